@@ -1,0 +1,33 @@
+# ql_add_library(<folder-name> SOURCES_DIR <dir> DEPS <targets...>)
+# Every source folder is one static library; its sources are globbed so that
+# adding a file needs no edit here.
+function(ql_add_library name)
+    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB _srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+    add_library(${name} STATIC ${_srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    target_compile_definitions(${name} PUBLIC SQLITE_HAS_CODEC)
+endfunction()
+
+# ql_add_test(<name> DIR <dir> DEPS <targets...>): one test executable per folder.
+function(ql_add_test name)
+    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB _srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+    add_executable(${name} ${_srcs})
+    target_link_libraries(${name} PRIVATE ql_testcommon ${ARG_DEPS} GTest::gtest GTest::gmock)
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    target_compile_definitions(${name} PRIVATE QL_STAGE_DIR="${QL_STAGE_DIR}"
+                               QL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    add_dependencies(${name} ql_stage)
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIZLOOM_TEST=1" TIMEOUT 300)
+endfunction()

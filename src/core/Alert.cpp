@@ -1,0 +1,119 @@
+#include "core/Alert.h"
+
+#include "core/ChildForm.h"
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "core/Texts.h"
+#include "core/frmAlert.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "platform/WaitCursor.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace modMainModule {
+
+bool IsQuestionStyle(int style)
+{
+    QString buttons, image;
+    frmAlert::styleToTypes(style, buttons, image);
+    return buttons != QLatin1String("OK");
+}
+
+int ShowAlert(const QString& location, long /*errorNumber*/, const QString& text, int style, const QString& title)
+{
+    try {
+        QString buttonType, imageType;
+        frmAlert::styleToTypes(style, buttonType, imageType);
+        const QString formCaption = !title.isEmpty() ? title : location;
+
+        QWidget* owner = Forms::find(QStringLiteral("frmLogin"));
+        if (!owner)
+            owner = Forms::find(QStringLiteral("mdiMain"));
+        if (!owner) {
+            // Nothing can be shown: a question never seen must not answer Yes.
+            AlertResult = buttonType == QLatin1String("OK") ? 0 : 7;
+            return AlertResult;
+        }
+
+        if (dialogs::hasResponder()) {
+            dialogs::Request r;
+            r.kind = dialogs::Kind::Alert;
+            r.caption = frmAlert::captionFor(formCaption);
+            r.text = text;
+            r.style = style;
+            r.buttonType = buttonType;
+            r.imageType = imageType;
+            AlertResult = dialogs::respond(r).result;
+            return AlertResult;
+        }
+
+        Forms::unload(QStringLiteral("frmAlert"));
+        QApplication::processEvents();
+        QPointer<frmAlert> box = new frmAlert(owner);
+        box->FormCaption = formCaption;
+        box->Message = text;
+        box->ButtonType = buttonType;
+        box->ImageType = imageType;
+        Forms::add(box);
+        box->Form_Load();
+        AlertResult = buttonType == QLatin1String("OK") ? 0 : 7;
+        box->exec();
+        delete box;
+        return AlertResult;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void ShowInfoMessage(const QString& text, const QString& caption)
+{
+    ShowAlert(QString(), -1, text, 0, caption);
+}
+
+int Unload_Confirmation(QWidget* form, const QString& caption, int screenMode)
+{
+    try {
+        platform::WaitCursor wait;
+        const QString title = AppTitle + QStringLiteral(" : ") + caption;
+        const bool isMain = form && form->objectName() == QLatin1String("mdiMain");
+        IChildForm* child = dynamic_cast<IChildForm*>(form);
+
+        if (child && child->IsDirty() && (screenMode == 0 || screenMode == 1)) {
+            child->setIsDirty(false);
+            const QString question = isMain ? GetMessageText(QStringLiteral("frmMDI"), QStringLiteral("Exit-confirm"))
+                                            : GetMessageText(QStringLiteral("Common"), QStringLiteral("save_confirm"));
+            if (ShowAlert(QString(), -1, question, 36, title) == 6) {
+                if (child->ExecuteAction(2) != 0)
+                    child->setIsDirty(true);
+            } else {
+                child->ExecuteAction(5);
+            }
+            return 1;
+        }
+
+        const QString question = isMain ? GetMessageText(QStringLiteral("frmMDI"), QStringLiteral("Exit-confirm"))
+                                        : GetMessageText(QStringLiteral("Common"), QStringLiteral("close_confirm"))
+                                              + QStringLiteral(" ") + caption + QStringLiteral(" form?");
+        return ShowAlert(QString(), -1, question, 36, title) == 6 ? 0 : 1;
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("modMainModule - Unload_Confirmation"), e);
+        return 0;
+    }
+}
+
+void ReportError(const QString& location, long number, const QString& description)
+{
+    ShowAlert(location, number, description, 16, AppTitle);
+}
+
+void ReportError(const QString& location, const std::exception& error)
+{
+    if (const auto* e = dynamic_cast<const platform::Error*>(&error))
+        ReportError(location, e->number(), e->description());
+    else
+        ReportError(location, 0, QString::fromUtf8(error.what()));
+}
+
+} // namespace modMainModule

@@ -1,0 +1,90 @@
+#include "core/Forms.h"
+
+#include "core/ChildForm.h"
+
+#include <QHash>
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+namespace Forms {
+
+namespace {
+QList<QPointer<QWidget>>& registry()
+{
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+QHash<QString, Factory>& factories()
+{
+    static QHash<QString, Factory> map;
+    return map;
+}
+} // namespace
+
+void add(QWidget* form)
+{
+    auto& list = registry();
+    list.removeAll(nullptr);
+    if (form && !list.contains(form))
+        list.append(form);
+}
+
+QWidget* find(const QString& name)
+{
+    auto& list = registry();
+    list.removeAll(nullptr);
+    for (const auto& w : list)
+        if (w && w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+bool isLoaded(const QString& name)
+{
+    return find(name) != nullptr;
+}
+
+IChildForm* findChild(const QString& name)
+{
+    return dynamic_cast<IChildForm*>(find(name));
+}
+
+void unload(const QString& name)
+{
+    QWidget* w = find(name);
+    if (!w)
+        return;
+    registry().removeAll(w);
+    // A child of the main window lives in a sub-window frame: remove both.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        sub->setWidget(nullptr);
+        delete w;
+        sub->deleteLater();
+        return;
+    }
+    delete w;
+}
+
+void unloadAll(const QStringList& names)
+{
+    for (const QString& n : names)
+        unload(n);
+}
+
+void registerFactory(const QString& name, Factory factory)
+{
+    factories().insert(name.toLower(), std::move(factory));
+}
+
+QWidget* create(const QString& name)
+{
+    const auto it = factories().constFind(name.toLower());
+    if (it == factories().constEnd())
+        return nullptr;
+    return (*it)();
+}
+
+} // namespace Forms

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+
+namespace platform {
+class ClickableImage;
+}
+class QLabel;
+
+// The program's one skinned message box.
+class frmAlert : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmAlert(QWidget* owner = nullptr);
+    ~frmAlert() override;
+
+    QString FormCaption;
+    QString Message;
+    QString ButtonType; // "OK", "OK_CANCEL", "YES", "YES_NO"
+    QString ImageType;  // "EXCLAMATION", "INFORMATION", "CRITICAL"
+
+    // Builds the box from the four properties (the window's load).
+    void Form_Load();
+
+    // The caption the box shows for a FormCaption.
+    static QString captionFor(const QString& formCaption);
+    // Button set and picture of a style number.
+    static void styleToTypes(int style, QString& buttonType, QString& imageType);
+    // The left edges (twips) of the shown buttons, by ButtonType.
+    struct Placement {
+        int ok = -1, cancel = -1, yes = -1, no = -1;
+    };
+    static Placement placementFor(const QString& buttonType);
+
+    bool IsDirty() const { return false; }
+    bool CloseForm() { return true; }
+
+    void pressOk();
+    void pressCancel();
+    void pressYes();
+    void pressNo();
+    void pressClose();
+    // The pointer moves over the named button: "OK", "CANCEL", "YES", "NO" or "CLOSE".
+    void hoverButton(const QString& name);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void answer(int result);
+    platform::ClickableImage* makeImage(const QString& name, const QString& path, int left, int top, int width,
+                                        int height);
+
+    QLabel* m_caption = nullptr;
+    QLabel* m_icon = nullptr;
+    QLabel* m_prompt = nullptr;
+    platform::ClickableImage* m_close[2] = {};
+    platform::ClickableImage* m_ok[2] = {};
+    platform::ClickableImage* m_cancel[2] = {};
+    platform::ClickableImage* m_yes[2] = {};
+    platform::ClickableImage* m_no[2] = {};
+    bool m_answered = false;
+};

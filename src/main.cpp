@@ -1,0 +1,17 @@
+#include "core/Startup.h"
+#include "shell/RegisterForms.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quizloom"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quizloom 5.2"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    RegisterForms();
+    if (!modMainModule::Main())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,629 @@
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlcipher/sqlite3.h>
+
+namespace db {
+
+namespace {
+
+constexpr qint64 kChunkRows = 512;
+
+QString sqliteMessage(sqlite3* db, int rc)
+{
+    if (db)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+} // namespace
+
+FileKind inspectFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return FileKind::Missing;
+    if (!f.open(QIODevice::ReadOnly))
+        return FileKind::Missing;
+    const QByteArray head = f.read(16);
+    if (head.isEmpty())
+        return FileKind::Empty;
+    if (head.startsWith("SQLite format 3"))
+        return FileKind::PlainSqlite;
+    return FileKind::Encrypted;
+}
+
+// ---------------------------------------------------------------------------
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString& path, const QByteArray& key, bool create)
+{
+    close();
+    const QFileInfo info(path);
+    if (!create && !info.exists())
+        throw platform::Error(ErrFileMissing, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (info.exists() && info.isDir())
+        throw platform::Error(ErrNotADatabase, QStringLiteral("'%1' is a folder, not a database file.").arg(path));
+
+    sqlite3* handle = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = sqliteMessage(handle, rc);
+        sqlite3_close(handle);
+        throw platform::Error(rc, msg);
+    }
+    if (!key.isEmpty())
+        sqlite3_key(handle, key.constData(), key.size());
+    sqlite3_busy_timeout(handle, 10000);
+    sqlite3_extended_result_codes(handle, 0);
+
+    // SQLCipher reports a wrong key only at the first read.
+    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = sqliteMessage(handle, rc);
+        sqlite3_close(handle);
+        if (rc == SQLITE_NOTADB) {
+            // A file of whole pages that does not start like a plain database is an encrypted one
+            // that the key does not open; anything else is no database of ours.
+            const FileKind kind = inspectFile(path);
+            const qint64 size = QFileInfo(path).size();
+            if (kind == FileKind::Encrypted && size >= 1024 && size % 1024 == 0)
+                throw platform::Error(ErrWrongKey, QStringLiteral("Not a valid password."));
+            throw platform::Error(ErrNotADatabase,
+                                  QStringLiteral("Unrecognized database format '%1'.").arg(path));
+        }
+        throw platform::Error(rc, msg);
+    }
+    sqlite3_exec(handle, "PRAGMA foreign_keys = OFF; PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr);
+    m_db = handle;
+    m_path = path;
+    m_depth = 0;
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+    m_depth = 0;
+}
+
+void Connection::raise(int rc, const QString& context) const
+{
+    QString msg = sqliteMessage(m_db, rc);
+    if (!context.isEmpty())
+        msg += QStringLiteral(" [") + context + QStringLiteral("]");
+    throw platform::Error(rc, msg);
+}
+
+qint64 Connection::execute(const QString& sql, const QVariantList& params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+void Connection::executeScript(const QString& sql)
+{
+    if (!m_db)
+        throw platform::Error(ErrNoConnection, QStringLiteral("The connection is closed."));
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : sqliteMessage(m_db, rc);
+        sqlite3_free(err);
+        throw platform::Error(rc, msg);
+    }
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    if (st.step())
+        return st.value(0);
+    return {};
+}
+
+void Connection::begin()
+{
+    if (m_depth == 0)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("SAVEPOINT ql_sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth <= 0)
+        throw platform::Error(ErrNoConnection, QStringLiteral("No transaction is active."));
+    if (m_depth == 1)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE ql_sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Connection::rollback()
+{
+    if (m_depth <= 0)
+        throw platform::Error(ErrNoConnection, QStringLiteral("No transaction is active."));
+    --m_depth;
+    if (m_depth == 0) {
+        if (m_db && !sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray sp = QStringLiteral("ROLLBACK TO ql_sp%1; RELEASE ql_sp%1;").arg(m_depth).toUtf8();
+        sqlite3_exec(m_db, sp.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+// ---------------------------------------------------------------------------
+Statement::Statement(Connection& conn, const QString& sql)
+    : m_conn(conn)
+{
+    if (!conn.handle())
+        throw platform::Error(ErrNoConnection, QStringLiteral("The connection is closed."));
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(conn.handle(), text.constData(), text.size(), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        conn.raise(rc, sql);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::bindAll(const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params.at(i));
+}
+
+void Statement::bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_conn.raise(rc, QStringLiteral("bind %1").arg(index));
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_conn.raise(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+QVariant Statement::value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                          sqlite3_column_bytes(m_stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
+                                   sqlite3_column_bytes(m_stmt, i)));
+    default:
+        return QVariant();
+    }
+}
+
+// ---------------------------------------------------------------------------
+Transaction::Transaction(Connection& conn)
+    : m_conn(&conn)
+{
+    conn.begin();
+}
+
+Transaction::Transaction(Transaction&& other) noexcept
+    : m_conn(other.m_conn)
+{
+    other.m_conn = nullptr;
+}
+
+Transaction::~Transaction()
+{
+    if (m_conn) {
+        try {
+            m_conn->rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_conn) {
+        m_conn->commit();
+        m_conn = nullptr;
+    }
+}
+
+void Transaction::rollback()
+{
+    if (m_conn) {
+        Connection* c = m_conn;
+        m_conn = nullptr;
+        c->rollback();
+    }
+}
+
+// ---------------------------------------------------------------------------
+struct Recordset::Impl {
+    Connection* conn = nullptr;
+    QString sql;
+    QVariantList params;
+    QStringList names;
+    bool open = false;
+    bool inMemory = false;
+    qint64 count = 0;
+    qint64 windowStart = 0;
+    QList<QVariantList> rows; // the rows [windowStart, windowStart + rows.size())
+    qint64 pos = 0;           // 0-based; -1 before the first row, count after the last
+    int pageSize = 10;
+
+    bool holds(qint64 p) const { return p >= windowStart && p < windowStart + rows.size(); }
+
+    // Reads the window of rows that starts at first.
+    void load(qint64 first)
+    {
+        if (inMemory || holds(first))
+            return;
+        const qint64 chunk = std::max<qint64>(kChunkRows, pageSize);
+        Statement st(*conn, sql);
+        st.bindAll(params);
+        qint64 i = 0;
+        while (i < first && st.step())
+            ++i;
+        QList<QVariantList> fresh;
+        while (fresh.size() < chunk && st.step()) {
+            QVariantList row;
+            const int n = st.columnCount();
+            row.reserve(n);
+            for (int c = 0; c < n; ++c)
+                row.append(st.value(c));
+            fresh.append(std::move(row));
+        }
+        rows = std::move(fresh);
+        windowStart = first;
+    }
+
+    const QVariantList& current() const
+    {
+        if (!open)
+            throw platform::Error(ErrNoConnection, QStringLiteral("The record set is closed."));
+        if (pos < 0 || pos >= count)
+            throw platform::Error(ErrNoCurrentRecord,
+                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        const_cast<Impl*>(this)->load(pos);
+        return rows.at(pos - windowStart);
+    }
+};
+
+Recordset::Recordset()
+    : d(std::make_unique<Impl>())
+{
+}
+
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+void Recordset::open(Connection& conn, const QString& sql, const QVariantList& params)
+{
+    const int pageSize = d->pageSize;
+    d = std::make_unique<Impl>();
+    d->pageSize = pageSize;
+    d->conn = &conn;
+    d->sql = sql;
+    d->params = params;
+
+    Statement st(conn, sql);
+    st.bindAll(params);
+    for (int c = 0; c < st.columnCount(); ++c)
+        d->names.append(st.columnName(c));
+    // Read the first window; when the query has more rows, count them without holding them.
+    QList<QVariantList> first;
+    bool more = false;
+    while (st.step()) {
+        if (first.size() == kChunkRows) {
+            more = true;
+            break;
+        }
+        QVariantList row;
+        for (int c = 0; c < d->names.size(); ++c)
+            row.append(st.value(c));
+        first.append(std::move(row));
+    }
+    d->rows = std::move(first);
+    d->windowStart = 0;
+    d->count = d->rows.size();
+    if (more) {
+        Statement counter(conn, QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral("\n)"));
+        counter.bindAll(params);
+        if (counter.step())
+            d->count = counter.value(0).toLongLong();
+    }
+    d->pos = 0;
+    d->open = true;
+}
+
+void Recordset::openInMemory(const QStringList& fieldNames)
+{
+    const int pageSize = d->pageSize;
+    d = std::make_unique<Impl>();
+    d->pageSize = pageSize;
+    d->names = fieldNames;
+    d->inMemory = true;
+    d->open = true;
+}
+
+void Recordset::addRow(const QVariantList& values)
+{
+    if (!d->inMemory)
+        throw platform::Error(ErrNoConnection, QStringLiteral("Rows can be added only to an in-memory record set."));
+    QVariantList row = values;
+    while (row.size() < d->names.size())
+        row.append(QVariant());
+    d->rows.append(row);
+    d->count = d->rows.size();
+    d->pos = d->count - 1;
+}
+
+void Recordset::close()
+{
+    const int pageSize = d->pageSize;
+    d = std::make_unique<Impl>();
+    d->pageSize = pageSize;
+}
+
+bool Recordset::isOpen() const
+{
+    return d->open;
+}
+
+bool Recordset::eof() const
+{
+    return !d->open || d->pos >= d->count || d->count == 0;
+}
+
+bool Recordset::bof() const
+{
+    return !d->open || d->pos < 0 || d->count == 0;
+}
+
+qint64 Recordset::recordCount() const
+{
+    return d->open ? d->count : -1;
+}
+
+void Recordset::moveFirst()
+{
+    d->pos = 0;
+}
+
+void Recordset::moveLast()
+{
+    d->pos = d->count > 0 ? d->count - 1 : 0;
+}
+
+void Recordset::moveNext()
+{
+    if (d->pos < d->count)
+        ++d->pos;
+}
+
+void Recordset::movePrevious()
+{
+    if (d->pos >= 0)
+        --d->pos;
+}
+
+int Recordset::fieldCount() const
+{
+    return d->names.size();
+}
+
+QString Recordset::fieldName(int index) const
+{
+    return d->names.value(index);
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < d->names.size(); ++i)
+        if (d->names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Recordset::field(int index) const
+{
+    const QVariantList& row = d->current();
+    if (index < 0 || index >= row.size())
+        throw platform::Error(ErrFieldNotFound,
+                              QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                             "name or ordinal."));
+    return row.at(index);
+}
+
+QVariant Recordset::field(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw platform::Error(ErrFieldNotFound,
+                              QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                             "name or ordinal. (%1)")
+                                  .arg(name));
+    return field(i);
+}
+
+QString Recordset::text(const QString& name) const
+{
+    const QVariant v = field(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString Recordset::text(int index) const
+{
+    const QVariant v = field(index);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Recordset::toLongLong(const QString& name) const
+{
+    return field(name).toLongLong();
+}
+
+int Recordset::pageSize() const
+{
+    return d->pageSize;
+}
+
+void Recordset::setPageSize(int size)
+{
+    d->pageSize = size > 0 ? size : 10;
+}
+
+qint64 Recordset::pageCount() const
+{
+    if (!d->open)
+        return -1;
+    return (d->count + d->pageSize - 1) / d->pageSize;
+}
+
+qint64 Recordset::absolutePage() const
+{
+    if (!d->open || d->count == 0)
+        return -1;
+    if (d->pos < 0)
+        return -2;
+    if (d->pos >= d->count)
+        return -3;
+    return d->pos / d->pageSize + 1;
+}
+
+void Recordset::setAbsolutePage(qint64 page)
+{
+    if (page < 1 || page > pageCount())
+        throw platform::Error(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or "
+                                                   "are in conflict with one another."));
+    d->pos = (page - 1) * d->pageSize;
+    if (!d->inMemory)
+        d->load(d->pos);
+}
+
+qint64 Recordset::absolutePosition() const
+{
+    if (!d->open || d->pos < 0 || d->pos >= d->count)
+        return 0;
+    return d->pos + 1;
+}
+
+void Recordset::setAbsolutePosition(qint64 position)
+{
+    if (position < 1 || position > d->count)
+        throw platform::Error(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or "
+                                                   "are in conflict with one another."));
+    d->pos = position - 1;
+    if (!d->inMemory)
+        d->load(d->pos);
+}
+
+qint64 Recordset::cachedRowCount() const
+{
+    return d->rows.size();
+}
+
+// ---------------------------------------------------------------------------
+QString likeContains(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size() + 2);
+    escaped += QLatin1Char('%');
+    for (const QChar ch : value) {
+        if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('\\'))
+            escaped += QLatin1Char('\\');
+        escaped += ch;
+    }
+    escaped += QLatin1Char('%');
+    return escaped;
+}
+
+bool isIdList(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*-?\\d+\\s*(,\\s*-?\\d+\\s*)*$"));
+    return re.match(text).hasMatch();
+}
+
+} // namespace db

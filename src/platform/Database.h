@@ -1,0 +1,177 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// Error numbers the database layer raises (SQLite result codes are passed through as they are).
+enum : long {
+    ErrFileMissing = 3024,   // the database file does not exist
+    ErrNotADatabase = 26,    // SQLITE_NOTADB: no database, or the wrong key
+    ErrWrongKey = 3031,      // the file is encrypted and the key does not open it
+    ErrNoConnection = 3704,  // operation on a closed connection or recordset
+    ErrNoCurrentRecord = 3021,
+    ErrFieldNotFound = 3265,
+};
+
+// How a database file looks from outside, read from its first bytes.
+enum class FileKind { Missing, Empty, PlainSqlite, Encrypted };
+FileKind inspectFile(const QString& path);
+
+// One connection to an encrypted database file. Errors are raised as platform::Error.
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file with the key; with create false a missing file is an error.
+    // A key that does not open the file and a file that is no database are told apart
+    // (ErrWrongKey / ErrNotADatabase) by the file's header.
+    void open(const QString& path, const QByteArray& key, bool create = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    // Runs one statement with positional parameters; answers the records affected.
+    qint64 execute(const QString& sql, const QVariantList& params = {});
+    // Runs a script of several statements without parameters.
+    void executeScript(const QString& sql);
+    // The first column of the first row, or a null QVariant when there is none.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones are savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    qint64 lastInsertRowId() const;
+
+    // Raises a platform::Error for a SQLite result code of this connection.
+    [[noreturn]] void raise(int rc, const QString& context = {}) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    int m_depth = 0;
+};
+
+// A prepared statement owning its sqlite3_stmt.
+class Statement
+{
+public:
+    Statement(Connection& conn, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bindAll(const QVariantList& params);
+    void bind(int index, const QVariant& value); // 1-based
+    bool step();                                 // true while a row is there
+    void reset();
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+
+private:
+    Connection& m_conn;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Keeps a transaction open for its lifetime; rolls back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(Transaction&& other) noexcept;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    Transaction& operator=(Transaction&&) = delete;
+
+    void commit();
+    void rollback();
+    bool active() const { return m_conn != nullptr; }
+
+private:
+    Connection* m_conn;
+};
+
+// A client-side record set with the members the program's lists rely on.
+// Opened on a query it reads rows in windows, so a page of a large list fetches
+// that page and not the table. It can also be built in memory (field list plus rows).
+class Recordset
+{
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+
+    void open(Connection& conn, const QString& sql, const QVariantList& params = {});
+    // In-memory record set: fields first, then rows.
+    void openInMemory(const QStringList& fieldNames);
+    void addRow(const QVariantList& values);
+    void close();
+    bool isOpen() const;
+
+    bool eof() const;
+    bool bof() const;
+    qint64 recordCount() const;
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    int fieldIndex(const QString& name) const; // case-insensitive, -1 when absent
+    // Fields of the current row. A missing field raises ErrFieldNotFound; no current row ErrNoCurrentRecord.
+    QVariant field(int index) const;
+    QVariant field(const QString& name) const;
+    // The field as text, "" for null.
+    QString text(const QString& name) const;
+    QString text(int index) const;
+    qint64 toLongLong(const QString& name) const;
+
+    // Paging, 1-based as the lists use it.
+    int pageSize() const;
+    void setPageSize(int size);
+    qint64 pageCount() const;
+    qint64 absolutePage() const;
+    void setAbsolutePage(qint64 page);
+    qint64 absolutePosition() const; // 1-based; 0 when before the first or after the last row
+    void setAbsolutePosition(qint64 position);
+
+    // How many rows are held in memory now (for tests and benchmarks).
+    qint64 cachedRowCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The SQL text literal of a value for the LIKE operator with '\' as the escape character:
+// %, _ and \ of the value are found as themselves. Bind the result; do not splice it.
+QString likeContains(const QString& value);
+inline constexpr const char* kLikeEscape = " ESCAPE '\\'";
+
+// True when text is a comma-separated list of digits (blanks allowed around the items).
+bool isIdList(const QString& text);
+
+} // namespace db

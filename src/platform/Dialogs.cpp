@@ -1,0 +1,117 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace dialogs {
+
+namespace {
+Responder& responderSlot()
+{
+    static Responder r;
+    return r;
+}
+} // namespace
+
+void setResponder(Responder responder)
+{
+    responderSlot() = std::move(responder);
+}
+
+void clearResponder()
+{
+    responderSlot() = nullptr;
+}
+
+bool hasResponder()
+{
+    return static_cast<bool>(responderSlot());
+}
+
+Answer respond(const Request& request)
+{
+    return responderSlot()(request);
+}
+
+int plainMessage(const QString& text, int style, const QString& title, QWidget* parent)
+{
+    if (hasResponder()) {
+        Request r;
+        r.kind = Kind::Plain;
+        r.caption = title;
+        r.text = text;
+        r.style = style;
+        return respond(r).result;
+    }
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    const int icon = style & 0x70;
+    box.setIcon(icon == 16 ? QMessageBox::Critical
+                : icon == 32 ? QMessageBox::Question
+                : icon == 48 ? QMessageBox::Warning
+                : icon == 64 ? QMessageBox::Information
+                             : QMessageBox::NoIcon);
+    switch (style & 0x7) {
+    case 1:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case 3:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case 4:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return 6;
+    case QMessageBox::No:
+        return 7;
+    case QMessageBox::Cancel:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+static QString askFile(Kind kind, QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter)
+{
+    if (hasResponder()) {
+        Request r;
+        r.kind = kind;
+        r.caption = caption;
+        r.text = filter;
+        r.initial = folder;
+        return respond(r).path;
+    }
+    switch (kind) {
+    case Kind::OpenFile:
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    case Kind::SaveFile:
+        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    default:
+        return QFileDialog::getExistingDirectory(parent, caption, folder);
+    }
+}
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return askFile(Kind::OpenFile, parent, caption, folder, filter);
+}
+
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return askFile(Kind::SaveFile, parent, caption, folder, filter);
+}
+
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)
+{
+    return askFile(Kind::Folder, parent, caption, folder, {});
+}
+
+} // namespace dialogs

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// The one seam every message box, question and file dialog of the program passes through.
+// In tests a scripted responder answers and records; nothing modal then blocks.
+namespace dialogs {
+
+enum class Kind { Alert, Plain, OpenFile, SaveFile, Folder, Color, Font };
+
+struct Request {
+    Kind kind = Kind::Alert;
+    QString caption;      // the window's caption as shown
+    QString text;         // message text, or the file filter for file dialogs
+    int style = 0;        // message box style number
+    QString buttonType;   // skinned box: "OK", "OK_CANCEL", "YES", "YES_NO"
+    QString imageType;    // skinned box: "EXCLAMATION", "INFORMATION", "CRITICAL"
+    QString initial;      // file dialogs: initial folder or file
+};
+
+struct Answer {
+    int result = 0;       // message boxes: 6 Yes, 7 No/Cancel, 0 OK (plain boxes: 1 OK, 2 Cancel, 6, 7)
+    QString path;         // file and folder dialogs: the chosen path, "" for cancel
+};
+
+using Responder = std::function<Answer(const Request&)>;
+
+void setResponder(Responder responder);
+void clearResponder();
+bool hasResponder();
+// Asks the responder; only valid while one is set.
+Answer respond(const Request& request);
+
+// Plain platform message box (no skin). Buttons: QMessageBox-like style numbers
+// (0 OK, 1 OK/Cancel, 4 Yes/No, + 16 critical, 32 question, 48 exclamation, 64 information).
+// Answers 1 OK, 2 Cancel, 6 Yes, 7 No.
+int plainMessage(const QString& text, int style, const QString& title, QWidget* parent = nullptr);
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder);
+
+} // namespace dialogs

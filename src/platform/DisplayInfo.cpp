@@ -1,0 +1,33 @@
+#include "platform/DisplayInfo.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+QSize g_override;
+}
+
+QSize DisplayInfo::screenSize()
+{
+    if (g_override.isValid())
+        return g_override;
+    if (auto* screen = QGuiApplication::primaryScreen())
+        return screen->size();
+    return QSize(1024, 768);
+}
+
+void DisplayInfo::setScreenSize(const QSize& size)
+{
+    g_override = size;
+}
+
+int DisplayInfo::bitsPerPixel()
+{
+    if (auto* screen = QGuiApplication::primaryScreen())
+        return screen->depth();
+    return 24;
+}
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#include "ScriptedDialogs.h"
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    dialogs::setResponder([this](const dialogs::Request& r) {
+        m_asked.append(r);
+        dialogs::Answer a;
+        switch (r.kind) {
+        case dialogs::Kind::Alert:
+        case dialogs::Kind::Plain:
+            if (!m_answers.isEmpty())
+                a.result = m_answers.takeFirst();
+            else if (r.kind == dialogs::Kind::Plain)
+                a.result = (r.style & 0x7) == 4 ? 7 : 1;
+            else
+                a.result = r.buttonType == QLatin1String("OK") ? 0 : 7;
+            break;
+        default:
+            if (!m_paths.isEmpty())
+                a.path = m_paths.takeFirst();
+            break;
+        }
+        return a;
+    });
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    dialogs::clearResponder();
+}
+
+void ScriptedDialogs::answer(int result)
+{
+    m_answers.append(result);
+}
+
+void ScriptedDialogs::choosePath(const QString& path)
+{
+    m_paths.append(path);
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList out;
+    for (const auto& r : m_asked)
+        out.append(r.text);
+    return out;
+}
+
+bool ScriptedDialogs::saw(const QString& textPart) const
+{
+    for (const auto& r : m_asked)
+        if (r.text.contains(textPart))
+            return true;
+    return false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QString>
+
+// Answers every message box and file dialog from a script and records what was asked.
+// Unscripted questions answer No (7) / cancel; notices answer OK.
+class ScriptedDialogs
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    // Queues the answer of the next message box (6 Yes, 7 No, 0 OK; plain boxes 1 OK, 2 Cancel).
+    void answer(int result);
+    // Queues the path the next file or folder dialog answers ("" = cancel).
+    void choosePath(const QString& path);
+
+    const QList<dialogs::Request>& asked() const { return m_asked; }
+    int count() const { return int(m_asked.size()); }
+    const dialogs::Request& last() const { return m_asked.last(); }
+    QStringList texts() const;
+    bool saw(const QString& textPart) const;
+    void clear() { m_asked.clear(); }
+
+private:
+    QList<dialogs::Request> m_asked;
+    QList<int> m_answers;
+    QList<QString> m_paths;
+};

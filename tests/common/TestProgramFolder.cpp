@@ -1,0 +1,105 @@
+#include "TestProgramFolder.h"
+
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "platform/Database.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QWidget>
+
+namespace {
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString rel = QDir(from).relativeFilePath(src);
+        const QString dst = to + QLatin1Char('/') + rel;
+        QDir().mkpath(QFileInfo(dst).path());
+        QFile::copy(src, dst);
+    }
+}
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+QString TestProgramFolder::key()
+{
+    return platform::readIniValue(QStringLiteral(QL_SOURCE_DIR "/resources/quizloom.ini"), QStringLiteral("Database"),
+                                  QStringLiteral("Password"));
+}
+
+void TestProgramFolder::makeDatabase(const QString& path)
+{
+    QFile::remove(path);
+    db::Connection conn;
+    conn.open(path, key().toUtf8(), true);
+    conn.executeScript(QStringLiteral("BEGIN;\n") + readAll(QStringLiteral(QL_SOURCE_DIR "/resources/schema.sql"))
+                       + QStringLiteral("\nCOMMIT;"));
+}
+
+TestProgramFolder::TestProgramFolder(bool connect)
+{
+    const QString stage = QStringLiteral(QL_STAGE_DIR);
+    copyTree(stage + QStringLiteral("/images"), path() + QStringLiteral("/images"));
+    for (const char* name : {"inimessages.ini", "initooltips.ini", "quizloom.ini", "fc.css", "Blank_Brenlow.mdb"})
+        QFile::copy(stage + QLatin1Char('/') + QLatin1String(name), file(QLatin1String(name)));
+    // The settings and texts of the source tree win over a stale stage.
+    for (const char* name : {"inimessages.ini", "initooltips.ini", "quizloom.ini"}) {
+        const QString src = QStringLiteral(QL_SOURCE_DIR "/resources/") + QLatin1String(name);
+        if (QFile::exists(src)) {
+            QFile::remove(file(QLatin1String(name)));
+            QFile::copy(src, file(QLatin1String(name)));
+        }
+    }
+    QDir().mkpath(file(QStringLiteral("db/images")));
+    QDir().mkpath(file(QStringLiteral("db/media")));
+    makeDatabase(databasePath());
+    platform::setProgramFolder(path());
+    modMainModule::SkinImagePath = file(QStringLiteral("images/skins/default/"));
+    modMainModule::AppTitle = QStringLiteral("Quizloom");
+    if (connect) {
+        modMainModule::DBConnection = std::make_unique<db::Connection>();
+        modMainModule::DBConnection->open(databasePath(), key().toUtf8());
+        modMainModule::QuestionImagePath = file(QStringLiteral("db/images"));
+        modMainModule::MediaPath = file(QStringLiteral("db/media"));
+    }
+}
+
+TestProgramFolder::~TestProgramFolder()
+{
+    modMainModule::DBConnection.reset();
+    platform::setProgramFolder(QString());
+}
+
+QString TestProgramFolder::file(const QString& relative) const
+{
+    return path() + QLatin1Char('/') + relative;
+}
+
+void ProgramTest::SetUp()
+{
+    folder = std::make_unique<TestProgramFolder>();
+    fakeMain = std::make_unique<QWidget>();
+    fakeMain->setObjectName(QStringLiteral("mdiMain"));
+    Forms::add(fakeMain.get());
+}
+
+void ProgramTest::TearDown()
+{
+    fakeMain.reset();
+    folder.reset();
+}
