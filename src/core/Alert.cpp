@@ -7,10 +7,12 @@
 #include "core/frmAlert.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/ProgramFolder.h"
 #include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <cstdio>
 
 namespace modMainModule {
 
@@ -46,6 +48,14 @@ int ShowAlert(const QString& location, long /*errorNumber*/, const QString& text
             r.buttonType = buttonType;
             r.imageType = imageType;
             AlertResult = dialogs::respond(r).result;
+            return AlertResult;
+        }
+
+        if (platform::isTestMode()) {
+            // Unattended: nothing modal may wait for a person.
+            std::fprintf(stderr, "%s: %s\n", frmAlert::captionFor(formCaption).toLocal8Bit().constData(),
+                         text.toLocal8Bit().constData());
+            AlertResult = buttonType == QLatin1String("OK") ? 0 : 7;
             return AlertResult;
         }
 

@@ -234,7 +234,7 @@ void frmAlert::hoverButton(const QString& name)
                             : name == QLatin1String("YES")    ? m_yes
                             : name == QLatin1String("NO")     ? m_no
                                                               : m_close;
-    if (imgs[0] && imgs[0]->isVisible()) {
+    if (imgs[0] && !imgs[0]->isHidden()) {
         imgs[0]->hide();
         imgs[1]->show();
         imgs[1]->raise();

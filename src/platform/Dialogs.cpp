@@ -1,8 +1,11 @@
 #include "platform/Dialogs.h"
 
+#include "platform/ProgramFolder.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace dialogs {
 
@@ -43,6 +46,11 @@ int plainMessage(const QString& text, int style, const QString& title, QWidget* 
         r.text = text;
         r.style = style;
         return respond(r).result;
+    }
+    if (platform::isTestMode()) {
+        // Unattended: say what would be shown and take the harmless answer.
+        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+        return (style & 0x7) == 4 ? 7 : (style & 0x7) == 1 ? 2 : 1;
     }
     QMessageBox box(parent);
     box.setWindowTitle(title);
@@ -89,6 +97,8 @@ static QString askFile(Kind kind, QWidget* parent, const QString& caption, const
         r.initial = folder;
         return respond(r).path;
     }
+    if (platform::isTestMode())
+        return {};
     switch (kind) {
     case Kind::OpenFile:
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);

@@ -1,0 +1,265 @@
+#include "ScriptedDialogs.h"
+#include "TestProgramFolder.h"
+#include "core/Alert.h"
+#include "core/ChildForm.h"
+#include "core/Globals.h"
+#include "core/Texts.h"
+#include "core/frmAlert.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace modMainModule;
+
+namespace {
+
+struct StyleCase {
+    int style;
+    const char* buttons;
+    const char* image;
+};
+
+class AlertStyle : public ::testing::TestWithParam<StyleCase>
+{
+};
+
+TEST_P(AlertStyle, ChoosesButtonsAndPicture)
+{
+    QString buttons, image;
+    frmAlert::styleToTypes(GetParam().style, buttons, image);
+    EXPECT_EQ(buttons, QLatin1String(GetParam().buttons));
+    EXPECT_EQ(image, QLatin1String(GetParam().image));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStyles, AlertStyle,
+                         ::testing::Values(StyleCase{0, "OK", "INFORMATION"}, StyleCase{1, "OK_CANCEL", "INFORMATION"},
+                                           StyleCase{4, "YES_NO", "EXCLAMATION"}, StyleCase{16, "OK", "CRITICAL"},
+                                           StyleCase{17, "OK_CANCEL", "CRITICAL"},
+                                           StyleCase{36, "YES_NO", "EXCLAMATION"},
+                                           StyleCase{48, "OK", "EXCLAMATION"},
+                                           StyleCase{49, "OK_CANCEL", "EXCLAMATION"},
+                                           StyleCase{52, "YES_NO", "EXCLAMATION"},
+                                           StyleCase{64, "OK", "INFORMATION"}, StyleCase{68, "YES_NO", "INFORMATION"},
+                                           StyleCase{2, "OK", "INFORMATION"}, StyleCase{5, "OK", "INFORMATION"},
+                                           StyleCase{7, "OK", "INFORMATION"}, StyleCase{20, "OK", "INFORMATION"}));
+
+class AlertBox : public ProgramTest
+{
+protected:
+    std::unique_ptr<frmAlert> load(const QString& buttons, const QString& image = QStringLiteral("EXCLAMATION"))
+    {
+        auto box = std::make_unique<frmAlert>();
+        box->FormCaption = QStringLiteral("Caption");
+        box->Message = QStringLiteral("Message text");
+        box->ButtonType = buttons;
+        box->ImageType = image;
+        box->Form_Load();
+        return box;
+    }
+    static void enter(frmAlert& box)
+    {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &key);
+    }
+    static bool shown(frmAlert& box, const char* name)
+    {
+        auto* w = box.findChild<QWidget*>(QLatin1String(name));
+        return w && !w->isHidden();
+    }
+};
+
+TEST_F(AlertBox, YesNoPlacesButtonsAndEnterAnswersByHover)
+{
+    auto box = load(QStringLiteral("YES_NO"));
+    EXPECT_TRUE(shown(*box, "imgYes_0"));
+    EXPECT_TRUE(shown(*box, "imgNo_0"));
+    EXPECT_FALSE(shown(*box, "imgOK_0"));
+    EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("imgYes_0"))->x(), 3370 / 15);
+    EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("imgNo_0"))->x(), 4570 / 15);
+    EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("imgYes_0"))->y(), 2400 / 15);
+    EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("imgIcon"))->property("picture").toString(),
+              QStringLiteral("explanation.jpg"));
+    enter(*box);
+    EXPECT_EQ(AlertResult, 6);
+
+    box = load(QStringLiteral("YES_NO"));
+    box->hoverButton(QStringLiteral("NO"));
+    EXPECT_EQ(HoveredButtonName, QStringLiteral("NO"));
+    EXPECT_TRUE(shown(*box, "imgNo_1"));
+    EXPECT_FALSE(shown(*box, "imgNo_0"));
+    enter(*box);
+    EXPECT_EQ(AlertResult, 7);
+}
+
+TEST_F(AlertBox, OkCancelWithPointerOnCancelAnswersNo)
+{
+    auto box = load(QStringLiteral("OK_CANCEL"), QStringLiteral("INFORMATION"));
+    EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("imgOK_0"))->x(), 3120 / 15);
+    EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("imgCancel_0"))->x(), 4320 / 15);
+    box->hoverButton(QStringLiteral("CANCEL"));
+    enter(*box);
+    EXPECT_EQ(AlertResult, 7);
+
+    box = load(QStringLiteral("OK_CANCEL"));
+    enter(*box);
+    EXPECT_EQ(AlertResult, 0);
+}
+
+TEST_F(AlertBox, OnlyEnterActsAndCloseAnswersNo)
+{
+    auto box = load(QStringLiteral("YES_NO"));
+    box->pressYes();
+    EXPECT_EQ(AlertResult, 6);
+
+    box = load(QStringLiteral("YES_NO"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.get(), &escape);
+    EXPECT_EQ(AlertResult, 6) << "Escape must do nothing";
+    box->pressClose();
+    EXPECT_EQ(AlertResult, 7);
+}
+
+TEST_F(AlertBox, ButtonPlacesByType)
+{
+    const struct {
+        const char* type;
+        int ok, cancel, yes, no;
+    } cases[] = {{"OK", 4320, -1, -1, -1},
+                 {"OK_CANCEL", 3120, 4320, -1, -1},
+                 {"YES", -1, -1, 4570, -1},
+                 {"YES_NO", -1, -1, 3370, 4570},
+                 {"ODD", 4570, -1, -1, -1}};
+    for (const auto& c : cases) {
+        const auto p = frmAlert::placementFor(QLatin1String(c.type));
+        EXPECT_EQ(p.ok, c.ok) << c.type;
+        EXPECT_EQ(p.cancel, c.cancel) << c.type;
+        EXPECT_EQ(p.yes, c.yes) << c.type;
+        EXPECT_EQ(p.no, c.no) << c.type;
+    }
+}
+
+TEST_F(AlertBox, CaptionFallsBackToTitleAndActiveWindow)
+{
+    AppTitle = QStringLiteral("Quizloom");
+    ActiveFormTitle.clear();
+    EXPECT_EQ(frmAlert::captionFor(QString()), QStringLiteral("Quizloom"));
+    ActiveFormTitle = QStringLiteral("Board");
+    EXPECT_EQ(frmAlert::captionFor(QString()), QStringLiteral("Quizloom : Board"));
+    EXPECT_EQ(frmAlert::captionFor(QStringLiteral("Mine")), QStringLiteral("Mine"));
+    ActiveFormTitle.clear();
+
+    auto box = load(QStringLiteral("OK"));
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lblCaption"))->text(), QStringLiteral("Caption"));
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("txtprompt"))->text(), QStringLiteral("Message text"));
+}
+
+TEST_F(AlertBox, ShowAlertGoesThroughTheSeam)
+{
+    ScriptedDialogs script;
+    script.answer(6);
+    EXPECT_EQ(ShowAlert(QStringLiteral("frmBoard - Save"), 5, QStringLiteral("Sure?"), 36, QString()), 6);
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_EQ(script.last().caption, QStringLiteral("frmBoard - Save")) << "the location captions a box without title";
+    EXPECT_EQ(script.last().buttonType, QStringLiteral("YES_NO"));
+    EXPECT_EQ(script.last().style, 36);
+    ShowInfoMessage(QStringLiteral("Saved."), QStringLiteral("Board"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("Board"));
+    EXPECT_EQ(script.last().style, 0);
+}
+
+TEST(AlertWithoutOwner, AnswersNoForQuestionsAndOkForNotices)
+{
+    ScriptedDialogs script;
+    AlertResult = 6; // a stale Yes from an earlier box
+    EXPECT_EQ(ShowAlert(QString(), -1, QStringLiteral("Delete all?"), 36, QStringLiteral("T")), 7);
+    EXPECT_EQ(ShowAlert(QString(), -1, QStringLiteral("Note"), 0, QStringLiteral("T")), 0);
+    EXPECT_EQ(script.count(), 0) << "nothing can be shown before a window exists";
+}
+
+// A data window stand-in that records what the close question asks of it.
+class FakeForm : public QWidget, public IChildForm
+{
+public:
+    QString MenuName() const override { return QStringLiteral("Courses"); }
+    bool IsDirty() const override { return dirty; }
+    void setIsDirty(bool d) override { dirty = d; }
+    bool CloseForm() override { return true; }
+    int ExecuteAction(int mode, long) override
+    {
+        actions.append(mode);
+        return mode == 2 ? saveResult : 0;
+    }
+    void ZOrder(int) override { }
+
+    bool dirty = false;
+    int saveResult = 0;
+    QList<int> actions;
+};
+
+class CloseQuestion : public ProgramTest
+{
+};
+
+TEST_F(CloseQuestion, DirtyEditYesSavesAndStaysOpen)
+{
+    ScriptedDialogs script;
+    FakeForm form;
+    form.dirty = true;
+    script.answer(6);
+    EXPECT_NE(Unload_Confirmation(&form, QStringLiteral("Board"), 1), 0);
+    EXPECT_EQ(form.actions, QList<int>{2});
+    EXPECT_FALSE(form.dirty);
+    EXPECT_EQ(script.last().text, GetMessageText(QStringLiteral("Common"), QStringLiteral("save_confirm")));
+    EXPECT_EQ(script.last().caption, QStringLiteral("Quizloom : Board"));
+    EXPECT_EQ(script.last().style, 36);
+}
+
+TEST_F(CloseQuestion, RefusedSaveLeavesTheWindowDirty)
+{
+    ScriptedDialogs script;
+    FakeForm form;
+    form.dirty = true;
+    form.saveResult = 2;
+    script.answer(6);
+    EXPECT_NE(Unload_Confirmation(&form, QStringLiteral("Board"), 0), 0);
+    EXPECT_TRUE(form.dirty);
+}
+
+TEST_F(CloseQuestion, DirtyEditNoDropsChangesByListing)
+{
+    ScriptedDialogs script;
+    FakeForm form;
+    form.dirty = true;
+    script.answer(7);
+    EXPECT_NE(Unload_Confirmation(&form, QStringLiteral("Board"), 1), 0);
+    EXPECT_EQ(form.actions, QList<int>{5});
+}
+
+TEST_F(CloseQuestion, CleanWindowAsksTheCloseQuestion)
+{
+    ScriptedDialogs script;
+    FakeForm form;
+    form.dirty = true; // dirty but on the list face: no save question
+    script.answer(6);
+    EXPECT_EQ(Unload_Confirmation(&form, QStringLiteral("Board"), 3), 0);
+    EXPECT_EQ(script.last().text,
+              GetMessageText(QStringLiteral("Common"), QStringLiteral("close_confirm")) + QStringLiteral(" Board form?"));
+    script.answer(7);
+    EXPECT_NE(Unload_Confirmation(&form, QStringLiteral("Board"), 3), 0);
+    EXPECT_TRUE(form.actions.isEmpty());
+}
+
+TEST_F(CloseQuestion, MainWindowAsksTheExitQuestion)
+{
+    ScriptedDialogs script;
+    FakeForm main;
+    main.setObjectName(QStringLiteral("mdiMain"));
+    script.answer(6);
+    EXPECT_EQ(Unload_Confirmation(&main, QStringLiteral("Main"), 3), 0);
+    EXPECT_EQ(script.last().text, GetMessageText(QStringLiteral("frmMDI"), QStringLiteral("Exit-confirm")));
+}
+
+} // namespace
