@@ -44,56 +44,45 @@ struct GridColour
 
 // Median cut over the grid colours: splits the box with the widest channel at its weighted
 // median until there are maxColours boxes; each box's colour is the weighted mean of its pixels.
-QList<QRgb> medianCut(std::vector<GridColour>& colours, const std::vector<std::array<qint64, 3>>& sums,
-                      int maxColours, std::vector<int>& indexOfKey)
+QList<QRgb> medianCut(std::vector<GridColour>& colours, const std::vector<std::array<qint64, 3>>& sums, int maxColours,
+    std::vector<int>& indexOfKey)
 {
     struct Box
     {
         size_t begin;
         size_t end;
+        int range; // widest channel spread, 0 when the box cannot be split
+        int channel;
     };
-    auto widest = [&colours](const Box& b, int* channelOut) {
-        int best = -1;
-        int bestChannel = 0;
+    auto makeBox = [&colours](size_t begin, size_t end) {
+        Box box { begin, end, 0, 0 };
+        if (end - begin < 2)
+            return box;
         for (int ch = 0; ch < 3; ++ch) {
             int lo = 31;
             int hi = 0;
-            for (size_t i = b.begin; i < b.end; ++i) {
+            for (size_t i = begin; i < end; ++i) {
                 lo = std::min(lo, colours[i].channel[ch]);
                 hi = std::max(hi, colours[i].channel[ch]);
             }
-            if (hi - lo > best) {
-                best = hi - lo;
-                bestChannel = ch;
+            if (hi - lo > box.range) {
+                box.range = hi - lo;
+                box.channel = ch;
             }
         }
-        *channelOut = bestChannel;
-        return best;
+        return box;
     };
 
-    std::vector<Box> boxes { { 0, colours.size() } };
+    std::vector<Box> boxes { makeBox(0, colours.size()) };
     while (static_cast<int>(boxes.size()) < maxColours) {
-        int pick = -1;
-        int pickChannel = 0;
-        int pickRange = 0;
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].end - boxes[i].begin < 2)
-                continue;
-            int ch = 0;
-            const int range = widest(boxes[i], &ch);
-            if (range > pickRange) {
-                pickRange = range;
-                pick = static_cast<int>(i);
-                pickChannel = ch;
-            }
-        }
-        if (pick < 0)
+        auto pick = std::max_element(
+            boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.range < b.range; });
+        if (pick->range == 0)
             break;
-        Box box = boxes[pick];
+        const Box box = *pick;
+        const int channel = box.channel;
         std::sort(colours.begin() + box.begin, colours.begin() + box.end,
-                  [pickChannel](const GridColour& a, const GridColour& b) {
-                      return a.channel[pickChannel] < b.channel[pickChannel];
-                  });
+            [channel](const GridColour& a, const GridColour& b) { return a.channel[channel] < b.channel[channel]; });
         qint64 total = 0;
         for (size_t i = box.begin; i < box.end; ++i)
             total += colours[i].count;
@@ -105,8 +94,8 @@ QList<QRgb> medianCut(std::vector<GridColour>& colours, const std::vector<std::a
             if (running * 2 >= total)
                 break;
         }
-        boxes[pick] = { box.begin, cut };
-        boxes.push_back({ cut, box.end });
+        *pick = makeBox(box.begin, cut);
+        boxes.push_back(makeBox(cut, box.end));
     }
 
     QList<QRgb> palette;
@@ -226,7 +215,7 @@ ColourMap makeColourMap(const QList<QRgb>& palette)
     std::vector<GifColorType> colours(size_t(size), GifColorType { 0, 0, 0 });
     for (int i = 0; i < palette.size(); ++i)
         colours[size_t(i)] = GifColorType { GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])),
-                                            GifByteType(qBlue(palette[i])) };
+            GifByteType(qBlue(palette[i])) };
     return ColourMap(GifMakeMapObject(size, colours.data()));
 }
 
