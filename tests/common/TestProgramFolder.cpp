@@ -90,6 +90,9 @@ QString TestProgramFolder::file(const QString& relative) const
     return path() + QLatin1Char('/') + relative;
 }
 
+ProgramTest::ProgramTest() = default;
+ProgramTest::~ProgramTest() = default;
+
 void ProgramTest::SetUp()
 {
     folder = std::make_unique<TestProgramFolder>();

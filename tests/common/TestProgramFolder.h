@@ -31,6 +31,10 @@ private:
 // (so message boxes are "shown" to the scripted responder).
 class ProgramTest : public ::testing::Test
 {
+public:
+    ProgramTest();
+    ~ProgramTest() override;
+
 protected:
     void SetUp() override;
     void TearDown() override;
