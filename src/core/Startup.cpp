@@ -25,16 +25,19 @@ std::unique_ptr<QLockFile>& instanceLock()
 }
 } // namespace
 
+QString SingleInstanceLockPath()
+{
+    // One instance per program folder, whoever started it.
+    const QByteArray id = QCryptographicHash::hash(platform::programFolder().toUtf8(), QCryptographicHash::Md5).toHex();
+    return QDir::tempPath() + QStringLiteral("/quizloom-") + QString::fromLatin1(id.left(16)) + QStringLiteral(".lock");
+}
+
 bool AcquireSingleInstance()
 {
     auto& lock = instanceLock();
     if (lock && lock->isLocked())
         return true;
-    // One instance per program folder, whoever started it.
-    const QByteArray id = QCryptographicHash::hash(platform::programFolder().toUtf8(), QCryptographicHash::Md5).toHex();
-    const QString path = QDir::tempPath() + QStringLiteral("/quizloom-") + QString::fromLatin1(id.left(16))
-                         + QStringLiteral(".lock");
-    lock = std::make_unique<QLockFile>(path);
+    lock = std::make_unique<QLockFile>(SingleInstanceLockPath());
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
         return true;

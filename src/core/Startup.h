@@ -14,6 +14,8 @@ bool InIDE();
 
 // The single-instance guard: true when this process holds it (or took it now).
 bool AcquireSingleInstance();
+// The lock file that marks the running instance of the program folder.
+QString SingleInstanceLockPath();
 void ReleaseSingleInstance();
 
 inline const QString kSecondInstanceMessage

@@ -4,6 +4,7 @@
 #include "core/Texts.h"
 #include "platform/ProgramFolder.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -40,20 +41,18 @@ TEST(Startup, SecondInstanceIsRefused)
     first.setProcessEnvironment(env);
     first.start(exe, {});
     ASSERT_TRUE(first.waitForStarted());
-    // Give the first instance time to take the lock.
+    // The first instance holds the lock once its lock file is there.
+    const QString lockPath = SingleInstanceLockPath();
+    for (int i = 0; i < 600 && !QFile::exists(lockPath); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(lockPath));
+
     QProcess second;
     second.setProcessEnvironment(env);
-    bool refused = false;
-    QString err;
-    for (int attempt = 0; attempt < 50 && !refused; ++attempt) {
-        second.start(exe, {});
-        ASSERT_TRUE(second.waitForFinished(20000));
-        err = QString::fromLocal8Bit(second.readAllStandardError());
-        refused = err.contains(QStringLiteral("An instance of this application is already running."));
-        if (!refused)
-            QThread::msleep(100);
-    }
-    EXPECT_TRUE(refused) << err.toStdString();
+    second.start(exe, {});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("An instance of this application is already running."))) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("Please switch to it.")));
     EXPECT_TRUE(err.contains(QStringLiteral("Quizloom 5.2")));
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -1,0 +1,401 @@
+#include "platform/Odbc.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use UTF-16 wide characters");
+
+namespace odbc {
+
+namespace {
+
+const SQLWCHAR* wide(const QString& text)
+{
+    return reinterpret_cast<const SQLWCHAR*>(text.utf16());
+}
+
+QString fromWide(const SQLWCHAR* text, qsizetype length)
+{
+    return QString(reinterpret_cast<const QChar*>(text), length);
+}
+
+struct Diagnostic
+{
+    long number = 0;
+    QString text;
+};
+
+// Every diagnostic record of a handle, joined; the first native error number found is the number.
+Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle)
+{
+    Diagnostic d;
+    if (!handle)
+        return d;
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR message[1024] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc
+            = SQLGetDiagRecW(type, handle, i, state, &native, message, SQLSMALLINT(std::size(message)), &length);
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+            break;
+        if (d.number == 0 && native != 0)
+            d.number = native;
+        if (!d.text.isEmpty())
+            d.text += QStringLiteral("; ");
+        const qsizetype shown = qMin<qsizetype>(length, qsizetype(std::size(message)) - 1);
+        d.text += QStringLiteral("[%1] %2").arg(fromWide(state, 5), fromWide(message, shown));
+    }
+    if (d.number == 0)
+        d.number = kErrGeneral;
+    return d;
+}
+
+[[noreturn]] void raise(SQLSMALLINT type, SQLHANDLE handle, const QString& context)
+{
+    Diagnostic d = diagnose(type, handle);
+    if (d.text.isEmpty())
+        d.text = QStringLiteral("The data source reported an error.");
+    throw platform::Error(d.number, d.text, context);
+}
+
+bool ok(SQLRETURN rc)
+{
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
+// A connection-string value: kept as it is when plain, else in braces so that ';' or '=' in it
+// cannot add attributes. A '}' cannot be carried safely and is refused.
+bool attributeValue(const QString& value, QString& out)
+{
+    if (value.contains(QLatin1Char('}')) || value.contains(QChar(0)))
+        return false;
+    if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) || value.contains(QLatin1Char('='))
+        || value != value.trimmed())
+        out = QLatin1Char('{') + value + QLatin1Char('}');
+    else
+        out = value;
+    return true;
+}
+
+// A statement handle freed on every way out.
+class StatementHandle
+{
+public:
+    explicit StatementHandle(SQLHDBC dbc)
+    {
+        if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_handle)))
+            raise(SQL_HANDLE_DBC, dbc, QStringLiteral("statement"));
+    }
+    ~StatementHandle() { SQLFreeHandle(SQL_HANDLE_STMT, m_handle); }
+    StatementHandle(const StatementHandle&) = delete;
+    StatementHandle& operator=(const StatementHandle&) = delete;
+    SQLHSTMT get() const { return m_handle; }
+
+private:
+    SQLHSTMT m_handle = SQL_NULL_HSTMT;
+};
+
+// Bound parameter values; they must stay in place until the statement has run.
+struct BoundValue
+{
+    QString text;
+    QByteArray bytes;
+    SQLBIGINT integer = 0;
+    double real = 0;
+    SQLLEN indicator = 0;
+};
+
+void prepareAndBind(SQLHSTMT stmt, const QString& sql, const QVariantList& params, std::vector<BoundValue>& values)
+{
+    if (!ok(SQLPrepareW(stmt, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS)))
+        raise(SQL_HANDLE_STMT, stmt, sql);
+    values.resize(params.size());
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QVariant& p = params.at(i);
+        BoundValue& v = values[i];
+        const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
+        SQLRETURN rc;
+        if (!p.isValid() || p.isNull()) {
+            v.indicator = SQL_NULL_DATA;
+            rc = SQLBindParameter(
+                stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &v.indicator);
+        } else {
+            switch (p.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+                v.integer = p.toLongLong();
+                v.indicator = sizeof(v.integer);
+                rc = SQLBindParameter(
+                    stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &v.integer, 0, &v.indicator);
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                v.real = p.toDouble();
+                v.indicator = sizeof(v.real);
+                rc = SQLBindParameter(
+                    stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &v.real, 0, &v.indicator);
+                break;
+            case QMetaType::QByteArray:
+                v.bytes = p.toByteArray();
+                v.indicator = v.bytes.size();
+                rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                    SQLULEN(qMax<qsizetype>(1, v.bytes.size())), 0, v.bytes.data(), v.bytes.size(), &v.indicator);
+                break;
+            default:
+                v.text = p.toString();
+                v.indicator = SQLLEN(v.text.size() * sizeof(SQLWCHAR));
+                rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                    v.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, SQLULEN(qMax<qsizetype>(1, v.text.size())),
+                    0, const_cast<SQLWCHAR*>(wide(v.text)), v.indicator, &v.indicator);
+                break;
+            }
+        }
+        if (!ok(rc))
+            raise(SQL_HANDLE_STMT, stmt, QStringLiteral("parameter %1").arg(number));
+    }
+}
+
+void run(SQLHSTMT stmt, const QString& sql)
+{
+    const SQLRETURN rc = SQLExecute(stmt);
+    if (!ok(rc) && rc != SQL_NO_DATA)
+        raise(SQL_HANDLE_STMT, stmt, sql);
+}
+
+enum class ColumnKind { Integer, Real, Binary, Text };
+
+ColumnKind kindOf(SQLSMALLINT type)
+{
+    switch (type) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_BIT:
+        return ColumnKind::Integer;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return ColumnKind::Real;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return ColumnKind::Binary;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
+QVariant readColumn(SQLHSTMT stmt, SQLUSMALLINT column, ColumnKind kind)
+{
+    SQLLEN indicator = 0;
+    switch (kind) {
+    case ColumnKind::Integer: {
+        SQLBIGINT value = 0;
+        if (!ok(SQLGetData(stmt, column, SQL_C_SBIGINT, &value, 0, &indicator)))
+            raise(SQL_HANDLE_STMT, stmt, QStringLiteral("column %1").arg(column));
+        return indicator == SQL_NULL_DATA ? QVariant() : QVariant(qlonglong(value));
+    }
+    case ColumnKind::Real: {
+        double value = 0;
+        if (!ok(SQLGetData(stmt, column, SQL_C_DOUBLE, &value, 0, &indicator)))
+            raise(SQL_HANDLE_STMT, stmt, QStringLiteral("column %1").arg(column));
+        return indicator == SQL_NULL_DATA ? QVariant() : QVariant(value);
+    }
+    case ColumnKind::Binary: {
+        QByteArray out;
+        char buffer[8192];
+        for (;;) {
+            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_BINARY, buffer, sizeof(buffer), &indicator);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!ok(rc))
+                raise(SQL_HANDLE_STMT, stmt, QStringLiteral("column %1").arg(column));
+            if (indicator == SQL_NULL_DATA)
+                return QVariant();
+            const bool more
+                = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof(buffer)));
+            out.append(buffer, more ? qsizetype(sizeof(buffer)) : qsizetype(indicator));
+            if (!more)
+                break;
+        }
+        return QVariant(out);
+    }
+    case ColumnKind::Text: {
+        QString out;
+        SQLWCHAR buffer[4096];
+        constexpr SQLLEN kBytes = sizeof(buffer);
+        for (;;) {
+            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, kBytes, &indicator);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!ok(rc))
+                raise(SQL_HANDLE_STMT, stmt, QStringLiteral("column %1").arg(column));
+            if (indicator == SQL_NULL_DATA)
+                return QVariant();
+            // A truncated piece fills the buffer less its closing NUL.
+            const bool more = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= kBytes);
+            const qsizetype units = more ? qsizetype(std::size(buffer)) - 1 : qsizetype(indicator / sizeof(SQLWCHAR));
+            out.append(fromWide(buffer, units));
+            if (!more)
+                break;
+        }
+        return QVariant(out);
+    }
+    }
+    return QVariant();
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::freeHandles()
+{
+    if (m_dbc) {
+        if (m_connected)
+            SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+        m_dbc = nullptr;
+    }
+    if (m_env) {
+        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+        m_env = nullptr;
+    }
+    m_connected = false;
+}
+
+void Connection::close()
+{
+    freeHandles();
+}
+
+long Connection::connect(const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds)
+{
+    close();
+    m_lastError.clear();
+    m_lastErrorNumber = 0;
+
+    auto fail = [this](long number, const QString& text) {
+        m_lastErrorNumber = number != 0 ? number : kErrGeneral;
+        m_lastError = text;
+        freeHandles();
+        return m_lastErrorNumber;
+    };
+
+    QString dsnValue, userValue, passwordValue;
+    if (dsn.trimmed().isEmpty() || !attributeValue(dsn, dsnValue) || !attributeValue(user, userValue)
+        || !attributeValue(password, passwordValue))
+        return fail(
+            kErrGeneral, QStringLiteral("The data source name or login holds a character that is not allowed."));
+
+    SQLHENV env = SQL_NULL_HENV;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return fail(kErrGeneral, QStringLiteral("The ODBC driver manager could not be started."));
+    m_env = env;
+    if (!ok(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
+        const Diagnostic d = diagnose(SQL_HANDLE_ENV, env);
+        return fail(d.number, d.text);
+    }
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        const Diagnostic d = diagnose(SQL_HANDLE_ENV, env);
+        return fail(d.number, d.text);
+    }
+    m_dbc = dbc;
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+        reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(qMax(0, loginTimeoutSeconds))), 0);
+
+    QString text = QStringLiteral("DSN=") + dsnValue + QLatin1Char(';');
+    if (!user.isEmpty())
+        text += QStringLiteral("UID=") + userValue + QLatin1Char(';');
+    if (!password.isEmpty())
+        text += QStringLiteral("PWD=") + passwordValue + QLatin1Char(';');
+
+    SQLWCHAR completed[1024];
+    SQLSMALLINT completedLength = 0;
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS, completed,
+        SQLSMALLINT(std::size(completed)), &completedLength, SQL_DRIVER_NOPROMPT);
+    if (!ok(rc)) {
+        const Diagnostic d = diagnose(SQL_HANDLE_DBC, dbc);
+        return fail(d.number, d.text.isEmpty() ? QStringLiteral("Could not connect to the data source.") : d.text);
+    }
+    m_connected = true;
+    return 0;
+}
+
+qint64 Connection::execute(const QString& sql, const QVariantList& params)
+{
+    if (!isOpen())
+        throw platform::Error(kErrGeneral, QStringLiteral("The connection is closed."));
+    StatementHandle stmt(m_dbc);
+    std::vector<BoundValue> values;
+    prepareAndBind(stmt.get(), sql, params, values);
+    run(stmt.get(), sql);
+    SQLLEN count = 0;
+    if (!ok(SQLRowCount(stmt.get(), &count)))
+        return 0;
+    return qMax<qint64>(0, count);
+}
+
+QList<QVariantList> Connection::query(const QString& sql, const QVariantList& params, QStringList* columns)
+{
+    if (!isOpen())
+        throw platform::Error(kErrGeneral, QStringLiteral("The connection is closed."));
+    StatementHandle stmt(m_dbc);
+    std::vector<BoundValue> values;
+    prepareAndBind(stmt.get(), sql, params, values);
+    run(stmt.get(), sql);
+
+    SQLSMALLINT count = 0;
+    if (!ok(SQLNumResultCols(stmt.get(), &count)))
+        raise(SQL_HANDLE_STMT, stmt.get(), sql);
+    std::vector<ColumnKind> kinds(count);
+    if (columns)
+        columns->clear();
+    for (SQLSMALLINT c = 0; c < count; ++c) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        if (!ok(SQLDescribeColW(stmt.get(), SQLUSMALLINT(c + 1), name, SQLSMALLINT(std::size(name)), &nameLength, &type,
+                &size, &digits, &nullable)))
+            raise(SQL_HANDLE_STMT, stmt.get(), sql);
+        kinds[c] = kindOf(type);
+        if (columns)
+            columns->append(fromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1)));
+    }
+
+    QList<QVariantList> rows;
+    for (;;) {
+        const SQLRETURN rc = SQLFetch(stmt.get());
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!ok(rc))
+            raise(SQL_HANDLE_STMT, stmt.get(), sql);
+        QVariantList row;
+        row.reserve(count);
+        for (SQLSMALLINT c = 0; c < count; ++c)
+            row.append(readColumn(stmt.get(), SQLUSMALLINT(c + 1), kinds[c]));
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace odbc

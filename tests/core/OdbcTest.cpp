@@ -1,0 +1,137 @@
+// The web site's database through unixODBC and the MariaDB driver, against the server that
+// the test script starts on loopback (scripts/test-servers.sh).
+#include "platform/Odbc.h"
+#include "core/Connections.h"
+#include "core/Globals.h"
+#include "core/Scrambler.h"
+
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace modMainModule;
+
+namespace {
+
+class OdbcTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dsn = qEnvironmentVariable("QL_TEST_ODBC_DSN");
+        m_user = qEnvironmentVariable("QL_TEST_ODBC_USER");
+        if (m_dsn.isEmpty() || m_user.isEmpty()) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                FAIL() << "QL_TEST_ODBC_DSN / QL_TEST_ODBC_USER are not set: the MariaDB test server did not start";
+            GTEST_SKIP() << "no test MariaDB server (run through test.sh)";
+        }
+        m_table = QStringLiteral("probe_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    }
+    void TearDown() override
+    {
+        if (RemoteConnection && RemoteConnection->isOpen() && !m_table.isEmpty()) {
+            try {
+                RemoteConnection->execute(QStringLiteral("DROP TABLE IF EXISTS ") + m_table);
+            } catch (...) {
+            }
+        }
+        RemoteConnection.reset();
+        MySqlDSN.clear();
+        MySqlUserID.clear();
+    }
+
+    QString m_dsn, m_user, m_table;
+};
+
+} // namespace
+
+TEST_F(OdbcTest, ConnectsWritesAndReadsARow)
+{
+    MySqlDSN = m_dsn;
+    MySqlUserID = m_user;
+    ASSERT_EQ(ConnectRemoteDatabase(), 0) << RemoteConnection->lastError().toStdString();
+    ASSERT_TRUE(RemoteConnection && RemoteConnection->isOpen());
+    odbc::Connection& site = *RemoteConnection;
+
+    site.execute(QStringLiteral("CREATE TABLE %1 (Id BIGINT PRIMARY KEY, Name VARCHAR(200), Body LONGTEXT, "
+                                "Mark DOUBLE, Note VARCHAR(20))")
+                     .arg(m_table));
+    const qint64 id = 5'000'000'123LL;
+    const QString name = QStringLiteral("O'Brien \\ \"Fächer\" \u0939\u093F ") + QString::fromUcs4(U"\U0001F600");
+    const QString body = EncryptText(QStringLiteral("<P>Explain photosynthesis.</P>"), 1);
+    EXPECT_EQ(
+        site.execute(QStringLiteral("INSERT INTO %1 (Id, Name, Body, Mark, Note) VALUES (?, ?, ?, ?, ?)").arg(m_table),
+            { id, name, body, 2.5, QVariant() }),
+        1);
+
+    QStringList columns;
+    const QList<QVariantList> rows = site.query(
+        QStringLiteral("SELECT Id, Name, Body, Mark, Note FROM %1 WHERE Name = ?").arg(m_table), { name }, &columns);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(columns,
+        (QStringList { QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Body"), QStringLiteral("Mark"),
+            QStringLiteral("Note") }));
+    EXPECT_EQ(rows[0][0].toLongLong(), id);
+    EXPECT_EQ(rows[0][1].toString(), name);
+    EXPECT_EQ(rows[0][2].toString(), body);
+    EXPECT_DOUBLE_EQ(rows[0][3].toDouble(), 2.5);
+    EXPECT_TRUE(rows[0][4].isNull());
+
+    EXPECT_EQ(
+        site.execute(QStringLiteral("UPDATE %1 SET Note = ? WHERE Id = ?").arg(m_table), { QStringLiteral("x"), 1 }),
+        0);
+    EXPECT_THROW(site.execute(QStringLiteral("INSERT INTO %1 (Id) VALUES (?)").arg(m_table), { id }), platform::Error);
+}
+
+// Scrambled texts are what the upload carries: every character must come back unchanged,
+// also through the driver's wide-character path and long texts read in pieces.
+TEST_F(OdbcTest, ScrambledTextOfEveryCharacterSurvivesTheSite)
+{
+    MySqlDSN = m_dsn;
+    MySqlUserID = m_user;
+    ASSERT_EQ(ConnectRemoteDatabase(), 0) << RemoteConnection->lastError().toStdString();
+    QString plain;
+    for (char32_t u = 1; u <= 0xFFFF; ++u)
+        if (u < 0xD800 || u > 0xDFFF)
+            plain.append(QChar(char16_t(u)));
+    for (char32_t cp : { 0x10000U, 0x1F600U, 0x10FFFFU })
+        plain.append(QString::fromUcs4(&cp, 1));
+    const QString scrambled = EncryptText(plain, 1);
+
+    RemoteConnection->execute(QStringLiteral("CREATE TABLE %1 (Id INT PRIMARY KEY, Body LONGTEXT)").arg(m_table));
+    RemoteConnection->execute(QStringLiteral("INSERT INTO %1 (Id, Body) VALUES (1, ?)").arg(m_table), { scrambled });
+    const auto rows = RemoteConnection->query(QStringLiteral("SELECT Body FROM %1").arg(m_table));
+    ASSERT_EQ(rows.size(), 1);
+    const QString back = rows[0][0].toString();
+    EXPECT_EQ(back.size(), scrambled.size());
+    EXPECT_TRUE(back == scrambled);
+    EXPECT_TRUE(DecryptText(back, 1) == plain);
+}
+
+TEST_F(OdbcTest, WrongUserIsRefusedWithItsErrorNumber)
+{
+    MySqlDSN = m_dsn;
+    MySqlUserID = QStringLiteral("nosuchuser");
+    const qint32 answer = ConnectRemoteDatabase();
+    EXPECT_NE(answer, 0);
+    ASSERT_TRUE(RemoteConnection);
+    EXPECT_FALSE(RemoteConnection->isOpen());
+    EXPECT_FALSE(RemoteConnection->lastError().isEmpty());
+    EXPECT_EQ(answer, 1045) << RemoteConnection->lastError().toStdString(); // the server's "access denied"
+}
+
+// Needs no server: the driver manager refuses these itself.
+TEST(Odbc, UnknownDataSourceOrUnsafeNamesAnswerNonZero)
+{
+    const QString names[] = {
+        QStringLiteral("ql-no-such-dsn"),
+        QString(),
+        QStringLiteral("x}};DRIVER=/tmp/evil.so"),
+    };
+    for (const QString& dsn : names) {
+        odbc::Connection c;
+        EXPECT_NE(c.connect(dsn, QStringLiteral("someone"), QString(), 5), 0) << dsn.toStdString();
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_FALSE(c.lastError().isEmpty());
+        EXPECT_THROW(c.execute(QStringLiteral("SELECT 1")), platform::Error);
+    }
+}
