@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include "core/Processing.h"
+
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/SystemInfo.h"
@@ -128,14 +130,10 @@ namespace modUtility {
 
 namespace {
 
-// The busy window's close, as the busy window itself does it: the rights deletion closes it
-// whether or not it was open.
+// The rights deletion closes the busy window whether or not it was open.
 void closeBusyWindow()
 {
-    modMainModule::IsBusy = false;
-    if (QWidget* main = Forms::find(QStringLiteral("mdiMain")))
-        main->setEnabled(true);
-    Forms::unload(QStringLiteral("frmProcessing"));
+    CloseProcessingWindow();
 }
 
 } // namespace

@@ -1,0 +1,343 @@
+#include "platform/FlexGrid.h"
+#include "platform/Error.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A shown grid of `rows` rows (header included) and three columns, cell (r, c) = "r,c".
+std::unique_ptr<FlexGrid> makeGrid(int rows)
+{
+    auto grid = std::make_unique<FlexGrid>();
+    grid->resize(400, 200);
+    grid->setCols(3);
+    grid->setRows(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid->setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+    grid->show();
+    QApplication::processEvents();
+    return grid;
+}
+
+QSet<int> selectedRows(const FlexGrid& grid)
+{
+    QSet<int> rows;
+    for (const QModelIndex& i : grid.selectionModel()->selectedIndexes())
+        rows.insert(i.row());
+    return rows;
+}
+
+long errorNumber(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const platform::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+void click(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const QPointF p(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, p, target->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, target->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, mods);
+    QApplication::sendEvent(target, &release);
+}
+
+void key(QWidget* target, int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent e(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(target, &e);
+}
+
+QPoint cellCentre(const FlexGrid& grid, int row, int col)
+{
+    return grid.visualRect(grid.model()->index(row, col)).center();
+}
+
+} // namespace
+
+TEST(FlexGrid, NewGridHasHeaderRowAndFirstDataRowCurrent)
+{
+    FlexGrid grid;
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.Cols(), 2);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.FixedCols(), 0);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.RowSel(), 1);
+    EXPECT_EQ(grid.TextMatrix(0, 0), QString());
+}
+
+TEST(FlexGrid, RowZeroIsTheHeaderAndRowsCountsIt)
+{
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setTextMatrix(0, 0, QStringLiteral("ID"));
+    grid.setTextMatrix(0, 1, QStringLiteral("Name"));
+    // The list fillers grow the grid a row at a time and make each new row current.
+    for (int n = 1; n <= 3; ++n) {
+        grid.setRows(n + 1);
+        grid.setRow(n);
+        grid.setCol(1);
+        grid.setText(QStringLiteral("Board %1").arg(n));
+        grid.setTextMatrix(n, 0, QString::number(40000 + n));
+    }
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("Name"));
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("Board 1"));
+    EXPECT_EQ(grid.TextMatrix(3, 0), QStringLiteral("40003"));
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_EQ(grid.Text(), QStringLiteral("Board 3"));
+}
+
+struct RangeCase
+{
+    int row;
+    int rowSel;
+    QList<int> shown; // rows drawn selected
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << "Row " << c.row << " RowSel " << c.rowSel;
+}
+
+class FlexGridRange : public ::testing::TestWithParam<RangeCase>
+{
+};
+
+TEST_P(FlexGridRange, RowToRowSelIsTheSelectionAndTheHeaderIsNeverPartOfIt)
+{
+    auto grid = makeGrid(6);
+    grid->setSelectionMode(FlexGrid::flexSelectionByRow);
+    grid->setRow(GetParam().row);
+    EXPECT_EQ(grid->RowSel(), GetParam().row) << "setting Row makes the selection the current cell";
+    grid->setRowSel(GetParam().rowSel);
+    EXPECT_EQ(grid->Row(), GetParam().row);
+    EXPECT_EQ(grid->RowSel(), GetParam().rowSel);
+    const QSet<int> expected(GetParam().shown.begin(), GetParam().shown.end());
+    EXPECT_EQ(selectedRows(*grid), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, FlexGridRange,
+    ::testing::Values(RangeCase { 1, 1, { 1 } }, RangeCase { 2, 4, { 2, 3, 4 } }, RangeCase { 5, 3, { 3, 4, 5 } },
+        RangeCase { 0, 0, {} }, RangeCase { 3, 0, { 1, 2, 3 } }));
+
+TEST(FlexGrid, ClicksMoveTheCurrentRowShiftClickExtendsAndTheHeaderMeansNoRow)
+{
+    auto grid = makeGrid(6);
+    grid->setSelectionMode(FlexGrid::flexSelectionByRow);
+    int clicks = 0;
+    int rowColChanges = 0;
+    QObject::connect(grid.get(), &FlexGrid::Click, [&] { ++clicks; });
+    QObject::connect(grid.get(), &FlexGrid::RowColChange, [&] { ++rowColChanges; });
+
+    click(grid->viewport(), cellCentre(*grid, 2, 1));
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->RowSel(), 2);
+    EXPECT_EQ(grid->Col(), 1);
+
+    click(grid->viewport(), cellCentre(*grid, 4, 0), Qt::ShiftModifier);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->RowSel(), 4);
+
+    // The header row is drawn by the fixed-row view laid over the top of the grid.
+    auto* header = grid->findChild<QTableView*>(QStringLiteral("fixedRows"));
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(header->isVisible());
+    click(header->viewport(), header->visualRect(header->model()->index(0, 1)).center());
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(grid->RowSel(), 0);
+    EXPECT_TRUE(selectedRows(*grid).isEmpty());
+
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(rowColChanges, 2);
+}
+
+TEST(FlexGrid, DoubleClickIsReported)
+{
+    auto grid = makeGrid(4);
+    int dbl = 0;
+    QObject::connect(grid.get(), &FlexGrid::DblClick, [&] { ++dbl; });
+    const QPointF p(cellCentre(*grid, 2, 0));
+    QMouseEvent e(QEvent::MouseButtonDblClick, p, grid->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &e);
+    EXPECT_EQ(dbl, 1);
+}
+
+TEST(FlexGrid, ArrowKeysMoveWithinTheDataRowsAndShiftExtends)
+{
+    auto grid = makeGrid(5);
+    grid->setRow(1);
+    key(grid.get(), Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 1) << "the header row is not reached with the keys";
+    key(grid.get(), Qt::Key_Down);
+    key(grid.get(), Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 3);
+    key(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->RowSel(), 4);
+    key(grid.get(), Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 4) << "the last row stays current";
+    EXPECT_EQ(grid->RowSel(), 4);
+}
+
+TEST(FlexGrid, TypedCharactersGoToKeyPressWhichMaySwallowThem)
+{
+    auto grid = makeGrid(3);
+    QList<int> seen;
+    QObject::connect(grid.get(), &FlexGrid::KeyPress, [&](int& k) {
+        seen.append(k);
+        k = 0;
+    });
+    key(grid.get(), Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    key(grid.get(), Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(seen, (QList<int> { '5', 8 }));
+}
+
+TEST(FlexGrid, FewerRowsKeepTheCurrentRowInsideAndLowerFixedRows)
+{
+    auto grid = makeGrid(6);
+    grid->setRow(5);
+    grid->setRows(3);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->RowSel(), 2);
+    grid->setRows(0);
+    EXPECT_EQ(grid->FixedRows(), 0);
+    grid->setRows(2);
+    grid->setFixedRows(1);
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QString());
+}
+
+TEST(FlexGrid, ClearEmptiesEveryCellButKeepsTheShape)
+{
+    auto grid = makeGrid(4);
+    grid->setRow(2);
+    grid->setCellFontBold(true);
+    grid->Clear();
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->Cols(), 3);
+    EXPECT_EQ(grid->TextMatrix(0, 0), QString());
+    EXPECT_EQ(grid->TextMatrix(3, 2), QString());
+    EXPECT_FALSE(grid->CellFontBold()) << "cell formats go too";
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST(FlexGrid, AddItemSplitsAtTabsAndTheLastDataRowCannotBeRemoved)
+{
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(1);
+    grid.AddItem(QStringLiteral("a\tb\tc"));
+    grid.AddItem(QStringLiteral("x\ty"), 1);
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("y"));
+    EXPECT_EQ(grid.TextMatrix(2, 2), QStringLiteral("c"));
+    grid.RemoveItem(2);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(errorNumber([&] { grid.RemoveItem(1); }), FlexGrid::ErrLastRow);
+    EXPECT_EQ(grid.Rows(), 2);
+}
+
+TEST(FlexGrid, BadRowsAndColumnsAreRefusedWithTheirErrors)
+{
+    FlexGrid grid;
+    EXPECT_EQ(errorNumber([&] { grid.setRow(2); }), FlexGrid::ErrInvalidRow);
+    EXPECT_EQ(errorNumber([&] { grid.setRowSel(-1); }), FlexGrid::ErrInvalidRow);
+    EXPECT_EQ(errorNumber([&] { (void)grid.TextMatrix(0, 2); }), FlexGrid::ErrInvalidCol);
+    EXPECT_EQ(errorNumber([&] { grid.setFixedRows(3); }), FlexGrid::ErrInvalidValue);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST(FlexGrid, ColumnWidthsAreTwipsAndZeroHidesTheColumn)
+{
+    auto grid = makeGrid(3);
+    grid->setColWidth(0, 0);
+    grid->setColWidth(1, 1500);
+    EXPECT_EQ(grid->ColWidth(0), 0);
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    EXPECT_EQ(grid->ColWidth(1), 1500);
+    EXPECT_EQ(grid->columnWidth(1), 100);
+    grid->setRowHeightMin(315);
+    EXPECT_GE(grid->RowHeight(2), 315);
+}
+
+struct ColourCase
+{
+    long vb;
+    QColor rgb;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os)
+{
+    *os << c.vb;
+}
+
+class FlexGridColour : public ::testing::TestWithParam<ColourCase>
+{
+};
+
+TEST_P(FlexGridColour, ColourNumbersAreBlueGreenRed)
+{
+    auto grid = makeGrid(3);
+    grid->setRow(2);
+    grid->setCol(1);
+    grid->setCellBackColor(GetParam().vb);
+    EXPECT_EQ(grid->CellBackColor(), GetParam().rgb);
+    grid->setBackColorSel(GetParam().vb);
+    EXPECT_EQ(grid->BackColorSel(), GetParam().rgb);
+    grid->setCol(0);
+    EXPECT_EQ(grid->CellBackColor(), grid->BackColor()) << "only the current cell changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, FlexGridColour,
+    ::testing::Values(ColourCase { 15066597, QColor(229, 229, 229) }, ColourCase { 15306770, QColor(18, 144, 233) },
+        ColourCase { 14804452, QColor(228, 229, 225) }));
+
+TEST(FlexGrid, CellFormatsFollowTheCurrentCellAndFillStyleRepeatFillsTheSelection)
+{
+    auto grid = makeGrid(5);
+    grid->setRow(0);
+    EXPECT_TRUE(grid->CellFontBold()) << "header cells are drawn bold";
+    grid->setRow(1);
+    EXPECT_FALSE(grid->CellFontBold());
+    grid->setRowSel(3);
+    grid->setColSel(2);
+    grid->setFillStyle(FlexGrid::flexFillRepeat);
+    grid->setCellFontBold(true);
+    grid->setText(QStringLiteral("x"));
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 0; c <= 2; ++c)
+            EXPECT_EQ(grid->TextMatrix(r, c), QStringLiteral("x"));
+    EXPECT_EQ(grid->TextMatrix(4, 0), QStringLiteral("4,0"));
+    grid->setRow(2);
+    EXPECT_TRUE(grid->CellFontBold());
+}
+
+TEST(FlexGrid, HeaderStaysInViewWhileTheRowsScroll)
+{
+    auto grid = makeGrid(60);
+    grid->setTopRow(20);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->TopRow(), 20);
+    grid->setRow(0);
+    EXPECT_EQ(grid->CellRect().top(), grid->viewport()->geometry().top());
+    grid->setRow(20);
+    EXPECT_GE(grid->CellRect().top(), grid->CellHeight() / 15 + grid->viewport()->geometry().top())
+        << "the top row shows below the header, not under it";
+}
