@@ -1,0 +1,670 @@
+#include "richcontent/ctrlEditor.h"
+
+#include "core/Alert.h"
+#include "core/Globals.h"
+#include "core/Texts.h"
+#include "platform/ClickableImage.h"
+#include "platform/DisplayInfo.h"
+#include "platform/Error.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+#include "platform/WaitCursor.h"
+#include "richcontent/HtmlReader.h"
+#include "richcontent/HtmlWriter.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QUrl>
+
+using platform::tw;
+
+namespace {
+
+struct ButtonInfo
+{
+    const char* tag;
+    const char* picture;
+    const char* toolTipKey;
+};
+
+// By index: the command name, the skin picture and the tooltip key of each toolbar button.
+const ButtonInfo kButtons[ctrlEditor::ButtonCount] = {
+    { "Bold", "b_Bold", "b_Bold" },
+    { "Italic", "b_Italic", "b_Italic" },
+    { "UnderLine", "b_UnderLine", "b_UnderLine" },
+    { "LeftAlign", "b_Leftalign", "b_Leftalign" },
+    { "CenterAlign", "b_Centeralign", "b_Centeralign" },
+    { "RightAlign", "b_Rightalign", "b_Rightalign" },
+    { "JustifyAlign", "b_Justifyalign", "b_Justifyalign" },
+    { "Numbers", "b_Numbers", "b_Numbers" },
+    { "Bullets", "b_Bullets", "b_Bullets" },
+    { "DecreaseIndent", "b_DecreaseIndent", "b_DecreaseIndent" },
+    { "IncreaseIndent", "b_Increaseindent", "b_Increaseindent" },
+    { "ForeColor", "b_Forecolor", "b_Forecolor" },
+    { "BackColor", "b_BackColor", "b_BackColor" },
+    { "DesignView", "b_DesignView", "b_DesignView" },
+    { "CodeView", "b_CodeView", "b_CodeView" },
+    { "Preview", "b_Preview", "b_Preview" },
+    { "Undo", "b_Undo", "b_Undo" },
+    { "Redo", "b_Redo", "b_Redo" },
+    { "Cut", "b_Cut", "b_Cut" },
+    { "Copy", "b_Copy", "b_Copy" },
+    { "Paste", "b_Paste", "b_Paste" },
+    { "Find", "b_Find", "b_Find" },
+    { "SpellCheck", "b_Spellcheck", "b_Spellcheck" },
+    { "InsertImage", "b_InsertImage", "b_InsertImage" },
+    { "InsertLine", "b_InsertLine", "b_InsertLine" },
+    { "Superscript", "b_Superscript", "b_Superscript" },
+    { "Subscript", "b_Subscript", "b_Subscript" },
+    { "Strikethrough", "b_Strikethrough", "b_Strikethrough" },
+    { "EquEditor", "b_EquEditor", "b_Equ.Editor" },
+    { "MSPaint", "b_MSPaint", "b_MSPaint" },
+    { "AddTable", "b_AddTable", "b_AddTable" },
+    { "InsertRows", "b_InsertRows", "b_InsertRows" },
+    { "InsertColumns", "b_InsertColumns", "b_InsertColumns" },
+    { "InsertCells", "b_InsertCells", "b_InsertCells" },
+    { "DeleteCells", "b_DeleteCells", "b_DeleteCells" },
+    { "DeleteRows", "b_DeleteRows", "b_DeleteRows" },
+    { "DeleteColumns", "b_DeleteColumns", "b_DeleteColumns" },
+    { "SplitCells", "b_SplitCells", "b_SplitCells" },
+};
+
+constexpr int kHiddenButton = 24; // InsertLine lies outside the rows and is never shown
+
+// The upper row from left to right; -1 marks a separator line.
+const int kRow1[] = { 13, 14, 15, -1, 16, 17, 18, 19, 20, 21, 22, -1, 23, 25, 26, 27, 28, 29, -1, 30, 31, 32, 33, 34,
+    35, 36, 37, -1, 12, 11 };
+
+// The block formats the writer knows, offered in the style combo.
+const char* const kBlockFormats[] = { "Normal", "Formatted", "Heading 1", "Heading 2", "Heading 3", "Heading 4",
+    "Heading 5", "Heading 6", "Numbered List", "Bulleted List" };
+
+constexpr int kButtonSize = 330; // twips
+constexpr int kRow1Top = 120;
+constexpr int kRow2Top = 480;
+
+// A picture of a document is a local file; nothing is fetched from elsewhere.
+QString localPicturePath(const QUrl& url)
+{
+    const QString scheme = url.scheme();
+    if (scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
+        return url.toLocalFile();
+    if (scheme.isEmpty() || scheme.size() == 1) // a path, or a drive letter taken for a scheme
+        return url.toString(QUrl::FullyDecoded);
+    return {};
+}
+
+QVariant loadLocalPicture(const QUrl& url)
+{
+    const QString path = localPicturePath(url);
+    if (path.isEmpty())
+        return {};
+    QImage image(path);
+    if (image.isNull())
+        return {};
+    return image;
+}
+
+class DesignEdit : public QTextEdit
+{
+public:
+    explicit DesignEdit(QWidget* parent)
+        : QTextEdit(parent)
+    {
+    }
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type == QTextDocument::ImageResource)
+            return loadLocalPicture(name);
+        return {};
+    }
+};
+
+class PreviewBrowser : public QTextBrowser
+{
+public:
+    explicit PreviewBrowser(QWidget* parent)
+        : QTextBrowser(parent)
+    {
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+    }
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type == QTextDocument::ImageResource)
+            return loadLocalPicture(name);
+        return {};
+    }
+};
+
+void setBackground(QWidget* w, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+ctrlEditor::ctrlEditor(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ctrlEditor"));
+    setBackground(this, QColor(252, 252, 252));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(tw(9930), tw(2880));
+
+    buildToolbar();
+
+    DHTMLEdit1 = new DesignEdit(this);
+    DHTMLEdit1->setObjectName(QStringLiteral("DHTMLEdit1"));
+    DHTMLEdit1->setGeometry(platform::twRect(0, 840, 9285, 1785));
+    // Tab leaves the editor rather than putting a tab into a paragraph, where HTML would fold it.
+    DHTMLEdit1->setTabChangesFocus(true);
+    DHTMLEdit1->viewport()->installEventFilter(this);
+
+    txtCodeView = new QPlainTextEdit(this);
+    txtCodeView->setObjectName(QStringLiteral("txtCodeView"));
+    txtCodeView->setGeometry(DHTMLEdit1->geometry());
+    txtCodeView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtCodeView->hide();
+
+    m_preview = new PreviewBrowser(this);
+    m_preview->setObjectName(QStringLiteral("DHTMLPreview"));
+    m_preview->setGeometry(DHTMLEdit1->geometry());
+    m_preview->hide();
+
+    connect(DHTMLEdit1, &QTextEdit::textChanged, this, [this] {
+        if (!m_settingText)
+            Q_EMIT Change();
+    });
+    connect(txtCodeView, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_settingText)
+            return;
+        m_sourceEdited = true;
+        Q_EMIT Change();
+    });
+
+    try {
+        m_lastButton = -1;
+        loadBuiltInPictures();
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - UserControl_Initialize"), e);
+    }
+}
+
+ctrlEditor::~ctrlEditor() = default;
+
+QSize ctrlEditor::sizeHint() const
+{
+    return size();
+}
+
+QString ctrlEditor::buttonTag(int index) const
+{
+    if (index < 0 || index >= ButtonCount)
+        return {};
+    return QLatin1String(kButtons[index].tag);
+}
+
+void ctrlEditor::buildToolbar()
+{
+    auto place = [this](int index, int left, int top) {
+        for (auto* arr : { &imgAction, &imgActionOver }) {
+            auto* img = new platform::ClickableImage(this);
+            img->setObjectName(
+                QStringLiteral("%1_%2")
+                    .arg(arr == &imgAction ? QStringLiteral("imgAction") : QStringLiteral("imgActionOver"))
+                    .arg(index));
+            img->setGeometry(platform::twRect(left, top, kButtonSize, kButtonSize));
+            img->setProperty("Tag", QLatin1String(kButtons[index].tag));
+            (*arr)[size_t(index)] = img;
+            connect(img, &platform::ClickableImage::clicked, this, [this, index] { imgActionOver_Click(index); });
+        }
+        connect(imgAction[size_t(index)], &platform::ClickableImage::entered, this, [this, index] {
+            try {
+                MouseOverEffect(index, QStringLiteral("imgAction"));
+            } catch (const std::exception& e) {
+                modMainModule::ReportError(QStringLiteral("ctrlEditor - imgAction_MouseMove"), e);
+            }
+        });
+        connect(imgActionOver[size_t(index)], &platform::ClickableImage::left, this,
+            [this] { MouseOverEffect(0, QStringLiteral("UserControl")); });
+    };
+
+    constexpr int step = kButtonSize + 15;
+    int left = 120;
+    int separator = 0;
+    for (int index : kRow1) {
+        if (index < 0) {
+            auto* line = new QLabel(this);
+            line->setObjectName(QStringLiteral("Image1_%1").arg(separator));
+            line->setGeometry(platform::twRect(left + 30, kRow1Top, 15, kButtonSize));
+            setBackground(line, QColor(160, 160, 160));
+            Image1[size_t(separator++)] = line;
+            left += 90;
+            continue;
+        }
+        place(index, left, kRow1Top);
+        left += step;
+    }
+    place(kHiddenButton, 0, 0);
+
+    cboStyle = new QComboBox(this);
+    cboStyle->setObjectName(QStringLiteral("cboStyle"));
+    cboStyle->setGeometry(platform::twRect(120, kRow2Top, 1500, kButtonSize));
+    cboFont = new QComboBox(this);
+    cboFont->setObjectName(QStringLiteral("cboFont"));
+    cboFont->setGeometry(platform::twRect(1680, kRow2Top, 1950, kButtonSize));
+    cboFontSize = new QComboBox(this);
+    cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
+    cboFontSize->setGeometry(platform::twRect(3690, kRow2Top, 600, kButtonSize));
+    left = 4380;
+    for (int index = 0; index <= 10; ++index) {
+        place(index, left, kRow2Top);
+        left += step;
+    }
+    MouseOverEffect(0, QStringLiteral("UserControl"));
+}
+
+void ctrlEditor::loadBuiltInPictures()
+{
+    // The pictures a host that never calls loadImages sees: those of the default skin.
+    const QString folder = platform::programPath(QStringLiteral("images/skins/default/editor/"));
+    for (int i = 0; i < ButtonCount; ++i) {
+        const QString normal = folder + QLatin1String(kButtons[i].picture) + QLatin1String(".jpg");
+        const QString over = folder + QLatin1String(kButtons[i].picture) + QLatin1String("_over.jpg");
+        if (QFile::exists(normal))
+            imgAction[size_t(i)]->setPicture(normal);
+        if (QFile::exists(over))
+            imgActionOver[size_t(i)]->setPicture(over);
+    }
+}
+
+QString ctrlEditor::imagesFolder() const
+{
+    if (!modMainModule::QuestionImagePath.isEmpty())
+        return modMainModule::QuestionImagePath;
+    return platform::programPath(QStringLiteral("db/images"));
+}
+
+// --- the document -------------------------------------------------------------------------------
+
+void ctrlEditor::loadDocument(const QString& html)
+{
+    QScopedValueRollback<bool> quiet(m_settingText, true);
+    richcontent::HtmlReader(imagesFolder()).load(DHTMLEdit1->document(), html);
+    DHTMLEdit1->moveCursor(QTextCursor::Start);
+}
+
+void ctrlEditor::setSourceText(const QString& text)
+{
+    QScopedValueRollback<bool> quiet(m_settingText, true);
+    txtCodeView->setPlainText(text);
+    m_sourceEdited = false;
+}
+
+QString ctrlEditor::Text()
+{
+    try {
+        platform::WaitCursor wait;
+        return richcontent::HtmlWriter::write(DHTMLEdit1->document());
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - Text"), e);
+        return {};
+    }
+}
+
+void ctrlEditor::setText(const QString& strValue)
+{
+    try {
+        platform::WaitCursor wait;
+        loadDocument(strValue);
+        // A source view or preview on screen shows the new document, so that leaving it keeps the new one.
+        if (m_currentView == ViewSource)
+            setSourceText(richcontent::HtmlWriter::write(DHTMLEdit1->document()));
+        else if (m_currentView == ViewPreview)
+            showPreviewCopy();
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - Text"), e);
+        return;
+    }
+    DHTMLEdit1_DocumentComplete();
+}
+
+void ctrlEditor::DHTMLEdit1_DocumentComplete()
+{
+    try {
+        if (!m_initialised) {
+            if (m_currentView == ViewNone)
+                m_currentView = ViewDesign;
+            cboStyle->clear();
+            for (const char* name : kBlockFormats)
+                cboStyle->addItem(QLatin1String(name));
+            cboFontSize->setCurrentIndex(-1);
+        }
+        if (cboStyle->count() > 0)
+            cboStyle->setCurrentIndex(0);
+        if (cboFont->count() > 2)
+            cboFontSize->setCurrentIndex(2);
+        ResetImages();
+        m_initialised = true;
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - DHTMLEdit1_DocumentComplete"), e);
+    }
+}
+
+QString ctrlEditor::BodyText() const
+{
+    return richcontent::HtmlWriter::plainText(DHTMLEdit1->document());
+}
+
+QString ctrlEditor::BodyHTML() const
+{
+    return richcontent::HtmlWriter::writeBody(DHTMLEdit1->document());
+}
+
+QString ctrlEditor::SetToolTip()
+{
+    try {
+        return DHTMLEdit1->toolTip();
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - SetToolTip"), e);
+        return {};
+    }
+}
+
+void ctrlEditor::SetToolTip(const QString& text)
+{
+    try {
+        DHTMLEdit1->setToolTip(text);
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - SetToolTip"), e);
+    }
+}
+
+void ctrlEditor::ClearCodeView()
+{
+    setSourceText(QString());
+}
+
+// --- views --------------------------------------------------------------------------------------
+
+void ctrlEditor::showView(int view)
+{
+    DHTMLEdit1->setVisible(view == ViewDesign || view == ViewNone);
+    txtCodeView->setVisible(view == ViewSource);
+    m_preview->setVisible(view == ViewPreview);
+}
+
+void ctrlEditor::designViewStep(bool reload)
+{
+    try {
+        if (reload) {
+            QString source = txtCodeView->toPlainText();
+            // A word processor's empty paragraph marks would leave paragraphs without height.
+            source.replace(QLatin1String("<o:p></o:p>"), QLatin1String("<o:p>&nbsp;</o:p>"));
+            source.replace(QLatin1String("<o:p></O:P>"), QLatin1String("<o:p>&nbsp;</o:p>"));
+            loadDocument(source);
+            m_sourceEdited = false;
+        }
+        showView(ViewDesign);
+        DHTMLEdit1->setFocus();
+    } catch (...) {
+        // The view steps pass over their errors.
+    }
+}
+
+void ctrlEditor::sourceViewStep()
+{
+    try {
+        setSourceText(richcontent::HtmlWriter::write(DHTMLEdit1->document()));
+        showView(ViewSource);
+    } catch (...) {
+    }
+    m_currentView = ViewSource;
+}
+
+void ctrlEditor::previewStep()
+{
+    try {
+        if (m_currentView == ViewSource)
+            designViewStep(m_sourceEdited);
+        m_currentView = ViewPreview;
+        showPreviewCopy();
+        showView(ViewPreview);
+        m_preview->setFocus();
+    } catch (...) {
+    }
+}
+
+void ctrlEditor::showPreviewCopy()
+{
+    // A read-only copy: links are not followed, pictures come only from local files.
+    QTextDocument* copy = DHTMLEdit1->document()->clone(m_preview);
+    m_preview->setDocument(copy);
+    delete m_previewDocument;
+    m_previewDocument = copy;
+}
+
+void ctrlEditor::setDesignView()
+{
+    designViewStep(m_currentView == ViewSource && m_sourceEdited);
+}
+
+void ctrlEditor::imgActionOver_Click(int Index)
+{
+    try {
+        platform::WaitCursor wait;
+        if (Index < 0 || Index >= ButtonCount)
+            throw platform::Error(9, QStringLiteral("Subscript out of range"));
+        m_lastButton = Index;
+        const QString tag = buttonTag(Index);
+        if (tag == QLatin1String("DesignView")) {
+            if (m_currentView == ViewDesign)
+                return;
+            // Only edits made in the source view replace the document.
+            designViewStep(m_currentView == ViewSource && m_sourceEdited);
+            m_currentView = ViewDesign;
+        } else if (tag == QLatin1String("CodeView")) {
+            // Entering the source view again would overwrite edits not yet taken into the document.
+            if (m_currentView != ViewSource)
+                sourceViewStep();
+        } else if (tag == QLatin1String("Preview")) {
+            previewStep();
+            QString btn = tag;
+            Q_EMIT PreviewClick(btn);
+        }
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - imgActionOver_Click"), e);
+    }
+}
+
+// --- toolbar pictures, tooltips, looks ----------------------------------------------------------
+
+bool ctrlEditor::isLatched(int index) const
+{
+    return m_latched.split(QLatin1Char('#'), Qt::SkipEmptyParts).contains(buttonTag(index));
+}
+
+void ctrlEditor::MouseOverEffect(int index, const QString& controlName)
+{
+    try {
+        const bool overButton = controlName == QLatin1String("imgAction");
+        for (int i = 0; i < ButtonCount; ++i) {
+            if (i == kHiddenButton) {
+                imgAction[size_t(i)]->hide();
+                imgActionOver[size_t(i)]->hide();
+                continue;
+            }
+            const bool over = isLatched(i) || (overButton && i == index);
+            imgAction[size_t(i)]->setVisible(!over);
+            imgActionOver[size_t(i)]->setVisible(over);
+        }
+        if (index == -1)
+            modMainModule::HoveredButtonName.clear();
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - MouseOverEffect"), e);
+    }
+}
+
+void ctrlEditor::ResetImages()
+{
+    try {
+        MouseOverEffect(-1, QStringLiteral("imgAction"));
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - ResetImages"), e);
+    }
+}
+
+void ctrlEditor::loadImages()
+{
+    try {
+        platform::WaitCursor wait;
+        const QString folder = modMainModule::SkinImagePath + QStringLiteral("editor/");
+        for (int i = 0; i < ButtonCount; ++i) {
+            const QString normal = folder + QLatin1String(kButtons[i].picture) + QLatin1String(".jpg");
+            const QString over = folder + QLatin1String(kButtons[i].picture) + QLatin1String("_over.jpg");
+            for (const QString& path : { normal, over })
+                if (!QFile::exists(path))
+                    throw platform::Error(53, QStringLiteral("File not found: ") + path);
+            imgAction[size_t(i)]->setPicture(normal);
+            imgActionOver[size_t(i)]->setPicture(over);
+        }
+        MouseOverEffect(-1, QString());
+        FillFontCombos();
+        if (m_currentView != ViewSource)
+            txtCodeView->hide();
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - loadImages"), e);
+    }
+}
+
+void ctrlEditor::FillFontCombos()
+{
+    m_fontNames = QFontDatabase::families();
+    SortArray(m_fontNames);
+    cboFont->clear();
+    cboFont->addItems(m_fontNames);
+    int chosen = 0;
+    for (int i = 0; i < m_fontNames.size(); ++i) {
+        if (m_fontNames.at(i).compare(QLatin1String("arial unicode ms"), Qt::CaseInsensitive) == 0) {
+            chosen = i;
+            break;
+        }
+    }
+    if (cboFont->count() > 0)
+        cboFont->setCurrentIndex(chosen);
+    cboFontSize->clear();
+    for (int size = 1; size <= 7; ++size)
+        cboFontSize->addItem(QString::number(size));
+}
+
+void ctrlEditor::loadToolTips()
+{
+    try {
+        if (modMainModule::ShowToolTips != 1)
+            return;
+        const QString section = QStringLiteral("Editor");
+        cboFont->setToolTip(modMainModule::GetToolTipText(section, QStringLiteral("cbo_font")));
+        cboFontSize->setToolTip(modMainModule::GetToolTipText(section, QStringLiteral("cbo_FontSize")));
+        cboStyle->setToolTip(modMainModule::GetToolTipText(section, QStringLiteral("cbo_style")));
+        for (int i = 0; i < ButtonCount; ++i) {
+            const QString tip = modMainModule::GetToolTipText(section, QLatin1String(kButtons[i].toolTipKey));
+            imgAction[size_t(i)]->setToolTip(tip);
+            imgActionOver[size_t(i)]->setToolTip(tip);
+        }
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - loadToolTips"), e);
+    }
+}
+
+void ctrlEditor::SortArray(QStringList& inpArray)
+{
+    const int upper = int(inpArray.size()) - 1;
+    for (int pass = 0; pass < upper; ++pass) {
+        bool swapped = false;
+        for (int i = 0; i < upper - pass; ++i) {
+            if (inpArray.at(i).compare(inpArray.at(i + 1), Qt::CaseInsensitive) > 0) {
+                inpArray.swapItemsAt(i, i + 1);
+                swapped = true;
+            }
+        }
+        if (!swapped)
+            break;
+    }
+}
+
+void ctrlEditor::setControlHeight(int pHeight)
+{
+    const int height = tw(pHeight);
+    const int change = height - DHTMLEdit1->height();
+    for (QWidget* view :
+        { static_cast<QWidget*>(DHTMLEdit1), static_cast<QWidget*>(txtCodeView), static_cast<QWidget*>(m_preview) })
+        view->resize(view->width(), height);
+    resize(width(), this->height() + change);
+    updateGeometry();
+}
+
+void ctrlEditor::CenterForm(QWidget* FrmChild, QWidget* FrmParent)
+{
+    if (!FrmChild)
+        return;
+    const QRect screen(QPoint(0, 0), platform::DisplayInfo::screenSize());
+    QRect area = screen;
+    if (FrmParent) {
+        const QPoint origin
+            = FrmParent->isWindow() ? FrmParent->frameGeometry().topLeft() : FrmParent->mapToGlobal(QPoint(0, 0));
+        area = QRect(origin, FrmParent->size());
+    }
+    const QSize size = FrmChild->frameGeometry().size();
+    int top = area.top() + (area.height() - size.height()) / 2;
+    int left = area.left() + (area.width() - size.width()) / 2;
+    // Always moved (a position of 0 or below included), and never off the screen.
+    if (!screen.isEmpty()) {
+        left = std::max(screen.left(), std::min(left, screen.left() + screen.width() - size.width()));
+        top = std::max(screen.top(), std::min(top, screen.top() + screen.height() - size.height()));
+    }
+    FrmChild->move(left, top);
+}
+
+// --- events -------------------------------------------------------------------------------------
+
+void ctrlEditor::focusInEvent(QFocusEvent* e)
+{
+    try {
+        QWidget::focusInEvent(e);
+        QWidget* target = m_currentView == ViewSource ? static_cast<QWidget*>(txtCodeView)
+            : m_currentView == ViewPreview            ? static_cast<QWidget*>(m_preview)
+                                                      : static_cast<QWidget*>(DHTMLEdit1);
+        target->setFocus(e->reason());
+    } catch (const std::exception& ex) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - UserControl_GotFocus"), ex);
+    }
+}
+
+void ctrlEditor::mouseMoveEvent(QMouseEvent* e)
+{
+    MouseOverEffect(0, QStringLiteral("UserControl"));
+    QWidget::mouseMoveEvent(e);
+}
+
+bool ctrlEditor::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DHTMLEdit1->viewport() && e->type() == QEvent::MouseButtonPress)
+        MouseOverEffect(0, QStringLiteral("DHTMLEdit1"));
+    return QWidget::eventFilter(watched, e);
+}

@@ -1,0 +1,217 @@
+#include "richcontent/modHTML.h"
+
+#include "core/Alert.h"
+
+#include <QRegularExpression>
+
+namespace modHTML {
+
+namespace {
+
+const QString kNbsp = QStringLiteral("&nbsp;");
+
+// The stored texts were trimmed of spaces only; tabs and line ends at the edges are content.
+QString trimSpaces(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isBlankChar(QChar c)
+{
+    return c.isSpace() || c.unicode() == 26 || c.unicode() == 0x061A;
+}
+
+} // namespace
+
+QString ReplaceSmartQuotes(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        switch (c.unicode()) {
+        case 0x2018:
+        case 0x2019:
+            c = QLatin1Char('\'');
+            break;
+        case 0x201C:
+        case 0x201D:
+            c = QLatin1Char('"');
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+QString StripHTMLTags(const QVariant& value)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    QString text = ReplaceSmartQuotes(value.toString());
+    text.remove(tag);
+    text.remove(QStringLiteral("\r\n"));
+    text.replace(kNbsp, QStringLiteral(" "));
+    return trimSpaces(text);
+}
+
+QString RemoveDesignTimeAttrs(const QVariant& value)
+{
+    // Only the attribute itself goes (with the white space before it); the rest of the tag stays.
+    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    static const QRegularExpression attribute(
+        QStringLiteral("\\s+DESIGNTIMESP(?:\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>\"']*))?(?=[\\s/>]|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    const QString text = ReplaceSmartQuotes(value.toString());
+    if (!text.contains(QStringLiteral("DESIGNTIMESP"), Qt::CaseInsensitive))
+        return trimSpaces(text);
+
+    QString result;
+    result.reserve(text.size());
+    qsizetype last = 0;
+    auto it = tag.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        result += QStringView(text).mid(last, m.capturedStart() - last);
+        QString t = m.captured();
+        t.remove(attribute);
+        result += t;
+        last = m.capturedEnd();
+    }
+    result += QStringView(text).mid(last);
+    return trimSpaces(result);
+}
+
+QString CleanHTMLBody(const QString& text, const QString& find)
+{
+    QString result = RemoveDesignTimeAttrs(text);
+    result.replace(QStringLiteral("<P>"), QStringLiteral("<BR>"));
+    result.remove(QStringLiteral("</P>"));
+    if (trimSpaces(result).isEmpty())
+        return QString();
+
+    const qsizetype body = result.indexOf(QStringLiteral("<BODY>"), 0, Qt::CaseInsensitive);
+    if (body < 0 || find.isEmpty())
+        return result;
+
+    // Everything up to and including the ">" of <BODY> stays; an occurrence of `find` with at most two
+    // characters of white space (a CR LF) before it goes with them. Text before a break is content: stop.
+    const qsizetype keep = body + 6;
+    for (;;) {
+        const qsizetype at = result.indexOf(find, keep - 1, Qt::CaseInsensitive);
+        if (at < keep || at > keep + 2)
+            break;
+        for (qsizetype i = keep; i < at; ++i) {
+            if (!result.at(i).isSpace())
+                return result;
+        }
+        result = result.left(keep) + result.mid(at + find.size());
+    }
+    return result;
+}
+
+bool IsBlankText(const QString& text)
+{
+    const QString t = trimSpaces(text);
+    if (t == QLatin1String("?"))
+        return true;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (isBlankChar(t.at(i))) {
+            ++i;
+        } else if (QStringView(t).mid(i).startsWith(kNbsp)) {
+            i += kNbsp.size();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HasImage(const QString& text)
+{
+    return text.contains(QStringLiteral("<img"), Qt::CaseInsensitive);
+}
+
+QString GetImageSrc(const QString& imageTag)
+{
+    static const QRegularExpression src(
+        QStringLiteral("(?<![\\w:-])src\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = src.match(imageTag);
+    if (!m.hasMatch())
+        return QString();
+    for (int group = 1; group <= 3; ++group) {
+        if (m.capturedStart(group) >= 0)
+            return m.captured(group);
+    }
+    return QString();
+}
+
+QString KeepDoubleSpaces(const QString& text)
+{
+    const QString t = trimSpaces(text);
+    if (!t.contains(QStringLiteral("  ")))
+        return t;
+    QString result;
+    result.reserve(t.size() + 16);
+    for (qsizetype i = 0; i < t.size();) {
+        if (t.at(i) == QLatin1Char(' ') && i + 1 < t.size() && t.at(i + 1) == QLatin1Char(' ')) {
+            result += kNbsp;
+            result += kNbsp;
+            i += 2;
+        } else {
+            result += t.at(i);
+            ++i;
+        }
+    }
+    return result;
+}
+
+QString FieldToHTML(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    if (!value.canConvert<QString>()) {
+        modMainModule::ReportError(QStringLiteral("modHTML - FieldToHTML"), 13,
+                                   QStringLiteral("Type mismatch: a %1 value has no text form.")
+                                       .arg(QString::fromLatin1(value.typeName())));
+        return QString();
+    }
+    return value.toString();
+}
+
+QString RemoveVMLShapeTypes(const QVariant& value)
+{
+    static const QString open = QStringLiteral("<V:SHAPETYPE");
+    static const QString close = QStringLiteral("</V:SHAPETYPE>");
+
+    const QString received = value.toString();
+    QString rest = received;
+    QString out;
+    bool unclosed = false;
+    for (qsizetype start; (start = rest.indexOf(open, 0, Qt::CaseInsensitive)) >= 0;) {
+        const qsizetype end = rest.indexOf(close, start, Qt::CaseInsensitive);
+        if (end < 0) {
+            out += rest;
+            unclosed = true;
+            break;
+        }
+        out += rest.left(start);
+        rest = rest.mid(end + close.size());
+    }
+    if (!unclosed) {
+        const qsizetype end = rest.indexOf(close, 0, Qt::CaseInsensitive);
+        out += end >= 0 ? rest.mid(end + close.size()) : rest;
+    }
+    if (out.isEmpty())
+        out = received;
+    return trimSpaces(out);
+}
+
+} // namespace modHTML

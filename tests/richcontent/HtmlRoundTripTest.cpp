@@ -1,0 +1,334 @@
+#include "richcontent/HtmlReader.h"
+#include "richcontent/HtmlWriter.h"
+#include "richcontent/modHTML.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using richcontent::HtmlReader;
+using richcontent::HtmlWriter;
+
+const QString kImages = QStringLiteral("/srv/quiz/db/images");
+
+QString readWrite(const QString& html)
+{
+    QTextDocument doc;
+    HtmlReader(kImages).load(&doc, html);
+    return HtmlWriter::write(&doc);
+}
+
+struct CorpusCase
+{
+    const char* name;
+    QString input;
+    QStringList expected; // pieces the written document must hold
+    QStringList absent = {};
+};
+
+void PrintTo(const CorpusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QList<CorpusCase> corpus()
+{
+    return {
+        { "FontFaceSizeColour",
+            QStringLiteral("<P><FONT face=\"Arial Unicode MS\" size=4 color=#ff0000>red</FONT> plain</P>"),
+            { QStringLiteral("<P><FONT face=\"Arial Unicode MS\" size=4 color=#ff0000>red</FONT> plain</P>") } },
+        { "FontSizesOneToSeven",
+            QStringLiteral("<P><FONT size=1>a</FONT><FONT size=2>b</FONT><FONT size=3>c</FONT><FONT size=5>e</FONT>"
+                           "<FONT size=7>g</FONT><FONT size=+1>h</FONT></P>"),
+            { QStringLiteral("<FONT size=1>a</FONT><FONT size=2>b</FONT><FONT size=3>c</FONT><FONT size=5>e</FONT>"
+                             "<FONT size=7>g</FONT><FONT size=4>h</FONT>") } },
+        { "FaceListAndQuotes", QStringLiteral("<p><font face=\"'Times New Roman',Serif\">t</font></p>"),
+            { QStringLiteral("<FONT face=\"Times New Roman, Serif\">t</FONT>") } },
+        { "BackgroundColour", QStringLiteral("<P><FONT style=\"BACKGROUND-COLOR: #ffff00\">marked</FONT> rest</P>"),
+            { QStringLiteral("<FONT style=\"BACKGROUND-COLOR: #ffff00\">marked</FONT> rest") } },
+        { "SuperAndSubscript", QStringLiteral("<P>H<SUB>2</SUB>O and x<SUP>2</SUP></P>"),
+            { QStringLiteral("<P>H<SUB>2</SUB>O and x<SUP>2</SUP></P>") } },
+        { "StrikeUnderlineItalicBold",
+            QStringLiteral("<P><STRIKE>old</STRIKE> <U>under</U> <I>it</I> <B>b</B> <s>s</s></P>"),
+            { QStringLiteral("<STRIKE>old</STRIKE> <U>under</U> <EM>it</EM> <STRONG>b</STRONG> <STRIKE>s</STRIKE>") } },
+        { "NestedFormats", QStringLiteral("<P><FONT color=#0000ff>blue <B>bold <I>both</I></B> end</FONT></P>"),
+            { QStringLiteral("<FONT color=#0000ff>blue <STRONG>bold <EM>both</EM></STRONG> end</FONT>") } },
+        { "AlignedParagraphs",
+            QStringLiteral("<P align=center>c</P><P align=right>r</P><P align=justify>j</P><P align=left>l</P>"),
+            { QStringLiteral("<P align=center>c</P>") + kCrLf + QStringLiteral("<P align=right>r</P>") + kCrLf
+                + QStringLiteral("<P align=justify>j</P>") + kCrLf + QStringLiteral("<P align=left>l</P>") } },
+        { "Lists",
+            QStringLiteral("<UL><LI>one</LI><LI>two<UL><LI>inner</LI></UL></LI><LI>three</UL>"
+                           "<OL type=a><LI>x<LI>y</OL><OL><LI>z</LI></OL>"),
+            { QStringLiteral("<UL>") + kCrLf + QStringLiteral("<LI>one</LI>") + kCrLf + QStringLiteral("<LI>two")
+                    + kCrLf + QStringLiteral("<UL>") + kCrLf + QStringLiteral("<LI>inner</LI></UL></LI>") + kCrLf
+                    + QStringLiteral("<LI>three</LI></UL>"),
+                QStringLiteral("<OL type=a>") + kCrLf + QStringLiteral("<LI>x</LI>") + kCrLf
+                    + QStringLiteral("<LI>y</LI></OL>"),
+                QStringLiteral("<OL>") + kCrLf + QStringLiteral("<LI>z</LI></OL>") } },
+        { "TableWithAttributes",
+            QStringLiteral(
+                "<TABLE border=\"1\" cellpadding=\"2\" cellspacing=\"0\" style=\"border-collapse: collapse\" "
+                "bordercolor=\"#808080\" width=\"80%\"><TR valign=top><TD width=50>a</TD><TD bgcolor=#eeeeee>"
+                "<B>b</B></TD></TR><TR><TD colspan=2><P>c</P><P>d</P></TD></TR></TABLE>"),
+            { QStringLiteral("<TABLE border=1 cellpadding=2 cellspacing=0 style=\"border-collapse: collapse\" "
+                             "bordercolor=#808080 width=\"80%\">")
+                    + kCrLf + QStringLiteral("<TBODY>") + kCrLf + QStringLiteral("<TR valign=top>") + kCrLf
+                    + QStringLiteral("<TD width=50>a</TD>") + kCrLf
+                    + QStringLiteral("<TD bgcolor=#eeeeee><STRONG>b</STRONG></TD></TR>"),
+                QStringLiteral("<TD colSpan=2>") + kCrLf + QStringLiteral("<P>c</P>") + kCrLf
+                    + QStringLiteral("<P>d</P></TD>"),
+                QStringLiteral("</TR></TBODY></TABLE>") },
+            { QStringLiteral("BACKGROUND-COLOR") } },
+        { "TableSpansCaptionHeaderNested",
+            QStringLiteral(
+                "<table><caption>Cap <b>1</b></caption><tr><th>h</th><td rowspan=2>r</td></tr><tr><td>"
+                "<table border=0><tr><td>in</td></tr></table></td></tr><tr><td>x</td><td></td></tr></table>"),
+            { QStringLiteral("<CAPTION>Cap <B>1</B></CAPTION>"), QStringLiteral("<TH>h</TH>"),
+                QStringLiteral("<TD rowSpan=2>r</TD>"), QStringLiteral("<TABLE border=0>"),
+                QStringLiteral("<TD>in</TD>"), QStringLiteral("<TD>&nbsp;</TD>") },
+            { QStringLiteral("<STRONG>h</STRONG>") } },
+        { "Picture",
+            QStringLiteral("<P>see <IMG align=absmiddle SRC='/srv/quiz/db/images/p_0.png'> and "
+                           "<IMG src=\"/srv/quiz/db/images/p 1.png\" align=middle width=40 alt=\"a b\"></P>"),
+            { QStringLiteral("see <IMG src=\"/srv/quiz/db/images/p_0.png\" align=absMiddle> and "),
+                QStringLiteral("<IMG src=\"/srv/quiz/db/images/p 1.png\" align=middle width=40 alt=\"a b\">") } },
+        { "WindowsPicturePath",
+            QStringLiteral("<P><IMG src=\"C:\\Program Files\\Quiz\\db\\images\\old.bmp\"><IMG "
+                           "src=\"file:///D:/pics/x.png\"></P>"),
+            { QStringLiteral("<IMG src=\"/srv/quiz/db/images/old.bmp\" align=absMiddle>"),
+                QStringLiteral("<IMG src=\"D:/pics/x.png\" align=absMiddle>") } },
+        { "RunsOfSpaces", QStringLiteral("<P>a&nbsp;&nbsp;&nbsp;b&nbsp; c  d&nbsp;</P><P>&nbsp;&nbsp;lead</P>"),
+            { QStringLiteral("<P>a&nbsp;&nbsp;&nbsp;b&nbsp; c d&nbsp;</P>"),
+                QStringLiteral("<P>&nbsp;&nbsp;lead</P>") } },
+        { "EmptyParagraph", QStringLiteral("<P>a</P><P>&nbsp;</P><P>b</P>"),
+            { QStringLiteral("<P>a</P>") + kCrLf + QStringLiteral("<P>&nbsp;</P>") + kCrLf
+                + QStringLiteral("<P>b</P>") } },
+        { "IndicScripts", QStringLiteral("<P>नमस्ते दुनिया — தமிழ் — বাংলা</P>"),
+            { QStringLiteral("<P>नमस्ते दुनिया — தமிழ் — বাংলা</P>") } },
+        { "ArabicScript", QStringLiteral("<P dir=rtl>مرحبا بالعالم</P><P>English بالعربية</P>"),
+            { QStringLiteral("<P dir=rtl>مرحبا بالعالم</P>"), QStringLiteral("<P>English بالعربية</P>") } },
+        { "StoredFormWithBreaks", QStringLiteral("<HTML><BODY>first<BR>second <STRONG>bold</STRONG></BODY></HTML>"),
+            { QStringLiteral("<BODY>") + kCrLf + QStringLiteral("first<BR>second <STRONG>bold</STRONG></BODY>") } },
+        { "LooseTextBetweenBlocks", QStringLiteral("<BODY>before<P>para</P>after<DIV>div</DIV>end</BODY>"),
+            { kCrLf + QStringLiteral("before") + kCrLf + QStringLiteral("<P>para</P>") + kCrLf + QStringLiteral("after")
+                + kCrLf + QStringLiteral("<DIV>div</DIV>") + kCrLf + QStringLiteral("end</BODY>") } },
+        { "OlderEditorDocument",
+            QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<HTML><HEAD>\r\n"
+                           "<META http-equiv=Content-Type content=\"text/html; charset=unicode\">\r\n"
+                           "<META content=\"Quizloom 4.0\" name=GENERATOR></HEAD>\r\n<BODY>\r\n"
+                           "<P DESIGNTIMESP=1234 align=center>Hi<o:p></o:p></P>\r\n<P class=Body>x&#146;s "
+                           "&amp; &lt;y&gt; &deg;&euro;</P></BODY></HTML>"),
+            { QStringLiteral("<HTML><HEAD>") + kCrLf
+                    + QStringLiteral("<META content=\"Quizloom 4.0\" name=GENERATOR></HEAD>"),
+                QStringLiteral("<P align=center>Hi</P>"), QStringLiteral("<P>x’s &amp; &lt;y&gt; °€</P>") },
+            { QStringLiteral("DESIGNTIMESP"), QStringLiteral("o:p"), QStringLiteral("charset") } },
+        { "FlashCardLink",
+            QStringLiteral("<HTML><HEAD></HEAD><body><LINK href=\"/srv/quiz/fc.css\" type=text/css rel=stylesheet>"
+                           "<P>card</P></BODY></HTML>"),
+            { QStringLiteral("<BODY><LINK href=\"/srv/quiz/fc.css\" type=text/css rel=stylesheet>") + kCrLf
+                + QStringLiteral("<P>card</P></BODY>") } },
+        { "HeadingsPreformattedRule",
+            QStringLiteral(
+                "<H2>Title <FONT size=2>small</FONT></H2><PRE>a  b\r\n\tc</PRE><HR><H6 align=center>six</H6>"),
+            { QStringLiteral("<H2>Title <FONT size=2>small</FONT></H2>"), QStringLiteral("<PRE>a  b\r\n\tc</PRE>"),
+                QStringLiteral("<HR>"), QStringLiteral("<H6 align=center>six</H6>") },
+            { QStringLiteral("<STRONG>Title") } },
+        { "LinksAndIndent",
+            QStringLiteral("<P><A href=\"http://example.org/a?b=1&amp;c=2\">link</A></P>"
+                           "<BLOCKQUOTE dir=ltr style=\"MARGIN-RIGHT: 0px\"><P>quoted</P></BLOCKQUOTE>"),
+            { QStringLiteral("<A href=\"http://example.org/a?b=1&amp;c=2\">link</A>"),
+                QStringLiteral("<P dir=ltr style=\"MARGIN-LEFT: 40px\">quoted</P>") },
+            { QStringLiteral("<U>link") } },
+        { "PastedDocumentLeftovers",
+            QStringLiteral("<html xmlns:o=\"urn:x\"><head><style>p.Body {margin:0}</style><script>alert(1)</script>"
+                           "</head><body><!--[if gte vml 1]><xml><o:x/></xml><![endif]--><p class=Body "
+                           "onclick=\"alert(2)\"><span style='font-size:12.0pt;x-vendor-font:x'>Pasted "
+                           "text</span><o:p></o:p></p><script>alert(3)</script></body></html>"),
+            { QStringLiteral("<STYLE>p.Body {margin:0}</STYLE>"),
+                QStringLiteral("<P><FONT size=3>Pasted text</FONT></P>") },
+            { QStringLiteral("alert"), QStringLiteral("onclick"), QStringLiteral("x-vendor") } },
+        { "StrayQuotesInTags",
+            QStringLiteral(
+                "<table border=1\" \"x><tr><td width=\"5\"\">a</td></tr></table><p><img src=a.png \"\"></p>"),
+            { QStringLiteral("<TABLE border=\"1&quot;\">"), QStringLiteral("<TD width=5>a</TD>"),
+                QStringLiteral("<IMG src=\"a.png\" align=absMiddle>") } },
+        { "DeepNesting",
+            QStringLiteral("<P>") + QStringLiteral("<FONT color=#00ff00>").repeated(5000) + QStringLiteral("deep</P>"),
+            { QStringLiteral("<P><FONT color=#00ff00>deep</FONT></P>") } },
+        { "MalformedNesting",
+            QStringLiteral("<p>one<p>two <b>bold <i>both</b> after</i><table><tr><td>a<td>b</table>tail"),
+            { QStringLiteral("<P>one</P>"), QStringLiteral("<P>two <STRONG>bold <EM>both</EM></STRONG> after</P>"),
+                QStringLiteral("<TD>a</TD>") + kCrLf + QStringLiteral("<TD>b</TD>"), QStringLiteral("tail</BODY>") } },
+    };
+}
+
+class HtmlRoundTrip : public ::testing::TestWithParam<CorpusCase>
+{
+};
+
+TEST_P(HtmlRoundTrip, WritingIsStableAndKeepsTheContent)
+{
+    const CorpusCase& c = GetParam();
+    const QString once = readWrite(c.input);
+    const QString twice = readWrite(once);
+    EXPECT_EQ(twice, once);
+    for (const QString& piece : c.expected)
+        EXPECT_TRUE(once.contains(piece)) << "missing " << piece.toStdString() << "\nin " << once.toStdString();
+    for (const QString& piece : c.absent)
+        EXPECT_FALSE(once.contains(piece, Qt::CaseInsensitive))
+            << "unexpected " << piece.toStdString() << "\nin " << once.toStdString();
+    EXPECT_EQ(once.count(QStringLiteral("<BODY>")), 1);
+    EXPECT_TRUE(once.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
+                                               "<HTML><HEAD>")));
+    EXPECT_TRUE(once.endsWith(QStringLiteral("</BODY></HTML>")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HtmlRoundTrip, ::testing::ValuesIn(corpus()),
+    [](const ::testing::TestParamInfo<CorpusCase>& info) { return info.param.name; });
+
+TEST(HtmlWriter, EmptyDocument)
+{
+    QTextDocument doc;
+    EXPECT_EQ(HtmlWriter::write(&doc),
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">"
+                       "\r\n<HTML><HEAD></HEAD>\r\n<BODY></BODY></HTML>"));
+    EXPECT_EQ(readWrite(QString()), HtmlWriter::write(&doc));
+    EXPECT_EQ(HtmlWriter::writeBody(&doc), QString());
+}
+
+TEST(HtmlWriter, PicturePathIsFoundByTheHelpers)
+{
+    const QString folder = QStringLiteral("/home/q/Quiz Loom");
+    const QString path = folder + QStringLiteral("/db/images/p_0.png");
+    const QString text = readWrite(QStringLiteral("<P>x <IMG align=absmiddle SRC='%1'></P>").arg(path));
+    const QString tag = QStringLiteral("<IMG src=\"%1\" align=absMiddle>").arg(path);
+    ASSERT_TRUE(text.contains(tag)) << text.toStdString();
+    EXPECT_EQ(modHTML::GetImageSrc(tag), path);
+    EXPECT_EQ(modHTML::GetImageSrc(text.mid(text.indexOf(QStringLiteral("<IMG")))), path);
+    EXPECT_TRUE(modHTML::HasImage(text));
+    EXPECT_TRUE(text.toLower().contains(QStringLiteral("src=\"")));
+}
+
+TEST(HtmlWriter, WhatTheUserMakesReadsBackTheSame)
+{
+    // A document made in the editor rather than read from HTML: spaces, breaks, reserved characters,
+    // an aligned line, a list with an empty item, a table and a picture without any read attributes.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral(" two  spaces, a < b & c > d "));
+    c.insertText(QString(QChar::LineSeparator));
+    c.insertText(QStringLiteral("  next line"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("second\tline"));
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.insertBlock(centred);
+    c.insertText(QStringLiteral("centred"));
+    c.insertBlock(QTextBlockFormat());
+    QTextListFormat numbered;
+    numbered.setStyle(QTextListFormat::ListDecimal);
+    c.insertList(numbered);
+    c.insertText(QStringLiteral("item 1"));
+    c.insertBlock();
+    c.insertBlock();
+    c.insertText(QStringLiteral("item 3"));
+    QTextTableFormat tf;
+    tf.setBorder(1);
+    tf.setCellPadding(2);
+    tf.setWidth(QTextLength(QTextLength::PercentageLength, 80));
+    QTextTable* table = c.insertTable(2, 2, tf);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("c00"));
+    c.movePosition(QTextCursor::End);
+    QTextImageFormat picture;
+    picture.setName(QStringLiteral("/q/db/images/a.png"));
+    c.insertImage(picture);
+    QTextCharFormat big;
+    big.setFontWeight(QFont::Bold);
+    big.setFontPointSize(18);
+    big.setForeground(QColor(0, 128, 0));
+    c.insertText(QStringLiteral(" big"), big);
+
+    const QString once = HtmlWriter::write(&doc);
+    for (const QString& piece :
+        { QStringLiteral("<BODY>\r\n&nbsp;two&nbsp; spaces, a &lt; b &amp; c &gt; d&nbsp;<BR>&nbsp;&nbsp;next line"
+                         "<BR>second line\r\n<DIV align=center>centred</DIV>"),
+            QStringLiteral("<OL>\r\n<LI>item 1</LI>\r\n<LI>&nbsp;</LI>\r\n<LI>item 3</LI></OL>"),
+            QStringLiteral("<TABLE border=1 cellSpacing=2 cellPadding=2 width=\"80%\">"),
+            QStringLiteral("<TD>c00</TD>\r\n<TD>&nbsp;</TD></TR>"),
+            QStringLiteral("<IMG src=\"/q/db/images/a.png\" align=absMiddle><FONT size=5 color=#008000><STRONG> "
+                           "big</STRONG></FONT></BODY>") })
+        EXPECT_TRUE(once.contains(piece)) << "missing " << piece.toStdString() << "\nin " << once.toStdString();
+
+    QTextDocument back;
+    HtmlReader().load(&back, once);
+    EXPECT_EQ(HtmlWriter::write(&back), once);
+}
+
+TEST(HtmlReader, SideDataLandsOnTheDocument)
+{
+    QTextDocument doc;
+    HtmlReader().load(&doc,
+        QStringLiteral("<p align=center>a</p><table border=2><tr><td nowrap>x</td></tr></table>"
+                       "<img src='p.png' align=absbottom>"));
+    const QTextBlock first = doc.begin();
+    EXPECT_EQ(first.blockFormat().stringProperty(richcontent::htmlprop::BlockKind), QStringLiteral("P"));
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if ((table = qobject_cast<QTextTable*>(f)))
+            break;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->format().stringProperty(richcontent::htmlprop::TableAttributes), QStringLiteral(" border=2"));
+    EXPECT_EQ(
+        table->cellAt(0, 0).format().stringProperty(richcontent::htmlprop::CellAttributes), QStringLiteral(" nowrap"));
+    EXPECT_TRUE(HtmlWriter::write(&doc).contains(QStringLiteral("<IMG src=\"p.png\" align=absBottom>")));
+    EXPECT_FALSE(doc.isUndoAvailable());
+}
+
+struct PathCase
+{
+    const char* name;
+    QString src;
+    QString folder;
+    QString expected;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PicturePaths : public ::testing::TestWithParam<PathCase>
+{
+};
+
+TEST_P(PicturePaths, AreKeptAsTheEditorNeedsThem)
+{
+    const PathCase& c = GetParam();
+    EXPECT_EQ(HtmlReader::normalisePicturePath(c.src, c.folder), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PicturePaths,
+    ::testing::Values(PathCase { "Posix", "/a/db/images/x.png", "/b/images", "/a/db/images/x.png" },
+        PathCase { "WindowsRebased", "C:\\Q\\db\\images\\x.bmp", "/b/images", "/b/images/x.bmp" },
+        PathCase { "ShareRebased", "\\\\srv\\q\\DB\\Images\\y.bmp", "/b/images/", "/b/images/y.bmp" },
+        PathCase { "WindowsWithoutFolder", "C:\\Q\\db\\images\\x.bmp", "", "C:/Q/db/images/x.bmp" },
+        PathCase { "WindowsElsewhere", "C:\\pics\\x.bmp", "/b/images", "C:/pics/x.bmp" },
+        PathCase { "FileUrl", "file:///tmp/a%20b.png", "", "/tmp/a b.png" },
+        PathCase { "FileUrlDrive", "file:///C:/q/db/images/z.png", "/b/images", "/b/images/z.png" },
+        PathCase { "Relative", " images\\r.png ", "/b/images", "images/r.png" }),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+} // namespace
