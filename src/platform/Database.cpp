@@ -345,11 +345,11 @@ struct Recordset::Impl {
         if (inMemory || holds(first))
             return;
         const qint64 chunk = std::max<qint64>(kChunkRows, pageSize);
-        Statement st(*conn, sql);
-        st.bindAll(params);
-        qint64 i = 0;
-        while (i < first && st.step())
-            ++i;
+        // SQLite skips the OFFSET rows without reading their columns.
+        Statement st(*conn, QStringLiteral("SELECT * FROM (") + sql + QStringLiteral("\n) LIMIT ? OFFSET ?"));
+        QVariantList windowParams = params;
+        windowParams << chunk << first;
+        st.bindAll(windowParams);
         QList<QVariantList> fresh;
         while (fresh.size() < chunk && st.step()) {
             QVariantList row;
@@ -414,7 +414,10 @@ void Recordset::open(Connection& conn, const QString& sql, const QVariantList& p
     d->windowStart = 0;
     d->count = d->rows.size();
     if (more) {
-        Statement counter(conn, QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral("\n)"));
+        // Counting "1" per row keeps SQLite from reading the columns of every row; the LIMIT keeps
+        // the inner query from being merged into the count, which would bring them back.
+        Statement counter(conn, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (") + sql +
+                                    QStringLiteral("\n) LIMIT -1)"));
         counter.bindAll(params);
         if (counter.step())
             d->count = counter.value(0).toLongLong();

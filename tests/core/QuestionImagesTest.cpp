@@ -1,0 +1,160 @@
+#include "ScriptedDialogs.h"
+#include "TestProgramFolder.h"
+#include "core/Globals.h"
+#include "core/QuestionImages.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuestionImagesTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        modMainModule::ConnectedDatabaseText.clear();
+        desk = outside.path();
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(desk + QStringLiteral("/pic.png")));
+        QFile fake(desk + QStringLiteral("/notes.png"));
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write("just some notes, no picture\n");
+        fake.close();
+        QDir().mkpath(desk + QStringLiteral("/folder.png"));
+    }
+    void TearDown() override
+    {
+        modMainModule::ConnectedDatabaseText.clear();
+        modMainModule::QuestionImagePath.clear();
+        ProgramTest::TearDown();
+    }
+
+    QStringList imagesFolder() const
+    {
+        return QDir(folder->file(QStringLiteral("db/images"))).entryList(QDir::Files);
+    }
+    QString stored(const QString& name) const { return platform::programFolder() + QStringLiteral("/db/images/") + name; }
+    static QString img(const QString& src) { return QStringLiteral("<P><IMG src=\"%1\" align=absMiddle></P>").arg(src); }
+
+    QTemporaryDir outside;
+    QString desk;
+};
+
+TEST_F(QuestionImagesTest, PictureOutsideIsCopiedOnceAndPointedAt)
+{
+    ScriptedDialogs dialogs;
+    const QString original = img(desk + QStringLiteral("/pic.png"));
+    const QString first = modUtility::CopyQuestionImages(original);
+    EXPECT_EQ(first, img(stored(QStringLiteral("pic.png"))));
+    EXPECT_EQ(imagesFolder(), QStringList{QStringLiteral("pic.png")});
+
+    // Storing the stored text, or the original again, makes no second copy.
+    EXPECT_EQ(modUtility::CopyQuestionImages(first), first);
+    EXPECT_EQ(modUtility::CopyQuestionImages(original), first);
+    EXPECT_EQ(imagesFolder(), QStringList{QStringLiteral("pic.png")});
+    EXPECT_EQ(dialogs.count(), 0);
+}
+
+TEST_F(QuestionImagesTest, FileUrlAndUpperCaseSrcAreFound)
+{
+    const QString text = QStringLiteral("<IMG SRC=\"file://%1/pic.png\">").arg(desk);
+    EXPECT_EQ(modUtility::CopyQuestionImages(text), QStringLiteral("<IMG SRC=\"%1\">").arg(stored("pic.png")));
+}
+
+TEST_F(QuestionImagesTest, ADifferentPictureOfTheSameNameGetsANewName)
+{
+    QImage other(2, 2, QImage::Format_RGB32);
+    other.fill(Qt::blue);
+    ASSERT_TRUE(other.save(folder->file(QStringLiteral("db/images/pic.png"))));
+    EXPECT_EQ(modUtility::CopyQuestionImages(img(desk + QStringLiteral("/pic.png"))), img(stored("pic_1.png")));
+}
+
+// Only ordinary picture files are copied; every other src keeps its reference.
+struct KeptCase {
+    const char* name;
+    QString src;      // "{D}" stands for the folder outside
+    bool saysMissing; // the copy routine's "is missing." message
+};
+
+class QuestionImagesKept : public QuestionImagesTest, public ::testing::WithParamInterface<KeptCase>
+{
+};
+
+TEST_P(QuestionImagesKept, NothingIsCopied)
+{
+    const KeptCase& c = GetParam();
+    ScriptedDialogs dialogs;
+    const QString text = img(QString(c.src).replace(QStringLiteral("{D}"), desk));
+    EXPECT_EQ(modUtility::CopyQuestionImages(text), text);
+    EXPECT_TRUE(imagesFolder().isEmpty());
+    EXPECT_EQ(dialogs.saw(QStringLiteral("is missing.")), c.saysMissing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, QuestionImagesKept,
+    ::testing::Values(KeptCase{"NotAPictureDespiteItsName", "{D}/notes.png", false},
+                      KeptCase{"DeviceFile", "/dev/zero", false}, KeptCase{"Folder", "{D}/folder.png", false},
+                      KeptCase{"FolderWithoutName", "{D}/", false}, KeptCase{"Missing", "{D}/gone.png", true},
+                      KeptCase{"OldWindowsPathMissingHere", "C:\\Documents\\pic.png", true}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(QuestionImagesTest, TextWithoutPicturesComesBackUnchanged)
+{
+    const QString text = QStringLiteral("<P>No <B>picture</B> here, file:// stays out</P>");
+    EXPECT_EQ(modUtility::CopyQuestionImages(text), QStringLiteral("<P>No <B>picture</B> here,  stays out</P>"));
+    EXPECT_EQ(modUtility::RebaseImagePaths(text, QString()), text);
+}
+
+struct RebaseCase {
+    const char* name;
+    QString connected;  // ConnectedDatabaseText
+    QString imagesPath; // QuestionImagePath ("{P}" = program folder)
+    QString input;
+    QString expected;
+};
+
+class RebaseImagePaths : public QuestionImagesTest, public ::testing::WithParamInterface<RebaseCase>
+{
+};
+
+TEST_P(RebaseImagePaths, PointsTheTextAtTheImagesInUse)
+{
+    const RebaseCase& c = GetParam();
+    const QString p = platform::programFolder();
+    auto fill = [&](QString s) { return s.replace(QStringLiteral("{P}"), p); };
+    modMainModule::ConnectedDatabaseText = fill(c.connected);
+    modMainModule::QuestionImagePath = fill(c.imagesPath);
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(modUtility::RebaseImagePaths(fill(c.input), QString()), fill(c.expected));
+    EXPECT_EQ(dialogs.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RebaseImagePaths,
+    ::testing::Values(
+        RebaseCase{"LocalTextStaysAsItIs", "", "{P}/db/images", "<IMG src=\"{P}/db/images/a.png\">",
+                   "<IMG src=\"{P}/db/images/a.png\">"},
+        RebaseCase{"OldWindowsPath", "", "{P}/db/images",
+                   "<IMG src=\"C:\\Program Files\\Quiz\\db\\images\\a.png\"><IMG src=\"C:\\Program "
+                   "Files\\Quiz\\db\\images\\b.png\">",
+                   "<IMG src=\"{P}/db/images/a.png\"><IMG src=\"{P}/db/images/b.png\">"},
+        RebaseCase{"OtherMachineOnNetworkDatabase", "/srv/share/db/Brenlow.mdb", "/srv/share/db/images",
+                   "<IMG src=\"/home/other/quiz/db/images/a.png\">", "<IMG src=\"/srv/share/db/images/a.png\">"},
+        RebaseCase{"BareDriveImagesFolder", "", "{P}/db/images", "<IMG src=\"D:\\images\\a.png\">",
+                   "<IMG src=\"{P}/db/images/a.png\">"},
+        RebaseCase{"SrcOnTheNextLine", "", "{P}/db/images", "<P><IMG\r\nsrc=\"C:\\Quiz\\db\\images\\a.png\"></P>",
+                   "<P><IMG src=\"{P}/db/images/a.png\"></P>"},
+        RebaseCase{"WebPictureBeforeALocalOne", "", "{P}/db/images",
+                   "<IMG src=\"http://example.org/logo.png\"><IMG src=\"C:\\Quiz\\db\\images\\b.png\">",
+                   "<IMG src=\"http://example.org/logo.png\"><IMG src=\"{P}/db/images/b.png\">"}),
+    [](const ::testing::TestParamInfo<RebaseCase>& info) { return std::string(info.param.name); });
+
+} // namespace
