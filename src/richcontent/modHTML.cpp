@@ -179,8 +179,7 @@ QString FieldToHTML(const QVariant& value)
         return QString();
     if (!value.canConvert<QString>()) {
         modMainModule::ReportError(QStringLiteral("modHTML - FieldToHTML"), 13,
-                                   QStringLiteral("Type mismatch: a %1 value has no text form.")
-                                       .arg(QString::fromLatin1(value.typeName())));
+            QStringLiteral("Type mismatch: a %1 value has no text form.").arg(QString::fromLatin1(value.typeName())));
         return QString();
     }
     return value.toString();

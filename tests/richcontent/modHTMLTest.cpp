@@ -17,20 +17,23 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-struct TextCase {
+struct TextCase
+{
     const char* name;
     QString input;
     QString expected;
 };
 
-struct TextPairCase {
+struct TextPairCase
+{
     const char* name;
     QString input;
     QString find;
     QString expected;
 };
 
-struct BoolCase {
+struct BoolCase
+{
     const char* name;
     QString input;
     bool expected;
@@ -39,9 +42,9 @@ struct BoolCase {
 TEST(modHTMLTest, ReplaceSmartQuotes)
 {
     const TextCase cases[] = {
-        {"curly double quotes", QStringLiteral("\u201Cword\u201D"), QStringLiteral("\"word\"")},
-        {"curly single quotes", QStringLiteral("it\u2019s \u2018x\u2019"), QStringLiteral("it's 'x'")},
-        {"plain text unchanged", QStringLiteral(" a \"b\" 'c' "), QStringLiteral(" a \"b\" 'c' ")},
+        { "curly double quotes", QStringLiteral("\u201Cword\u201D"), QStringLiteral("\"word\"") },
+        { "curly single quotes", QStringLiteral("it\u2019s \u2018x\u2019"), QStringLiteral("it's 'x'") },
+        { "plain text unchanged", QStringLiteral(" a \"b\" 'c' "), QStringLiteral(" a \"b\" 'c' ") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,15 +55,15 @@ TEST(modHTMLTest, ReplaceSmartQuotes)
 TEST(modHTMLTest, StripHTMLTags)
 {
     const TextCase cases[] = {
-        {"tags and nbsp", QStringLiteral("<B>x</B>&nbsp;y"), QStringLiteral("x y")},
-        {"lone less-than kept", QStringLiteral("a<b"), QStringLiteral("a<b")},
-        {"paragraphs joined by CR LF", QStringLiteral("<P>a</P>\r\n<P>b</P>"), QStringLiteral("ab")},
-        {"other entities stay", QStringLiteral("<P>&amp;&lt;</P>"), QStringLiteral("&amp;&lt;")},
-        {"outer spaces trimmed", QStringLiteral("  <BR> a&nbsp; "), QStringLiteral("a")},
-        {"lone LF stays", QStringLiteral("a\nb"), QStringLiteral("a\nb")},
-        {"smart quotes plain", QStringLiteral("<I>\u201Cq\u201D</I>"), QStringLiteral("\"q\"")},
-        {"lower-case tag with attributes", QStringLiteral("<font face=\"Arial\">t</font>"), QStringLiteral("t")},
-        {"empty", QString(), QString()},
+        { "tags and nbsp", QStringLiteral("<B>x</B>&nbsp;y"), QStringLiteral("x y") },
+        { "lone less-than kept", QStringLiteral("a<b"), QStringLiteral("a<b") },
+        { "paragraphs joined by CR LF", QStringLiteral("<P>a</P>\r\n<P>b</P>"), QStringLiteral("ab") },
+        { "other entities stay", QStringLiteral("<P>&amp;&lt;</P>"), QStringLiteral("&amp;&lt;") },
+        { "outer spaces trimmed", QStringLiteral("  <BR> a&nbsp; "), QStringLiteral("a") },
+        { "lone LF stays", QStringLiteral("a\nb"), QStringLiteral("a\nb") },
+        { "smart quotes plain", QStringLiteral("<I>\u201Cq\u201D</I>"), QStringLiteral("\"q\"") },
+        { "lower-case tag with attributes", QStringLiteral("<font face=\"Arial\">t</font>"), QStringLiteral("t") },
+        { "empty", QString(), QString() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,19 +76,19 @@ TEST(modHTMLTest, RemoveDesignTimeAttrs)
 {
     const TextCase cases[] = {
         // Only the attribute goes; attributes after it in the same tag stay.
-        {"attribute before others", QStringLiteral("<P DESIGNTIMESP=1234 align=center>Hi"),
-         QStringLiteral("<P align=center>Hi")},
-        {"attribute alone", QStringLiteral("<P DESIGNTIMESP=1234>Hi</P>"), QStringLiteral("<P>Hi</P>")},
-        {"quoted value, spaces in later attribute",
-         QStringLiteral("<IMG DESIGNTIMESP=\"12\" src=\"/p/a b.gif\" align=absMiddle>"),
-         QStringLiteral("<IMG src=\"/p/a b.gif\" align=absMiddle>")},
-        {"attribute last", QStringLiteral("<FONT face=Arial DESIGNTIMESP=7>x</FONT>"),
-         QStringLiteral("<FONT face=Arial>x</FONT>")},
-        {"any case, several tags", QStringLiteral("<p designtimesp=1 class=a>x</p><TD DesignTimeSp=2>y"),
-         QStringLiteral("<p class=a>x</p><TD>y")},
-        {"word in the text is not an attribute", QStringLiteral("see DESIGNTIMESP=5 here>"),
-         QStringLiteral("see DESIGNTIMESP=5 here>")},
-        {"smart quotes and outer spaces", QStringLiteral("  \u201Cx\u201D  "), QStringLiteral("\"x\"")},
+        { "attribute before others", QStringLiteral("<P DESIGNTIMESP=1234 align=center>Hi"),
+            QStringLiteral("<P align=center>Hi") },
+        { "attribute alone", QStringLiteral("<P DESIGNTIMESP=1234>Hi</P>"), QStringLiteral("<P>Hi</P>") },
+        { "quoted value, spaces in later attribute",
+            QStringLiteral("<IMG DESIGNTIMESP=\"12\" src=\"/p/a b.gif\" align=absMiddle>"),
+            QStringLiteral("<IMG src=\"/p/a b.gif\" align=absMiddle>") },
+        { "attribute last", QStringLiteral("<FONT face=Arial DESIGNTIMESP=7>x</FONT>"),
+            QStringLiteral("<FONT face=Arial>x</FONT>") },
+        { "any case, several tags", QStringLiteral("<p designtimesp=1 class=a>x</p><TD DesignTimeSp=2>y"),
+            QStringLiteral("<p class=a>x</p><TD>y") },
+        { "word in the text is not an attribute", QStringLiteral("see DESIGNTIMESP=5 here>"),
+            QStringLiteral("see DESIGNTIMESP=5 here>") },
+        { "smart quotes and outer spaces", QStringLiteral("  \u201Cx\u201D  "), QStringLiteral("\"x\"") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,27 +101,28 @@ TEST(modHTMLTest, CleanHTMLBody)
     const QString br = QStringLiteral("<BR>");
     const QString nbsp = QStringLiteral("&nbsp;");
     const TextPairCase cases[] = {
-        {"breaks at the start of the body go", QStringLiteral("<HTML><BODY>\r\n<P></P><P>x</P></BODY></HTML>"), br,
-         QStringLiteral("<HTML><BODY>x</BODY></HTML>")},
-        {"body tag with attributes: only paragraphs and DESIGNTIMESP",
-         QStringLiteral("<HTML><BODY bgcolor=white>\r\n<P DESIGNTIMESP=1>a</P></BODY>"), br,
-         QStringLiteral("<HTML><BODY bgcolor=white>\r\n<BR>a</BODY>")},
-        {"only spaces", QStringLiteral("    "), br, QString()},
-        {"empty paragraphs and nothing else", QStringLiteral("<P></P>"), br, QStringLiteral("<BR>")},
+        { "breaks at the start of the body go", QStringLiteral("<HTML><BODY>\r\n<P></P><P>x</P></BODY></HTML>"), br,
+            QStringLiteral("<HTML><BODY>x</BODY></HTML>") },
+        { "body tag with attributes: only paragraphs and DESIGNTIMESP",
+            QStringLiteral("<HTML><BODY bgcolor=white>\r\n<P DESIGNTIMESP=1>a</P></BODY>"), br,
+            QStringLiteral("<HTML><BODY bgcolor=white>\r\n<BR>a</BODY>") },
+        { "only spaces", QStringLiteral("    "), br, QString() },
+        { "empty paragraphs and nothing else", QStringLiteral("<P></P>"), br, QStringLiteral("<BR>") },
         // Text close before a break is content: neither goes.
-        {"break after text stays", QStringLiteral("<BODY>x<BR>y</BODY>"), br, QStringLiteral("<BODY>x<BR>y</BODY>")},
-        {"break after two characters of text stays", QStringLiteral("<BODY>ab<BR>y"), br,
-         QStringLiteral("<BODY>ab<BR>y")},
-        {"break after a space goes", QStringLiteral("<BODY> <BR>y"), br, QStringLiteral("<BODY>y")},
-        {"three characters before the break: stays", QStringLiteral("<BODY>\r\n\t<BR>x"), br,
-         QStringLiteral("<BODY>\r\n\t<BR>x")},
-        {"find compared without case", QStringLiteral("<body>\r\n<br>x"), br, QStringLiteral("<body>x")},
-        {"lower-case paragraph tags stay", QStringLiteral("<BODY><p>x</p>"), br, QStringLiteral("<BODY><p>x</p>")},
-        {"non-breaking spaces at the start", QStringLiteral("<BODY>&nbsp;&nbsp;x&nbsp;y"), nbsp,
-         QStringLiteral("<BODY>x&nbsp;y")},
-        {"no body: paragraphs converted only", QStringLiteral("<P>a</P>\r\n<P>b</P>"), br,
-         QStringLiteral("<BR>a\r\n<BR>b")},
-        {"only the first body counts", QStringLiteral("<BODY>x<BODY><BR>y"), br, QStringLiteral("<BODY>x<BODY><BR>y")},
+        { "break after text stays", QStringLiteral("<BODY>x<BR>y</BODY>"), br, QStringLiteral("<BODY>x<BR>y</BODY>") },
+        { "break after two characters of text stays", QStringLiteral("<BODY>ab<BR>y"), br,
+            QStringLiteral("<BODY>ab<BR>y") },
+        { "break after a space goes", QStringLiteral("<BODY> <BR>y"), br, QStringLiteral("<BODY>y") },
+        { "three characters before the break: stays", QStringLiteral("<BODY>\r\n\t<BR>x"), br,
+            QStringLiteral("<BODY>\r\n\t<BR>x") },
+        { "find compared without case", QStringLiteral("<body>\r\n<br>x"), br, QStringLiteral("<body>x") },
+        { "lower-case paragraph tags stay", QStringLiteral("<BODY><p>x</p>"), br, QStringLiteral("<BODY><p>x</p>") },
+        { "non-breaking spaces at the start", QStringLiteral("<BODY>&nbsp;&nbsp;x&nbsp;y"), nbsp,
+            QStringLiteral("<BODY>x&nbsp;y") },
+        { "no body: paragraphs converted only", QStringLiteral("<P>a</P>\r\n<P>b</P>"), br,
+            QStringLiteral("<BR>a\r\n<BR>b") },
+        { "only the first body counts", QStringLiteral("<BODY>x<BODY><BR>y"), br,
+            QStringLiteral("<BODY>x<BODY><BR>y") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,26 +133,26 @@ TEST(modHTMLTest, CleanHTMLBody)
 TEST(modHTMLTest, IsBlankText)
 {
     const BoolCase cases[] = {
-        {"empty", QString(), true},
-        {"only spaces", QStringLiteral("   "), true},
-        {"question mark", QStringLiteral("?"), true},
-        {"question mark in spaces", QStringLiteral(" ? "), true},
-        {"lone tab", QStringLiteral("\t"), true},
-        {"vertical tab", QStringLiteral("\v"), true},
-        {"character 26", QString(QChar(26)), true},
-        {"U+061A", QString(QChar(0x061A)), true},
-        {"CR LF", CRLF, true},
-        {"nbsp entity", QStringLiteral("&nbsp;"), true},
-        {"mixed blanks", QStringLiteral(" &nbsp; \r\n&nbsp;\t"), true},
-        {"non-breaking space character", QString(QChar(0x00A0)), true},
-        {"a", QStringLiteral("a"), false},
+        { "empty", QString(), true },
+        { "only spaces", QStringLiteral("   "), true },
+        { "question mark", QStringLiteral("?"), true },
+        { "question mark in spaces", QStringLiteral(" ? "), true },
+        { "lone tab", QStringLiteral("\t"), true },
+        { "vertical tab", QStringLiteral("\v"), true },
+        { "character 26", QString(QChar(26)), true },
+        { "U+061A", QString(QChar(0x061A)), true },
+        { "CR LF", CRLF, true },
+        { "nbsp entity", QStringLiteral("&nbsp;"), true },
+        { "mixed blanks", QStringLiteral(" &nbsp; \r\n&nbsp;\t"), true },
+        { "non-breaking space character", QString(QChar(0x00A0)), true },
+        { "a", QStringLiteral("a"), false },
         // A leading space no longer hides the text after it.
-        {"space then a", QStringLiteral(" a"), false},
-        {"a then space", QStringLiteral("a "), false},
-        {"two question marks", QStringLiteral("??"), false},
-        {"text after nbsp", QStringLiteral("&nbsp;x"), false},
-        {"empty paragraph tag is markup, not blank", QStringLiteral("<P>&nbsp;</P>"), false},
-        {"upper-case entity is text", QStringLiteral("&NBSP;"), false},
+        { "space then a", QStringLiteral(" a"), false },
+        { "a then space", QStringLiteral("a "), false },
+        { "two question marks", QStringLiteral("??"), false },
+        { "text after nbsp", QStringLiteral("&nbsp;x"), false },
+        { "empty paragraph tag is markup, not blank", QStringLiteral("<P>&nbsp;</P>"), false },
+        { "upper-case entity is text", QStringLiteral("&NBSP;"), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,10 +163,10 @@ TEST(modHTMLTest, IsBlankText)
 TEST(modHTMLTest, HasImage)
 {
     const BoolCase cases[] = {
-        {"upper case", QStringLiteral("a<IMG src=\"x.png\">"), true},
-        {"lower case", QStringLiteral("<img>"), true},
-        {"no tag", QStringLiteral("imagine <B>img</B>"), false},
-        {"empty", QString(), false},
+        { "upper case", QStringLiteral("a<IMG src=\"x.png\">"), true },
+        { "lower case", QStringLiteral("<img>"), true },
+        { "no tag", QStringLiteral("imagine <B>img</B>"), false },
+        { "empty", QString(), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,19 +177,22 @@ TEST(modHTMLTest, HasImage)
 TEST(modHTMLTest, GetImageSrc)
 {
     const TextCase cases[] = {
-        {"double quotes, then other attributes",
-         QStringLiteral("<IMG src=\"/q/db/images/a b.png\" align=absMiddle>"), QStringLiteral("/q/db/images/a b.png")},
-        {"single quotes", QStringLiteral("<IMG src='/q/p.png' border=0>"), QStringLiteral("/q/p.png")},
-        {"unquoted", QStringLiteral("<IMG src=p.bmp>"), QStringLiteral("p.bmp")},
-        {"unquoted, then attributes", QStringLiteral("<IMG src=p.bmp align=absMiddle>"), QStringLiteral("p.bmp")},
-        {"spaces around =", QStringLiteral("<IMG SRC = \"p q.png\">"), QStringLiteral("p q.png")},
-        {"Windows path", QStringLiteral("<IMG src=\"C:\\Q\\db\\images\\a.bmp\">"), QStringLiteral("C:\\Q\\db\\images\\a.bmp")},
-        {"single quote inside double quotes", QStringLiteral("<IMG src=\"/o'brien.png\">"), QStringLiteral("/o'brien.png")},
-        {"empty quoted value", QStringLiteral("<IMG src=\"\">"), QString()},
-        {"no src", QStringLiteral("<IMG alt=\"x\">"), QString()},
-        {"unterminated quote", QStringLiteral("<IMG src=\"abc>"), QString()},
-        {"first src counts", QStringLiteral("<IMG src=\"a.png\" src=\"b.png\">"), QStringLiteral("a.png")},
-        {"datasrc is another attribute", QStringLiteral("<IMG datasrc=\"x\" src=\"y.png\">"), QStringLiteral("y.png")},
+        { "double quotes, then other attributes", QStringLiteral("<IMG src=\"/q/db/images/a b.png\" align=absMiddle>"),
+            QStringLiteral("/q/db/images/a b.png") },
+        { "single quotes", QStringLiteral("<IMG src='/q/p.png' border=0>"), QStringLiteral("/q/p.png") },
+        { "unquoted", QStringLiteral("<IMG src=p.bmp>"), QStringLiteral("p.bmp") },
+        { "unquoted, then attributes", QStringLiteral("<IMG src=p.bmp align=absMiddle>"), QStringLiteral("p.bmp") },
+        { "spaces around =", QStringLiteral("<IMG SRC = \"p q.png\">"), QStringLiteral("p q.png") },
+        { "Windows path", QStringLiteral("<IMG src=\"C:\\Q\\db\\images\\a.bmp\">"),
+            QStringLiteral("C:\\Q\\db\\images\\a.bmp") },
+        { "single quote inside double quotes", QStringLiteral("<IMG src=\"/o'brien.png\">"),
+            QStringLiteral("/o'brien.png") },
+        { "empty quoted value", QStringLiteral("<IMG src=\"\">"), QString() },
+        { "no src", QStringLiteral("<IMG alt=\"x\">"), QString() },
+        { "unterminated quote", QStringLiteral("<IMG src=\"abc>"), QString() },
+        { "first src counts", QStringLiteral("<IMG src=\"a.png\" src=\"b.png\">"), QStringLiteral("a.png") },
+        { "datasrc is another attribute", QStringLiteral("<IMG datasrc=\"x\" src=\"y.png\">"),
+            QStringLiteral("y.png") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,12 +203,12 @@ TEST(modHTMLTest, GetImageSrc)
 TEST(modHTMLTest, KeepDoubleSpaces)
 {
     const TextCase cases[] = {
-        {"pairs inside, outer trimmed", QStringLiteral("  a  b  "), QStringLiteral("a&nbsp;&nbsp;b")},
-        {"three spaces", QStringLiteral("a   b"), QStringLiteral("a&nbsp;&nbsp; b")},
-        {"four spaces", QStringLiteral("a    b"), QStringLiteral("a&nbsp;&nbsp;&nbsp;&nbsp;b")},
-        {"single spaces untouched", QStringLiteral(" a b "), QStringLiteral("a b")},
-        {"tab is not a space", QStringLiteral("a\t\tb"), QStringLiteral("a\t\tb")},
-        {"empty", QString(), QString()},
+        { "pairs inside, outer trimmed", QStringLiteral("  a  b  "), QStringLiteral("a&nbsp;&nbsp;b") },
+        { "three spaces", QStringLiteral("a   b"), QStringLiteral("a&nbsp;&nbsp; b") },
+        { "four spaces", QStringLiteral("a    b"), QStringLiteral("a&nbsp;&nbsp;&nbsp;&nbsp;b") },
+        { "single spaces untouched", QStringLiteral(" a b "), QStringLiteral("a b") },
+        { "tab is not a space", QStringLiteral("a\t\tb"), QStringLiteral("a\t\tb") },
+        { "empty", QString(), QString() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,16 +218,17 @@ TEST(modHTMLTest, KeepDoubleSpaces)
 
 TEST(modHTMLTest, FieldToHTML)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QVariant value;
         QString expected;
     };
     const Case cases[] = {
-        {"null", QVariant(), QString()},
-        {"text", QVariant(QStringLiteral(" t ")), QStringLiteral(" t ")},
-        {"whole number", QVariant(qint64(42)), QStringLiteral("42")},
-        {"fraction", QVariant(12.5), QStringLiteral("12.5")},
+        { "null", QVariant(), QString() },
+        { "text", QVariant(QStringLiteral(" t ")), QStringLiteral(" t ") },
+        { "whole number", QVariant(qint64(42)), QStringLiteral("42") },
+        { "fraction", QVariant(12.5), QStringLiteral("12.5") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,15 +239,15 @@ TEST(modHTMLTest, FieldToHTML)
 TEST(modHTMLTest, RemoveVMLShapeTypes)
 {
     const TextCase cases[] = {
-        {"two blocks", QStringLiteral("a<v:shapetype id=1>x</v:shapetype>b<V:SHAPETYPE>y</V:SHAPETYPE>c"),
-         QStringLiteral("abc")},
-        {"opening tag without closing tag", QStringLiteral("a<v:shapetype>x b"), QStringLiteral("a<v:shapetype>x b")},
-        {"unclosed block after a closed one", QStringLiteral("a<v:shapetype>x</v:shapetype>b<v:shapetype>open "),
-         QStringLiteral("ab<v:shapetype>open")},
-        {"nothing but one block", QStringLiteral("<v:shapetype>x</v:shapetype>"),
-         QStringLiteral("<v:shapetype>x</v:shapetype>")},
-        {"stray closing tag", QStringLiteral("a</V:SHAPETYPE>b"), QStringLiteral("b")},
-        {"no block", QStringLiteral(" plain "), QStringLiteral("plain")},
+        { "two blocks", QStringLiteral("a<v:shapetype id=1>x</v:shapetype>b<V:SHAPETYPE>y</V:SHAPETYPE>c"),
+            QStringLiteral("abc") },
+        { "opening tag without closing tag", QStringLiteral("a<v:shapetype>x b"), QStringLiteral("a<v:shapetype>x b") },
+        { "unclosed block after a closed one", QStringLiteral("a<v:shapetype>x</v:shapetype>b<v:shapetype>open "),
+            QStringLiteral("ab<v:shapetype>open") },
+        { "nothing but one block", QStringLiteral("<v:shapetype>x</v:shapetype>"),
+            QStringLiteral("<v:shapetype>x</v:shapetype>") },
+        { "stray closing tag", QStringLiteral("a</V:SHAPETYPE>b"), QStringLiteral("b") },
+        { "no block", QStringLiteral(" plain "), QStringLiteral("plain") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
