@@ -95,10 +95,10 @@ int Unload_Confirmation(QWidget* form, const QString& caption, int screenMode)
             const QString question = isMain ? GetMessageText(QStringLiteral("frmMDI"), QStringLiteral("Exit-confirm"))
                                             : GetMessageText(QStringLiteral("Common"), QStringLiteral("save_confirm"));
             if (ShowAlert(QString(), -1, question, 36, title) == 6) {
-                if (child->ExecuteAction(2) != 0)
+                if (child->ExecuteAction(2, -1) != 0)
                     child->setIsDirty(true);
             } else {
-                child->ExecuteAction(5);
+                child->ExecuteAction(5, -1); // list again from the first page
             }
             return 1;
         }

@@ -371,6 +371,10 @@ struct Recordset::Impl {
             throw platform::Error(ErrNoCurrentRecord,
                                   QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
         const_cast<Impl*>(this)->load(pos);
+        // The table may have shrunk since the count was taken.
+        if (!holds(pos))
+            throw platform::Error(ErrNoCurrentRecord,
+                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
         return rows.at(pos - windowStart);
     }
 };

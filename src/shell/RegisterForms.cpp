@@ -1,9 +1,27 @@
 #include "shell/RegisterForms.h"
 
+#include "catalogue/RegisterCardForms.h"
+#include "catalogue/RegisterCatalogueForms.h"
 #include "core/Forms.h"
+#include "shell/RegisterAdminForms.h"
+#include "shell/PlaceholderForm.h"
+#include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
+#include "shell/mdiMain.h"
 
 void RegisterForms()
 {
     Forms::registerFactory(QStringLiteral("frmSplash"), [] { return new frmSplash(); });
+    Forms::registerFactory(QStringLiteral("mdiMain"), [] { return new mdiMain(); });
+    Forms::registerFactory(QStringLiteral("frmAbout"), [] { return new frmAbout(); });
+
+    // Windows whose own issues come later answer the menu as they will; each is replaced by
+    // registering the real window under its name.
+    for (const PlaceholderForm::Spec& spec : PlaceholderForm::specs())
+        Forms::registerFactory(spec.name, [spec] { return new PlaceholderForm(spec); });
+
+    // The real windows replace their placeholders.
+    RegisterCatalogueForms();
+    RegisterCardForms();
+    RegisterAdminForms();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/Startup.h"
 #include "platform/Database.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -71,6 +72,8 @@ TestProgramFolder::TestProgramFolder(bool connect)
     platform::setProgramFolder(path());
     modMainModule::SkinImagePath = file(QStringLiteral("images/skins/default/"));
     modMainModule::AppTitle = QStringLiteral("Quizloom");
+    modMainModule::SetCommonImages();
+    modMainModule::SetCommonToolTips();
     if (connect) {
         modMainModule::DBConnection = std::make_unique<db::Connection>();
         modMainModule::DBConnection->open(databasePath(), key().toUtf8());

@@ -184,3 +184,23 @@ TEST(IdList, AcceptsOnlyDigitsAndCommas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DatabaseTest, RowsDeletedAfterOpeningAreNoCurrentRecord)
+{
+    fill(2000);
+    db::Recordset rs;
+    rs.open(conn, QStringLiteral("SELECT ID FROM T ORDER BY ID"));
+    ASSERT_EQ(rs.recordCount(), 2000);
+    conn.execute(QStringLiteral("DELETE FROM T WHERE ID > 100"));
+    rs.setAbsolutePosition(1500);
+    try {
+        rs.field(0);
+        FAIL() << "a vanished row was read";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
+    }
+}
+
+} // namespace

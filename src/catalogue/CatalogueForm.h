@@ -1,0 +1,251 @@
+#pragma once
+
+// The one pattern of the catalogue windows (boards, classes, subjects, chapters, topics, submitters,
+// flash cards): a list face (search, paged grid, Add/Edit/Delete bar, page bar, page size) and an entry
+// face (the record's fields, the record bar between the record arrows), every command run through
+// ExecuteAction. The points where the windows differ are the settings of CatalogueVariant; what a
+// window keeps of its own (fields, filters, record class) comes in through the virtual members.
+
+#include "core/ChildForm.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class CatalogueRecord;
+class FlexGrid;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class TwoColumnCombo;
+class ctlDMLOperation;
+class ctrlNavigation;
+class ctrlPageControl;
+
+namespace platform {
+class ClickableImage;
+}
+
+// One column of a window's list grid.
+struct CatalogueColumn
+{
+    QString header;
+    int width = 0; // twips; 0 hides the column
+    bool text = false; // left-aligned text column
+};
+
+// What a window is: its names, its grid and its texts.
+struct CatalogueEntity
+{
+    QString formName; // "frmBoard": object name, error locations, message section
+    QString entityName; // "Board": caption, tag, MenuItemName, ActiveFormTitle, export sheet
+    QString messageSection; // section of "inimessages.ini"
+    QString toolTipSection; // section of "initooltips.ini"
+    QString gridName; // "msgridBoard"
+    QString gridToolTipKey; // "boardGrid"
+    QString idBoxName; // "txtBoardID"
+    QString busyPrefix; // " Deleting -> Board: "
+    int nameColumn = 1; // the grid column that names a row (busy text of a delete)
+    int noDataColumn = 1; // the grid column that tells an empty list
+    QVector<CatalogueColumn> columns;
+    QString exportTitle; // "List of Board(s)"
+};
+
+// The points where the catalogue windows differ.
+struct CatalogueVariant
+{
+    bool hourglassDuringAction = true; // the hourglass while ExecuteAction works
+    bool reportActionErrors = true; // an error inside ExecuteAction shows "<form> - ExecuteAction"
+    bool unloadAfterSave = false; // UnloadDataWindows after every save action
+    bool entryHiddenOnList = true; // list face: entry frame hidden, or left behind the list frame
+    bool listCopiesPageSize = true; // the list action copies the page-size combo into GridPageSize
+    bool captionIsActiveTitleAfterList = false; // caption after the list action: ActiveFormTitle, else the entity
+    bool setFieldsAddDisablesDelete = true; // SetFields "ADD" sets the record bar's DisableButton to 3
+    int deleteMessageStyle = 64; // the message "delete"
+    bool deleteMessageTitled = false; // ... with the title ActiveFormTitle, else an empty title
+    bool busyWindowPerRow = true; // list-face delete: busy window opened again before each row
+    bool rowSelNeededOnBothFaces = false; // a delete needs a selected grid row on the entry face too
+    bool lockPaintingDuringArrows = true; // painting locked while the record arrows work
+    bool previousPageRowByLimit = false; // arrows, previous page: row 1 after a refused move, else the page size
+    bool goIgnoredWhileLoading = false; // the Go button does nothing while GridLoading
+    bool pageSizeChangeEvent = false; // the page-size combo lists on Change as well as on Click
+    bool arrowsClearDirtyFirst = true; // the record arrows clear IsDirty before their save question
+    bool entryFrameResetsRecordBar = false; // the entry frame's mouse-move resets the record bar's pictures
+    int disableButtonAfterList = 0; // the record bar's DisableButton after the list action
+    bool editNeedsDataRow = true; // the edit action tests the grid for data, not only RowSel
+    QStringList dataWindows; // the windows UnloadDataWindows closes, in order
+};
+
+class CatalogueForm : public QWidget, public IChildForm
+{
+    Q_OBJECT
+public:
+    ~CatalogueForm() override;
+
+    // --- child-form members --------------------------------------------------------------------
+    QString MenuName() const override { return QStringLiteral("Courses"); }
+    QString MenuItemName() const override { return m_entity.entityName; }
+    bool IsDirty() const override { return m_isDirty; }
+    void setIsDirty(bool dirty) override { m_isDirty = dirty; }
+    // Unloads at once on the list face or without unsaved changes; else asks "save_confirm".
+    bool CloseForm() override;
+    // 0, 2 when validation refused a save, 1 when the record could not be written, or an error number.
+    int ExecuteAction(int mode, long p_navigate = 0) override;
+    void ZOrder(int position = 0) override;
+    int ScreenMode() const override { return m_intMode; }
+
+    static constexpr int kSaveRefused = 2;
+    static constexpr int kSaveFailed = 1;
+
+    // --- procedures of the pattern ---------------------------------------------------------------
+    int SetFields(const QString& mode, bool flag = false);
+    void DefineGrid();
+    void loadImages();
+    void SetToolTips();
+    void MakeRolloverEffect(const QString& name);
+    void ShowRecordArrows();
+    void HideRecordArrows();
+    void UnloadDataWindows();
+
+    // --- handlers (public so that tests can drive them as the user would) -------------------------
+    void Form_Activate();
+    void Form_KeyPress(int keyAscii);
+    void imgClose_Click();
+    void ctlDMLOperation1_Click(int mode);
+    void ctrlPageControl1_Click(int mode);
+    void ctrlNavigation1_NavigationClick(int mode);
+    void imgGo_Click();
+    void cboPageSize_Click();
+    void grid_DblClick();
+    void imgRecordNavigation_Click(int index);
+
+    // --- state and controls ------------------------------------------------------------------------
+    bool FillingControls = false;
+    bool ShowNoDataMessage = false;
+    long pageSelector() const { return m_pageSelector; }
+
+    FlexGrid* grid() const { return m_grid; }
+    QLineEdit* txtSearch() const { return m_txtSearch; }
+    TwoColumnCombo* cboPageSize() const { return m_cboPageSize; }
+    ctlDMLOperation* dmlBar() const { return m_dml; }
+    ctrlPageControl* pageBar() const { return m_pageBar; }
+    ctrlNavigation* navigationBar() const { return m_nav; }
+    QFrame* frListView() const { return m_frListView; }
+    QFrame* frAddUpdateView() const { return m_frAddUpdateView; }
+    QLabel* lblFormCaption() const { return m_lblFormCaption; }
+    QLineEdit* idBox() const { return m_idBox; }
+    platform::ClickableImage* recordArrow(int index) const { return m_arrows[index]; }
+    const CatalogueEntity& entity() const { return m_entity; }
+    const CatalogueVariant& variant() const { return m_variant; }
+
+protected:
+    CatalogueForm(CatalogueEntity entity, CatalogueVariant variant, QWidget* parent);
+
+    // The load; each window's constructor runs it once its own controls are built.
+    void Form_Load();
+
+    // --- what each window supplies -------------------------------------------------------------
+    virtual CatalogueRecord& record() = 0;
+    // The grid row Row into the entry face (runs under FillingControls).
+    virtual void SetData() = 0;
+    // The entry face into the record object.
+    virtual void AssingValue() = 0;
+    // The window's validation: true when the record must not be saved (after showing why).
+    virtual bool Findingerror() = 0;
+    // True when another record has the same name; run through duplicateFound().
+    virtual bool checkDuplicateEntry() = 0;
+    virtual bool writeRecord(int mode) = 0; // the record object's Update
+    virtual bool deleteRecord(qint64 id) = 0; // the record object's Delete
+    // The record object's RetriveGrid with the window's filters and the trimmed search text.
+    virtual bool retrieve(long p_navigate) = 0;
+    virtual void clearEntryFields() = 0;
+    virtual QWidget* firstField() const = 0;
+    // The name of the record shown on the entry face (busy text of its delete).
+    virtual QString entryName() const = 0;
+
+    // Points where a window adds to the pattern; the defaults do nothing.
+    virtual void beforeLoadLists() { } // load, before the page size lists
+    virtual void onActivate() { } // activation, after the caption
+    virtual void beforeSetFields(bool /*adding*/) { } // SetFields, before the mode's own steps
+    virtual void onAdd(bool /*afterSetFields*/) { } // the add action, around SetFields "ADD"
+    virtual void onListFace() { } // the list action, after the list face is shown
+    virtual void onSaveContinue(); // code 10 after a save: SetFields "ADD"
+    virtual void onWriteFailed(); // a failed write: focus to the first field
+    virtual void onEdit() { } // the edit action, before SetFields "EDIT"
+    virtual void beforeRecordArrows() { } // the record arrows, first step
+    virtual QWidget* focusAfterSetFields() const { return firstField(); }
+
+    // A change of an entry field or parent combo marks the record dirty (adding or editing, not
+    // while the window fills the fields itself). Windows connect their fields' change signals here.
+    void fieldChanged();
+    void watchField(QWidget* field); // change and focus colours of an entry field
+    void watchFocus(QWidget* control); // focus colours only
+
+    // checkDuplicateEntry with the window's error handling: an error is reported and refuses the save.
+    bool duplicateFound();
+
+    // Message texts of the window's section and of "Common".
+    QString message(const QString& key) const;
+    static QString commonMessage(const QString& key);
+    // An OK box with the information picture titled ActiveFormTitle; focus to the field.
+    void refuse(const QString& key, QWidget* focus);
+
+    // Unloads the window now, or when the action running ends.
+    void unloadMe();
+    void reportError(const QString& procedure, const std::exception& e) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Frames' places: windows with parent combos above the list move the list frame down.
+    void setListFrameTop(int pixels);
+
+    int m_intMode = action::MODE_LIST;
+    CatalogueEntity m_entity;
+    CatalogueVariant m_variant;
+
+private:
+    int runAction(int mode, long p_navigate);
+    int saveAction(int mode);
+    int deleteAction();
+    int listAction(long p_navigate);
+    int editAction();
+    bool runSetData();
+    bool runAssingValue();
+    bool validate();
+    void showListFace();
+    void buildControls();
+    void connectHandlers();
+    void restoreHover(QObject* over);
+    void showEvent(QShowEvent* e) override;
+
+    bool m_isDirty = false;
+    long m_pageSelector = -1;
+    int m_actionDepth = 0;
+    bool m_unloadPending = false;
+    bool m_activationHooked = false;
+
+    QLabel* m_lblFormCaption = nullptr;
+    platform::ClickableImage* m_imgClose[2] = { nullptr, nullptr };
+    QFrame* m_frListView = nullptr;
+    QFrame* m_frAddUpdateView = nullptr;
+    QLineEdit* m_txtSearch = nullptr;
+    QLabel* m_imgSearch = nullptr;
+    platform::ClickableImage* m_imgGo[2] = { nullptr, nullptr };
+    ctlDMLOperation* m_dml = nullptr;
+    ctrlNavigation* m_nav = nullptr;
+    ctrlPageControl* m_pageBar = nullptr;
+    FlexGrid* m_grid = nullptr;
+    TwoColumnCombo* m_cboPageSize = nullptr;
+    QLabel* m_lblPageSize = nullptr;
+    QLabel* m_imgblueline = nullptr;
+    QLabel* m_imgGridTopLine = nullptr;
+    QLabel* m_imgGridBottomLine = nullptr;
+    QLabel* m_imgPagination = nullptr;
+    QLineEdit* m_idBox = nullptr;
+    QWidget* m_picture1 = nullptr;
+    platform::ClickableImage* m_arrows[2] = { nullptr, nullptr };
+    QLabel* m_navigateHover[2] = { nullptr, nullptr };
+    QLabel* m_navigationOn[2] = { nullptr, nullptr };
+    QList<QWidget*> m_fields;
+};

@@ -1,0 +1,277 @@
+#include "catalogue/CatalogueRecord.h"
+
+#include "core/Alert.h"
+#include "core/Globals.h"
+#include "platform/Error.h"
+#include "platform/FlexGrid.h"
+#include "platform/WaitCursor.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr long kEvenRowColour = 15066597; // RGB 229, 229, 229
+const QString kListFont = QStringLiteral("Arial Unicode MS");
+
+// Lets the window paint between rows. User input waits until the list is complete, so no click can
+// start another action on the list while it is being filled.
+void letWindowPaint()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Sets GridLoading for the fill and clears it on every way out.
+class LoadingFlag
+{
+public:
+    LoadingFlag() { modMainModule::GridLoading = true; }
+    ~LoadingFlag() { modMainModule::GridLoading = false; }
+    LoadingFlag(const LoadingFlag&) = delete;
+    LoadingFlag& operator=(const LoadingFlag&) = delete;
+};
+
+} // namespace
+
+CatalogueRecord::CatalogueRecord(const QString& className)
+    : m_className(className)
+{
+}
+
+QString CatalogueRecord::storedText(const QString& value)
+{
+    const QString t = value.trimmed();
+    return t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+db::Connection& CatalogueRecord::connection()
+{
+    if (!modMainModule::DBConnection || !modMainModule::DBConnection->isOpen())
+        throw platform::Error(
+            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+    return *modMainModule::DBConnection;
+}
+
+void CatalogueRecord::report(const QString& member, const std::exception& e) const
+{
+    modMainModule::ReportError(m_className + QStringLiteral(" - ") + member, e);
+}
+
+void CatalogueRecord::report(const QString& member, long number, const QString& description) const
+{
+    modMainModule::ReportError(m_className + QStringLiteral(" - ") + member, number, description);
+}
+
+void CatalogueRecord::putCell(FlexGrid& grid, int row, int col, const QVariant& value)
+{
+    grid.setCol(col);
+    grid.setCellFontName(kListFont);
+    grid.setTextMatrix(row, col, value.isNull() ? QString() : value.toString());
+}
+
+bool CatalogueRecord::fillGrid(
+    FlexGrid* grid, qint64 p_navigate, const QueryOpener& openQuery, const RowFiller& fillRow)
+{
+    using modMainModule::PageLimitReached;
+    try {
+        platform::WaitCursor wait;
+        LoadingFlag loading;
+        if (!grid)
+            throw platform::Error(91, QStringLiteral("Object variable or With block variable not set"));
+
+        if (!m_holdsList || p_navigate == -1) {
+            m_rs = db::Recordset();
+            m_holdsList = false;
+            openQuery(m_rs);
+            if (!m_rs.isOpen())
+                throw platform::Error(
+                    db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+            m_holdsList = true;
+        }
+        m_rs.setPageSize(std::max(1, modMainModule::GridPageSize));
+
+        const qint64 count = m_rs.recordCount();
+        bool fill = true;
+        switch (p_navigate) {
+        case 0: // next
+            if (count < 1)
+                fill = false;
+            else if (m_rs.absolutePage() == m_rs.pageCount())
+                ; // the cursor already stands on the last page
+            else if (m_rs.absolutePage() > 0)
+                m_rs.setAbsolutePage(std::min(m_shownPage + 1, m_rs.pageCount()));
+            else {
+                PageLimitReached = 1;
+                m_rs.setAbsolutePage(std::clamp<qint64>(m_shownPage, 1, m_rs.pageCount()));
+            }
+            break;
+        case 1: // previous
+            if (count < 1)
+                fill = false;
+            else if (m_shownPage <= 1) {
+                PageLimitReached = 1;
+                m_rs.setAbsolutePage(1);
+            } else
+                m_rs.setAbsolutePage(std::min(m_shownPage - 1, m_rs.pageCount()));
+            break;
+        case 2: // first
+            if (m_rs.bof())
+                fill = false;
+            else
+                m_rs.setAbsolutePage(1);
+            break;
+        case 3: // last
+            if (count < 1)
+                fill = false;
+            else
+                m_rs.setAbsolutePage(m_rs.pageCount());
+            break;
+        default: // a fresh query stands on its first record
+            break;
+        }
+
+        if (!fill) {
+            // Nothing to show: the counter stays that of this list, whatever another list wrote.
+            modMainModule::RecordsLabelText = m_label;
+            return true;
+        }
+
+        if (m_rs.absolutePage() > 0)
+            m_shownPage = m_rs.absolutePage();
+        const qint64 page = m_rs.absolutePage();
+        const qint64 pageSize = m_rs.pageSize();
+        const qint64 start = std::max<qint64>((page - 1) * pageSize, 1);
+        if (!m_rs.eof())
+            m_rs.setAbsolutePosition(start == 1 ? 1 : start + 1);
+
+        m_totalRecords = count;
+        m_firstIncluded = count > 0 && m_rs.absolutePosition() == 1;
+        if (count < 1) {
+            m_label = QStringLiteral("Zero records");
+        } else {
+            const qint64 first = m_rs.absolutePosition();
+            const qint64 last = std::min(first + pageSize - 1, count);
+            m_label = QStringLiteral("%1 to %2 of %3").arg(first).arg(last).arg(count);
+        }
+        modMainModule::RecordsLabelText = m_label;
+
+        for (int n = 1; !m_rs.eof() && m_rs.absolutePage() <= page; ++n) {
+            m_lastIncluded = m_rs.absolutePosition() == count;
+            grid->setRows(n + 1);
+            grid->setRow(n);
+            if (n % 2 == 0) {
+                for (int c = 0; c < grid->Cols(); ++c) {
+                    grid->setCol(c);
+                    grid->setCellBackColor(kEvenRowColour);
+                }
+            }
+            fillRow(*grid, n, m_rs);
+            m_rs.moveNext();
+            letWindowPaint();
+        }
+
+        // Back on the shown page (the page before it when there is one), so that the next move
+        // starts from the page shown.
+        if ((p_navigate == 1 || p_navigate == 2) && m_shownPage >= 1 && m_shownPage <= m_rs.pageCount()) {
+            m_rs.setAbsolutePage(m_shownPage);
+            if (m_shownPage > 1)
+                m_rs.setAbsolutePage(m_shownPage - 1);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        report(QStringLiteral("RetriveGrid"), e);
+        return false;
+    }
+}
+
+bool CatalogueRecord::writeInTransaction(const std::function<qint64(db::Connection&)>& body)
+{
+    platform::WaitCursor wait;
+    db::Connection* conn = nullptr;
+    bool begun = false;
+    try {
+        conn = &connection();
+        conn->begin();
+        begun = true;
+        const qint64 written = body(*conn);
+        if (written == 0) {
+            begun = false;
+            conn->rollback();
+            report(QStringLiteral("Update"), 0,
+                QStringLiteral("No row was written: the record may have been deleted by another user."));
+            return false;
+        }
+        begun = false;
+        conn->commit();
+        return true;
+    } catch (const AlreadyReported&) {
+    } catch (const std::exception& e) {
+        if (begun) {
+            begun = false;
+            try {
+                conn->rollback();
+            } catch (...) {
+            }
+        }
+        report(QStringLiteral("Update"), e);
+        return false;
+    }
+    if (begun) {
+        try {
+            conn->rollback();
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
+bool CatalogueRecord::deleteInTransaction(
+    qint64 id, const std::function<bool(db::Connection&)>& deleteChildren, const QString& deleteRowSql)
+{
+    platform::WaitCursor wait;
+    db::Connection* conn = nullptr;
+    bool begun = false;
+    auto takeBack = [&] {
+        if (begun) {
+            begun = false;
+            try {
+                conn->rollback();
+            } catch (...) {
+            }
+        }
+    };
+    try {
+        conn = &connection();
+        conn->begin();
+        begun = true;
+        if (!deleteChildren(*conn)) {
+            takeBack(); // the child that failed has shown its box
+            return false;
+        }
+        if (conn->execute(deleteRowSql, { id }) == 0) {
+            takeBack();
+            report(QStringLiteral("Delete"), 0, QStringLiteral("The record to delete was not found (id %1).").arg(id));
+            return false;
+        }
+        begun = false;
+        conn->commit();
+        return true;
+    } catch (const AlreadyReported&) {
+        takeBack();
+        return false;
+    } catch (const std::exception& e) {
+        takeBack();
+        report(QStringLiteral("Delete"), e);
+        return false;
+    }
+}
+
+QList<qint64> CatalogueRecord::idsOf(db::Recordset& rs, const QString& field)
+{
+    if (!rs.isOpen())
+        throw platform::Error(
+            db::ErrNoConnection, QStringLiteral("The records under this one could not be read; nothing was deleted."));
+    QList<qint64> ids;
+    for (; !rs.eof(); rs.moveNext())
+        ids.append(rs.field(field).toLongLong());
+    return ids;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "catalogue/CatalogueForm.h"
+#include "catalogue/clsSubmitter.h"
+
+class QLabel;
+class QLineEdit;
+
+// The submitter window: the people of CC_Submitter who submit chapters, listed (last changed first),
+// searched by name, added, edited and deleted.
+class frmSubmitter : public CatalogueForm
+{
+    Q_OBJECT
+public:
+    explicit frmSubmitter(QWidget* parent = nullptr);
+    ~frmSubmitter() override;
+
+    // Saves say "save" for new and edited submitters alike and leave an empty new record after
+    // Save and Continue and after a save asked for on the way; Edit and Delete on an empty list say
+    // "no_submitters". Every other action is the catalogue pattern's.
+    int ExecuteAction(int mode, long p_navigate = 0) override;
+
+    QLineEdit* txtSubmitterFirstName() const { return m_txtFirstName; }
+    QLineEdit* txtSubmitterLastName() const { return m_txtLastName; }
+    clsSubmitter& submitterRecord() { return m_record; }
+
+protected:
+    CatalogueRecord& record() override { return m_record; }
+    void SetData() override;
+    void AssingValue() override;
+    bool Findingerror() override;
+    bool checkDuplicateEntry() override;
+    bool writeRecord(int mode) override { return m_record.Update(mode); }
+    bool deleteRecord(qint64 id) override { return m_record.Delete(id); }
+    bool retrieve(long p_navigate) override;
+    void clearEntryFields() override;
+    QWidget* firstField() const override;
+    QString entryName() const override;
+    void onAdd(bool afterSetFields) override;
+
+private:
+    int save(int mode);
+    bool gridIsEmpty() const;
+
+    clsSubmitter m_record;
+    QLineEdit* m_txtFirstName = nullptr;
+    QLineEdit* m_txtLastName = nullptr;
+};

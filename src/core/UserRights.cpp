@@ -1,0 +1,91 @@
+#include "core/UserRights.h"
+
+#include "core/Globals.h"
+
+#include <cmath>
+
+using namespace modMainModule;
+
+int UserRights::toInteger(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    bool ok = false;
+    const double d = value.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return 0;
+    // A stored number reads as the nearest integer, as the older program read it.
+    return int(std::lround(d));
+}
+
+void UserRights::signIn(const Row& row, const QString& subjectIds)
+{
+    if (toInteger(row.role) == 1) {
+        CurrentUserIsAdmin = 1;
+        AllowedSubjectIds.clear();
+        UserCanApprove = true;
+        // UserCanDelete and UserCanEdit are left as they were: every test admits an administrator first.
+    } else {
+        CurrentUserIsAdmin = 0;
+        UserCanDelete = toInteger(row.canDelete);
+        UserCanEdit = toInteger(row.canEdit);
+        UserCanApprove = toInteger(row.approvedStatus) != 0;
+        AllowedSubjectIds = subjectIds.trimmed().isEmpty() ? QStringLiteral("0") : subjectIds;
+    }
+    CurrentUserId = row.userId;
+    CurrentUserIdValue = row.userId;
+    CurrentUserName = row.userName;
+}
+
+void UserRights::signOut()
+{
+    CurrentUserId.clear();
+}
+
+bool UserRights::isSignedIn()
+{
+    return !CurrentUserId.trimmed().isEmpty();
+}
+
+bool UserRights::isAdmin()
+{
+    return isSignedIn() && CurrentUserIsAdmin == 1;
+}
+
+bool UserRights::canEdit()
+{
+    return isAdmin() || (isSignedIn() && UserCanEdit == 1);
+}
+
+bool UserRights::canDelete()
+{
+    return isAdmin() || (isSignedIn() && UserCanDelete == 1);
+}
+
+bool UserRights::canApprove()
+{
+    return isAdmin() || (isSignedIn() && UserCanApprove);
+}
+
+QString UserRights::allowedSubjectIds()
+{
+    if (isAdmin())
+        return {};
+    // Nobody signed in sees nothing.
+    if (!isSignedIn())
+        return QStringLiteral("0");
+    return AllowedSubjectIds.trimmed().isEmpty() ? QStringLiteral("0") : AllowedSubjectIds;
+}
+
+bool UserRights::canSeeSubject(qint64 subjectId)
+{
+    if (isAdmin())
+        return true;
+    const QStringList ids = allowedSubjectIds().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        bool ok = false;
+        if (id.trimmed().toLongLong(&ok) == subjectId && ok && subjectId != 0)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The signed-in user's rights, asked by the menu and by every window before it acts.
+// The state itself lives in the globals of core/Globals.h; only the sign-in writes it, through
+// UserRights::signIn, and the log-off clears the id through UserRights::signOut.
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace modMainModule {
+
+// The signed-in user's id as stored, next to CurrentUserId (the own-password window writes it too).
+inline QString CurrentUserIdValue;
+
+} // namespace modMainModule
+
+class UserRights
+{
+public:
+    // What the sign-in read of the user's row.
+    struct Row
+    {
+        QString userId; // UserID as stored
+        QString userName; // UserName
+        QVariant role; // Role: 1 administrator
+        QVariant canDelete; // Reserve_Col3: 1 may delete
+        QVariant canEdit; // Reserve_Col4: 1 may edit
+        QVariant approvedStatus; // ApprovedStatus: non-zero may approve
+    };
+
+    // Fills the signed-in user state from the row. subjectIds is the comma list of the user's
+    // subjects (read only for a normal user); blank gives "0", so that user sees no subject.
+    static void signIn(const Row& row, const QString& subjectIds);
+    // Nobody is signed in any more (the other values stay until the next sign-in).
+    static void signOut();
+
+    static bool isSignedIn();
+    static bool isAdmin();
+    // An administrator may do everything; a normal user what the row allows.
+    static bool canEdit();
+    static bool canDelete();
+    static bool canApprove();
+    // "" for an administrator (every subject); else the user's subject ids, "0" for none.
+    static QString allowedSubjectIds();
+    static bool canSeeSubject(qint64 subjectId);
+
+    // The integer value of a stored number as the program reads it ("1", 1, 1.0 -> 1; "" -> 0).
+    static int toInteger(const QVariant& value);
+};

@@ -1,0 +1,224 @@
+#include "questions/frmQuestionPreview.h"
+
+#include "core/Alert.h"
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "platform/Error.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+#include "platform/WaitCursor.h"
+#include "questions/Preview.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+
+using namespace modMainModule;
+
+namespace {
+
+// The expand button's pictures: double arrows pointing left (to widen) and right (to narrow).
+const QString kArrowLeft = QString(QChar(0x21D0));
+const QString kArrowRight = QString(QChar(0x21D2));
+
+frmQuestionPreview::TestDriver& testDriver()
+{
+    static frmQuestionPreview::TestDriver driver;
+    return driver;
+}
+
+QString descriptionOf(const std::exception& e)
+{
+    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
+        return pe->description();
+    return QString::fromUtf8(e.what());
+}
+
+long numberOf(const std::exception& e)
+{
+    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
+        return pe->number();
+    return 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+QString clsQuestionPreview::Preview(db::Recordset* rs)
+{
+    try {
+        if (PreviewMode == kFlashCardPreview) {
+            // The card's own HTML is the whole page (callers add one record).
+            if (!rs || !rs->isOpen() || rs->recordCount() < 1)
+                return QString();
+            rs->moveLast();
+            const QVariant text = rs->field(0);
+            return text.isNull() ? QString() : text.toString();
+        }
+        // Question, browse and test-paper pages are built here by their own requests.
+        return QString();
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, descriptionOf(e), 48, AppTitle);
+        return QString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+frmQuestionPreview::frmQuestionPreview(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmQuestionPreview"));
+    setWindowTitle(QStringLiteral("Question Preview"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+
+    m_frame1 = new QFrame(this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setFrameShape(QFrame::StyledPanel);
+    m_wbSummary = new QTextBrowser(m_frame1);
+    m_wbSummary->setObjectName(QStringLiteral("wbSummary"));
+    m_wbSummary->setOpenLinks(false);
+
+    m_cmdExpand = new QPushButton(kArrowLeft, this);
+    m_cmdExpand->setObjectName(QStringLiteral("cmdExpand"));
+    QFont bf = m_cmdExpand->font();
+    bf.setPointSize(12);
+    bf.setBold(true);
+    m_cmdExpand->setFont(bf);
+    m_cmdExpand->setAutoDefault(false);
+    m_cmdExpand->setFocusPolicy(Qt::NoFocus);
+    connect(m_cmdExpand, &QPushButton::clicked, this, &frmQuestionPreview::cmdExpand_Click);
+
+    applyLayout(Layout::Design);
+    Forms::add(this);
+    Form_Load();
+}
+
+frmQuestionPreview::~frmQuestionPreview()
+{
+    if (ActiveFormTitle == QLatin1String("Question Preview"))
+        ActiveFormTitle = QStringLiteral("Questions");
+    else if (ActiveFormTitle == QLatin1String("Flash Card Preview"))
+        ActiveFormTitle = QStringLiteral("Flash Card");
+}
+
+void frmQuestionPreview::setTestDriver(TestDriver driver)
+{
+    testDriver() = std::move(driver);
+}
+
+void frmQuestionPreview::ShowModal()
+{
+    QPointer<frmQuestionPreview> window = new frmQuestionPreview();
+    if (platform::isTestMode()) {
+        window->show();
+        // The driver may itself ask for another preview: keep this one alive while it runs.
+        const TestDriver driver = testDriver();
+        if (driver && window)
+            driver(*window);
+    } else {
+        window->exec();
+    }
+    // Unloading by name may already have taken the window.
+    delete window.data();
+}
+
+void frmQuestionPreview::Form_Load()
+{
+    try {
+        {
+            platform::WaitCursor wait;
+            render();
+        }
+        if (PreviewMode == kQuestionPreview || PreviewMode == kBrowsePreview) {
+            ActiveFormTitle = QStringLiteral("Question Preview");
+        } else if (PreviewMode == kFlashCardPreview) {
+            ActiveFormTitle = QStringLiteral("Flash Card Preview");
+            applyLayout(Layout::Wide);
+        } else if (PreviewMode == kChapterPreview) {
+            ActiveFormTitle = QStringLiteral("Chapter Summary Preview");
+            applyLayout(Layout::Wide);
+        } else {
+            ActiveFormTitle = QStringLiteral("Preview");
+        }
+        PreviewMode.clear();
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, QStringLiteral("%1 %2").arg(numberOf(e)).arg(descriptionOf(e)), 64, windowTitle());
+    }
+}
+
+void frmQuestionPreview::render()
+{
+    try {
+        clsQuestionPreview builder;
+        m_wbSummary->clear();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_page = builder.Preview(PreviewRecordset.get());
+        m_wbSummary->setHtml(m_page);
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, QStringLiteral("%1 %2 0").arg(numberOf(e)).arg(descriptionOf(e)), 64, windowTitle());
+    }
+}
+
+void frmQuestionPreview::applyLayout(Layout layout)
+{
+    struct Geometry
+    {
+        int width, height;
+        QRect frame, browser;
+        bool button, expanded;
+    };
+    Geometry g
+        = { 14730, 8655, platform::twRect(45, -15, 14640, 8610), platform::twRect(90, 180, 14475, 8325), false, false };
+    switch (layout) {
+    case Layout::Design:
+        break;
+    case Layout::Wide:
+        g = { 13520, 8075, platform::twRect(45, 250, 13430, 7575), platform::twRect(90, 180, 13250, 7215), true, true };
+        break;
+    case Layout::Normal:
+        g = { 9525, 8075, platform::twRect(45, 250, 9435, 7575), platform::twRect(90, 180, 9255, 7215), true, false };
+        break;
+    }
+    setFixedSize(platform::tw(g.width), platform::tw(g.height));
+    m_frame1->setGeometry(g.frame);
+    m_wbSummary->setGeometry(g.browser);
+    m_cmdExpand->setGeometry(platform::twRect(90, 75, 390, 255));
+    m_cmdExpand->setVisible(g.button);
+    m_expanded = g.expanded;
+    m_layout = layout;
+}
+
+void frmQuestionPreview::cmdExpand_Click()
+{
+    if (m_expanded) {
+        m_cmdExpand->setText(kArrowRight);
+        m_cmdExpand->setToolTip(QStringLiteral("Expand"));
+        applyLayout(Layout::Normal);
+    } else {
+        m_cmdExpand->setText(kArrowLeft);
+        m_cmdExpand->setToolTip(QStringLiteral("Un-Expand"));
+        applyLayout(Layout::Wide);
+    }
+}
+
+void frmQuestionPreview::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    setWindowTitle(ActiveFormTitle);
+}
+
+void frmQuestionPreview::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        setWindowTitle(ActiveFormTitle);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// The shared preview: shows a flash card (and, once their builders exist, a question or a test
+// paper) as a rendered page. The caller fills PreviewRecordset and PreviewMode (questions/Preview.h)
+// and calls frmQuestionPreview::ShowModal().
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QFrame;
+class QPushButton;
+class QTextBrowser;
+
+namespace db {
+class Recordset;
+}
+
+// Builds the page of a preview request.
+class clsQuestionPreview
+{
+public:
+    // The HTML of the page for the record set, by PreviewMode; "" for a kind it does not build.
+    QString Preview(db::Recordset* rs);
+};
+
+class frmQuestionPreview : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Layout { Design, Wide, Normal };
+
+    // Loading renders PreviewRecordset by PreviewMode, sets ActiveFormTitle and empties PreviewMode.
+    explicit frmQuestionPreview(QWidget* parent = nullptr);
+    // The closing: "Question Preview" becomes "Questions" and "Flash Card Preview" "Flash Card".
+    ~frmQuestionPreview() override;
+
+    // Loads the window, shows it modally and returns when it has closed (or was unloaded by name).
+    static void ShowModal();
+
+    // Under the test setting ShowModal shows the window without a modal loop and hands it to this
+    // driver, which plays the user's part; the window closes when the driver returns.
+    using TestDriver = std::function<void(frmQuestionPreview&)>;
+    static void setTestDriver(TestDriver driver);
+
+    bool CloseForm() { return true; }
+    void cmdExpand_Click();
+
+    bool expanded() const { return m_expanded; }
+    Layout layout() const { return m_layout; }
+    // The page written into the browser.
+    const QString& page() const { return m_page; }
+    QTextBrowser* wbSummary() const { return m_wbSummary; }
+    QPushButton* cmdExpand() const { return m_cmdExpand; }
+    QFrame* Frame1() const { return m_frame1; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void Form_Load();
+    void render();
+    void applyLayout(Layout layout);
+
+    QFrame* m_frame1 = nullptr;
+    QTextBrowser* m_wbSummary = nullptr;
+    QPushButton* m_cmdExpand = nullptr;
+    bool m_expanded = false;
+    Layout m_layout = Layout::Design;
+    QString m_page;
+};

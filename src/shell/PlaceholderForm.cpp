@@ -1,0 +1,195 @@
+#include "shell/PlaceholderForm.h"
+
+#include "core/Alert.h"
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "platform/Twips.h"
+#include "shell/controls/ctlVeritcalMenu.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+using namespace modMainModule;
+using platform::tw;
+
+namespace {
+
+using Rule = PlaceholderForm::CloseRule;
+
+PlaceholderForm::Spec make(const char* name, const char* caption, const char* menuName, const char* itemName, Rule rule,
+    bool guardsMenu, int closeMode = action::MODE_LIST)
+{
+    PlaceholderForm::Spec s;
+    s.name = QLatin1String(name);
+    s.caption = QLatin1String(caption);
+    s.menuName = QLatin1String(menuName);
+    s.menuItemName = QLatin1String(itemName);
+    s.close = rule;
+    s.guardsMenu = guardsMenu;
+    s.closeMode = closeMode;
+    return s;
+}
+
+} // namespace
+
+const QList<PlaceholderForm::Spec>& PlaceholderForm::specs()
+{
+    static const QList<Spec> list = [] {
+        QList<Spec> l;
+        l << make("frmBoard", "Board", "Courses", "Board", Rule::Immediately, true)
+          << make("frmClass", "Class", "Courses", "Class", Rule::Immediately, true)
+          << make("frmSubject", "Subject", "Courses", "Subject", Rule::Immediately, true)
+          << make("frmChapter", "Chapter", "Courses", "Chapter", Rule::Immediately, true)
+          << make("frmTopic", "Topic", "Sub Topics", "Topic", Rule::Immediately, true)
+          << make("frmQuestionEntry", "Questions", "Courses", "Questions", Rule::Ask, true)
+          << make("frmQuizloom", "Quizloom", "Quizloom", "Test", Rule::Ask, true)
+          << make("frmTemplate", "Template", "Quizloom", "Template", Rule::Immediately, true)
+          << make("frmImportWord", "Import Word Data", "Import From", "Ms Word", Rule::Ask, true)
+          << make("frmExportData", "Export to MS Word", "Export", "Ms Word", Rule::Ask, true)
+          << make("frmUploadStart", "Upload Data", "Export", "Upload Data", Rule::Ask, true)
+          << make("frmQuestionBankSummary", "Question Bank Summary", "Export", "QuestionBankSummary", Rule::Ask, false)
+          << make("frmConfig", "Configuration", "Configuration", "Database", Rule::Ask, true)
+          << make("frmBackup", "Backup and Restore", "Backup", "Configuration", Rule::Ask, false)
+          << make("frmSubjectUser", "User Management", "User Management", "Users", Rule::Ask, true, action::MODE_ADD)
+          << make("frmUser", "Change User Password", "User Management", "Users", Rule::Ask, false, action::MODE_ADD);
+        Spec reminder
+            = make("frmBackupReminder", "Backup Reminder", "Backup and Reminder", "Configuration", Rule::Never, false);
+        reminder.top = 345;
+        reminder.width = 4980;
+        reminder.height = 3765;
+        l << reminder;
+        return l;
+    }();
+    return list;
+}
+
+PlaceholderForm::Spec PlaceholderForm::specFor(const QString& name)
+{
+    for (const Spec& s : specs())
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return s;
+    return {};
+}
+
+PlaceholderForm::PlaceholderForm(const Spec& spec, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(spec)
+{
+    setObjectName(spec.name);
+    setWindowTitle(spec.caption);
+    setGeometry(platform::twRect(spec.left, spec.top, spec.width, spec.height));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(252, 252, 252));
+    setPalette(pal);
+
+    // A thin frame, so the window stands out from the main window's background.
+    auto* border = new QFrame(this);
+    border->setObjectName(QStringLiteral("frBorder"));
+    border->setFrameShape(QFrame::Box);
+    border->setStyleSheet(QStringLiteral("QFrame#frBorder { border: 1px solid #7f9db9; }"));
+    border->setGeometry(rect());
+    border->lower();
+
+    m_caption = new QLabel(spec.caption, this);
+    m_caption->setObjectName(QStringLiteral("lblFormCaption"));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(10);
+    f.setBold(true);
+    m_caption->setFont(f);
+    m_caption->setGeometry(tw(120), tw(90), width() - tw(600), tw(300));
+
+    auto* note = new QLabel(tr("This window is not part of this build yet."), this);
+    note->setObjectName(QStringLiteral("lblNote"));
+    note->setAlignment(Qt::AlignCenter);
+    note->setGeometry(0, tw(600), width(), height() - tw(900));
+
+    for (int i = 0; i < 2; ++i) {
+        m_close[i] = new MenuPicture(this);
+        m_close[i]->setObjectName(QStringLiteral("imgClose_%1").arg(i));
+        m_close[i]->setPicture(i == 0 ? CloseImagePath : CloseOverImagePath);
+        m_close[i]->setGeometry(width() - tw(390), tw(75), tw(255), tw(255));
+        if (ShowToolTips == 1)
+            m_close[i]->setToolTip(CloseToolTip);
+        // Queued: the window may unload itself, and with it the picture that was clicked.
+        connect(m_close[i], &MenuPicture::clicked, this, &PlaceholderForm::imgClose_Click, Qt::QueuedConnection);
+    }
+    m_close[1]->hide();
+    connect(m_close[0], &MenuPicture::moved, this, [this] {
+        m_close[0]->hide();
+        m_close[1]->show();
+    });
+    connect(m_close[1], &MenuPicture::left, this, [this] {
+        m_close[1]->hide();
+        m_close[0]->show();
+    });
+
+    if (spec.guardsMenu)
+        ChildFormOpen = true;
+    Forms::add(this);
+}
+
+PlaceholderForm::~PlaceholderForm()
+{
+    if (m_spec.guardsMenu)
+        ChildFormOpen = false;
+}
+
+void PlaceholderForm::unloadSelf()
+{
+    if (m_spec.guardsMenu)
+        ChildFormOpen = false;
+    Forms::unload(objectName());
+}
+
+bool PlaceholderForm::CloseForm()
+{
+    switch (m_spec.close) {
+    case CloseRule::Never:
+        return false;
+    case CloseRule::Ask:
+        if (Unload_Confirmation(this, m_spec.caption, m_spec.closeMode) != 0)
+            return false;
+        break;
+    case CloseRule::Immediately:
+        break;
+    }
+    unloadSelf();
+    return true;
+}
+
+int PlaceholderForm::ExecuteAction(int mode, long pageSelector)
+{
+    m_actions.append({ mode, pageSelector });
+    return 0;
+}
+
+void PlaceholderForm::ZOrder(int /*position*/)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->show();
+        sub->raise();
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    } else {
+        show();
+        raise();
+    }
+}
+
+void PlaceholderForm::imgClose_Click()
+{
+    try {
+        if (m_spec.close == CloseRule::Never) {
+            unloadSelf();
+            return;
+        }
+        if (Unload_Confirmation(this, m_spec.caption, m_spec.closeMode) == 0)
+            unloadSelf();
+    } catch (const std::exception& e) {
+        ReportError(objectName() + QStringLiteral(" - imgClose_Click"), e);
+    }
+}

@@ -1,0 +1,200 @@
+#include "shell/frmFirstPassword.h"
+
+#include "core/Alert.h"
+#include "core/Globals.h"
+#include "core/MD5.h"
+#include "core/Texts.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
+#include "platform/Twips.h"
+#include "shell/controls/ctlVeritcalMenu.h"
+#include "shell/frmLogin.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace modMainModule;
+
+namespace {
+
+constexpr long kFocusColour = 13697023;
+constexpr long kNormalColour = 16777215;
+
+void setBoxColour(QLineEdit* box, long colour)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, platform::vbColor(colour));
+    box->setPalette(pal);
+}
+
+void selectAllText(QLineEdit* box)
+{
+    box->setFocus();
+    box->home(false);
+    box->end(true);
+}
+
+void notice(const QString& text)
+{
+    ShowAlert(QString(), -1, text, 64, ActiveFormTitle);
+}
+
+} // namespace
+
+frmFirstPassword::frmFirstPassword(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmFirstPassword"));
+    setModal(true);
+    setWindowTitle(QStringLiteral("Administrator Password"));
+    setFixedSize(380, 190);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(252, 252, 252));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto* caption = new QLabel(QStringLiteral("Choose the password of the administrator \"%1\" (5 to 8 characters).")
+                                   .arg(frmLogin::kBuiltInAdmin),
+        this);
+    caption->setObjectName(QStringLiteral("lblFormCaption"));
+    caption->setWordWrap(true);
+    caption->setGeometry(20, 12, 340, 36);
+
+    auto box = [this](const QString& name, const QString& label, int top) {
+        auto* l = new QLabel(label, this);
+        l->setGeometry(20, top, 160, 22);
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setMaxLength(8);
+        e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        e->setGeometry(180, top, 170, 22);
+        e->installEventFilter(this);
+        setBoxColour(e, kNormalColour);
+        l->setBuddy(e);
+        return e;
+    };
+    m_txtNewPassword = box(QStringLiteral("txtNewPassword"), QStringLiteral("New Password:"), 60);
+    m_txtConfirmPassword = box(QStringLiteral("txtConfirmPassword"), QStringLiteral("Confirm New Password:"), 92);
+    connect(m_txtConfirmPassword, &QLineEdit::returnPressed, this, &frmFirstPassword::lblChangePassword_Click);
+
+    const QString files[2][2] = { { OkImagePath, OkOverImagePath },
+        { SkinImagePath + QStringLiteral("b_log_cancel.gif"),
+            SkinImagePath + QStringLiteral("b_log_cancel_over.gif") } };
+    for (int i = 0; i < 2; ++i) {
+        m_ok[i] = new MenuPicture(this);
+        m_ok[i]->setObjectName(QStringLiteral("imgOK_%1").arg(i));
+        m_ok[i]->setPicture(files[0][i]);
+        m_ok[i]->setGeometry(180, 140, platform::tw(525), platform::tw(255));
+        connect(m_ok[i], &MenuPicture::clicked, this, &frmFirstPassword::lblChangePassword_Click);
+        m_cancel[i] = new MenuPicture(this);
+        m_cancel[i]->setObjectName(QStringLiteral("imgCancel_%1").arg(i));
+        m_cancel[i]->setPicture(files[1][i]);
+        m_cancel[i]->setGeometry(230, 138, 70, 22);
+        connect(m_cancel[i], &MenuPicture::clicked, this, &frmFirstPassword::imgCancel_Click);
+    }
+    m_ok[1]->hide();
+    m_cancel[1]->hide();
+    connect(m_ok[0], &MenuPicture::moved, this, [this] {
+        m_ok[0]->hide();
+        m_ok[1]->show();
+    });
+    connect(m_ok[1], &MenuPicture::left, this, [this] {
+        m_ok[1]->hide();
+        m_ok[0]->show();
+    });
+    connect(m_cancel[0], &MenuPicture::moved, this, [this] {
+        m_cancel[0]->hide();
+        m_cancel[1]->show();
+    });
+    connect(m_cancel[1], &MenuPicture::left, this, [this] {
+        m_cancel[1]->hide();
+        m_cancel[0]->show();
+    });
+}
+
+frmFirstPassword::~frmFirstPassword() = default;
+
+bool frmFirstPassword::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            setBoxColour(box, kFocusColour);
+        else if (event->type() == QEvent::FocusOut)
+            setBoxColour(box, kNormalColour);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString frmFirstPassword::newPassword() const
+{
+    return m_txtNewPassword->text();
+}
+
+bool frmFirstPassword::Findingerror()
+{
+    const QString blank = GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("blank_pass"));
+    if (m_txtNewPassword->text().trimmed().isEmpty()) {
+        notice(blank);
+        selectAllText(m_txtNewPassword);
+        return true;
+    }
+    if (m_txtNewPassword->text().trimmed().size() < 5) {
+        notice(QStringLiteral("Password length should be minimum 5 characters."));
+        selectAllText(m_txtNewPassword);
+        return true;
+    }
+    if (m_txtConfirmPassword->text().trimmed().isEmpty()) {
+        notice(blank);
+        selectAllText(m_txtConfirmPassword);
+        return true;
+    }
+    if (m_txtConfirmPassword->text() != m_txtNewPassword->text()) {
+        notice(QStringLiteral("New password and confirm password do not match."));
+        m_txtNewPassword->clear();
+        m_txtConfirmPassword->clear();
+        m_txtNewPassword->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool frmFirstPassword::StorePassword()
+{
+    if (!DBConnection || !DBConnection->isOpen())
+        throw platform::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    MD5 md5;
+    const QString digest = md5.DigestString(m_txtNewPassword->text());
+    // Only a password that is still missing is set here; a stored one is changed by its owner.
+    const qint64 changed
+        = DBConnection->execute(QStringLiteral("UPDATE ADMIN_USER SET UserPassword = ? WHERE UPPER(UserID) = UPPER(?) "
+                                               "AND (UserPassword IS NULL OR TRIM(UserPassword) = '')"),
+            { digest, frmLogin::kBuiltInAdmin });
+    return changed == 1;
+}
+
+void frmFirstPassword::lblChangePassword_Click()
+{
+    try {
+        if (Findingerror())
+            return;
+        if (!StorePassword()) {
+            notice(GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("invalid_user")));
+            reject();
+            return;
+        }
+        notice(QStringLiteral("Password changed successfully."));
+        accept();
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("frmFirstPassword - lblChangePassword_Click"), e);
+    }
+}
+
+void frmFirstPassword::imgCancel_Click()
+{
+    reject();
+}

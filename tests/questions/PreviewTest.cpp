@@ -1,0 +1,142 @@
+// The shared preview window: what it shows for a flash card, its titles, its layouts.
+
+#include "ScriptedDialogs.h"
+#include "TestProgramFolder.h"
+
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "questions/Preview.h"
+#include "questions/frmQuestionPreview.h"
+
+#include <QPushButton>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+using namespace modMainModule;
+
+namespace {
+
+class PreviewTest : public ProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        frmQuestionPreview::setTestDriver(nullptr);
+        PreviewRecordset.reset();
+        PreviewMode.clear();
+        ProgramTest::TearDown();
+    }
+
+    // The request a flash card makes: one field "FlashCardText" and one record per text.
+    static void requestFlashCard(const QStringList& texts)
+    {
+        PreviewRecordset = std::make_unique<db::Recordset>();
+        PreviewRecordset->openInMemory({ QStringLiteral("FlashCardText") });
+        for (const QString& t : texts)
+            PreviewRecordset->addRow({ t });
+        PreviewMode = kFlashCardPreview;
+    }
+
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(PreviewTest, FlashCardShowsTheLastRecordsTextInTheWideLayout)
+{
+    const QString html = QStringLiteral("<HTML><BODY><P>Photosynthesis</P></BODY></HTML>");
+    requestFlashCard({ QStringLiteral("<P>an older card</P>"), html });
+    ActiveFormTitle = QStringLiteral("Flash Card");
+
+    bool shown = false;
+    frmQuestionPreview::setTestDriver([&](frmQuestionPreview& w) {
+        shown = true;
+        EXPECT_EQ(w.page(), html);
+        EXPECT_TRUE(w.wbSummary()->toPlainText().contains(QStringLiteral("Photosynthesis")));
+        EXPECT_EQ(ActiveFormTitle, QStringLiteral("Flash Card Preview"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Flash Card Preview"));
+        EXPECT_TRUE(PreviewMode.isEmpty());
+        EXPECT_EQ(w.layout(), frmQuestionPreview::Layout::Wide);
+        EXPECT_TRUE(w.expanded());
+        EXPECT_TRUE(w.cmdExpand()->isVisible());
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmQuestionPreview")));
+    });
+    frmQuestionPreview::ShowModal();
+
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmQuestionPreview")));
+    EXPECT_EQ(ActiveFormTitle, QStringLiteral("Flash Card"));
+}
+
+TEST_F(PreviewTest, TitlesFollowTheModeAndTheClosingNamesTheWindowBehind)
+{
+    struct Case
+    {
+        QString mode;
+        QString whileOpen;
+        QString afterClose;
+        bool wide;
+    };
+    const Case cases[] = {
+        { kFlashCardPreview, QStringLiteral("Flash Card Preview"), QStringLiteral("Flash Card"), true },
+        { kQuestionPreview, QStringLiteral("Question Preview"), QStringLiteral("Questions"), false },
+        { kBrowsePreview, QStringLiteral("Question Preview"), QStringLiteral("Questions"), false },
+        { kChapterPreview, QStringLiteral("Chapter Summary Preview"), QStringLiteral("Chapter Summary Preview"), true },
+        { kCustomTestPreview, QStringLiteral("Preview"), QStringLiteral("Preview"), false },
+        { QString(), QStringLiteral("Preview"), QStringLiteral("Preview"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        requestFlashCard({ QStringLiteral("<P>x</P>") });
+        PreviewMode = c.mode;
+        QString seen;
+        bool wide = false;
+        frmQuestionPreview::setTestDriver([&](frmQuestionPreview& w) {
+            seen = w.windowTitle();
+            wide = w.layout() == frmQuestionPreview::Layout::Wide;
+        });
+        frmQuestionPreview::ShowModal();
+        EXPECT_EQ(seen, c.whileOpen);
+        EXPECT_EQ(wide, c.wide);
+        EXPECT_EQ(ActiveFormTitle, c.afterClose);
+        EXPECT_TRUE(PreviewMode.isEmpty());
+    }
+}
+
+TEST_F(PreviewTest, TheExpandButtonSwitchesBetweenTheTwoWidths)
+{
+    requestFlashCard({ QStringLiteral("<P>x</P>") });
+    frmQuestionPreview::setTestDriver([](frmQuestionPreview& w) {
+        const int wideWidth = w.width();
+        w.cmdExpand_Click();
+        EXPECT_EQ(w.layout(), frmQuestionPreview::Layout::Normal);
+        EXPECT_FALSE(w.expanded());
+        EXPECT_EQ(w.cmdExpand()->toolTip(), QStringLiteral("Expand"));
+        EXPECT_LT(w.width(), wideWidth);
+        w.cmdExpand_Click();
+        EXPECT_EQ(w.layout(), frmQuestionPreview::Layout::Wide);
+        EXPECT_TRUE(w.expanded());
+        EXPECT_EQ(w.cmdExpand()->toolTip(), QStringLiteral("Un-Expand"));
+        EXPECT_EQ(w.width(), wideWidth);
+    });
+    frmQuestionPreview::ShowModal();
+}
+
+TEST_F(PreviewTest, UnloadingByNameWhileShownEndsTheShowQuietly)
+{
+    requestFlashCard({ QStringLiteral("<P>x</P>") });
+    frmQuestionPreview::setTestDriver([](frmQuestionPreview&) { Forms::unload(QStringLiteral("frmQuestionPreview")); });
+    frmQuestionPreview::ShowModal();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmQuestionPreview")));
+    EXPECT_EQ(ActiveFormTitle, QStringLiteral("Flash Card"));
+    EXPECT_EQ(dialogs.count(), 0);
+}
+
+TEST_F(PreviewTest, AShowWithoutARequestRendersAnEmptyPage)
+{
+    PreviewRecordset.reset();
+    PreviewMode.clear();
+    frmQuestionPreview::setTestDriver([](frmQuestionPreview& w) { EXPECT_TRUE(w.page().isEmpty()); });
+    frmQuestionPreview::ShowModal();
+    EXPECT_EQ(dialogs.count(), 0);
+}
+
+} // namespace

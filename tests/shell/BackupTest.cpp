@@ -1,0 +1,497 @@
+// Backup, restore, compaction, the reminder settings, the default approval and the reminder window,
+// on a real encrypted database, for the program's own file and for a file elsewhere.
+
+#include "ScriptedDialogs.h"
+#include "TestProgramFolder.h"
+
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
+#include "shell/BackupService.h"
+#include "shell/DatabaseConfig.h"
+#include "shell/RegisterAdminForms.h"
+#include "shell/frmBackup.h"
+#include "shell/frmBackupReminder.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace modMainModule;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Every table's row count, so a copy can be compared with its source.
+QMap<QString, qint64> rowCounts(db::Connection& c)
+{
+    QMap<QString, qint64> counts;
+    db::Recordset rs;
+    rs.open(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    QStringList tables;
+    for (; !rs.eof(); rs.moveNext())
+        tables << rs.text(0);
+    for (const QString& t : tables)
+        counts.insert(t, c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t)).toLongLong());
+    return counts;
+}
+
+qint64 usersNamed(db::Connection& c, const QString& id)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Admin_User WHERE UserID = ?"), { id }).toLongLong();
+}
+
+class BackupTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ActiveFormTitle = QStringLiteral("Backup and Restore");
+        QuestionApprovalOn = false;
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        ProgramTest::TearDown();
+    }
+
+    db::Connection& db() { return *DBConnection; }
+    frmBackup* open()
+    {
+        delete form.data();
+        form = new frmBackup();
+        return form;
+    }
+    QString backupRoot(const QString& chosen) const
+    {
+        return QDir(chosen).filePath(BackupService::BackupFolderName(QDate::currentDate()));
+    }
+    // Runs the backup into a folder, answering Yes to its question.
+    void backupTo(const QString& chosen)
+    {
+        form->txtBackupFileName()->setText(chosen);
+        dialogs.answer(6);
+        form->lblGo_Click();
+    }
+    void restoreFrom(const QString& dbFolder)
+    {
+        form->txtRestoreFileName()->setText(dbFolder);
+        dialogs.answer(6);
+        form->lblRestoreGo_Click();
+    }
+    void addUser(db::Connection& c, const QString& id)
+    {
+        c.execute(QStringLiteral("INSERT INTO Admin_User (UserID, UserName, Role) VALUES (?, ?, 0)"), { id, id });
+    }
+
+    ScriptedDialogs dialogs;
+    QPointer<frmBackup> form;
+    QTemporaryDir target;
+};
+
+} // namespace
+
+TEST_F(BackupTest, BackupCopiesTheDatabaseFolderAndRecordsRowOne)
+{
+    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture");
+    writeFile(folder->file(QStringLiteral("db/media/card.mp3")), "sound");
+    open();
+    EXPECT_EQ(form->lblLastBackupDate()->text(), QStringLiteral("No Backup"));
+    form->Check1()->setChecked(true);
+    form->txtdays()->setText(QStringLiteral("7"));
+
+    backupTo(target.path());
+
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Do you want to continue the backup procedure?")));
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Data backup taken successfully.")));
+    const QString copy = backupRoot(target.path()) + QStringLiteral("/db");
+    EXPECT_EQ(readFile(copy + QStringLiteral("/images/q1.png")), QByteArray("picture"));
+    EXPECT_EQ(readFile(copy + QStringLiteral("/media/card.mp3")), QByteArray("sound"));
+    {
+        db::Connection backup;
+        ASSERT_NO_THROW(backup.open(copy + QStringLiteral("/Brenlow.mdb"), TestProgramFolder::key().toUtf8()));
+        EXPECT_EQ(usersNamed(backup, QStringLiteral("admin")), 1);
+    }
+    db::Recordset rs;
+    rs.open(db(), QStringLiteral("SELECT * FROM T_Backup"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.toLongLong(QStringLiteral("ID")), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("BackupDate")).left(10), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(rs.toLongLong(QStringLiteral("DaysReminder")), 1);
+    EXPECT_EQ(rs.toLongLong(QStringLiteral("BackupDays")), 7);
+    EXPECT_EQ(form->lblLastBackupDate()->text(), GetLastBackupDate());
+}
+
+TEST_F(BackupTest, SecondBackupTheSameDayReplacesTheFolder)
+{
+    open();
+    backupTo(target.path());
+    const QString root = backupRoot(target.path());
+    writeFile(root + QStringLiteral("/db/leftover.txt"), "old");
+    addUser(db(), QStringLiteral("later"));
+    dialogs.clear();
+
+    backupTo(target.path());
+
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Data backup taken successfully.")));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList { BackupService::BackupFolderName(QDate::currentDate()) });
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/db/leftover.txt")));
+    db::Connection backup;
+    backup.open(root + QStringLiteral("/db/Brenlow.mdb"), TestProgramFolder::key().toUtf8());
+    EXPECT_EQ(usersNamed(backup, QStringLiteral("later")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Backup")).toLongLong(), 1);
+}
+
+TEST_F(BackupTest, BackupTargetsAreComparedAsFolders)
+{
+    const QString program = folder->path();
+    QDir().mkpath(program + QStringLiteral("/db/images/deep"));
+    QDir().mkpath(program + QStringLiteral("/db2"));
+    const QString prefix = program.left(program.size() - 1); // a text prefix of the program folder
+    QDir().mkpath(prefix);
+    QDir().mkpath(target.path() + QStringLiteral("/link-parent"));
+    QFile::link(program + QStringLiteral("/db/images"), target.path() + QStringLiteral("/link-parent/into-db"));
+    struct Case
+    {
+        const char* name;
+        QString chosen;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "the program folder", program, true },
+        { "the db folder", program + QStringLiteral("/db"), true },
+        { "a folder inside db", program + QStringLiteral("/db/images/deep"), true },
+        { "a link into db", target.path() + QStringLiteral("/link-parent/into-db"), true },
+        { "the root", QStringLiteral("/"), true },
+        { "a folder whose name is a prefix", prefix, false },
+        { "a folder beside db", program + QStringLiteral("/db2"), false },
+        { "another folder", target.path(), false },
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        form->txtBackupFileName()->setText(c.chosen);
+        form->lblGo_Click(); // the continue question is unscripted: No
+        EXPECT_EQ(dialogs.saw(QStringLiteral("Please select another location for backup.")), c.refused);
+        EXPECT_EQ(dialogs.saw(QStringLiteral("Do you want to continue the backup procedure?")), !c.refused);
+    }
+    QDir(prefix).removeRecursively();
+}
+
+TEST_F(BackupTest, EmptyLocationsAreRefused)
+{
+    open();
+    form->lblGo_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("Please select the location.") });
+    dialogs.clear();
+    form->lblRestoreGo_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("Please select location.") });
+    dialogs.clear();
+    form->txtRestoreFileName()->setText(target.path() + QStringLiteral("/backup"));
+    form->lblRestoreGo_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("Please select the db folder.") });
+    dialogs.clear();
+    form->txtRestoreFileName()->setText(folder->file(QStringLiteral("db")));
+    form->lblRestoreGo_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("Please select another location for Restore.") });
+}
+
+TEST_F(BackupTest, ReminderDaysLimitsAndMessages)
+{
+    struct Case
+    {
+        bool remind;
+        const char* days;
+        bool backupTaken;
+        const char* message;
+        int storedDays; // -1: nothing stored
+    };
+    const Case cases[] = {
+        { true, "10", false, "Please take backup.", -1 },
+        { true, "11", true, "Backup Reminder days can not be greater than 10 days.", -1 },
+        { true, "", true, "Please set Reminder Days.", -1 },
+        { true, "-1", true, "Please set valid days.", -1 },
+        { true, "10", true, "Reminder data saved successfully.", 10 },
+        { true, "0", true, "Reminder data saved successfully.", 0 },
+        { false, "", true, "Reminder data saved successfully.", 0 },
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + " / " + c.days);
+        if (c.backupTaken && db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Backup")).toLongLong() == 0)
+            BackupService::RecordBackup(db(), QDateTime::currentDateTime(), true, 3);
+        db().execute(QStringLiteral("UPDATE T_Backup SET BackupDays = 5, DaysReminder = 1"));
+        form->Check1()->setChecked(c.remind);
+        form->txtdays()->setText(QLatin1String(c.days));
+        dialogs.clear();
+        form->lblSave_Click();
+        EXPECT_EQ(dialogs.texts(), QStringList { QLatin1String(c.message) });
+        if (!c.backupTaken)
+            continue;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT BackupDays FROM T_Backup")).toLongLong(),
+            c.storedDays < 0 ? 5 : c.storedDays);
+        if (c.storedDays >= 0) {
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT DaysReminder FROM T_Backup")).toLongLong(), c.remind ? 1 : 0);
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT ReminderDate FROM T_Backup")).toString().left(10),
+                QDate::currentDate().toString(Qt::ISODate));
+        }
+    }
+}
+
+TEST_F(BackupTest, DaysBoxTakesNumbersOnlyWhileRemindingIsOn)
+{
+    open();
+    form->Check1()->setChecked(true);
+    form->txtdays()->setText(QStringLiteral("x"));
+    EXPECT_EQ(form->txtdays()->text(), QString());
+    form->txtdays()->setText(QStringLiteral("4"));
+    EXPECT_EQ(form->txtdays()->text(), QStringLiteral("4"));
+    form->Check1()->setChecked(false);
+    EXPECT_EQ(form->txtdays()->text(), QString());
+    form->txtdays()->setText(QStringLiteral("4"));
+    EXPECT_EQ(form->txtdays()->text(), QString());
+    EXPECT_EQ(form->txtdays()->maxLength(), 2);
+}
+
+TEST_F(BackupTest, ApprovalSettingFollowsTheSavedValue)
+{
+    open();
+    ASSERT_FALSE(form->chkapproveQuestion()->isChecked());
+    form->chkapproveQuestion()->setChecked(true);
+    EXPECT_FALSE(QuestionApprovalOn); // ticking alone changes nothing
+
+    form->lblapprove_Click(); // unscripted: No
+    EXPECT_TRUE(dialogs.saw(QStringLiteral(" Do you want to set Approve Questions setting ON? ")));
+    EXPECT_FALSE(QuestionApprovalOn);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApproveStatus FROM T_Configuration WHERE Id = 1")).toLongLong(), 0);
+
+    dialogs.answer(6);
+    form->lblapprove_Click();
+    EXPECT_TRUE(QuestionApprovalOn);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApproveStatus FROM T_Configuration WHERE Id = 1")).toLongLong(), 1);
+
+    form->chkapproveQuestion()->setChecked(false);
+    EXPECT_TRUE(QuestionApprovalOn);
+    dialogs.answer(6);
+    form->lblapprove_Click();
+    EXPECT_TRUE(dialogs.saw(QStringLiteral(" Do you want to set Approve Questions setting OFF? ")));
+    EXPECT_FALSE(QuestionApprovalOn);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApproveStatus FROM T_Configuration WHERE Id = 1")).toLongLong(), 0);
+}
+
+TEST_F(BackupTest, CompactionKeepsEveryRowAndLeavesNoTemporaryFile)
+{
+    for (int i = 0; i < 300; ++i)
+        addUser(db(), QStringLiteral("user%1").arg(i));
+    db().execute(QStringLiteral("DELETE FROM Admin_User WHERE UserID LIKE 'user1%'"));
+    db().execute(QStringLiteral("INSERT INTO CC_UserSubject (UserID, SubjectID) VALUES ('user2', 5)"));
+    const QMap<QString, qint64> before = rowCounts(db());
+    const qint64 sizeBefore = QFileInfo(folder->databasePath()).size();
+    const QStringList filesBefore = filesIn(folder->file(QStringLiteral("db")));
+    open();
+
+    form->lblcompact_Click();
+
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("Data Base has been compacted.") });
+    ASSERT_TRUE(DBConnection && DBConnection->isOpen());
+    EXPECT_EQ(DBConnection->path(), folder->databasePath());
+    EXPECT_EQ(rowCounts(db()), before);
+    EXPECT_LE(QFileInfo(folder->databasePath()).size(), sizeBefore);
+    EXPECT_EQ(filesIn(folder->file(QStringLiteral("db"))), filesBefore);
+    EXPECT_FALSE(readFile(folder->databasePath()).startsWith("SQLite format 3"));
+}
+
+TEST_F(BackupTest, FailedCompactionLeavesTheOriginal)
+{
+    QTemporaryDir dir;
+    const QString notADatabase = dir.filePath(QStringLiteral("Broken.mdb"));
+    const QByteArray bytes = QByteArray("no database here\n").repeated(200);
+    writeFile(notADatabase, bytes);
+    EXPECT_THROW(BackupService::Compact(notADatabase, TestProgramFolder::key().toUtf8()), platform::Error);
+    EXPECT_EQ(readFile(notADatabase), bytes);
+    EXPECT_EQ(filesIn(dir.path()), QStringList { QStringLiteral("Broken.mdb") });
+}
+
+TEST_F(BackupTest, RestoreBringsBackDatabaseImagesAndMedia)
+{
+    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture v1");
+    writeFile(folder->file(QStringLiteral("db/media/card.mp3")), "sound v1");
+    open();
+    backupTo(target.path());
+    addUser(db(), QStringLiteral("after"));
+    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture v2");
+    QFile::remove(folder->file(QStringLiteral("db/media/card.mp3")));
+    dialogs.clear();
+
+    restoreFrom(backupRoot(target.path()) + QStringLiteral("/db"));
+
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Are you sure to restore data?")));
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Data Restored successfully.")));
+    ASSERT_TRUE(DBConnection && DBConnection->isOpen());
+    EXPECT_EQ(DBConnection->path(), folder->databasePath());
+    EXPECT_EQ(usersNamed(db(), QStringLiteral("after")), 0);
+    EXPECT_EQ(readFile(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v1"));
+    EXPECT_EQ(readFile(folder->file(QStringLiteral("db/media/card.mp3"))), QByteArray("sound v1"));
+    EXPECT_EQ(filesIn(folder->file(QStringLiteral("db"))), QStringList { QStringLiteral("Brenlow.mdb") });
+}
+
+TEST_F(BackupTest, RestoreChecksTheBackupBeforeTouchingAnything)
+{
+    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "current");
+    addUser(db(), QStringLiteral("current"));
+    struct Case
+    {
+        const char* name;
+        QByteArray databaseBytes; // empty: no database file in the folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "no database file", QByteArray(), "Could not find file" },
+        { "no database", QByteArray("not a database\n").repeated(100), "Unrecognized database format" },
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir backup;
+        const QString dbFolder = backup.filePath(QStringLiteral("QZ_Backup01_01_2026/db"));
+        writeFile(dbFolder + QStringLiteral("/images/q1.png"), "from backup");
+        if (!c.databaseBytes.isEmpty())
+            writeFile(dbFolder + QStringLiteral("/Brenlow.mdb"), c.databaseBytes);
+        dialogs.clear();
+        restoreFrom(dbFolder);
+        EXPECT_TRUE(dialogs.saw(QLatin1String(c.reason)));
+        EXPECT_FALSE(dialogs.saw(QStringLiteral("Data Restored successfully.")));
+        EXPECT_FALSE(dialogs.saw(QStringLiteral("Permission denied")));
+        ASSERT_TRUE(DBConnection && DBConnection->isOpen());
+        EXPECT_EQ(usersNamed(db(), QStringLiteral("current")), 1);
+        EXPECT_EQ(readFile(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("current"));
+    }
+}
+
+TEST_F(BackupTest, RestoreCancelledKeepsEverything)
+{
+    open();
+    backupTo(target.path());
+    addUser(db(), QStringLiteral("after"));
+    dialogs.clear();
+    form->txtRestoreFileName()->setText(backupRoot(target.path()) + QStringLiteral("/db"));
+    form->lblRestoreGo_Click(); // unscripted: No
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Restoring cancelled")));
+    EXPECT_TRUE(form->txtRestoreFileName()->text().isEmpty());
+    EXPECT_EQ(usersNamed(db(), QStringLiteral("after")), 1);
+}
+
+// While a file elsewhere is in use, backup and restore act on that file and its pictures.
+TEST_F(BackupTest, BackupAndRestoreActOnTheNetworkFileInUse)
+{
+    QTemporaryDir share;
+    const QString network = share.filePath(QStringLiteral("data/Shared.mdb"));
+    QDir().mkpath(QFileInfo(network).path());
+    TestProgramFolder::makeDatabase(network);
+    writeFile(share.filePath(QStringLiteral("data/images/net.png")), "net picture v1");
+    ASSERT_EQ(DatabaseConfig::OpenMDB(network), 0);
+    addUser(db(), QStringLiteral("netuser"));
+    open();
+
+    backupTo(target.path());
+
+    ASSERT_TRUE(dialogs.saw(QStringLiteral("Data backup taken successfully.")));
+    const QString copy = backupRoot(target.path()) + QStringLiteral("/db");
+    {
+        db::Connection backup;
+        backup.open(copy + QStringLiteral("/Brenlow.mdb"), TestProgramFolder::key().toUtf8());
+        EXPECT_EQ(usersNamed(backup, QStringLiteral("netuser")), 1);
+    }
+    EXPECT_EQ(readFile(copy + QStringLiteral("/images/net.png")), QByteArray("net picture v1"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Backup")).toLongLong(), 1);
+
+    db().execute(QStringLiteral("DELETE FROM Admin_User WHERE UserID = 'netuser'"));
+    writeFile(share.filePath(QStringLiteral("data/images/net.png")), "net picture v2");
+    dialogs.clear();
+
+    restoreFrom(copy);
+
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Data Restored successfully.")));
+    ASSERT_TRUE(DBConnection && DBConnection->isOpen());
+    EXPECT_EQ(DBConnection->path(), network);
+    EXPECT_EQ(usersNamed(db(), QStringLiteral("netuser")), 1);
+    EXPECT_EQ(readFile(share.filePath(QStringLiteral("data/images/net.png"))), QByteArray("net picture v1"));
+    db::Connection local;
+    local.open(folder->databasePath(), TestProgramFolder::key().toUtf8());
+    EXPECT_EQ(usersNamed(local, QStringLiteral("netuser")), 0);
+    EXPECT_EQ(filesIn(QFileInfo(network).path()), QStringList { QStringLiteral("Shared.mdb") });
+}
+
+TEST_F(BackupTest, CompactionActsOnTheNetworkFileInUse)
+{
+    QTemporaryDir share;
+    const QString network = share.filePath(QStringLiteral("Shared.mdb"));
+    TestProgramFolder::makeDatabase(network);
+    ASSERT_EQ(DatabaseConfig::OpenMDB(network), 0);
+    addUser(db(), QStringLiteral("netuser"));
+    const QByteArray localBefore = readFile(folder->databasePath());
+    open();
+
+    form->lblcompact_Click();
+
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("Data Base has been compacted.") });
+    EXPECT_EQ(DBConnection->path(), network);
+    EXPECT_EQ(usersNamed(db(), QStringLiteral("netuser")), 1);
+    EXPECT_EQ(readFile(folder->databasePath()), localBefore);
+    EXPECT_EQ(filesIn(share.path()), QStringList { QStringLiteral("Shared.mdb") });
+}
+
+TEST_F(BackupTest, ReminderWindowShowsLastBackupAndOnlySkipCloses)
+{
+    BackupService::RecordBackup(db(), QDateTime(QDate(2026, 3, 9), QTime(10, 30)), true, 7);
+    RegisterAdminForms();
+    QPointer<frmBackupReminder> reminder = new frmBackupReminder();
+    EXPECT_EQ(reminder->lblLastDateBackup()->text(), GetLastBackupDate());
+    EXPECT_TRUE(reminder->lblLastDateBackup()->text().startsWith(QStringLiteral("09")));
+    EXPECT_FALSE(reminder->CloseForm());
+    EXPECT_FALSE(reminder.isNull());
+    reminder->Label2_Click();
+    EXPECT_TRUE(reminder.isNull());
+
+    reminder = new frmBackupReminder();
+    reminder->lblBackup_Click();
+    EXPECT_TRUE(reminder.isNull());
+    QWidget* backup = Forms::find(QStringLiteral("frmBackup"));
+    ASSERT_NE(backup, nullptr);
+    delete backup;
+}
+
+TEST(BackupFolderName, IsTheDateWithUnderscores)
+{
+    EXPECT_EQ(BackupService::BackupFolderName(QDate(2026, 12, 11)), QStringLiteral("QZ_Backup11_12_2026"));
+    EXPECT_EQ(BackupService::BackupFolderName(QDate(2027, 1, 2)), QStringLiteral("QZ_Backup02_01_2027"));
+}

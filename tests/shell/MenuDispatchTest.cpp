@@ -1,0 +1,400 @@
+#include "ShellFixture.h"
+
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "core/UserRights.h"
+#include "shell/PlaceholderForm.h"
+#include "shell/controls/ctlVeritcalMenu.h"
+#include "shell/mdiMain.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <ostream>
+
+using namespace modMainModule;
+
+namespace {
+
+// Menu indexes as built.
+constexpr int kCourses = 0, kQuizloom = 1, kImport = 2, kExport = 3, kConfiguration = 4, kUsers = 5;
+
+class MenuTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // The dispatch is tested on stand-in windows that record what the menu asks of them.
+        for (const PlaceholderForm::Spec& spec : PlaceholderForm::specs())
+            Forms::registerFactory(spec.name, [spec] { return new PlaceholderForm(spec); });
+        m = loadMain();
+        ASSERT_NE(m, nullptr);
+        menu = m->ctlVeritcalMenu1();
+        dialogs->clear();
+    }
+
+    void signIn(bool admin)
+    {
+        UserRights::Row row;
+        row.userId = QStringLiteral("u1");
+        row.userName = QStringLiteral("User One");
+        row.role = admin ? 1 : 0;
+        UserRights::signIn(row, QStringLiteral("4"));
+    }
+
+    // Opens a menu without the window its header opens for a signed-in user.
+    void openMenu(int menuIndex)
+    {
+        const QString id = CurrentUserId;
+        CurrentUserId.clear();
+        menu->picMenu_over_Click(menuIndex);
+        CurrentUserId = id;
+    }
+
+    // Clicks an item of a menu.
+    void choose(int menuIndex, int item)
+    {
+        openMenu(menuIndex);
+        menu->picMenuItem_Over_Click(item);
+    }
+
+    QStringList openWindows() const
+    {
+        QStringList names;
+        for (QMdiSubWindow* sub : m->mdiArea()->subWindowList())
+            if (sub->widget())
+                names << sub->widget()->objectName();
+        names.sort();
+        return names;
+    }
+
+    PlaceholderForm* window(const char* name) const
+    {
+        return qobject_cast<PlaceholderForm*>(Forms::find(QLatin1String(name)));
+    }
+
+    QString active() const { return m->ActiveForm() ? m->ActiveForm()->objectName() : QString(); }
+
+    mdiMain* m = nullptr;
+    ctlVeritcalMenu* menu = nullptr;
+};
+
+// --- what each item opens --------------------------------------------------------------------------
+
+struct ItemCase
+{
+    int menu;
+    int item;
+    bool admin;
+    const char* window; // "" when nothing opens
+};
+
+void PrintTo(const ItemCase& c, std::ostream* os)
+{
+    *os << "menu " << c.menu << " item " << c.item << (c.admin ? " admin" : " user");
+}
+
+class ItemOpens : public MenuTest, public ::testing::WithParamInterface<ItemCase>
+{
+};
+
+TEST_P(ItemOpens, TheWindowOfTheItem)
+{
+    const ItemCase c = GetParam();
+    signIn(c.admin);
+    choose(c.menu, c.item);
+    const QString expected = QLatin1String(c.window);
+    if (expected.isEmpty()) {
+        EXPECT_TRUE(openWindows().isEmpty()) << openWindows().join(QLatin1Char(',')).toStdString();
+    } else {
+        EXPECT_EQ(active(), expected);
+        EXPECT_TRUE(openWindows().contains(expected)) << openWindows().join(QLatin1Char(',')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, ItemOpens,
+    ::testing::Values(ItemCase { kCourses, 0, true, "frmBoard" }, ItemCase { kCourses, 1, true, "frmClass" },
+        ItemCase { kCourses, 2, true, "frmSubject" }, ItemCase { kCourses, 3, false, "frmChapter" },
+        ItemCase { kCourses, 4, false, "frmTopic" }, ItemCase { kCourses, 5, false, "frmQuestionEntry" },
+        ItemCase { kQuizloom, 0, false, "frmQuizloom" }, ItemCase { kQuizloom, 1, false, "frmTemplate" },
+        ItemCase { kImport, 0, false, "frmImportWord" }, ItemCase { kExport, 0, false, "frmExportData" },
+        ItemCase { kExport, 1, false, "frmUploadStart" }, ItemCase { kExport, 2, false, "frmQuestionBankSummary" },
+        ItemCase { kConfiguration, 0, true, "frmConfig" }, ItemCase { kConfiguration, 1, true, "frmBackup" },
+        ItemCase { kUsers, 0, true, "frmSubjectUser" }, ItemCase { kUsers, 0, false, "frmUser" }));
+
+// --- rights ---------------------------------------------------------------------------------------------
+
+struct RightsCase
+{
+    int menu;
+    int item;
+    bool plainBox;
+    const char* text;
+};
+
+void PrintTo(const RightsCase& c, std::ostream* os)
+{
+    *os << "menu " << c.menu << " item " << c.item;
+}
+
+class NormalUserRefused : public MenuTest, public ::testing::WithParamInterface<RightsCase>
+{
+};
+
+TEST_P(NormalUserRefused, WithTheRoleMessageAndNoWindow)
+{
+    const RightsCase c = GetParam();
+    signIn(false);
+    choose(c.menu, c.item);
+    EXPECT_TRUE(openWindows().isEmpty());
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QLatin1String(c.text));
+    if (c.plainBox) {
+        EXPECT_EQ(dialogs->last().kind, dialogs::Kind::Plain);
+        EXPECT_EQ(dialogs->last().style, 0);
+    } else {
+        EXPECT_EQ(dialogs->last().kind, dialogs::Kind::Alert);
+        EXPECT_EQ(dialogs->last().style, 64);
+        EXPECT_EQ(dialogs->last().caption, QStringLiteral("Quizloom"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AdministratorItems, NormalUserRefused,
+    ::testing::Values(
+        RightsCase { kCourses, 0, true, "Please login as a user with administrative role in order to manage boards." },
+        RightsCase { kCourses, 1, true, "Please login as a user with administrative role in order to manage classes." },
+        RightsCase {
+            kCourses, 2, true, "Please login as a user with administrative role in order to manage subjects." },
+        RightsCase { kConfiguration, 0, false,
+            "Please login as a user with administrative role in order to manage configuration." },
+        RightsCase { kConfiguration, 1, false,
+            "Please login as a user with administrative role in order to manage configuration." }));
+
+TEST_F(MenuTest, ConfigurationHeaderDoesNothingForANormalUser)
+{
+    signIn(false);
+    menu->picMenu_over_Click(kConfiguration);
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_EQ(dialogs->count(), 0);
+    signIn(true);
+    menu->picMenu_over_Click(kConfiguration);
+    EXPECT_EQ(active(), QStringLiteral("frmConfig"));
+}
+
+// --- nobody signed in ------------------------------------------------------------------------------------
+
+TEST_F(MenuTest, HeadersDoNothingWhileNobodyIsSignedIn)
+{
+    for (int i = 0; i < menu->MenuMax(); ++i)
+        menu->picMenu_over_Click(i);
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_EQ(dialogs->count(), 0);
+    menu->picMenu_over_Click(menu->MenuMax()); // Exit asks, even now
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Are you sure you want to exit Quizloom?"));
+}
+
+TEST_F(MenuTest, AnItemAsksToSignInFirst)
+{
+    setAdminPassword(QStringLiteral("secret1"));
+
+    // The message closed another way than by OK: nothing more.
+    dialogs->answer(7);
+    choose(kCourses, 3);
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Please login."));
+    EXPECT_EQ(dialogs->last().caption, QStringLiteral("Quizloom"));
+    EXPECT_EQ(dialogs->last().style, 0);
+    EXPECT_EQ(signInRuns, 0);
+
+    // OK, then the sign-in is cancelled.
+    answerSignIn(QString(), QString());
+    menu->picMenuItem_Over_Click(3);
+    EXPECT_EQ(signInRuns, 1);
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_TRUE(CurrentUserId.isEmpty());
+
+    // OK, then a sign-in: the chosen window opens at once.
+    answerSignIn(QStringLiteral("admin"), QStringLiteral("secret1"));
+    menu->picMenuItem_Over_Click(3);
+    EXPECT_EQ(signInRuns, 2);
+    EXPECT_EQ(CurrentUserId, QStringLiteral("admin"));
+    EXPECT_EQ(active(), QStringLiteral("frmChapter"));
+}
+
+// --- busy ---------------------------------------------------------------------------------------------------
+
+TEST_F(MenuTest, NothingHappensWhileBusy)
+{
+    signIn(true);
+    IsBusy = true;
+    for (int i = 0; i <= menu->MenuMax(); ++i) {
+        menu->picMenu_over_Click(i);
+        menu->picMenu_Click(i);
+    }
+    for (int e = 0; e <= 5; ++e) {
+        menu->picMenuItem_Over_Click(e);
+        menu->picMenuItem_Click(e);
+    }
+    m->ctlVeritcalMenu1_MenuItemClick(kCourses, QStringLiteral("Courses"), 0, QStringLiteral("Board"));
+    IsBusy = false;
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_EQ(dialogs->count(), 0);
+}
+
+// --- the active child window ---------------------------------------------------------------------------------
+
+TEST_F(MenuTest, ARefusedCloseKeepsTheActiveWindowAndItsHighlight)
+{
+    signIn(true);
+    choose(kCourses, 5);
+    ASSERT_EQ(active(), QStringLiteral("frmQuestionEntry"));
+    dialogs->clear();
+    dialogs->answer(7); // keep the question window
+    menu->picMenuItem_Over_Click(0);
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Are you sure you want to close the Questions form?"));
+    EXPECT_EQ(active(), QStringLiteral("frmQuestionEntry"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBoard")));
+    EXPECT_EQ(menu->selectedItemIndex(), 5);
+    EXPECT_FALSE(menu->itemPicture(5, true)->isHidden());
+    EXPECT_TRUE(menu->itemPicture(0, true)->isHidden());
+}
+
+TEST_F(MenuTest, TheActiveWindowsOwnItemDoesNothing)
+{
+    signIn(true);
+    choose(kCourses, 0);
+    PlaceholderForm* board = window("frmBoard");
+    ASSERT_NE(board, nullptr);
+    menu->picMenuItem_Over_Click(0);
+    EXPECT_EQ(window("frmBoard"), board);
+    EXPECT_TRUE(board->actions().isEmpty());
+}
+
+TEST_F(MenuTest, AnOpenWindowComesForwardAndListsAgain)
+{
+    signIn(true);
+    openMenu(kCourses);
+    m->ShowChildForm(QStringLiteral("frmBoard"));
+    m->ShowChildForm(QStringLiteral("frmChapter"));
+    PlaceholderForm* board = window("frmBoard");
+    ASSERT_EQ(active(), QStringLiteral("frmChapter"));
+    // The board window behind is chosen: the chapter window closes (nothing unsaved), the board
+    // window comes forward and lists its records again.
+    menu->picMenuItem_Over_Click(0);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmChapter")));
+    EXPECT_EQ(active(), QStringLiteral("frmBoard"));
+    EXPECT_EQ(window("frmBoard"), board);
+    ASSERT_EQ(board->actions().size(), 1);
+    EXPECT_EQ(board->actions().first(), qMakePair(5, -1L));
+    EXPECT_EQ(dialogs->count(), 0);
+}
+
+TEST_F(MenuTest, OnlyCatalogueAndQuestionWindowsListAgain)
+{
+    signIn(true);
+    openMenu(kExport);
+    m->ShowChildForm(QStringLiteral("frmQuestionBankSummary"));
+    m->ShowChildForm(QStringLiteral("frmUploadStart"));
+    PlaceholderForm* summary = window("frmQuestionBankSummary");
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(active(), QStringLiteral("frmUploadStart"));
+    dialogs->answer(6); // close the upload window
+    menu->picMenuItem_Over_Click(2);
+    EXPECT_EQ(active(), QStringLiteral("frmQuestionBankSummary"));
+    EXPECT_TRUE(summary->actions().isEmpty());
+}
+
+TEST_F(MenuTest, CoursesHeaderOpensQuestionEntry)
+{
+    signIn(false);
+    menu->picMenu_over_Click(kCourses);
+    EXPECT_EQ(active(), QStringLiteral("frmQuestionEntry"));
+    EXPECT_EQ(menu->selectedItemIndex(), 5);
+    EXPECT_EQ(openWindows(), QStringList { QStringLiteral("frmQuestionEntry") });
+}
+
+TEST_F(MenuTest, AGuardingWindowClosesBeforeAnotherMenuOpens)
+{
+    signIn(false);
+    menu->picMenu_over_Click(kImport);
+    ASSERT_EQ(active(), QStringLiteral("frmImportWord"));
+    ASSERT_TRUE(ChildFormOpen);
+
+    // Kept: the Export menu does not open.
+    dialogs->answer(7);
+    menu->picMenu_over_Click(kExport);
+    EXPECT_EQ(active(), QStringLiteral("frmImportWord"));
+    EXPECT_EQ(menu->openMenuIndex(), kImport);
+
+    // Agreed: the Export menu opens with the export window and "Ms Word" highlighted.
+    dialogs->answer(6);
+    menu->picMenu_over_Click(kExport);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmImportWord")));
+    EXPECT_EQ(active(), QStringLiteral("frmExportData"));
+    EXPECT_EQ(menu->openMenuIndex(), kExport);
+    EXPECT_EQ(menu->currentMenuCaption(), QStringLiteral("Export"));
+    EXPECT_EQ(menu->selectedItemIndex(), 0);
+    EXPECT_EQ(openWindows(), QStringList { QStringLiteral("frmExportData") });
+}
+
+TEST_F(MenuTest, TheTestBuildersOwnItemClosesAndOpensItAgain)
+{
+    signIn(false);
+    choose(kQuizloom, 0);
+    PlaceholderForm* first = window("frmQuizloom");
+    ASSERT_NE(first, nullptr);
+    dialogs->clear();
+    dialogs->answer(6);
+    menu->picMenuItem_Over_Click(0); // its item name "Test" is not the caption "Quizloom"
+    EXPECT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(active(), QStringLiteral("frmQuizloom"));
+}
+
+TEST_F(MenuTest, TheApprovalWindowIsAskedToCloseEvenForItsOwnItem)
+{
+    signIn(false);
+    choose(kCourses, 5);
+    ApprovalFormOpen = true; // question approval is open over question entry
+    dialogs->clear();
+    dialogs->answer(7);
+    menu->picMenuItem_Over_Click(5);
+    EXPECT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(active(), QStringLiteral("frmQuestionEntry"));
+}
+
+TEST_F(MenuTest, AWindowThatNeverClosesBlocksTheMenu)
+{
+    signIn(true);
+    m->ShowChildForm(QStringLiteral("frmBackupReminder"));
+    ASSERT_EQ(active(), QStringLiteral("frmBackupReminder"));
+    choose(kCourses, 0);
+    menu->picMenu_over_Click(menu->MenuMax());
+    EXPECT_EQ(openWindows(), QStringList { QStringLiteral("frmBackupReminder") });
+    EXPECT_EQ(dialogs->count(), 0);
+}
+
+TEST_F(MenuTest, ExitWithAWindowOpenAsksTheWindowFirstAndThenTwice)
+{
+    signIn(false);
+    choose(kQuizloom, 0);
+    dialogs->clear();
+    dialogs->answer(6); // the test builder may close
+    dialogs->answer(7); // no exit (nested run)
+    dialogs->answer(7); // no exit (outer run)
+    menu->picMenu_over_Click(menu->MenuMax());
+    // After the first "no" the menu returns to Courses and question entry opens; the outer run
+    // then asks again, and its return to Courses asks question entry to close (kept).
+    const QStringList texts = dialogs->texts();
+    ASSERT_EQ(texts.size(), 4) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts[0], QStringLiteral("Are you sure you want to close the Quizloom form?"));
+    EXPECT_EQ(texts[1], QStringLiteral("Are you sure you want to exit Quizloom?"));
+    EXPECT_EQ(texts[2], QStringLiteral("Are you sure you want to exit Quizloom?"));
+    EXPECT_EQ(texts[3], QStringLiteral("Are you sure you want to close the Questions form?"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmQuizloom")));
+    EXPECT_EQ(active(), QStringLiteral("frmQuestionEntry"));
+}
+
+} // namespace
