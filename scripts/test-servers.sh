@@ -22,16 +22,21 @@ start_mariadb() {
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --innodb-buffer-pool-size=64M --innodb-fast-shutdown=3 >/dev/null 2>&1 &
     MDB_PID=$!
-    for _ in $(seq 1 100); do
-        mariadb-admin --no-defaults --socket="$RUN/mdb.sock" -uroot ping >/dev/null 2>&1 && break
+    local up=""
+    for _ in $(seq 1 300); do
+        mariadb-admin --no-defaults --socket="$RUN/mdb.sock" -uroot ping >/dev/null 2>&1 && { up=1; break; }
         sleep 0.1
     done
+    [ -n "$up" ] || return 1
     local pw="site$RANDOM$RANDOM"
     mariadb --no-defaults --socket="$RUN/mdb.sock" -uroot -e "
         CREATE DATABASE sitedb CHARACTER SET utf8mb4;
         CREATE USER 'siteuser'@'127.0.0.1' IDENTIFIED BY '$pw';
         GRANT ALL ON sitedb.* TO 'siteuser'@'127.0.0.1';" || return 1
-    printf '[MariaDB]\nDriver = /usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so\n' > "$RUN/odbcinst.ini"
+    local driver
+    driver=$(dpkg -L odbc-mariadb 2>/dev/null | grep -m1 '/libmaodbc\.so$')
+    [ -n "$driver" ] || return 1
+    printf '[MariaDB]\nDriver = %s\n' "$driver" > "$RUN/odbcinst.ini"
     printf '[testsite]\nDriver = MariaDB\nSERVER = 127.0.0.1\nPORT = %s\nDATABASE = sitedb\nUSER = siteuser\nPASSWORD = %s\nCHARSET = utf8mb4\n' \
         "$port" "$pw" > "$RUN/odbc.ini"
     export ODBCSYSINI="$RUN" ODBCINI="$RUN/odbc.ini"

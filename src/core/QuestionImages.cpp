@@ -155,7 +155,10 @@ QString RebaseImagePaths(const QString& html, const QString& targetFolder)
     // Either separator, as old texts were written on Windows.
     static const QRegularExpression dbImages(QStringLiteral("[\\\\/]db[\\\\/]images[\\\\/]"));
     static const QRegularExpression images(QStringLiteral("[\\\\/]images[\\\\/]"));
+    // Each src is rebased on its own: a prefix found in one tag never touches another.
     const QString copy = text;
+    QString out;
+    out.reserve(copy.size());
     qsizetype from = 0;
     for (;;) {
         const qsizetype at = copy.indexOf(kSrc, from, Qt::CaseInsensitive);
@@ -165,23 +168,25 @@ QString RebaseImagePaths(const QString& html, const QString& targetFolder)
         const qsizetype end = copy.indexOf(QLatin1Char('"'), start);
         if (end < 0)
             break;
-        from = end + 1;
+        out += QStringView(copy).mid(from, start - from);
+        QString path = copy.mid(start, end - start);
         try {
-            // The marker is looked for inside this src only, so a prefix never spans two tags.
-            const QString path = copy.mid(start, end - start);
             QRegularExpressionMatch m = dbImages.match(path);
             if (!m.hasMatch())
                 m = images.match(path);
-            if (!m.hasMatch())
-                continue;
-            const QString prefix = path.left(m.capturedStart());
-            if (withoutTrailingSlash(slashes(prefix)) == compareFolder)
-                continue;
-            text.replace(prefix + m.captured(), ImageTargetFolder);
+            if (m.hasMatch()) {
+                const QString prefix = path.left(m.capturedStart());
+                if (withoutTrailingSlash(slashes(prefix)) != compareFolder)
+                    path = ImageTargetFolder + path.mid(m.capturedEnd());
+            }
         } catch (const std::exception& e) {
             reportStep(e, "frmQuestionEntry.ChangeImagePathInQuestion", 4);
         }
+        out += path;
+        from = end;
     }
+    out += QStringView(copy).mid(from);
+    text = out;
     return text;
 }
 

@@ -91,6 +91,7 @@ void Connection::open(const QString& path, const QByteArray& key, bool create)
 
 void Connection::close()
 {
+    m_alive = std::make_shared<const int>(0);
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -326,6 +327,7 @@ void Transaction::rollback()
 // ---------------------------------------------------------------------------
 struct Recordset::Impl {
     Connection* conn = nullptr;
+    std::weak_ptr<const int> connAlive;
     QString sql;
     QVariantList params;
     QStringList names;
@@ -344,6 +346,8 @@ struct Recordset::Impl {
     {
         if (inMemory || holds(first))
             return;
+        if (connAlive.expired())
+            throw platform::Error(ErrNoConnection, QStringLiteral("The connection of this record set is closed."));
         const qint64 chunk = std::max<qint64>(kChunkRows, pageSize);
         // SQLite skips the OFFSET rows without reading their columns.
         Statement st(*conn, QStringLiteral("SELECT * FROM (") + sql + QStringLiteral("\n) LIMIT ? OFFSET ?"));
@@ -394,6 +398,7 @@ void Recordset::open(Connection& conn, const QString& sql, const QVariantList& p
     d = std::make_unique<Impl>();
     d->pageSize = pageSize;
     d->conn = &conn;
+    d->connAlive = conn.aliveToken();
     d->sql = sql;
     d->params = params;
 
@@ -634,7 +639,7 @@ QString likeContains(const QString& value)
 
 bool isIdList(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*-?\\d+\\s*(,\\s*-?\\d+\\s*)*$"));
+    static const QRegularExpression re(QStringLiteral("^\\s*\\d+\\s*(,\\s*\\d+\\s*)*$"));
     return re.match(text).hasMatch();
 }
 

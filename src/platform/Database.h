@@ -64,7 +64,11 @@ public:
     // Raises a platform::Error for a SQLite result code of this connection.
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
 
+    // Expires when the connection closes, so record sets opened on it can tell.
+    std::weak_ptr<const int> aliveToken() const { return m_alive; }
+
 private:
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_depth = 0;

@@ -20,7 +20,8 @@ protected:
         m_dsn = qEnvironmentVariable("QL_TEST_ODBC_DSN");
         m_user = qEnvironmentVariable("QL_TEST_ODBC_USER");
         if (m_dsn.isEmpty() || m_user.isEmpty()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            if (qEnvironmentVariable("CI") == QLatin1String("true")
+                || qEnvironmentVariable("QL_REQUIRE_TEST_SERVERS") == QLatin1String("1"))
                 FAIL() << "QL_TEST_ODBC_DSN / QL_TEST_ODBC_USER are not set: the MariaDB test server did not start";
             GTEST_SKIP() << "no test MariaDB server (run through test.sh)";
         }

@@ -154,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "<P><IMG src=\"{P}/db/images/a.png\"></P>"},
         RebaseCase{"WebPictureBeforeALocalOne", "", "{P}/db/images",
                    "<IMG src=\"http://example.org/logo.png\"><IMG src=\"C:\\Quiz\\db\\images\\b.png\">",
-                   "<IMG src=\"http://example.org/logo.png\"><IMG src=\"{P}/db/images/b.png\">"}),
+                   "<IMG src=\"http://example.org/logo.png\"><IMG src=\"{P}/db/images/b.png\">"},
+        RebaseCase{"EmptyPrefixLeavesOtherPicturesAlone", "", "{P}/db/images",
+                   "<IMG src=\"/images/a.png\"><IMG src=\"{P}/db/images/b.png\">",
+                   "<IMG src=\"{P}/db/images/a.png\"><IMG src=\"{P}/db/images/b.png\">"}),
     [](const ::testing::TestParamInfo<RebaseCase>& info) { return std::string(info.param.name); });
 
 } // namespace

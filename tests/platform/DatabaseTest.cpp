@@ -178,7 +178,7 @@ TEST(IdList, AcceptsOnlyDigitsAndCommas)
         const char* text;
         bool ok;
     } cases[] = {{"1", true}, {"1,2, 3", true}, {"", false}, {"1;DROP TABLE T", false}, {"1 OR 1=1", false},
-                 {"1,,2", false}, {"-1", true}};
+                 {"1,,2", false}, {"-1", false}};
     for (const auto& c : cases)
         EXPECT_EQ(db::isIdList(QString::fromLatin1(c.text)), c.ok) << c.text;
 }
@@ -200,6 +200,24 @@ TEST_F(DatabaseTest, RowsDeletedAfterOpeningAreNoCurrentRecord)
         FAIL() << "a vanished row was read";
     } catch (const platform::Error& e) {
         EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DatabaseTest, RecordsetOfAClosedConnectionRefusesToReadMore)
+{
+    fill(2000);
+    db::Recordset rs;
+    rs.open(conn, QStringLiteral("SELECT ID FROM T ORDER BY ID"));
+    conn.close();
+    try {
+        rs.setAbsolutePosition(1500);
+        FAIL() << "read through a closed connection";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), db::ErrNoConnection);
     }
 }
 
