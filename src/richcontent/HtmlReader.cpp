@@ -1410,6 +1410,8 @@ void HtmlReader::apply(QTextDocument* document, const Normalised& data)
             bd = data.blocks.at(state - 1);
         if (!bd.kind.isEmpty())
             f.setProperty(htmlprop::BlockKind, bd.kind);
+        else if (b.length() > 1 && !b.textList())
+            f.setProperty(htmlprop::BlockKind, QString::fromLatin1(kLooseKind));
         if (!bd.ownAlign && f.hasProperty(QTextFormat::BlockAlignment))
             f.setProperty(htmlprop::BlockInheritedAlign, int(f.alignment()));
         QTextCursor(b).setBlockFormat(f);

@@ -15,8 +15,11 @@ namespace richcontent {
 
 // User properties set by the reader (and by editing commands that create such objects) and read
 // by the writer.
+inline constexpr const char* kLooseKind = "LOOSE";
+
 namespace htmlprop {
-// Block: "P" or "DIV" for a paragraph of that tag; absent for loose text of the body or a cell.
+// Block: "P" or "DIV" for a paragraph of that tag, "LOOSE" for text read outside any paragraph;
+// absent for a block the user made (a paragraph in the body, bare text in a cell).
 inline constexpr int BlockKind = QTextFormat::UserProperty + 1;
 // Block: the alignment the block took from its container rather than from its own tag (int).
 inline constexpr int BlockInheritedAlign = QTextFormat::UserProperty + 2;

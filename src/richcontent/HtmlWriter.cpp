@@ -53,6 +53,7 @@ const Baselines& baselines()
 
 struct Context
 {
+    bool body = false; // the flow of the body itself, not of a table cell
     bool header = false;
     bool hasBackground = false;
     QBrush background;
@@ -130,7 +131,9 @@ public:
         const QTextFrameFormat rf = m_doc->rootFrame()->frameFormat();
         QString out = rf.property(htmlprop::DocumentBodyLinks).toStringList().join(QString());
         QTextFrame* root = m_doc->rootFrame();
-        for (const Item& item : flow(root->begin(), root->end(), Context()))
+        Context bodyContext;
+        bodyContext.body = true;
+        for (const Item& item : flow(root->begin(), root->end(), bodyContext))
             out += kCrLf + item.html;
         return out;
     }
@@ -208,9 +211,17 @@ private:
         return out;
     }
 
-    static bool isLoose(const QTextBlock& b)
+    // Text that came in outside any paragraph stays so; what the user types in the body is a
+    // paragraph of its own. In a cell, text without a paragraph tag stays bare.
+    static bool isParagraphKindLoose(const QTextBlock& b, const Context& ctx)
     {
-        return !b.textList() && !isPre(b) && !isRule(b) && headingOf(b) == 0 && kindOf(b).isEmpty()
+        const QString kind = kindOf(b);
+        return kind == QLatin1String(kLooseKind) || (kind.isEmpty() && !ctx.body);
+    }
+
+    static bool isLoose(const QTextBlock& b, const Context& ctx)
+    {
+        return !b.textList() && !isPre(b) && !isRule(b) && headingOf(b) == 0 && isParagraphKindLoose(b, ctx)
             && blockAttributes(b).isEmpty();
     }
 
@@ -255,8 +266,17 @@ private:
                 ++i;
                 continue;
             }
-            if (!isLoose(b)) {
-                const QString tag = kindOf(b) == QLatin1String("P") ? QStringLiteral("P") : QStringLiteral("DIV");
+            if (!isLoose(b, ctx)) {
+                const bool made = kindOf(b).isEmpty() && ctx.body;
+                // Qt keeps an empty block at the ends of the document and around a table that
+                // nobody typed; such a block is no paragraph.
+                if (made && blockAttributes(b).isEmpty() && content(b, ctx).isEmpty()
+                    && (i == 0 || i == units.size() - 1 || units.at(i - 1).table || units.at(i + 1).table)) {
+                    ++i;
+                    continue;
+                }
+                const bool paragraph = kindOf(b) == QLatin1String("P") || made;
+                const QString tag = paragraph ? QStringLiteral("P") : QStringLiteral("DIV");
                 items << Item { QLatin1Char('<') + tag + blockAttributes(b) + QLatin1Char('>')
                     + nonEmpty(content(b, ctx)) + QLatin1String("</") + tag + QLatin1Char('>') };
                 ++i;
@@ -265,7 +285,7 @@ private:
             // Loose text of the body or a cell: lines that follow one another are one run.
             const bool afterTable = i > 0 && units.at(i - 1).table;
             QStringList lines;
-            while (i < units.size() && !units.at(i).table && isLoose(units.at(i).block))
+            while (i < units.size() && !units.at(i).table && isLoose(units.at(i).block, ctx))
                 lines << content(units.at(i++).block, ctx);
             const bool beforeTable = i < units.size() && units.at(i).table;
             // Qt keeps an empty line before and after a table that no tag asked for.
@@ -383,7 +403,9 @@ private:
                     cellAttrs += QLatin1String(" colSpan=") + QString::number(cell.columnSpan());
                 if (cell.rowSpan() > 1)
                     cellAttrs += QLatin1String(" rowSpan=") + QString::number(cell.rowSpan());
-                const QList<Item> items = flow(cell.begin(), cell.end(), ctx);
+                Context cellContext = ctx;
+                cellContext.body = false;
+                const QList<Item> items = flow(cell.begin(), cell.end(), cellContext);
                 QString inner;
                 if (items.isEmpty())
                     inner = QStringLiteral("&nbsp;");

@@ -222,6 +222,25 @@ TEST(HtmlWriter, PicturePathIsFoundByTheHelpers)
     EXPECT_TRUE(text.toLower().contains(QStringLiteral("src=\"")));
 }
 
+// Typed lines are paragraphs, aligned ones with their alignment; text read outside any
+// paragraph keeps its breaks.
+TEST(HtmlWriter, TypedLinesAreParagraphsAndLooseTextStaysLoose)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("a"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("b"));
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    EXPECT_EQ(HtmlWriter::writeBody(&doc), QStringLiteral("\r\n<P>a</P>\r\n<P align=center>b</P>"));
+
+    QTextDocument loose;
+    HtmlReader().load(&loose, QStringLiteral("<HTML><BODY>a<BR>b</BODY></HTML>"));
+    EXPECT_EQ(HtmlWriter::writeBody(&loose), QStringLiteral("\r\na<BR>b"));
+}
+
 TEST(HtmlWriter, WhatTheUserMakesReadsBackTheSame)
 {
     // A document made in the editor rather than read from HTML: spaces, breaks, reserved characters,
@@ -263,13 +282,13 @@ TEST(HtmlWriter, WhatTheUserMakesReadsBackTheSame)
 
     const QString once = HtmlWriter::write(&doc);
     for (const QString& piece :
-        { QStringLiteral("<BODY>\r\n&nbsp;two&nbsp; spaces, a &lt; b &amp; c &gt; d&nbsp;<BR>&nbsp;&nbsp;next line"
-                         "<BR>second line\r\n<DIV align=center>centred</DIV>"),
+        { QStringLiteral("<BODY>\r\n<P>&nbsp;two&nbsp; spaces, a &lt; b &amp; c &gt; d&nbsp;<BR>&nbsp;&nbsp;next line"
+                         "</P>\r\n<P>second line</P>\r\n<P align=center>centred</P>"),
             QStringLiteral("<OL>\r\n<LI>item 1</LI>\r\n<LI>&nbsp;</LI>\r\n<LI>item 3</LI></OL>"),
             QStringLiteral("<TABLE border=1 cellSpacing=2 cellPadding=2 width=\"80%\">"),
             QStringLiteral("<TD>c00</TD>\r\n<TD>&nbsp;</TD></TR>"),
-            QStringLiteral("<IMG src=\"/q/db/images/a.png\" align=absMiddle><FONT size=5 color=#008000><STRONG> "
-                           "big</STRONG></FONT></BODY>") })
+            QStringLiteral("<P><IMG src=\"/q/db/images/a.png\" align=absMiddle><FONT size=5 color=#008000><STRONG> "
+                           "big</STRONG></FONT></P></BODY>") })
         EXPECT_TRUE(once.contains(piece)) << "missing " << piece.toStdString() << "\nin " << once.toStdString();
 
     QTextDocument back;
