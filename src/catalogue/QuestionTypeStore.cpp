@@ -106,10 +106,12 @@ qint64 QuestionTypeStore::update(qint64 id, const QString& name, qint64 category
     requireUserType(id);
     db::Connection& conn = connection();
     db::Transaction tx(conn);
+    // A type written before types carried an identity gets one now.
     const qint64 changed = conn.execute(
         QStringLiteral("UPDATE CC_QuestionType SET QuestionTypeName = ?, QuestionTypeID1 = ?, LastUpdateDate = ?, "
-                       "dataSyncState = 1 WHERE QuestionTypeID = ?"),
-        { storedName(name), categoryId, modUtility::DbTimeStamp(), id });
+                       "dataSyncState = 1, RecordGUID = CASE WHEN TRIM(IFNULL(RecordGUID, '')) = '' THEN ? "
+                       "ELSE RecordGUID END WHERE QuestionTypeID = ?"),
+        { storedName(name), categoryId, modUtility::DbTimeStamp(), modRecordGUID::CreateGUID(), id });
     tx.commit();
     return changed;
 }

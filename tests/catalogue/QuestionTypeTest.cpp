@@ -211,6 +211,19 @@ TEST_F(QuestionTypeTest, ADoubleClickLoadsTheTypeAndSaveUpdatesItInPlace)
     EXPECT_NE(rs.text(QStringLiteral("LastUpdateDate")), QStringLiteral("2000-01-01 00:00:00"));
 }
 
+TEST_F(QuestionTypeTest, AnUpdateGivesAnOldTypeWithoutIdentityItsGuid)
+{
+    DBConnection->execute(QStringLiteral("INSERT INTO CC_QuestionType (QuestionTypeID, QuestionTypeName, "
+                                         "QuestionTypeID1) VALUES (101, 'OLD TYPE', 1)"));
+    EXPECT_EQ(QuestionTypeStore::update(101, QStringLiteral("Old type"), 2), 1);
+    const QString guid
+        = scalar(QStringLiteral("SELECT RecordGUID FROM CC_QuestionType WHERE QuestionTypeID = 101")).toString();
+    EXPECT_EQ(guid.size(), 38);
+    QuestionTypeStore::update(101, QStringLiteral("Old type"), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RecordGUID FROM CC_QuestionType WHERE QuestionTypeID = 101")).toString(),
+              guid);
+}
+
 TEST_F(QuestionTypeTest, ATypeWithQuestionsIsNotDeletedAndAnUnusedOneIs)
 {
     save(QStringLiteral("Odd one out"), QStringLiteral("SINGLE CORRECT"));
