@@ -1,17 +1,126 @@
 #include "catalogue/clsSubject.h"
 
 #include "catalogue/clsChapter.h"
+#include "catalogue/clsFlashCard.h"
+#include "core/Globals.h"
+#include "core/Ids.h"
+#include "core/TimeStamps.h"
 #include "core/clsGetRec.h"
+#include "core/modRecordGUID.h"
 #include "platform/Error.h"
+#include "platform/FlexGrid.h"
+
+namespace {
+
+// An id list of a filter: digits and commas, or nothing.
+QString idFilter(const QString& ids)
+{
+    const QString t = ids.trimmed();
+    if (!t.isEmpty() && !db::isIdList(t))
+        throw platform::Error(13, QStringLiteral("Type mismatch"));
+    return t;
+}
+
+QString cut(const QVariant& value, int length)
+{
+    return value.isNull() ? QString() : value.toString().left(length);
+}
+
+} // namespace
 
 clsSubject::clsSubject()
     : CatalogueRecord(QStringLiteral("clsSubject"))
 {
 }
 
+bool clsSubject::RetriveGrid(FlexGrid* grid, const QString& subjectName, const QString& boardId, const QString& classId,
+    const QString& /*description*/, qint64 p_navigate)
+{
+    return fillGrid(
+        grid, p_navigate,
+        [&](db::Recordset& rs) {
+            QString sql = QStringLiteral(
+                "SELECT CC_SUBJECT.SUBJECTID, CC_Class.classid, CC_Board.boardid, CC_Board.BoardName, "
+                "CC_Class.ClassName, CC_SUBJECT.SUBJECTNAME, CC_SUBJECT.DESCRIPTION, CC_SUBJECT.TipsTricks, "
+                "CC_SUBJECT.NegativePercent, CC_SUBJECT.PassingScore "
+                "FROM ((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = CC_Class.BoardID) "
+                "INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID)");
+            QStringList where;
+            QVariantList params;
+            const QString boards = idFilter(boardId);
+            if (!boards.isEmpty())
+                where << QStringLiteral("CC_Board.BOARDID IN (%1)").arg(boards);
+            const QString classes = idFilter(classId);
+            if (!classes.isEmpty())
+                where << QStringLiteral("CC_SUBJECT.ClassID IN (%1)").arg(classes);
+            if (!subjectName.isEmpty()) {
+                // The name as typed, in capitals and capitalised, each found as itself.
+                const QString upper = subjectName.toUpper().trimmed();
+                const QString lower = subjectName.trimmed();
+                const QString capitalised = lower.left(1).toUpper() + lower.mid(1).toLower();
+                const QString like = QStringLiteral("CC_SUBJECT.SUBJECTNAME LIKE ?") + QLatin1String(db::kLikeEscape);
+                where << QStringLiteral("(%1 OR %1 OR %1)").arg(like);
+                params << db::likeContains(subjectName) << db::likeContains(upper) << db::likeContains(capitalised);
+            }
+            if (!where.isEmpty())
+                sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname");
+            rs.open(connection(), sql, params);
+        },
+        [](FlexGrid& g, int row, const db::Recordset& rs) {
+            auto& descriptions = modMainModule::SubjectRowDescriptions;
+            auto& tips = modMainModule::SubjectRowTipsTricks;
+            while (descriptions.size() <= row)
+                descriptions.append(QString());
+            while (tips.size() <= row)
+                tips.append(QString());
+            // A null text is an empty one: the row must not keep the text of a row listed before.
+            const QVariant desc = rs.field(6);
+            const QVariant tip = rs.field(7);
+            descriptions[row] = desc.isNull() ? QString() : desc.toString();
+            tips[row] = tip.isNull() ? QString() : tip.toString();
+            for (int c = 0; c < 6; ++c)
+                putCell(g, row, c, rs.field(c));
+            putCell(g, row, 6, cut(desc, 50));
+            putCell(g, row, 7, cut(tip, 50));
+            putCell(g, row, 8, rs.field(8));
+            const QVariant score = rs.field(9);
+            putCell(g, row, 9, score.isNull() ? QVariant(0) : score);
+        });
+}
+
+bool clsSubject::Update(int mode)
+{
+    return writeInTransaction([&](db::Connection& conn) -> qint64 {
+        const QString stamp = modUtility::DbTimeStamp();
+        if (mode != 0) {
+            return conn.execute(
+                QStringLiteral("UPDATE CC_Subject SET ClassID = ?, SubjectNAME = ?, DESCRIPTION = ?, TipsTricks = ?, "
+                               "LastUpdateDate = ?, NegativePercent = ?, dataSyncState = 1, PassingScore = ? "
+                               "WHERE SubjectID = ?"),
+                { m_Class_Id, storedText(m_Subject_Name), storedText(m_Subject_Desc), storedText(m_Tips_Tricks), stamp,
+                    int(m_Negative_Percent), double(m_PassingScore), m_Subject_Id });
+        }
+        // Inside the transaction, which holds the write lock: nobody else can take the same id.
+        const qint64 id = modMainModule::Max_ID(QStringLiteral("SubjectID"), QStringLiteral("CC_Subject"));
+        const QString guid = modRecordGUID::CreateGUID();
+        if (id < 1 || guid.size() != 38)
+            throw AlreadyReported();
+        const qint64 written = conn.execute(
+            QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectNAME, Description, TipsTricks, "
+                           "InsertedDate, LastUpdateDate, NegativePercent, RecordGUID, dataSyncState, PassingScore) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
+            { id, m_Class_Id, storedText(m_Subject_Name), storedText(m_Subject_Desc), storedText(m_Tips_Tricks), stamp,
+                stamp, int(m_Negative_Percent), guid, double(m_PassingScore) });
+        if (written != 0)
+            m_Subject_Id = id;
+        return written;
+    });
+}
+
 bool clsSubject::Delete(qint64 id)
 {
-    return deleteInTransaction(
+    const bool deleted = deleteInTransaction(
         id,
         [&](db::Connection& conn) {
             clsGetRec query;
@@ -23,9 +132,13 @@ bool clsSubject::Delete(qint64 id)
                 if (!child.Delete(chapterId))
                     return false;
             }
-            // A right to a subject that no longer exists would grant nothing and confuse the user lists.
+            // Ids are used again after deletes: a right left behind would grant the next subject of this id.
             conn.execute(QStringLiteral("DELETE FROM CC_UserSubject WHERE SubjectID = ?"), { id });
             return true;
         },
         QStringLiteral("DELETE FROM CC_Subject WHERE SubjectID = ?"));
+    // The media files of the deleted flash cards go once the whole tree is committed.
+    if (deleted && modMainModule::DBConnection && modMainModule::DBConnection->transactionDepth() == 0)
+        clsFlashCard::DeleteUnusedMediaFiles();
+    return deleted;
 }

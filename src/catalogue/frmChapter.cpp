@@ -1,0 +1,821 @@
+#include "catalogue/frmChapter.h"
+
+#include "core/Alert.h"
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/QuestionImages.h"
+#include "core/Scrambler.h"
+#include "core/Texts.h"
+#include "core/clsFillCombo.h"
+#include "platform/ComboList.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
+#include "platform/WaitCursor.h"
+#include "richcontent/ctrlEditor.h"
+#include "richcontent/modHTML.h"
+#include "shell/controls/ctrlNavigation.h"
+#include "shell/controls/ctrlPageControl.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace modMainModule;
+
+namespace {
+
+constexpr long kFrameColour = 16579836; // RGB 252, 252, 252
+constexpr int kCommonTop = 34; // the combos' frame, above both faces
+constexpr int kCommonHeight = 36;
+constexpr int kFacesTop = kCommonTop + kCommonHeight;
+constexpr int kFacesHeight = 580 - kFacesTop - 4;
+constexpr int kSummaryHeight = 3400; // twips
+
+const QString kDateLayout = QStringLiteral("dd/MMM/yyyy");
+const QString kNameCharacters
+    = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_,?'-(). &\"");
+const QString kNameKeyMessage = QStringLiteral(
+    "Chapter name should have characters only among 0-9, a-z, A-Z, '( )', ' _', ' ,', ' ?', ' .', ' &'");
+const QString kEditRefused = QStringLiteral("Quizloom will not allow to edit chapter.Please contact to administrator.");
+const QString kDeleteRefused
+    = QStringLiteral("Quizloom will not allow to delete chapter.Please contact to administrator.");
+const QString kFutureDate = QStringLiteral("Do not enter Submit date later than today's date.");
+
+CatalogueEntity chapterEntity()
+{
+    CatalogueEntity e;
+    e.formName = QStringLiteral("frmChapter");
+    e.entityName = QStringLiteral("Chapter");
+    e.messageSection = QStringLiteral("frmChapter");
+    e.toolTipSection = QStringLiteral("frmChapter");
+    e.gridName = QStringLiteral("msgridChapter");
+    e.gridToolTipKey = QStringLiteral("Chaptergrid");
+    e.idBoxName = QStringLiteral("txtChapterID");
+    e.busyPrefix = QStringLiteral(" Deleting -> Chapter: ");
+    e.nameColumn = 8;
+    e.noDataColumn = 2;
+    e.columns = { { QStringLiteral("Chapter ID"), 0, false }, { QStringLiteral("Board ID"), 0, false },
+        { QStringLiteral("Class ID"), 0, false }, { QStringLiteral("Subject ID"), 0, false },
+        { QStringLiteral("Board Name"), 1500, true }, { QStringLiteral("Class"), 1000, true },
+        { QStringLiteral("Subject Name"), 2500, true }, { QStringLiteral("Chapter No."), 1500, false },
+        { QStringLiteral("Chapter Name"), 2500, true }, { QStringLiteral("Chapter Description"), 0, false },
+        { QStringLiteral("Submit Date"), 1700, false }, { QStringLiteral("ConceptID"), 0, false },
+        { QStringLiteral("SubmitterID"), 0, false }, { QStringLiteral("SubTopicID"), 0, false } };
+    e.exportTitle = QStringLiteral("List of Chapter(s)");
+    return e;
+}
+
+CatalogueVariant chapterVariant()
+{
+    CatalogueVariant v;
+    v.hourglassDuringAction = true;
+    v.reportActionErrors = false;
+    v.unloadAfterSave = false;
+    v.entryHiddenOnList = true;
+    v.listCopiesPageSize = false;
+    v.captionIsActiveTitleAfterList = true;
+    v.setFieldsAddDisablesDelete = true;
+    v.deleteMessageStyle = 0;
+    v.deleteMessageTitled = true;
+    v.busyWindowPerRow = true;
+    v.rowSelNeededOnBothFaces = true;
+    v.lockPaintingDuringArrows = false;
+    v.previousPageRowByLimit = true;
+    v.goIgnoredWhileLoading = true;
+    v.pageSizeChangeEvent = true;
+    v.arrowsClearDirtyFirst = false;
+    v.entryFrameResetsRecordBar = true;
+    v.disableButtonAfterList = action::INT_DELETE;
+    v.editNeedsDataRow = false;
+    v.dataWindows = { QStringLiteral("frmQuestionEditor"), QStringLiteral("frmQuestionEntry"),
+        QStringLiteral("frmQuestionPreview"), QStringLiteral("frmFlashCard"), QStringLiteral("frmSubject"),
+        QStringLiteral("frmClass"), QStringLiteral("frmBoard"), QStringLiteral("frmSubmitter"),
+        QStringLiteral("frmImportData"), QStringLiteral("frmExportData") };
+    return v;
+}
+
+// Counts an action of the window while it runs.
+class Running
+{
+public:
+    explicit Running(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~Running() { --m_count; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    int& m_count;
+};
+
+class FillingGuard
+{
+public:
+    explicit FillingGuard(bool& flag)
+        : m_flag(flag)
+        , m_old(flag)
+    {
+        m_flag = true;
+    }
+    ~FillingGuard() { m_flag = m_old; }
+    FillingGuard(const FillingGuard&) = delete;
+    FillingGuard& operator=(const FillingGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(place);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+TwoColumnCombo* combo(QWidget* parent, const QString& name, const QRect& place)
+{
+    auto* c = new TwoColumnCombo(parent);
+    c->setObjectName(name);
+    c->setGeometry(place);
+    return c;
+}
+
+long errorNumberOf(const std::exception& e)
+{
+    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
+        return pe->number() != 0 ? pe->number() : 1;
+    return 1;
+}
+
+} // namespace
+
+frmChapter::frmChapter(QWidget* parent)
+    : CatalogueForm(chapterEntity(), chapterVariant(), parent)
+    , m_record(std::make_unique<clsChapter>())
+{
+    txtSearch()->setObjectName(QStringLiteral("txtSearchText"));
+
+    m_frCommon = new QFrame(this);
+    m_frCommon->setObjectName(QStringLiteral("frCommon"));
+    m_frCommon->setGeometry(1, kCommonTop, 784, kCommonHeight);
+    m_frCommon->setAutoFillBackground(true);
+    QPalette pal = m_frCommon->palette();
+    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
+    m_frCommon->setPalette(pal);
+    label(m_frCommon, QStringLiteral("lblBoard"), QStringLiteral("Board :"), QRect(6, 8, 50, 22));
+    m_cboBoard = combo(m_frCommon, QStringLiteral("cboBoard"), QRect(60, 8, 180, 22));
+    label(m_frCommon, QStringLiteral("lblClass"), QStringLiteral("Class:"), QRect(250, 8, 50, 22));
+    m_cboClass = combo(m_frCommon, QStringLiteral("cboClass"), QRect(304, 8, 160, 22));
+    label(m_frCommon, QStringLiteral("lblSubject"), QStringLiteral("Subject:"), QRect(474, 8, 60, 22));
+    m_cboSubject = combo(m_frCommon, QStringLiteral("cboSubject"), QRect(538, 8, 230, 22));
+    setListFrameTop(kFacesTop);
+
+    QWidget* entry = frAddUpdateView();
+    entry->setGeometry(1, kFacesTop, 784, kFacesHeight);
+    if (auto* bar = entry->findChild<QWidget*>(QStringLiteral("Picture1")))
+        bar->move(bar->x(), kFacesHeight - 50);
+
+    label(entry, QStringLiteral("lblChapterNumber"), QStringLiteral("Chapter No.:"), QRect(10, 8, 100, 22));
+    m_txtChapterNumber = new QLineEdit(entry);
+    m_txtChapterNumber->setObjectName(QStringLiteral("txtChapterNumber"));
+    m_txtChapterNumber->setGeometry(116, 8, 80, 22);
+    label(entry, QStringLiteral("lblChapter"), QStringLiteral("Chapter Name:"), QRect(206, 8, 100, 22));
+    m_txtChapter = new QLineEdit(entry);
+    m_txtChapter->setObjectName(QStringLiteral("txtChapter"));
+    m_txtChapter->setGeometry(312, 8, 440, 22);
+    label(entry, QStringLiteral("lblDescription"), QStringLiteral("Description:"), QRect(10, 38, 100, 22));
+    m_txtChapterDescription = new QPlainTextEdit(entry);
+    m_txtChapterDescription->setObjectName(QStringLiteral("txtChapterDescription"));
+    m_txtChapterDescription->setGeometry(116, 38, 636, 44);
+
+    label(entry, QStringLiteral("lblSummary"), QStringLiteral("Summary:"), QRect(10, 90, 100, 22));
+    m_fraHTMLControl = new QFrame(entry);
+    m_fraHTMLControl->setObjectName(QStringLiteral("fraHTMLControl"));
+    m_fraHTMLControl->setGeometry(116, 90, 660, kFacesHeight - 90 - 56);
+    m_editor = new ctrlEditor(m_fraHTMLControl);
+    m_editor->setObjectName(QStringLiteral("ctrlSummary"));
+    m_editor->setProperty("Tag", QStringLiteral("Chapter"));
+    m_editor->move(0, 0);
+    m_editor->setControlHeight(kSummaryHeight);
+
+    // Never shown: they carry the record's date, weightage and submitter through a save.
+    m_dtpSubmitDate = new QDateEdit(QDate::currentDate(), entry);
+    m_dtpSubmitDate->setObjectName(QStringLiteral("dtpSubmitDate"));
+    m_dtpSubmitDate->setDisplayFormat(kDateLayout);
+    m_txtWeightage = new QLineEdit(entry);
+    m_txtWeightage->setObjectName(QStringLiteral("txtWeightage"));
+    m_txtWeightage->setMaxLength(3);
+    m_cboSubmitter = new TwoColumnCombo(entry);
+    m_cboSubmitter->setObjectName(QStringLiteral("cboSubmitter"));
+    for (QWidget* hidden : { static_cast<QWidget*>(m_dtpSubmitDate), static_cast<QWidget*>(m_txtWeightage),
+             static_cast<QWidget*>(m_cboSubmitter) })
+        hidden->hide();
+
+    for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboSubmitter })
+        watchField(c);
+    watchField(m_txtChapterNumber);
+    watchField(m_txtChapter);
+    watchField(m_txtChapterDescription);
+    watchField(m_txtWeightage);
+    connect(m_dtpSubmitDate, &QDateEdit::dateChanged, this, &frmChapter::fieldChanged);
+    connect(m_editor, &ctrlEditor::Change, this, &frmChapter::fieldChanged);
+    connect(m_cboBoard, &TwoColumnCombo::Click, this, &frmChapter::cboBoard_Click);
+    connect(m_cboClass, &TwoColumnCombo::Click, this, &frmChapter::cboClass_Click);
+    connect(m_cboSubject, &TwoColumnCombo::Click, this, &frmChapter::cboSubject_Click);
+    connect(m_cboSubject, &TwoColumnCombo::Change, this, [this] { m_cboSubject->setToolTip(m_cboSubject->Text()); });
+    for (QObject* o : { static_cast<QObject*>(m_txtChapterNumber), static_cast<QObject*>(m_txtChapter),
+             static_cast<QObject*>(m_cboClass), static_cast<QObject*>(m_cboSubject) })
+        o->installEventFilter(this);
+
+    // The positions are kept before the record bar lists or saves, so the list chooses them again.
+    connect(pageBar(), &ctrlPageControl::Click, this, [this](int mode) {
+        if (mode == action::INT_LIST || mode == action::INT_SAVE) {
+            LastClassIndex = m_cboClass->ListIndex();
+            LastSubjectIndex = m_cboSubject->ListIndex();
+        }
+    });
+    // Enter in the search box and the double click are this window's own.
+    disconnect(txtSearch(), &QLineEdit::returnPressed, this, nullptr);
+    connect(txtSearch(), &QLineEdit::returnPressed, this, &frmChapter::txtSearchText_Enter, Qt::QueuedConnection);
+    disconnect(grid(), &FlexGrid::DblClick, this, nullptr);
+    connect(grid(), &FlexGrid::DblClick, this, &frmChapter::msgridChapter_DblClick, Qt::QueuedConnection);
+
+    setTabOrder(m_cboBoard, m_cboClass);
+    setTabOrder(m_cboClass, m_cboSubject);
+    setTabOrder(m_cboSubject, m_txtChapterNumber);
+    setTabOrder(m_txtChapterNumber, m_txtChapter);
+    setTabOrder(m_txtChapter, m_txtChapterDescription);
+
+    Form_Load();
+}
+
+frmChapter::~frmChapter() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// The combos
+
+void frmChapter::refillBoards()
+{
+    // A new list has nothing chosen, and nothing below it.
+    m_cboBoard->blockSignals(true);
+    try {
+        clsFillCombo().FillCombo(m_cboBoard, QStringLiteral("BOARD"), QStringLiteral(" "), QStringLiteral(" "));
+    } catch (...) {
+        m_cboBoard->setListIndex(-1);
+        m_cboBoard->blockSignals(false);
+        throw;
+    }
+    m_cboBoard->setListIndex(-1);
+    m_cboBoard->blockSignals(false);
+    m_cboClass->Clear();
+    m_cboSubject->Clear();
+}
+
+void frmChapter::choose(TwoColumnCombo* combo, int index)
+{
+    if (index >= 0 && index < combo->ListCount())
+        combo->setListIndex(index);
+}
+
+qint64 frmChapter::chosenId(const TwoColumnCombo* combo)
+{
+    const int index = combo->ListIndex();
+    return index >= 0 ? combo->ItemData(index) : 0;
+}
+
+bool frmChapter::realBoardChosen() const
+{
+    return m_cboBoard->ListIndex() >= 0 && m_cboBoard->Text().trimmed() != QLatin1String("ALL");
+}
+
+void frmChapter::rememberPositions()
+{
+    LastBoardIndex = m_cboBoard->ListIndex();
+    LastClassIndex = m_cboClass->ListIndex();
+    LastSubjectIndex = m_cboSubject->ListIndex();
+}
+
+void frmChapter::choosePositions()
+{
+    // Each choice fills the combo below it; the subject's fills the chapter number.
+    choose(m_cboBoard, LastBoardIndex);
+    choose(m_cboClass, LastClassIndex);
+    choose(m_cboSubject, LastSubjectIndex);
+}
+
+void frmChapter::cboBoard_Click()
+{
+    try {
+        m_cboClass->Clear();
+        m_cboSubject->Clear();
+        const int index = m_cboBoard->ListIndex();
+        if (index != -1 && index != 0)
+            clsFillCombo().FillCombo(
+                m_cboClass, QStringLiteral("CLASS"), QStringLiteral(" "), QString::number(chosenId(m_cboBoard)));
+        LastBoardIndex = index;
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
+            windowTitle());
+    }
+}
+
+void frmChapter::cboClass_Click()
+{
+    try {
+        if (m_cboClass->ListIndex() >= 0)
+            clsFillCombo().FillCombo(
+                m_cboSubject, QStringLiteral("SUBJECT"), QStringLiteral(" "), QString::number(chosenId(m_cboClass)));
+        else
+            m_cboSubject->Clear();
+        LastClassIndex = m_cboClass->ListIndex();
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
+            windowTitle());
+    }
+}
+
+void frmChapter::cboSubject_Click()
+{
+    try {
+        if (m_cboSubject->ListIndex() < 0)
+            return;
+        const qint64 subject = chosenId(m_cboSubject);
+        m_cboSubject->setToolTip(m_cboSubject->Text());
+        m_editor->m_curSubjectID = subject;
+        if (m_intMode != action::MODE_EDIT)
+            GetChapterNo(subject);
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("cboSubject_Click"), e);
+    }
+}
+
+void frmChapter::GetChapterNo(qint64 subjectId)
+{
+    try {
+        if (!DBConnection || !DBConnection->isOpen())
+            throw platform::Error(
+                db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+        const QVariant largest = DBConnection->scalar(
+            QStringLiteral("SELECT MAX(ChapterNumber) AS ID FROM CC_Chapter WHERE SubjectID = ?"), { subjectId });
+        const double next = clsChapter::RoundHalfEven((largest.isNull() ? 0.0 : largest.toDouble()) + 1);
+        m_txtChapterNumber->setText(QString::number(next, 'f', 0));
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("GetChapterNo"), e);
+    }
+}
+
+bool frmChapter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((watched == m_cboClass || watched == m_cboSubject) && key->key() == Qt::Key_Delete) {
+            static_cast<TwoColumnCombo*>(watched)->setListIndex(-1);
+            return true;
+        }
+        if (watched == m_txtChapterNumber || watched == m_txtChapter) {
+            const QString text = key->text();
+            if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                const int code = text.at(0).unicode();
+                const int passed
+                    = watched == m_txtChapterNumber ? txtChapterNumber_KeyPress(code) : txtChapter_KeyPress(code);
+                if (passed == 0)
+                    return true;
+            }
+        }
+    }
+    return CatalogueForm::eventFilter(watched, event);
+}
+
+int frmChapter::txtChapterNumber_KeyPress(int keyAscii)
+{
+    if (DecimalOnlyKey(keyAscii) != 0)
+        return keyAscii;
+    ShowAlert(QString(), -1, commonMessage(QStringLiteral("decimal_only")), 5, AppTitle);
+    m_txtChapterNumber->setFocus();
+    return 0;
+}
+
+int frmChapter::txtChapter_KeyPress(int keyAscii)
+{
+    if (keyAscii < 27 || kNameCharacters.contains(QChar(keyAscii)))
+        return keyAscii;
+    ShowAlert(QString(), -1, kNameKeyMessage, 5, ActiveFormTitle);
+    m_txtChapter->setFocus();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Loading and activation
+
+void frmChapter::beforeLoadLists()
+{
+    FillingGuard filling(FillingControls);
+    const QFont font(QStringLiteral("Arial Unicode MS"));
+    for (QWidget* w : { static_cast<QWidget*>(m_cboBoard), static_cast<QWidget*>(m_cboClass),
+             static_cast<QWidget*>(m_cboSubject), static_cast<QWidget*>(txtSearch()) })
+        w->setFont(font);
+    refillBoards();
+    choose(m_cboBoard, 0); // "ALL"
+    LastBoardIndex = m_cboBoard->ListIndex();
+    m_intMode = action::MODE_LIST;
+    m_editor->loadImages();
+    if (ShowToolTips == 1) {
+        const QString section = QStringLiteral("frmChapter");
+        const QList<QPair<QWidget*, const char*>> tips = { { m_cboBoard, "cboBoard" }, { m_cboClass, "cboClass" },
+            { m_cboSubject, "cboSubject" }, { m_txtChapterNumber, "txtChapterNo" }, { m_txtChapter, "txtChapter" },
+            { m_dtpSubmitDate, "dtpSubmitDate" }, { m_txtWeightage, "txtWeightage" },
+            { m_txtChapterDescription, "txtChapterDescription" }, { m_cboSubmitter, "cboSubmitter" } };
+        for (const auto& tip : tips)
+            tip.first->setToolTip(GetToolTipText(section, QLatin1String(tip.second)));
+        cboPageSize()->setToolTip(ResetPaginationToolTip);
+    }
+    QPalette pal = m_frCommon->palette();
+    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
+    m_frCommon->setPalette(pal);
+}
+
+void frmChapter::onActivate()
+{
+    if (m_running > 0)
+        return; // back from the busy window of an action of this window
+    try {
+        FillingGuard filling(FillingControls);
+        // A new record object: the list starts again from its first page.
+        m_record = std::make_unique<clsChapter>();
+        refillBoards();
+        choose(m_cboBoard, LastBoardIndex); // fills the classes; no subject is chosen
+        clsFillCombo().FillCombo(m_cboSubmitter, QStringLiteral("SUBMITTER"), QStringLiteral(" "), QStringLiteral(" "));
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("Form_Activate"), e);
+    }
+    ExecuteAction(action::INT_LIST, action::PAGE_REQUERY);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Actions
+
+int frmChapter::ExecuteAction(int mode, long p_navigate)
+{
+    const Running running(m_running);
+    try {
+        // The summary's source view holds edits only its design view hands out.
+        m_editor->imgActionOver_Click(ctrlEditor::BtnDesignView);
+        if (GridLoading)
+            return 0;
+        switch (mode) {
+        case action::INT_EDIT: {
+            platform::WaitCursor wait;
+            return edit();
+        }
+        case action::INT_CLEAR: {
+            platform::WaitCursor wait;
+            return clear();
+        }
+        case action::INT_DELETE:
+            if (CurrentUserIsAdmin != 1 && UserCanDelete != 1) {
+                ShowAlert(QString(), -1, kDeleteRefused, 7, ActiveFormTitle);
+                UnloadDataWindows();
+                return 0;
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        return int(errorNumberOf(e));
+    }
+    return CatalogueForm::ExecuteAction(mode, p_navigate);
+}
+
+int frmChapter::edit()
+{
+    ShowRecordArrows();
+    pageBar()->EnableButton(2);
+    lblFormCaption()->setText(ActiveFormTitle + QStringLiteral(" Entry"));
+    pageBar()->setDisableButton(0);
+    if (CurrentUserIsAdmin != 1 && UserCanEdit != 1) {
+        dialogs::plainMessage(kEditRefused, 64, windowTitle(), this);
+        return 0;
+    }
+    if (grid()->RowSel() == 0) {
+        ShowInfoMessage(message(QStringLiteral("edit_norow_selected")), windowTitle());
+        return 0;
+    }
+    CheckPermission(action::MODE_EDIT);
+    SetFields(QStringLiteral("EDIT"));
+    m_intMode = action::MODE_EDIT;
+    return 0;
+}
+
+int frmChapter::clear()
+{
+    {
+        FillingGuard filling(FillingControls);
+        idBox()->clear();
+        for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboSubmitter })
+            c->setListIndex(-1);
+        clearEntryFields();
+    }
+    if (m_intMode == action::MODE_ADD || m_intMode == action::MODE_EDIT)
+        SetFields(QStringLiteral("ADD"));
+    return 0;
+}
+
+void frmChapter::onAdd(bool afterSetFields)
+{
+    if (!afterSetFields) {
+        FillingControls = true;
+        rememberPositions();
+        CurrentChapterId = 0;
+        m_editor->m_curChapterID = 0;
+        return;
+    }
+    FillingControls = true;
+    choosePositions();
+    frAddUpdateView()->setEnabled(true);
+    FillingControls = false;
+}
+
+void frmChapter::beforeSetFields(bool adding)
+{
+    m_editor->setControlHeight(kSummaryHeight);
+    FillingGuard filling(FillingControls);
+    refillBoards();
+    m_cboSubmitter->setListIndex(-1);
+    m_submitDateKnown = true;
+    if (adding) {
+        m_dtpSubmitDate->setDate(QDate::currentDate());
+        m_txtWeightage->setText(QStringLiteral("10"));
+        m_editor->setText(QString());
+    }
+}
+
+void frmChapter::onSaveContinue()
+{
+    // The next chapter starts in the subject of the one saved, with the next number.
+    rememberPositions();
+    SetFields(QStringLiteral("ADD"));
+    {
+        FillingGuard filling(FillingControls);
+        choosePositions();
+    }
+    m_txtChapterNumber->setFocus();
+}
+
+void frmChapter::onWriteFailed()
+{
+    m_cboBoard->setFocus();
+}
+
+QWidget* frmChapter::focusAfterSetFields() const
+{
+    return m_cboBoard;
+}
+
+void frmChapter::onListFace()
+{
+    grid()->show();
+    if (LastBoardIndex < 1)
+        LastBoardIndex = m_cboBoard->ListIndex();
+    LastClassIndex = m_cboClass->ListIndex();
+    LastSubjectIndex = m_cboSubject->ListIndex();
+    {
+        FillingGuard filling(FillingControls);
+        refillBoards();
+        m_dtpSubmitDate->setDate(QDate::currentDate());
+        choose(m_cboBoard, LastBoardIndex);
+        if (m_cboBoard->ListIndex() >= 0) {
+            choose(m_cboClass, LastClassIndex);
+            if (m_cboSubject->ListIndex() < 0)
+                choose(m_cboSubject, LastSubjectIndex);
+        }
+    }
+    computeFilters();
+}
+
+void frmChapter::computeFilters()
+{
+    auto idText = [](const TwoColumnCombo* c) {
+        if (c->ListIndex() < 0)
+            return QString();
+        const QString id = c->List(c->ListIndex(), 1);
+        return id.isEmpty() ? QStringLiteral("0") : id;
+    };
+    BoardIdFilter = idText(m_cboBoard);
+    ClassIdFilter = idText(m_cboClass);
+    SubjectIdFilter = idText(m_cboSubject);
+    const QString search = txtSearch()->text();
+    SearchTextFilter = search.trimmed().isEmpty() ? QString() : search;
+    if (m_cboBoard->Text().trimmed() == QLatin1String("ALL")) {
+        m_passedBoard.clear();
+        m_passedClass.clear();
+        m_passedSubject.clear();
+        m_passedSearch = search.trimmed();
+    } else {
+        m_passedBoard = BoardIdFilter;
+        m_passedClass = ClassIdFilter;
+        m_passedSubject = SubjectIdFilter;
+        m_passedSearch = SearchTextFilter.trimmed();
+    }
+}
+
+bool frmChapter::retrieve(long p_navigate)
+{
+    return m_record->RetriveGrid(
+        grid(), m_passedBoard, m_passedClass, m_passedSubject, m_passedSearch, QString(), p_navigate);
+}
+
+void frmChapter::FillGrid(long p_navigate)
+{
+    grid()->Clear();
+    grid()->setRows(2);
+    computeFilters();
+    retrieve(p_navigate);
+    DefineGrid();
+    m_intMode = action::MODE_LIST;
+}
+
+void frmChapter::txtSearchText_Enter()
+{
+    try {
+        if (GridLoading)
+            return;
+        // The text typed is searched for: the query runs again, and the counter follows the list.
+        FillGrid(action::PAGE_REQUERY);
+        navigationBar()->setRecordsLabel(RecordsLabelText);
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("txtSearchText_KeyPress"), e);
+    }
+}
+
+void frmChapter::msgridChapter_DblClick()
+{
+    try {
+        FlexGrid* g = grid();
+        const int row = g->RowSel();
+        if (row > 0 && row < g->Rows() && !g->TextMatrix(row, 1).isEmpty())
+            ExecuteAction(action::INT_EDIT, -1);
+    } catch (const std::exception&) {
+        // A double click that finds nothing to open does nothing.
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The entry face
+
+void frmChapter::clearEntryFields()
+{
+    m_txtChapterNumber->clear();
+    m_txtChapter->clear();
+    m_txtChapterDescription->clear();
+    m_dtpSubmitDate->setDate(QDate::currentDate());
+}
+
+void frmChapter::SetData()
+{
+    FlexGrid* g = grid();
+    const int row = g->Row();
+    // The record shown is the one of row Row: its id is what the duplicate tests leave out.
+    const qint64 id = g->TextMatrix(row, 0).trimmed().toLongLong();
+    idBox()->setText(QString::number(id));
+    CurrentChapterId = id;
+    m_editor->m_curChapterID = id;
+
+    SetCombo_ItemData(m_cboBoard, g->TextMatrix(row, 1).trimmed().toLongLong());
+    SetCombo_ItemData(m_cboClass, g->TextMatrix(row, 2).trimmed().toLongLong());
+    SetCombo_ItemData(m_cboSubject, g->TextMatrix(row, 3).trimmed().toLongLong());
+
+    m_txtChapterNumber->setText(g->TextMatrix(row, 7).trimmed());
+    m_txtChapter->setText(g->TextMatrix(row, 8).trimmed());
+    const QDate date = QDate::fromString(g->TextMatrix(row, 10).trimmed(), QStringLiteral("dd-MMM-yyyy"));
+    m_submitDateKnown = date.isValid();
+    m_dtpSubmitDate->setDate(date.isValid() ? date : QDate::currentDate());
+    m_txtChapterDescription->setPlainText(ChapterRowDescriptions.value(row).trimmed());
+
+    const qint64 submitter = g->TextMatrix(row, 12).trimmed().toLongLong();
+    if (submitter <= 0 || !SetCombo_ItemData(m_cboSubmitter, submitter))
+        m_cboSubmitter->setListIndex(-1);
+
+    if (!DBConnection || !DBConnection->isOpen())
+        throw platform::Error(
+            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+    const QVariant stored
+        = DBConnection->scalar(QStringLiteral("SELECT Summary FROM CC_Chapter WHERE ChapterID = ?"), { id });
+    QString summary;
+    if (!stored.isNull() && !stored.toString().trimmed().isEmpty()) {
+        summary = modUtility::RebaseImagePaths(DecryptText(stored.toString(), 1), QString());
+        summary = modHTML::CleanHTMLBody(summary, QStringLiteral("<BR>"));
+        summary = modHTML::CleanHTMLBody(summary, QStringLiteral("&nbsp;"));
+    }
+    m_editor->setText(summary);
+}
+
+void frmChapter::AssingValue()
+{
+    chapterRecord().Chapter_Id(idBox()->text().trimmed().toLongLong());
+    chapterRecord().Subject_Id(chosenId(m_cboSubject));
+    chapterRecord().Chapter_Number(m_txtChapterNumber->text().trimmed());
+    chapterRecord().Chapter_Name(m_txtChapter->text().trimmed());
+    chapterRecord().Submit_Date(m_submitDateKnown ? m_dtpSubmitDate->date().toString(kDateLayout) : QString());
+    chapterRecord().Chapter_Desc(m_txtChapterDescription->toPlainText().trimmed());
+    chapterRecord().Weightage(m_txtWeightage->text().trimmed().toDouble());
+    chapterRecord().Submitter_Id(m_cboSubmitter->ListIndex() >= 0 ? chosenId(m_cboSubmitter) : -1);
+
+    // The pictures go into the images folder; leading breaks and blanks of the body go.
+    QString summary = modUtility::CopyQuestionImages(m_editor->Text());
+    summary.replace(QStringLiteral("<o:p>"), QStringLiteral("<BR>"));
+    summary = modHTML::CleanHTMLBody(summary, QStringLiteral("<BR>"));
+    summary = modHTML::CleanHTMLBody(summary, QStringLiteral("&nbsp;"));
+    chapterRecord().Summary(EncryptText(summary, 1));
+}
+
+bool frmChapter::Findingerror()
+{
+    auto refuse = [this](const QString& text, QWidget* focus) {
+        ShowAlert(QString(), -1, text, 5, ActiveFormTitle);
+        if (focus)
+            focus->setFocus();
+        return true;
+    };
+    auto key = [this](const char* k) { return message(QLatin1String(k)); };
+    if (!realBoardChosen())
+        return refuse(key("blank_board"), m_cboBoard);
+    if (m_cboClass->ListIndex() < 0)
+        return refuse(key("blank_class"), m_cboClass);
+    if (m_cboSubject->ListIndex() < 0)
+        return refuse(key("blank_Subject"), m_cboSubject);
+    const QString number = m_txtChapterNumber->text().trimmed();
+    if (number.isEmpty() || clsChapter::NumberValue(number) == 0)
+        return refuse(key("blank_chapternumber"), m_txtChapterNumber);
+    if (number.count(QLatin1Char('.')) >= 2)
+        return refuse(GetMessageText(QStringLiteral("common"), QStringLiteral("invalid_number")), m_txtChapterNumber);
+    if (m_txtChapter->text().trimmed().isEmpty())
+        return refuse(key("blank_chapter"), m_txtChapter);
+    // The date cannot be changed here: a stored date after today is told of and kept.
+    if (m_submitDateKnown && m_dtpSubmitDate->date() > QDate::currentDate())
+        ShowAlert(QString(), -1, kFutureDate, 5, ActiveFormTitle);
+
+    const bool numberUsed = duplicateFound();
+    if (numberUsed)
+        refuse(key("duplicate_chapterno"), m_txtChapterNumber);
+    bool nameUsed = false;
+    try {
+        nameUsed = checkDuplicateName();
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("checkDuplicateEntry"), e);
+        throw AlreadyReported();
+    }
+    if (nameUsed)
+        refuse(key("duplicate_chapter"), m_txtChapter);
+    return numberUsed || nameUsed;
+}
+
+bool frmChapter::checkDuplicateEntry()
+{
+    QString sql
+        = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_CHAPTER WHERE ChapterNumber = ? AND SUBJECTID = ?");
+    QVariantList params { clsChapter::NumberValue(m_txtChapterNumber->text()), chosenId(m_cboSubject) };
+    if (m_intMode == action::MODE_EDIT) {
+        sql += QStringLiteral(" AND CHAPTERID <> ?");
+        params << idBox()->text().trimmed().toLongLong();
+    }
+    if (!DBConnection || !DBConnection->isOpen())
+        throw platform::Error(
+            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+    return DBConnection->scalar(sql, params).toLongLong() > 0;
+}
+
+bool frmChapter::checkDuplicateName()
+{
+    if (!DBConnection || !DBConnection->isOpen())
+        throw platform::Error(
+            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+    return DBConnection
+               ->scalar(QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_Chapter WHERE (ChapterNAME = ? OR "
+                                       "ChapterNumber = ?) AND SUBJECTID = ? AND ChapterID <> ?"),
+                   { CatalogueRecord::storedText(m_txtChapter->text()),
+                       clsChapter::NumberValue(m_txtChapterNumber->text()), chosenId(m_cboSubject), CurrentChapterId })
+               .toLongLong()
+        > 0;
+}
+
+QWidget* frmChapter::firstField() const
+{
+    return m_cboBoard;
+}
+
+QString frmChapter::entryName() const
+{
+    return m_txtChapter->text().trimmed();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "catalogue/CatalogueForm.h"
+#include "catalogue/clsChapter.h"
+
+#include <memory>
+
+class QDateEdit;
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
+class TwoColumnCombo;
+class ctrlEditor;
+
+// The chapter window: the chapters of CC_Chapter, each under a subject, with a number, a name, a
+// description and a rich-text summary (stored scrambled). Its board, class and subject combos, above
+// both faces, choose the record's subject on the entry face and filter the list on the list face.
+// Every signed-in user may add; editing and deleting need the user's rights, and a normal user
+// sees only the chapters of his subjects.
+class frmChapter : public CatalogueForm
+{
+    Q_OBJECT
+public:
+    explicit frmChapter(QWidget* parent = nullptr);
+    ~frmChapter() override;
+
+    // The summary is brought out of its source view first. Edit and delete ask for the user's
+    // rights, and Clear also unchooses the combos; the other actions are the pattern's.
+    int ExecuteAction(int mode, long p_navigate = 0) override;
+
+    // Puts the next free chapter number of the subject into the number box: the largest number
+    // plus 1, halves to the even whole number; 1 for a subject without chapters.
+    void GetChapterNo(qint64 subjectId);
+
+    // The list with the combos' choices as filters (page selector as given).
+    void FillGrid(long p_navigate);
+
+    // --- handlers (public so that tests can drive them as the user would) -------------------------
+    void cboBoard_Click();
+    void cboClass_Click();
+    void cboSubject_Click();
+    // Key filters: answer the key, or 0 for a key the box does not take (after telling the user).
+    int txtChapterNumber_KeyPress(int keyAscii);
+    int txtChapter_KeyPress(int keyAscii);
+    void txtSearchText_Enter();
+    void msgridChapter_DblClick();
+
+    // --- state and controls -------------------------------------------------------------------------
+    int LastBoardIndex = -1;
+    int LastClassIndex = -1;
+    int LastSubjectIndex = -1;
+    qint64 CurrentChapterId = 0;
+    QString BoardIdFilter;
+    QString ClassIdFilter;
+    QString SubjectIdFilter;
+    QString SearchTextFilter;
+
+    TwoColumnCombo* cboBoard() const { return m_cboBoard; }
+    TwoColumnCombo* cboClass() const { return m_cboClass; }
+    TwoColumnCombo* cboSubject() const { return m_cboSubject; }
+    TwoColumnCombo* cboSubmitter() const { return m_cboSubmitter; }
+    QLineEdit* txtChapterNumber() const { return m_txtChapterNumber; }
+    QLineEdit* txtChapter() const { return m_txtChapter; }
+    QPlainTextEdit* txtChapterDescription() const { return m_txtChapterDescription; }
+    QLineEdit* txtWeightage() const { return m_txtWeightage; }
+    QDateEdit* dtpSubmitDate() const { return m_dtpSubmitDate; }
+    ctrlEditor* ctrlSummary() const { return m_editor; }
+    clsChapter& chapterRecord() { return *m_record; }
+
+protected:
+    CatalogueRecord& record() override { return *m_record; }
+    void SetData() override;
+    void AssingValue() override;
+    bool Findingerror() override;
+    bool checkDuplicateEntry() override;
+    bool writeRecord(int mode) override { return m_record->Update(mode); }
+    bool deleteRecord(qint64 id) override { return m_record->Delete(id); }
+    bool retrieve(long p_navigate) override;
+    void clearEntryFields() override;
+    QWidget* firstField() const override;
+    QString entryName() const override;
+
+    void beforeLoadLists() override;
+    void onActivate() override;
+    void beforeSetFields(bool adding) override;
+    void onAdd(bool afterSetFields) override;
+    void onListFace() override;
+    void onSaveContinue() override;
+    void onWriteFailed() override;
+    QWidget* focusAfterSetFields() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Actions running; an activation that comes back from the busy window of one is no new visit.
+    int m_running = 0;
+    int edit();
+    int clear();
+    bool checkDuplicateName();
+    void refillBoards();
+    void rememberPositions();
+    void choosePositions();
+    void computeFilters();
+    static void choose(TwoColumnCombo* combo, int index);
+    static qint64 chosenId(const TwoColumnCombo* combo);
+    bool realBoardChosen() const;
+
+    std::unique_ptr<clsChapter> m_record;
+    bool m_submitDateKnown = true; // false: the row's stored date could not be read; a save keeps it
+    // What the last FillGrid passed to the record class; the record arrows list with it again.
+    QString m_passedBoard, m_passedClass, m_passedSubject, m_passedSearch;
+
+    QFrame* m_frCommon = nullptr;
+    TwoColumnCombo* m_cboBoard = nullptr;
+    TwoColumnCombo* m_cboClass = nullptr;
+    TwoColumnCombo* m_cboSubject = nullptr;
+    QLineEdit* m_txtChapterNumber = nullptr;
+    QLineEdit* m_txtChapter = nullptr;
+    QPlainTextEdit* m_txtChapterDescription = nullptr;
+    QFrame* m_fraHTMLControl = nullptr;
+    ctrlEditor* m_editor = nullptr;
+    QDateEdit* m_dtpSubmitDate = nullptr;
+    QLineEdit* m_txtWeightage = nullptr;
+    TwoColumnCombo* m_cboSubmitter = nullptr;
+};

@@ -1,0 +1,703 @@
+#include "catalogue/frmTopic.h"
+
+#include "catalogue/clsChapter.h"
+#include "core/Alert.h"
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/clsFillCombo.h"
+#include "platform/ComboList.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
+#include "platform/WaitCursor.h"
+#include "shell/controls/ctrlPageControl.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace modMainModule;
+
+namespace {
+
+constexpr long kFrameColour = 16579836; // RGB 252, 252, 252
+constexpr int kCommonTop = 34; // the combos' frame, above both faces
+constexpr int kCommonHeight = 62;
+constexpr int kFacesTop = kCommonTop + kCommonHeight;
+constexpr int kFacesHeight = 580 - kFacesTop - 4;
+
+const QString kNameCharacters
+    = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_,?'-(). &\"");
+const QString kNameKeyMessage
+    = QStringLiteral("Topic name should have characters only among 0-9, a-z, A-Z, '( )', ' _', ' ,', ' ?', ' .', ' &'");
+const QString kEditRefused = QStringLiteral("Quizloom will not allow to edit topic.Please contact to administrator.");
+const QString kDeleteRefused
+    = QStringLiteral("Quizloom will not allow to delete topic.Please contact to administrator.");
+
+CatalogueEntity topicEntity()
+{
+    CatalogueEntity e;
+    e.formName = QStringLiteral("frmTopic");
+    e.entityName = QStringLiteral("Topic");
+    e.messageSection = QStringLiteral("frmTopic");
+    e.toolTipSection = QStringLiteral("frmTopic");
+    e.gridName = QStringLiteral("msgridTopic");
+    e.gridToolTipKey = QStringLiteral("TopicGrid");
+    e.idBoxName = QStringLiteral("txtTopicID");
+    e.busyPrefix = QStringLiteral(" Deleting -> Topic: ");
+    e.nameColumn = 10;
+    e.noDataColumn = 2;
+    e.columns = { { QStringLiteral("Topic ID"), 0, false }, { QStringLiteral("Chapter ID"), 0, false },
+        { QStringLiteral("Board ID"), 0, false }, { QStringLiteral("Class ID"), 0, false },
+        { QStringLiteral("Subject ID"), 0, false }, { QStringLiteral("Board Name"), 1500, true },
+        { QStringLiteral("Class"), 1000, true }, { QStringLiteral("Subject Name"), 1500, true },
+        { QStringLiteral("Chapter Name"), 2500, true }, { QStringLiteral("Topic No"), 1000, false },
+        { QStringLiteral("Topic Name"), 3000, true }, { QStringLiteral("Topic Description"), 5000, false } };
+    e.exportTitle = QStringLiteral("List of Topic(s)");
+    return e;
+}
+
+CatalogueVariant topicVariant()
+{
+    CatalogueVariant v;
+    v.hourglassDuringAction = true;
+    v.reportActionErrors = false;
+    v.unloadAfterSave = false;
+    v.entryHiddenOnList = true;
+    v.listCopiesPageSize = false;
+    v.captionIsActiveTitleAfterList = true;
+    v.setFieldsAddDisablesDelete = true;
+    v.deleteMessageStyle = 0;
+    v.deleteMessageTitled = true;
+    v.busyWindowPerRow = true;
+    v.rowSelNeededOnBothFaces = true;
+    v.lockPaintingDuringArrows = false;
+    v.previousPageRowByLimit = true;
+    v.goIgnoredWhileLoading = true;
+    v.pageSizeChangeEvent = true;
+    v.arrowsClearDirtyFirst = false;
+    v.entryFrameResetsRecordBar = true;
+    v.disableButtonAfterList = action::INT_DELETE;
+    v.editNeedsDataRow = false;
+    v.dataWindows = { QStringLiteral("frmQuestionEditor"), QStringLiteral("frmQuestionEntry"),
+        QStringLiteral("frmQuestionPreview"), QStringLiteral("frmFlashCard"), QStringLiteral("frmSubject"),
+        QStringLiteral("frmClass"), QStringLiteral("frmBoard"), QStringLiteral("frmSubmitter"),
+        QStringLiteral("frmImportData"), QStringLiteral("frmExportData") };
+    return v;
+}
+
+// Counts an action of the window while it runs.
+class Running
+{
+public:
+    explicit Running(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~Running() { --m_count; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    int& m_count;
+};
+
+class FillingGuard
+{
+public:
+    explicit FillingGuard(bool& flag)
+        : m_flag(flag)
+        , m_old(flag)
+    {
+        m_flag = true;
+    }
+    ~FillingGuard() { m_flag = m_old; }
+    FillingGuard(const FillingGuard&) = delete;
+    FillingGuard& operator=(const FillingGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(place);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+TwoColumnCombo* combo(QWidget* parent, const QString& name, const QRect& place)
+{
+    auto* c = new TwoColumnCombo(parent);
+    c->setObjectName(name);
+    c->setGeometry(place);
+    return c;
+}
+
+long errorNumberOf(const std::exception& e)
+{
+    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
+        return pe->number() != 0 ? pe->number() : 1;
+    return 1;
+}
+
+} // namespace
+
+frmTopic::frmTopic(QWidget* parent)
+    : CatalogueForm(topicEntity(), topicVariant(), parent)
+{
+    m_frCommon = new QFrame(this);
+    m_frCommon->setObjectName(QStringLiteral("frCommon"));
+    m_frCommon->setGeometry(1, kCommonTop, 784, kCommonHeight);
+    m_frCommon->setAutoFillBackground(true);
+    QPalette pal = m_frCommon->palette();
+    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
+    m_frCommon->setPalette(pal);
+    label(m_frCommon, QStringLiteral("lblBoard"), QStringLiteral("Board:"), QRect(6, 6, 56, 22));
+    m_cboBoard = combo(m_frCommon, QStringLiteral("CboBoard1"), QRect(66, 6, 180, 22));
+    label(m_frCommon, QStringLiteral("lblClass"), QStringLiteral("Class:"), QRect(256, 6, 50, 22));
+    m_cboClass = combo(m_frCommon, QStringLiteral("cboClass"), QRect(310, 6, 160, 22));
+    label(m_frCommon, QStringLiteral("lblSubject"), QStringLiteral("Subject:"), QRect(480, 6, 60, 22));
+    m_cboSubject = combo(m_frCommon, QStringLiteral("cboSubject"), QRect(544, 6, 224, 22));
+    label(m_frCommon, QStringLiteral("lblChapter"), QStringLiteral("Chapter:"), QRect(6, 34, 56, 22));
+    m_cboChapter = combo(m_frCommon, QStringLiteral("cboChapter1"), QRect(66, 34, 404, 22));
+    setListFrameTop(kFacesTop);
+
+    QWidget* entry = frAddUpdateView();
+    entry->setGeometry(1, kFacesTop, 784, kFacesHeight);
+    if (auto* bar = entry->findChild<QWidget*>(QStringLiteral("Picture1")))
+        bar->move(bar->x(), kFacesHeight - 52);
+
+    label(entry, QStringLiteral("lblTopicNo"), QStringLiteral("Topic No :"), QRect(20, 24, 110, 22));
+    m_txtTopicNo = new QLineEdit(entry);
+    m_txtTopicNo->setObjectName(QStringLiteral("txtTopicNo"));
+    m_txtTopicNo->setGeometry(136, 24, 80, 22);
+    label(entry, QStringLiteral("lblTopicName"), QStringLiteral("Topic Name:"), QRect(20, 60, 110, 22));
+    m_txtTopicName = new QLineEdit(entry);
+    m_txtTopicName->setObjectName(QStringLiteral("txtTopicName"));
+    m_txtTopicName->setGeometry(136, 60, 500, 22);
+    label(entry, QStringLiteral("lblTopicDescription"), QStringLiteral("Description:"), QRect(20, 96, 110, 22));
+    m_txtTopicDescription = new QPlainTextEdit(entry);
+    m_txtTopicDescription->setObjectName(QStringLiteral("txtTopicDescription"));
+    m_txtTopicDescription->setGeometry(136, 96, 600, 220);
+
+    for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboChapter })
+        watchField(c);
+    watchField(m_txtTopicNo);
+    watchField(m_txtTopicName);
+    watchField(m_txtTopicDescription);
+    connect(m_cboBoard, &TwoColumnCombo::Click, this, &frmTopic::CboBoard1_Click);
+    connect(m_cboClass, &TwoColumnCombo::Click, this, &frmTopic::cboClass_Click);
+    connect(m_cboSubject, &TwoColumnCombo::Click, this, &frmTopic::cboSubject_Click);
+    connect(m_cboChapter, &TwoColumnCombo::Click, this, &frmTopic::cboChapter1_Click);
+    connect(m_cboChapter, &TwoColumnCombo::Change, this, [this] { m_cboChapter->setToolTip(m_cboChapter->Text()); });
+    for (QObject* o : { static_cast<QObject*>(m_txtTopicNo), static_cast<QObject*>(m_txtTopicName),
+             static_cast<QObject*>(m_cboClass) })
+        o->installEventFilter(this);
+
+    // This window opens the row double-clicked, whatever it holds.
+    disconnect(grid(), &FlexGrid::DblClick, this, nullptr);
+    connect(
+        grid(), &FlexGrid::DblClick, this, [this] { ExecuteAction(action::INT_EDIT, -1); }, Qt::QueuedConnection);
+
+    setTabOrder(m_cboBoard, m_cboClass);
+    setTabOrder(m_cboClass, m_cboSubject);
+    setTabOrder(m_cboSubject, m_cboChapter);
+    setTabOrder(m_cboChapter, m_txtTopicNo);
+    setTabOrder(m_txtTopicNo, m_txtTopicName);
+    setTabOrder(m_txtTopicName, m_txtTopicDescription);
+
+    Form_Load();
+}
+
+frmTopic::~frmTopic() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// The combos
+
+void frmTopic::refillBoards()
+{
+    // A new list has nothing chosen, and nothing below it.
+    m_cboBoard->blockSignals(true);
+    try {
+        clsFillCombo().FillCombo(m_cboBoard, QStringLiteral("BOARD"), QStringLiteral(" "), QStringLiteral(" "));
+    } catch (...) {
+        m_cboBoard->setListIndex(-1);
+        m_cboBoard->blockSignals(false);
+        throw;
+    }
+    m_cboBoard->setListIndex(-1);
+    m_cboBoard->blockSignals(false);
+    for (TwoColumnCombo* c : { m_cboClass, m_cboSubject, m_cboChapter })
+        c->Clear();
+    m_txtTopicNo->clear();
+}
+
+void frmTopic::choose(TwoColumnCombo* combo, int index)
+{
+    if (index >= 0 && index < combo->ListCount())
+        combo->setListIndex(index);
+}
+
+qint64 frmTopic::chosenId(const TwoColumnCombo* combo)
+{
+    const int index = combo->ListIndex();
+    return index >= 0 ? combo->ItemData(index) : 0;
+}
+
+void frmTopic::rememberPositions()
+{
+    LastBoardIndex = m_cboBoard->ListIndex();
+    LastClassIndex = m_cboClass->ListIndex();
+    LastSubjectIndex = m_cboSubject->ListIndex();
+    LastChapterIndex = m_cboChapter->ListIndex();
+}
+
+void frmTopic::choosePositions()
+{
+    // Each choice fills the combo below it; the chapter's fills the topic number.
+    choose(m_cboBoard, LastBoardIndex);
+    choose(m_cboClass, LastClassIndex);
+    choose(m_cboSubject, LastSubjectIndex);
+    choose(m_cboChapter, LastChapterIndex);
+}
+
+void frmTopic::CboBoard1_Click()
+{
+    try {
+        for (TwoColumnCombo* c : { m_cboClass, m_cboSubject, m_cboChapter })
+            c->Clear();
+        m_txtTopicNo->clear();
+        const int index = m_cboBoard->ListIndex();
+        if (index != -1 && index != 0)
+            clsFillCombo().FillCombo(
+                m_cboClass, QStringLiteral("CLASS"), QStringLiteral(" "), QString::number(chosenId(m_cboBoard)));
+        LastBoardIndex = index;
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
+            windowTitle());
+    }
+}
+
+void frmTopic::cboClass_Click()
+{
+    try {
+        // The lists below belong to the class chosen before.
+        m_cboChapter->Clear();
+        if (m_cboClass->ListIndex() >= 0)
+            clsFillCombo().FillCombo(
+                m_cboSubject, QStringLiteral("SUBJECT"), QStringLiteral(" "), QString::number(chosenId(m_cboClass)));
+        else
+            m_cboSubject->Clear();
+        LastClassIndex = m_cboClass->ListIndex();
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
+            windowTitle());
+    }
+}
+
+void frmTopic::cboSubject_Click()
+{
+    try {
+        if (m_cboSubject->ListIndex() >= 0)
+            clsFillCombo().FillCombo(
+                m_cboChapter, QStringLiteral("CHAPTER"), QStringLiteral(" "), QString::number(chosenId(m_cboSubject)));
+        else
+            m_cboChapter->Clear();
+        LastSubjectIndex = m_cboSubject->ListIndex();
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
+            windowTitle());
+    }
+}
+
+void frmTopic::cboChapter1_Click()
+{
+    try {
+        if (m_cboChapter->ListIndex() < 0)
+            return;
+        m_cboChapter->setToolTip(m_cboChapter->Text());
+        if (m_intMode != action::MODE_EDIT)
+            GetTopicNo(chosenId(m_cboChapter));
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("cboChapter1_Click"), e);
+    }
+}
+
+void frmTopic::GetTopicNo(qint64 chapterId)
+{
+    try {
+        if (!DBConnection || !DBConnection->isOpen())
+            throw platform::Error(
+                db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+        const QVariant largest = DBConnection->scalar(
+            QStringLiteral("SELECT MAX(TopicNo) AS ID FROM CC_Topic WHERE ChapterId = ?"), { chapterId });
+        const double next = clsChapter::RoundHalfEven((largest.isNull() ? 0.0 : largest.toDouble()) + 1);
+        m_txtTopicNo->setText(QString::number(next, 'f', 0));
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("GetTopicNo"), e);
+    }
+}
+
+bool frmTopic::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_cboClass && key->key() == Qt::Key_Delete) {
+            m_cboClass->setListIndex(-1);
+            return true;
+        }
+        if (watched == m_txtTopicNo || watched == m_txtTopicName) {
+            const QString text = key->text();
+            if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                const int code = text.at(0).unicode();
+                const int passed = watched == m_txtTopicNo ? txtTopicNo_KeyPress(code) : txtTopicName_KeyPress(code);
+                if (passed == 0)
+                    return true;
+            }
+        }
+    }
+    return CatalogueForm::eventFilter(watched, event);
+}
+
+int frmTopic::txtTopicNo_KeyPress(int keyAscii)
+{
+    if (DecimalOnlyKey(keyAscii) != 0)
+        return keyAscii;
+    ShowAlert(QString(), -1, commonMessage(QStringLiteral("decimal_only")), 5, AppTitle);
+    m_txtTopicNo->setFocus();
+    return 0;
+}
+
+int frmTopic::txtTopicName_KeyPress(int keyAscii)
+{
+    if (keyAscii < 27 || kNameCharacters.contains(QChar(keyAscii)))
+        return keyAscii;
+    ShowAlert(QString(), -1, kNameKeyMessage, 5, ActiveFormTitle);
+    m_txtTopicName->setFocus();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Loading and activation
+
+void frmTopic::beforeLoadLists()
+{
+    FillingGuard filling(FillingControls);
+    const QFont font(QStringLiteral("Arial Unicode MS"));
+    for (QWidget* w :
+        { static_cast<QWidget*>(m_cboBoard), static_cast<QWidget*>(m_cboClass), static_cast<QWidget*>(m_cboSubject),
+            static_cast<QWidget*>(m_cboChapter), static_cast<QWidget*>(txtSearch()) })
+        w->setFont(font);
+    refillBoards();
+    choose(m_cboBoard, 0); // "ALL"
+    LastBoardIndex = m_cboBoard->ListIndex();
+    m_intMode = action::MODE_LIST;
+    QPalette pal = m_frCommon->palette();
+    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
+    m_frCommon->setPalette(pal);
+}
+
+void frmTopic::onActivate()
+{
+    if (m_running > 0)
+        return; // back from the busy window of an action of this window
+    // The record object and the combos stay: the list keeps its whole filter.
+    ExecuteAction(action::INT_LIST, action::PAGE_REQUERY);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Actions
+
+int frmTopic::ExecuteAction(int mode, long p_navigate)
+{
+    const Running running(m_running);
+    try {
+        if (GridLoading)
+            return 0;
+        switch (mode) {
+        case action::INT_EDIT: {
+            platform::WaitCursor wait;
+            return edit();
+        }
+        case action::INT_CLEAR: {
+            platform::WaitCursor wait;
+            return clear();
+        }
+        case action::INT_DELETE:
+            if (CurrentUserIsAdmin != 1 && UserCanDelete != 1) {
+                ShowAlert(QString(), -1, kDeleteRefused, 7, ActiveFormTitle);
+                UnloadDataWindows();
+                return 0;
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        return int(errorNumberOf(e));
+    }
+    return CatalogueForm::ExecuteAction(mode, p_navigate);
+}
+
+int frmTopic::edit()
+{
+    ShowRecordArrows();
+    pageBar()->EnableButton(2);
+    lblFormCaption()->setText(ActiveFormTitle + QStringLiteral(" Entry"));
+    pageBar()->setDisableButton(0);
+    if (CurrentUserIsAdmin != 1 && UserCanEdit != 1) {
+        dialogs::plainMessage(kEditRefused, 64, windowTitle(), this);
+        return 0;
+    }
+    if (grid()->RowSel() == 0) {
+        ShowInfoMessage(message(QStringLiteral("edit_norow_selected")), windowTitle());
+        return 0;
+    }
+    CheckPermission(action::MODE_EDIT);
+    SetFields(QStringLiteral("EDIT"));
+    m_intMode = action::MODE_EDIT;
+    return 0;
+}
+
+int frmTopic::clear()
+{
+    {
+        FillingGuard filling(FillingControls);
+        idBox()->clear();
+        for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboChapter })
+            c->setListIndex(-1);
+        m_txtTopicNo->clear();
+        clearEntryFields();
+    }
+    if (m_intMode == action::MODE_ADD || m_intMode == action::MODE_EDIT)
+        SetFields(QStringLiteral("ADD"));
+    return 0;
+}
+
+void frmTopic::onAdd(bool afterSetFields)
+{
+    if (!afterSetFields) {
+        FillingControls = true;
+        rememberPositions();
+        CurrentTopicId = 0;
+        return;
+    }
+    FillingControls = true;
+    choosePositions();
+    frAddUpdateView()->setEnabled(true);
+    FillingControls = false;
+}
+
+void frmTopic::beforeSetFields(bool /*adding*/)
+{
+    FillingGuard filling(FillingControls);
+    refillBoards();
+}
+
+void frmTopic::onSaveContinue()
+{
+    // The next topic starts in the chapter of the one saved, with the next number.
+    rememberPositions();
+    SetFields(QStringLiteral("ADD"));
+    {
+        FillingGuard filling(FillingControls);
+        choosePositions();
+    }
+    m_txtTopicNo->setFocus();
+}
+
+void frmTopic::onWriteFailed()
+{
+    m_cboBoard->setFocus();
+}
+
+QWidget* frmTopic::focusAfterSetFields() const
+{
+    return m_cboBoard;
+}
+
+void frmTopic::onListFace()
+{
+    grid()->show();
+    if (LastBoardIndex < 1)
+        LastBoardIndex = m_cboBoard->ListIndex();
+    LastClassIndex = m_cboClass->ListIndex();
+    LastSubjectIndex = m_cboSubject->ListIndex();
+    LastChapterIndex = m_cboChapter->ListIndex();
+    refillBoards();
+    {
+        FillingGuard filling(FillingControls);
+        choose(m_cboBoard, LastBoardIndex);
+        if (m_cboBoard->ListIndex() >= 0) {
+            choose(m_cboClass, LastClassIndex);
+            if (m_cboSubject->ListIndex() < 0) {
+                choose(m_cboSubject, LastSubjectIndex);
+                if (m_cboChapter->ListIndex() < 0)
+                    choose(m_cboChapter, LastChapterIndex);
+            }
+        }
+    }
+    computeFilters();
+}
+
+void frmTopic::computeFilters()
+{
+    auto idText = [](const TwoColumnCombo* c) {
+        if (c->ListIndex() < 0)
+            return QString();
+        const QString id = c->List(c->ListIndex(), 1);
+        return id.isEmpty() ? QStringLiteral("0") : id;
+    };
+    BoardIdFilter = idText(m_cboBoard);
+    ClassIdFilter = idText(m_cboClass);
+    SubjectIdFilter = idText(m_cboSubject);
+    ChapterIdFilter = idText(m_cboChapter);
+    const QString search = txtSearch()->text();
+    SearchTextFilter = search.trimmed().isEmpty() ? QString() : search;
+    if (m_cboBoard->Text().trimmed() == QLatin1String("ALL")) {
+        m_passedBoard.clear();
+        m_passedClass.clear();
+        m_passedSubject.clear();
+        m_passedChapter.clear();
+        m_passedSearch = search.trimmed();
+    } else {
+        m_passedBoard = BoardIdFilter;
+        m_passedClass = ClassIdFilter;
+        m_passedSubject = SubjectIdFilter;
+        m_passedChapter = ChapterIdFilter;
+        m_passedSearch = SearchTextFilter.trimmed();
+    }
+}
+
+bool frmTopic::retrieve(long p_navigate)
+{
+    return m_record.RetriveGrid(grid(), QString(), m_passedBoard, m_passedClass, m_passedSubject, m_passedChapter,
+        QString(), m_passedSearch, QString(), QString(), p_navigate);
+}
+
+void frmTopic::FillGrid(long p_navigate)
+{
+    grid()->Clear();
+    grid()->setRows(2);
+    computeFilters();
+    retrieve(p_navigate);
+    DefineGrid();
+    m_intMode = action::MODE_LIST;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The entry face
+
+void frmTopic::clearEntryFields()
+{
+    m_txtTopicName->clear();
+    m_txtTopicDescription->clear();
+    m_txtTopicNo->clear();
+}
+
+void frmTopic::SetData()
+{
+    FlexGrid* g = grid();
+    const int row = g->Row();
+    // The record shown is the one of row Row: its id is what the duplicate tests leave out.
+    const qint64 id = g->TextMatrix(row, 0).trimmed().toLongLong();
+    idBox()->setText(QString::number(id));
+    CurrentTopicId = id;
+    SetCombo_ItemData(m_cboBoard, g->TextMatrix(row, 2).trimmed().toLongLong());
+    SetCombo_ItemData(m_cboClass, g->TextMatrix(row, 3).trimmed().toLongLong());
+    SetCombo_ItemData(m_cboSubject, g->TextMatrix(row, 4).trimmed().toLongLong());
+    SetCombo_ItemData(m_cboChapter, g->TextMatrix(row, 1).trimmed().toLongLong());
+    m_txtTopicNo->setText(g->TextMatrix(row, 9).trimmed());
+    m_txtTopicName->setText(g->TextMatrix(row, 10).trimmed());
+    m_txtTopicDescription->setPlainText(g->TextMatrix(row, 11).trimmed());
+}
+
+void frmTopic::AssingValue()
+{
+    qint32 number = 0;
+    if (!clsTopic::ToTopicNo(m_txtTopicNo->text(), number))
+        throw platform::Error(13, QStringLiteral("Type mismatch"));
+    m_record.Topic_Id(idBox()->text().trimmed().toLongLong());
+    m_record.Chapter_Id(chosenId(m_cboChapter));
+    m_record.Topic_No(number);
+    m_record.Topic_Name(m_txtTopicName->text().trimmed());
+    m_record.Topic_Desc(m_txtTopicDescription->toPlainText().trimmed());
+}
+
+bool frmTopic::Findingerror()
+{
+    auto refuse = [this](const char* key, QWidget* focus) {
+        ShowAlert(QString(), -1, message(QLatin1String(key)), 5, ActiveFormTitle);
+        if (focus)
+            focus->setFocus();
+        return true;
+    };
+    if (m_cboChapter->ListIndex() < 0)
+        return refuse("blank_chapter", m_cboChapter);
+    if (m_txtTopicNo->text().trimmed().isEmpty())
+        return refuse("blank_topicno", m_txtTopicNo);
+    if (m_txtTopicName->text().trimmed().isEmpty())
+        return refuse("blank_topicname", m_txtTopicName);
+    bool nameUsed = false;
+    try {
+        nameUsed = checkDuplicateName();
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("checkDuplicateEntry"), e);
+        throw AlreadyReported();
+    }
+    if (nameUsed)
+        return refuse("duplicate_topic", m_txtTopicName);
+    if (duplicateFound())
+        return refuse("duplicate_topicno", m_txtTopicNo);
+    return false;
+}
+
+bool frmTopic::checkDuplicateEntry()
+{
+    // The number as it will be stored: "3.5" is topic 4.
+    qint32 number = 0;
+    if (!clsTopic::ToTopicNo(m_txtTopicNo->text(), number))
+        return false; // no number at all: the save refuses it
+    QString sql = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TopicNo = ? AND CHAPTERID = ?");
+    QVariantList params { number, chosenId(m_cboChapter) };
+    if (m_intMode == action::MODE_EDIT) {
+        sql += QStringLiteral(" AND TOPICID <> ?");
+        params << idBox()->text().trimmed().toLongLong();
+    }
+    if (!DBConnection || !DBConnection->isOpen())
+        throw platform::Error(
+            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+    return DBConnection->scalar(sql, params).toLongLong() > 0;
+}
+
+bool frmTopic::checkDuplicateName()
+{
+    QString sql = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TOPICNAME = ? AND CHAPTERID = ?");
+    QVariantList params { CatalogueRecord::storedText(m_txtTopicName->text()), chosenId(m_cboChapter) };
+    if (m_intMode == action::MODE_EDIT) {
+        sql += QStringLiteral(" AND TOPICID <> ?");
+        params << idBox()->text().trimmed().toLongLong();
+    }
+    if (!DBConnection || !DBConnection->isOpen())
+        throw platform::Error(
+            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+    return DBConnection->scalar(sql, params).toLongLong() > 0;
+}
+
+QWidget* frmTopic::firstField() const
+{
+    return m_cboBoard;
+}
+
+QString frmTopic::entryName() const
+{
+    return m_txtTopicName->text().trimmed();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "catalogue/CatalogueForm.h"
+#include "catalogue/clsTopic.h"
+
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
+class TwoColumnCombo;
+
+// The topic window: the topics of CC_Topic, each under a chapter, with a whole number, a name and a
+// description. Its board, class, subject and chapter combos, above both faces, choose the record's
+// chapter on the entry face and filter the list on the list face. Every signed-in user may add;
+// editing and deleting need the user's rights, and a normal user sees only his subjects' topics.
+class frmTopic : public CatalogueForm
+{
+    Q_OBJECT
+public:
+    explicit frmTopic(QWidget* parent = nullptr);
+    ~frmTopic() override;
+
+    QString MenuName() const override { return QStringLiteral("Sub Topics"); }
+    // Edit and delete ask for the user's rights, and Clear also unchooses the combos; the other
+    // actions are the pattern's.
+    int ExecuteAction(int mode, long p_navigate = 0) override;
+
+    // Puts the next free topic number of the chapter into the number box: the largest number plus 1
+    // (halves to the even number); 1 for a chapter without topics.
+    void GetTopicNo(qint64 chapterId);
+
+    // The list with the combos' choices as filters (page selector as given).
+    void FillGrid(long p_navigate);
+
+    // --- handlers (public so that tests can drive them as the user would) -------------------------
+    void CboBoard1_Click();
+    void cboClass_Click();
+    void cboSubject_Click();
+    void cboChapter1_Click();
+    // Key filters: answer the key, or 0 for a key the box does not take (after telling the user).
+    int txtTopicNo_KeyPress(int keyAscii);
+    int txtTopicName_KeyPress(int keyAscii);
+
+    // --- state and controls -------------------------------------------------------------------------
+    int LastBoardIndex = -1;
+    int LastClassIndex = -1;
+    int LastSubjectIndex = -1;
+    int LastChapterIndex = -1;
+    qint64 CurrentTopicId = 0;
+    QString BoardIdFilter;
+    QString ClassIdFilter;
+    QString SubjectIdFilter;
+    QString ChapterIdFilter;
+    QString SearchTextFilter;
+
+    TwoColumnCombo* CboBoard1() const { return m_cboBoard; }
+    TwoColumnCombo* cboClass() const { return m_cboClass; }
+    TwoColumnCombo* cboSubject() const { return m_cboSubject; }
+    TwoColumnCombo* cboChapter1() const { return m_cboChapter; }
+    QLineEdit* txtTopicNo() const { return m_txtTopicNo; }
+    QLineEdit* txtTopicName() const { return m_txtTopicName; }
+    QPlainTextEdit* txtTopicDescription() const { return m_txtTopicDescription; }
+    clsTopic& topicRecord() { return m_record; }
+
+protected:
+    CatalogueRecord& record() override { return m_record; }
+    void SetData() override;
+    void AssingValue() override;
+    bool Findingerror() override;
+    bool checkDuplicateEntry() override;
+    bool writeRecord(int mode) override { return m_record.Update(mode); }
+    bool deleteRecord(qint64 id) override { return m_record.Delete(id); }
+    bool retrieve(long p_navigate) override;
+    void clearEntryFields() override;
+    QWidget* firstField() const override;
+    QString entryName() const override;
+
+    void beforeLoadLists() override;
+    void onActivate() override;
+    void beforeSetFields(bool adding) override;
+    void onAdd(bool afterSetFields) override;
+    void onListFace() override;
+    void onSaveContinue() override;
+    void onWriteFailed() override;
+    QWidget* focusAfterSetFields() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Actions running; an activation that comes back from the busy window of one is no new visit.
+    int m_running = 0;
+    int edit();
+    int clear();
+    bool checkDuplicateName();
+    void refillBoards();
+    void rememberPositions();
+    void choosePositions();
+    void computeFilters();
+    static void choose(TwoColumnCombo* combo, int index);
+    static qint64 chosenId(const TwoColumnCombo* combo);
+
+    clsTopic m_record;
+    // What the last FillGrid passed to the record class; the record arrows list with it again.
+    QString m_passedBoard, m_passedClass, m_passedSubject, m_passedChapter, m_passedSearch;
+
+    QFrame* m_frCommon = nullptr;
+    TwoColumnCombo* m_cboBoard = nullptr;
+    TwoColumnCombo* m_cboClass = nullptr;
+    TwoColumnCombo* m_cboSubject = nullptr;
+    TwoColumnCombo* m_cboChapter = nullptr;
+    QLineEdit* m_txtTopicNo = nullptr;
+    QLineEdit* m_txtTopicName = nullptr;
+    QPlainTextEdit* m_txtTopicDescription = nullptr;
+};
