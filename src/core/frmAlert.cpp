@@ -1,6 +1,7 @@
 #include "core/frmAlert.h"
 
 #include "core/Globals.h"
+#include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
@@ -9,7 +10,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 
 using namespace modMainModule;
@@ -21,16 +21,7 @@ namespace {
 // The Yes and No pictures belong to the box itself rather than to the skin.
 QPixmap ownButtonPicture(const QString& caption, bool over)
 {
-    QPixmap pm(tw(525), tw(255));
-    pm.fill(over ? QColor(0xF0, 0xA0, 0x30) : QColor(0x3A, 0x6E, 0xA5));
-    QPainter p(&pm);
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, caption);
-    return pm;
+    return chrome::ownButtonPicture(caption, QSize(tw(525), tw(255)), over);
 }
 
 } // namespace
@@ -130,11 +121,8 @@ void frmAlert::Form_Load()
 {
     platform::WaitCursor wait;
     // Background picture of the box.
-    auto* background = new QLabel(this);
-    background->setObjectName(QStringLiteral("imgBackground"));
+    QLabel* background = chrome::makeBackground(this);
     background->setPixmap(QPixmap(SkinImagePath + QStringLiteral("error-Screen.jpg")));
-    background->setScaledContents(true);
-    background->setGeometry(rect());
 
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("lblCaption"));

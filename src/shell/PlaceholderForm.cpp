@@ -4,12 +4,11 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "platform/Twips.h"
+#include "shell/ShellUi.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 using namespace modMainModule;
@@ -117,15 +116,7 @@ PlaceholderForm::PlaceholderForm(const Spec& spec, QWidget* parent)
         // Queued: the window may unload itself, and with it the picture that was clicked.
         connect(m_close[i], &MenuPicture::clicked, this, &PlaceholderForm::imgClose_Click, Qt::QueuedConnection);
     }
-    m_close[1]->hide();
-    connect(m_close[0], &MenuPicture::moved, this, [this] {
-        m_close[0]->hide();
-        m_close[1]->show();
-    });
-    connect(m_close[1], &MenuPicture::left, this, [this] {
-        m_close[1]->hide();
-        m_close[0]->show();
-    });
+    shellui::rollOverOnHover(m_close);
 
     if (spec.guardsMenu)
         ChildFormOpen = true;
@@ -169,15 +160,7 @@ int PlaceholderForm::ExecuteAction(int mode, long pageSelector)
 
 void PlaceholderForm::ZOrder(int /*position*/)
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->show();
-        sub->raise();
-        if (QMdiArea* area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    } else {
-        show();
-        raise();
-    }
+    shellui::bringForward(this);
 }
 
 void PlaceholderForm::imgClose_Click()

@@ -5,12 +5,15 @@
 #include "core/Globals.h"
 #include "core/SystemInfo.h"
 #include "core/Texts.h"
+#include "core/WindowChrome.h"
 #include "core/modFileUtils.h"
 #include "platform/Error.h"
+#include "platform/ErrorText.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "shell/ShellServices.h"
+#include "shell/ShellUi.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 
 #include <QCoreApplication>
@@ -48,14 +51,10 @@ frmAbout::frmAbout(QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setModal(true);
     setFixedSize(tw(5790), tw(3990));
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
+    const QFont font = shellui::formFont();
     setFont(font);
 
-    m_background = new QLabel(this);
-    m_background->setObjectName(QStringLiteral("imgBackground"));
-    m_background->setGeometry(rect());
-    m_background->setScaledContents(true);
+    m_background = chrome::makeBackground(this);
     m_background->setMouseTracking(true);
     m_background->installEventFilter(this);
 
@@ -138,11 +137,8 @@ void frmAbout::Form_Load()
 
 void frmAbout::reportPictureError(const std::exception& e, const QString& where)
 {
-    const auto* err = dynamic_cast<const platform::Error*>(&e);
     ShowAlert(QString(), -1, QString(), 64,
-        QStringLiteral("%1 %2 mdiMain - %3 ")
-            .arg(err ? err->number() : 0)
-            .arg(err ? err->description() : QString::fromUtf8(e.what()), where));
+        QStringLiteral("%1 %2 mdiMain - %3 ").arg(platform::errorNumber(e)).arg(platform::errorDescription(e), where));
 }
 
 void frmAbout::loadImages()

@@ -6,20 +6,19 @@
 #include "core/Globals.h"
 #include "core/Processing.h"
 #include "core/Settings.h"
+#include "core/SharedConnection.h"
 #include "core/SystemInfo.h"
 #include "core/TimeStamps.h"
 #include "platform/ClickableImage.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
-#include "platform/Error.h"
+#include "platform/ErrorText.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "shell/BackupService.h"
-#include "shell/RegisterAdminForms.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "shell/ShellUi.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,24 +32,9 @@ const QString kCaption = QStringLiteral("Backup and Restore");
 const QString kRestoreTitle = QStringLiteral("Backup/Restore");
 const QString kPrompt = QStringLiteral("Select folder where you want to take the backup.");
 
-QString descriptionOf(const std::exception& e)
-{
-    if (const auto* error = dynamic_cast<const platform::Error*>(&e))
-        return error->description();
-    return QString::fromUtf8(e.what());
-}
-
 void say(const QString& text, const QString& title)
 {
     ShowAlert(QString(), -1, text, 0, title);
-}
-
-db::Connection& connection()
-{
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return *DBConnection;
 }
 
 bool isNumeric(const QString& text, double* value = nullptr)
@@ -100,27 +84,13 @@ private:
 } // namespace
 
 frmBackup::frmBackup(QWidget* parent)
-    : QWidget(parent)
+    : AdminWindow(QStringLiteral("frmBackup"), kCaption, QRect(60, 250, 11805, 8895), parent)
 {
-    setObjectName(QStringLiteral("frmBackup"));
-    setWindowTitle(kCaption);
-    setGeometry(platform::twRect(60, 250, 11805, 8895));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(252, 252, 252));
-    setPalette(pal);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    setFont(font);
-
-    adminui::makeCaption(this, kCaption);
-    adminui::makeClosePicture(this, 11400, 120, m_imgClose);
-    for (MenuPicture* picture : m_imgClose)
-        connect(picture, &MenuPicture::clicked, this, &frmBackup::imgClose_Click, Qt::QueuedConnection);
+    addClosePicture(11400, 120);
 
     auto button = [this](QWidget* parent, const char* label, const char* picture, const QString& caption, int left,
                       int top, void (frmBackup::*handler)()) {
-        auto* b = adminui::makeLabelButton(
+        auto* b = shellui::makeLabelButton(
             parent, QLatin1String(label), QLatin1String(picture), caption, left, top, 1200, 315);
         connect(b, &platform::ClickableImage::clicked, this, handler, Qt::QueuedConnection);
         return b;
@@ -129,25 +99,25 @@ frmBackup::frmBackup(QWidget* parent)
     QGroupBox* frame1 = frame(this, "Frame1", kCaption, 240, 600, 11300, 8000);
 
     QGroupBox* frame2 = frame(frame1, "Frame2", QStringLiteral("Last Backup"), 240, 300, 10800, 700);
-    adminui::makeLabel(frame2, QStringLiteral("Last backup taken on :"), 240, 300, 2400, 285);
-    m_lblLastBackupDate = adminui::makeLabel(frame2, QStringLiteral("No backup taken"), 2700, 300, 3000, 285);
+    shellui::makeLabel(frame2, QStringLiteral("Last backup taken on :"), 240, 300, 2400, 285);
+    m_lblLastBackupDate = shellui::makeLabel(frame2, QStringLiteral("No backup taken"), 2700, 300, 3000, 285);
     m_lblLastBackupDate->setObjectName(QStringLiteral("lblLastBackupDate"));
 
     QGroupBox* frame3 = frame(frame1, "Frame3", QStringLiteral("Backup"), 240, 1100, 10800, 1500);
-    adminui::makeLabel(
+    shellui::makeLabel(
         frame3, QStringLiteral("Select the folder where you want to take the backup:"), 240, 300, 6000, 285);
-    m_txtBackupFileName = adminui::makeTextBox(frame3, QStringLiteral("txtBackupFileName"), 240, 650, 7200, 315);
+    m_txtBackupFileName = shellui::makeTextBox(frame3, QStringLiteral("txtBackupFileName"), 240, 650, 7200, 315);
     m_txtBackupFileName->setReadOnly(true);
     button(frame3, "lblBrowse", "imgBrowse", QStringLiteral("Browse"), 7600, 650, &frmBackup::lblBrowse_Click);
     button(frame3, "lblGo", "imgGo", QStringLiteral("Go"), 8950, 650, &frmBackup::lblGo_Click);
-    adminui::makeLabel(frame3, QStringLiteral("DataBase size:"), 240, 1080, 1500, 285);
-    m_lblsize = adminui::makeLabel(frame3, QStringLiteral("0"), 1800, 1080, 1500, 285);
+    shellui::makeLabel(frame3, QStringLiteral("DataBase size:"), 240, 1080, 1500, 285);
+    m_lblsize = shellui::makeLabel(frame3, QStringLiteral("0"), 1800, 1080, 1500, 285);
     m_lblsize->setObjectName(QStringLiteral("lblsize"));
 
     QGroupBox* frame4 = frame(frame1, "Frame4", QStringLiteral("Restore"), 240, 2700, 10800, 1200);
-    adminui::makeLabel(
+    shellui::makeLabel(
         frame4, QStringLiteral("Select the folder from where you want to restore data:"), 240, 300, 6000, 285);
-    m_txtRestoreFileName = adminui::makeTextBox(frame4, QStringLiteral("txtRestoreFileName"), 240, 650, 7200, 315);
+    m_txtRestoreFileName = shellui::makeTextBox(frame4, QStringLiteral("txtRestoreFileName"), 240, 650, 7200, 315);
     m_txtRestoreFileName->setReadOnly(true);
     button(frame4, "lblBrowseRestore", "imgBrowseRestore", QStringLiteral("Browse"), 7600, 650,
         &frmBackup::lblBrowseRestore_Click);
@@ -157,9 +127,9 @@ frmBackup::frmBackup(QWidget* parent)
     m_check1 = new QCheckBox(QStringLiteral("Remind me about backup"), frame5);
     m_check1->setObjectName(QStringLiteral("Check1"));
     m_check1->setGeometry(platform::twRect(240, 450, 3000, 285));
-    adminui::makeLabel(frame5, QStringLiteral("After"), 3400, 450, 600, 285);
-    m_txtdays = adminui::makeTextBox(frame5, QStringLiteral("txtdays"), 4000, 420, 500, 315, 2);
-    adminui::makeLabel(frame5, QStringLiteral("Days backup reminder should be given."), 4600, 450, 4000, 285);
+    shellui::makeLabel(frame5, QStringLiteral("After"), 3400, 450, 600, 285);
+    m_txtdays = shellui::makeTextBox(frame5, QStringLiteral("txtdays"), 4000, 420, 500, 315, 2);
+    shellui::makeLabel(frame5, QStringLiteral("Days backup reminder should be given."), 4600, 450, 4000, 285);
     button(frame5, "lblSave", "imgSave", QStringLiteral("Save"), 8950, 420, &frmBackup::lblSave_Click);
     connect(m_check1, &QCheckBox::toggled, this, &frmBackup::Check1_Click);
     connect(m_txtdays, &QLineEdit::textChanged, this, &frmBackup::txtdays_Change);
@@ -169,12 +139,12 @@ frmBackup::frmBackup(QWidget* parent)
     m_chkapproveQuestion->setObjectName(QStringLiteral("chkapproveQuestion"));
     m_chkapproveQuestion->setGeometry(platform::twRect(240, 400, 3000, 285));
     button(frame7, "lblapprove", "imgapprove", QStringLiteral("Save"), 8950, 370, &frmBackup::lblapprove_Click);
-    adminui::makeLabel(frame7, QStringLiteral("Note : Click on default Approve  for default approval of Questions"),
+    shellui::makeLabel(frame7, QStringLiteral("Note : Click on default Approve  for default approval of Questions"),
         240, 750, 8000, 285);
 
     QGroupBox* frame6 = frame(frame1, "Frame6", QStringLiteral("Compact and Repair Database"), 240, 6400, 10800, 1100);
-    adminui::makeLabel(frame6, QStringLiteral("Note : Compact  and repair database  "), 240, 450, 5000, 285);
-    auto* compact = adminui::makeLabelButton(frame6, QStringLiteral("lblcompact"), QStringLiteral("imgcompact"),
+    shellui::makeLabel(frame6, QStringLiteral("Note : Compact  and repair database  "), 240, 450, 5000, 285);
+    auto* compact = shellui::makeLabelButton(frame6, QStringLiteral("lblcompact"), QStringLiteral("imgcompact"),
         QStringLiteral("Compact And Repair "), 7600, 420, 2550, 315);
     connect(compact, &platform::ClickableImage::clicked, this, &frmBackup::lblcompact_Click, Qt::QueuedConnection);
 
@@ -184,22 +154,12 @@ frmBackup::frmBackup(QWidget* parent)
 
 frmBackup::~frmBackup() = default;
 
-void frmBackup::unloadSelf()
-{
-    Forms::unload(objectName());
-}
-
-void frmBackup::ZOrder(int)
-{
-    adminui::bringForward(this);
-}
-
 void frmBackup::Form_Load()
 {
     try {
         m_lblsize->setText(QStringLiteral("0"));
         db::Recordset rs;
-        rs.open(connection(), QStringLiteral("SELECT * FROM T_Backup"));
+        rs.open(SharedConnection(), QStringLiteral("SELECT * FROM T_Backup"));
         if (!rs.eof()) {
             const QDateTime date = modUtility::ParseStoredDate(rs.text(QStringLiteral("BackupDate")));
             m_lblLastBackupDate->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
@@ -209,7 +169,7 @@ void frmBackup::Form_Load()
         } else {
             m_lblLastBackupDate->setText(QStringLiteral("No Backup"));
         }
-        rs.open(connection(), QStringLiteral("SELECT * FROM T_Configuration"));
+        rs.open(SharedConnection(), QStringLiteral("SELECT * FROM T_Configuration"));
         if (!rs.eof()) {
             const bool approve = rs.toLongLong(QStringLiteral("ApproveStatus")) != 0;
             m_chkapproveQuestion->setChecked(approve);
@@ -232,52 +192,22 @@ void frmBackup::Form_Activate()
     }
 }
 
-void frmBackup::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
-    QWidget::changeEvent(e);
-}
-
-void frmBackup::showEvent(QShowEvent* e)
-{
-    Form_Activate();
-    QWidget::showEvent(e);
-}
-
-bool frmBackup::CloseForm()
-{
-    if (Unload_Confirmation(this, kCaption, 3) != 0)
-        return false;
-    unloadSelf();
-    return true;
-}
-
-void frmBackup::imgClose_Click()
-{
-    try {
-        if (Unload_Confirmation(this, kCaption, 0) == 0)
-            unloadSelf();
-    } catch (const std::exception& e) {
-        ReportError(QStringLiteral("frmBackup - imgClose_Click"), e);
-    }
-}
-
 void frmBackup::lblBrowse_Click()
 {
-    try {
-        m_txtBackupFileName->setText(mdlAPI::BrowseForFolder(this, kPrompt));
-    } catch (const std::exception& e) {
-        dialogs::plainMessage(descriptionOf(e), 0, ApplicationTitle(), this);
-    }
+    browseInto(m_txtBackupFileName);
 }
 
 void frmBackup::lblBrowseRestore_Click()
 {
+    browseInto(m_txtRestoreFileName);
+}
+
+void frmBackup::browseInto(QLineEdit* box)
+{
     try {
-        m_txtRestoreFileName->setText(mdlAPI::BrowseForFolder(this, kPrompt));
+        box->setText(mdlAPI::BrowseForFolder(this, kPrompt));
     } catch (const std::exception& e) {
-        dialogs::plainMessage(descriptionOf(e), 0, ApplicationTitle(), this);
+        dialogs::plainMessage(platform::errorDescription(e), 0, ApplicationTitle(), this);
     }
 }
 
@@ -303,7 +233,7 @@ void frmBackup::lblGo_Click()
         BusyWindow busy(QStringLiteral("Please wait while copying files."));
         BackupService::MakeBackup(chosen, data, stamp.date());
         const qint64 written
-            = BackupService::RecordBackup(connection(), stamp, m_check1->isChecked(), daysIn(m_txtdays));
+            = BackupService::RecordBackup(SharedConnection(), stamp, m_check1->isChecked(), daysIn(m_txtdays));
         m_lblLastBackupDate->setText(GetLastBackupDate());
         busy.close();
         if (written == 1) {
@@ -311,7 +241,7 @@ void frmBackup::lblGo_Click()
             return;
         }
     } catch (const std::exception& e) {
-        failure = descriptionOf(e);
+        failure = platform::errorDescription(e);
     }
     say(failure, kCaption);
     dialogs::plainMessage(failure, 0, ApplicationTitle(), this);
@@ -358,12 +288,12 @@ void frmBackup::lblRestoreGo_Click()
             try {
                 BackupService::Restore(chosen, data, DatabaseKey());
             } catch (const std::exception& e) {
-                failure = descriptionOf(e);
+                failure = platform::errorDescription(e);
             }
             try {
                 reopen(data.databaseFile);
             } catch (const std::exception& e) {
-                failure += (failure.isEmpty() ? QString() : QStringLiteral("\r\n")) + descriptionOf(e);
+                failure += (failure.isEmpty() ? QString() : QStringLiteral("\r\n")) + platform::errorDescription(e);
             }
         }
         if (failure.isEmpty())
@@ -372,7 +302,7 @@ void frmBackup::lblRestoreGo_Click()
             say(failure, kCaption);
     } catch (const std::exception& e) {
         modUtility::CloseProcessingWindow();
-        say(descriptionOf(e), kCaption);
+        say(platform::errorDescription(e), kCaption);
     }
 }
 
@@ -437,9 +367,9 @@ void frmBackup::lblSave_Click()
                 say(QStringLiteral("Please set valid days."), kRestoreTitle);
                 return;
             }
-            changed = BackupService::SaveReminder(connection(), true, int(days), stamp);
+            changed = BackupService::SaveReminder(SharedConnection(), true, int(days), stamp);
         } else {
-            changed = BackupService::SaveReminder(connection(), false, 0, stamp);
+            changed = BackupService::SaveReminder(SharedConnection(), false, 0, stamp);
         }
         say(changed == 1 ? QStringLiteral("Reminder data saved successfully.") : QStringLiteral("Please take backup."),
             kRestoreTitle);
@@ -456,7 +386,7 @@ void frmBackup::lblapprove_Click()
                                          : QStringLiteral(" Do you want to set Approve Questions setting OFF? ");
         if (ShowAlert(QString(), -1, question, 4, QStringLiteral("Backup Form")) != 6)
             return;
-        BackupService::SaveApproveStatus(connection(), approve);
+        BackupService::SaveApproveStatus(SharedConnection(), approve);
         // The setting in force is the one saved, never a box ticked and left unsaved.
         QuestionApprovalOn = approve;
     } catch (const std::exception& e) {

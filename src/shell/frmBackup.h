@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/ChildForm.h"
+#include "shell/AdminWindow.h"
 
-#include <QWidget>
-
-class MenuPicture;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -14,7 +11,7 @@ class ClickableImage;
 
 // Backup, restore and compaction of the database in use, the backup reminder settings and the
 // default approval of new questions (administrators only).
-class frmBackup : public QWidget, public IChildForm
+class frmBackup : public AdminWindow
 {
     Q_OBJECT
 public:
@@ -23,12 +20,9 @@ public:
 
     QString MenuName() const override { return QStringLiteral("Backup"); }
     QString MenuItemName() const override { return QStringLiteral("Configuration"); }
-    bool CloseForm() override;
-    int ExecuteAction(int, long = 0) override { return 0; }
-    void ZOrder(int position = 0) override;
 
     void Form_Load();
-    void Form_Activate();
+    void Form_Activate() override;
     void lblBrowse_Click();
     void lblBrowseRestore_Click();
     void lblGo_Click();
@@ -36,7 +30,6 @@ public:
     void lblcompact_Click();
     void lblSave_Click();
     void lblapprove_Click();
-    void imgClose_Click();
 
     QLabel* lblLastBackupDate() const { return m_lblLastBackupDate; }
     QLineEdit* txtBackupFileName() const { return m_txtBackupFileName; }
@@ -46,15 +39,16 @@ public:
     QCheckBox* chkapproveQuestion() const { return m_chkapproveQuestion; }
 
 protected:
-    void changeEvent(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    // CloseForm asks the close question for screen mode 3 (the close picture for 0).
+    int closeMode() const override { return 3; }
 
 private:
     void Check1_Click();
     void txtdays_Change();
     // Opens the shared connection again on the file that was in use.
     void reopen(const QString& databaseFile);
-    void unloadSelf();
+    // The folder chosen in the folder dialog into the box.
+    void browseInto(QLineEdit* box);
 
     QLabel* m_lblLastBackupDate = nullptr;
     QLabel* m_lblsize = nullptr;
@@ -63,5 +57,4 @@ private:
     QLineEdit* m_txtdays = nullptr;
     QCheckBox* m_check1 = nullptr;
     QCheckBox* m_chkapproveQuestion = nullptr;
-    MenuPicture* m_imgClose[2] = {};
 };

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/ChildForm.h"
-
-#include <QWidget>
+#include "shell/AdminWindow.h"
 
 class QLabel;
 namespace platform {
@@ -11,7 +9,7 @@ class ClickableImage;
 
 // The backup reminder the sign-in offers an administrator: "Take Backup" opens the backup window,
 // "Skip" closes it. Nothing else closes it, so the menu does nothing while it is active.
-class frmBackupReminder : public QWidget, public IChildForm
+class frmBackupReminder : public AdminWindow
 {
     Q_OBJECT
 public:
@@ -21,8 +19,6 @@ public:
     QString MenuName() const override { return QStringLiteral("Backup and Reminder"); }
     QString MenuItemName() const override { return QStringLiteral("Configuration"); }
     bool CloseForm() override { return false; }
-    int ExecuteAction(int, long = 0) override { return 0; }
-    void ZOrder(int position = 0) override;
 
     void Form_Load();
     void lblBackup_Click();

@@ -7,15 +7,13 @@
 #include "platform/ClickableImage.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
-#include "platform/Error.h"
+#include "platform/ErrorText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "shell/DatabaseConfig.h"
-#include "shell/RegisterAdminForms.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "shell/ShellUi.h"
 #include "shell/mdiMain.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,91 +27,48 @@ const QString kCaption = QStringLiteral("Configuration");
 
 void reportInBox(const std::exception& e)
 {
-    const auto* error = dynamic_cast<const platform::Error*>(&e);
-    const QString text = error ? QString::number(error->number()) + QStringLiteral(" ") + error->description()
-                               : QStringLiteral("0 ") + QString::fromUtf8(e.what());
-    dialogs::plainMessage(text, 64, ActiveFormTitle);
+    dialogs::plainMessage(
+        QString::number(platform::errorNumber(e)) + QStringLiteral(" ") + platform::errorDescription(e), 64,
+        ActiveFormTitle);
 }
 
 } // namespace
 
 frmConfig::frmConfig(QWidget* parent)
-    : QWidget(parent)
+    : AdminWindow(QStringLiteral("frmConfig"), kCaption, QRect(60, 250, 11805, 8895), parent)
 {
-    setObjectName(QStringLiteral("frmConfig"));
-    setWindowTitle(kCaption);
-    setGeometry(platform::twRect(60, 250, 11805, 8895));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(252, 252, 252));
-    setPalette(pal);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    setFont(font);
-
-    adminui::makeCaption(this, kCaption);
-    adminui::makeClosePicture(this, 11370, 135, m_imgClose);
-    for (MenuPicture* picture : m_imgClose)
-        connect(picture, &MenuPicture::clicked, this, &frmConfig::imgClose_Click, Qt::QueuedConnection);
+    addClosePicture(11370, 135);
 
     auto* frame = new QGroupBox(QStringLiteral("Select MS Access database file (*.mdb)"), this);
     frame->setObjectName(QStringLiteral("fraMDB"));
     frame->setGeometry(platform::twRect(300, 900, 11200, 1800));
-    adminui::makeLabel(frame, QStringLiteral("Database Path:"), 240, 480, 1500, 285);
-    m_txtAccessFile = adminui::makeTextBox(frame, QStringLiteral("txtAccessFile"), 1800, 450, 8040, 315);
+    shellui::makeLabel(frame, QStringLiteral("Database Path:"), 240, 480, 1500, 285);
+    m_txtAccessFile = shellui::makeTextBox(frame, QStringLiteral("txtAccessFile"), 1800, 450, 8040, 315);
     // A long path can be read in full in the tooltip.
     connect(m_txtAccessFile, &QLineEdit::textChanged, m_txtAccessFile, &QLineEdit::setToolTip);
 
-    m_lblBrowseAccess = adminui::makeLabelButton(frame, QStringLiteral("lblBrowseAccess"),
+    m_lblBrowseAccess = shellui::makeLabelButton(frame, QStringLiteral("lblBrowseAccess"),
         QStringLiteral("imgBrowsAccess"), QStringLiteral("Browse"), 9960, 450, 1050, 315);
     m_lblBrowseAccess->setToolTip(QStringLiteral("Browse for Database Path"));
     connect(m_lblBrowseAccess, &platform::ClickableImage::clicked, this, &frmConfig::lblBrowseAccess_Click,
         Qt::QueuedConnection);
-    m_lblMDBConnect = adminui::makeLabelButton(frame, QStringLiteral("lblMDBConnect"), QStringLiteral("imgConnect"),
+    m_lblMDBConnect = shellui::makeLabelButton(frame, QStringLiteral("lblMDBConnect"), QStringLiteral("imgConnect"),
         QStringLiteral("Connect"), 1800, 1050, 1200, 330);
     m_lblMDBConnect->setToolTip(QStringLiteral("Connect to Source Database"));
     connect(m_lblMDBConnect, &platform::ClickableImage::clicked, this, &frmConfig::lblMDBConnect_Click,
         Qt::QueuedConnection);
 
-    ChildFormOpen = true;
+    guardMenu();
     if (DBConnection && DBConnection->isOpen())
         m_txtAccessFile->setText(DBConnection->path());
     Forms::add(this);
 }
 
-frmConfig::~frmConfig()
-{
-    // However the window goes, the menu is free again.
-    ChildFormOpen = false;
-}
-
-void frmConfig::unloadSelf()
-{
-    ChildFormOpen = false;
-    Forms::unload(objectName());
-}
-
-void frmConfig::ZOrder(int)
-{
-    adminui::bringForward(this);
-}
+frmConfig::~frmConfig() = default;
 
 void frmConfig::Form_Activate()
 {
     ActiveFormTitle = kCaption;
-}
-
-void frmConfig::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
-    QWidget::changeEvent(e);
-}
-
-void frmConfig::showEvent(QShowEvent* e)
-{
-    Form_Activate();
-    QWidget::showEvent(e);
 }
 
 bool frmConfig::FileExists(const QString& sPathName)
@@ -121,23 +76,10 @@ bool frmConfig::FileExists(const QString& sPathName)
     return !sPathName.isEmpty() && QFileInfo::exists(sPathName);
 }
 
-bool frmConfig::CloseForm()
-{
-    if (Unload_Confirmation(this, kCaption, m_intMode) != 0)
-        return false;
-    unloadSelf();
-    return true;
-}
-
 void frmConfig::imgClose_Click()
 {
-    try {
-        m_intMode = 3;
-        if (Unload_Confirmation(this, kCaption, m_intMode) == 0)
-            unloadSelf();
-    } catch (const std::exception& e) {
-        ReportError(QStringLiteral("frmConfig - imgClose_Click"), e);
-    }
+    m_intMode = 3;
+    AdminWindow::imgClose_Click();
 }
 
 void frmConfig::lblBrowseAccess_Click()

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "core/ChildForm.h"
+#include "shell/AdminWindow.h"
 
-#include <QWidget>
-
-class MenuPicture;
 class QLineEdit;
 namespace platform {
 class ClickableImage;
 }
 
 // The choice of the database file the program works on (administrators only).
-class frmConfig : public QWidget, public IChildForm
+class frmConfig : public AdminWindow
 {
     Q_OBJECT
 public:
@@ -20,14 +17,12 @@ public:
 
     QString MenuName() const override { return QStringLiteral("Configuration"); }
     QString MenuItemName() const override { return QStringLiteral("Database"); }
-    bool CloseForm() override;
-    int ExecuteAction(int, long = 0) override { return 0; }
-    void ZOrder(int position = 0) override;
 
-    void Form_Activate();
+    void Form_Activate() override;
     void lblBrowseAccess_Click();
     void lblMDBConnect_Click();
-    void imgClose_Click();
+    // The close question is asked for screen mode 3 from now on.
+    void imgClose_Click() override;
 
     // Test-opens the chosen file; 0 or the error number (the previous connection stays on failure).
     long OpenMDB();
@@ -36,16 +31,13 @@ public:
     QLineEdit* txtAccessFile() const { return m_txtAccessFile; }
 
 protected:
-    void changeEvent(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    int closeMode() const override { return m_intMode; }
+    int closePictureMode() const override { return m_intMode; }
 
 private:
-    void unloadSelf();
-
     QLineEdit* m_txtAccessFile = nullptr;
     platform::ClickableImage* m_lblBrowseAccess = nullptr;
     platform::ClickableImage* m_lblMDBConnect = nullptr;
-    MenuPicture* m_imgClose[2] = {};
     QString m_path;
     int m_intMode = 0;
 };

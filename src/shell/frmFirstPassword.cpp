@@ -7,40 +7,14 @@
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/Twips.h"
+#include "shell/ShellUi.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 #include "shell/frmLogin.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 using namespace modMainModule;
-
-namespace {
-
-constexpr long kFocusColour = 13697023;
-constexpr long kNormalColour = 16777215;
-
-void setBoxColour(QLineEdit* box, long colour)
-{
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, platform::vbColor(colour));
-    box->setPalette(pal);
-}
-
-void selectAllText(QLineEdit* box)
-{
-    box->setFocus();
-    box->home(false);
-    box->end(true);
-}
-
-void notice(const QString& text)
-{
-    ShowAlert(QString(), -1, text, 64, ActiveFormTitle);
-}
-
-} // namespace
 
 frmFirstPassword::frmFirstPassword(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
@@ -49,9 +23,7 @@ frmFirstPassword::frmFirstPassword(QWidget* parent)
     setModal(true);
     setWindowTitle(QStringLiteral("Administrator Password"));
     setFixedSize(380, 190);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(shellui::formFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(252, 252, 252));
     setPalette(pal);
@@ -73,8 +45,8 @@ frmFirstPassword::frmFirstPassword(QWidget* parent)
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
         e->setGeometry(180, top, 170, 22);
-        e->installEventFilter(this);
-        setBoxColour(e, kNormalColour);
+        shellui::setBoxColour(e, shellui::kNormalColour);
+        shellui::paintFocus(e);
         l->setBuddy(e);
         return e;
     };
@@ -97,38 +69,11 @@ frmFirstPassword::frmFirstPassword(QWidget* parent)
         m_cancel[i]->setGeometry(230, 138, 70, 22);
         connect(m_cancel[i], &MenuPicture::clicked, this, &frmFirstPassword::imgCancel_Click);
     }
-    m_ok[1]->hide();
-    m_cancel[1]->hide();
-    connect(m_ok[0], &MenuPicture::moved, this, [this] {
-        m_ok[0]->hide();
-        m_ok[1]->show();
-    });
-    connect(m_ok[1], &MenuPicture::left, this, [this] {
-        m_ok[1]->hide();
-        m_ok[0]->show();
-    });
-    connect(m_cancel[0], &MenuPicture::moved, this, [this] {
-        m_cancel[0]->hide();
-        m_cancel[1]->show();
-    });
-    connect(m_cancel[1], &MenuPicture::left, this, [this] {
-        m_cancel[1]->hide();
-        m_cancel[0]->show();
-    });
+    shellui::rollOverOnHover(m_ok);
+    shellui::rollOverOnHover(m_cancel);
 }
 
 frmFirstPassword::~frmFirstPassword() = default;
-
-bool frmFirstPassword::eventFilter(QObject* watched, QEvent* event)
-{
-    if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-        if (event->type() == QEvent::FocusIn)
-            setBoxColour(box, kFocusColour);
-        else if (event->type() == QEvent::FocusOut)
-            setBoxColour(box, kNormalColour);
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 QString frmFirstPassword::newPassword() const
 {
@@ -137,30 +82,8 @@ QString frmFirstPassword::newPassword() const
 
 bool frmFirstPassword::Findingerror()
 {
-    const QString blank = GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("blank_pass"));
-    if (m_txtNewPassword->text().trimmed().isEmpty()) {
-        notice(blank);
-        selectAllText(m_txtNewPassword);
-        return true;
-    }
-    if (m_txtNewPassword->text().trimmed().size() < 5) {
-        notice(QStringLiteral("Password length should be minimum 5 characters."));
-        selectAllText(m_txtNewPassword);
-        return true;
-    }
-    if (m_txtConfirmPassword->text().trimmed().isEmpty()) {
-        notice(blank);
-        selectAllText(m_txtConfirmPassword);
-        return true;
-    }
-    if (m_txtConfirmPassword->text() != m_txtNewPassword->text()) {
-        notice(QStringLiteral("New password and confirm password do not match."));
-        m_txtNewPassword->clear();
-        m_txtConfirmPassword->clear();
-        m_txtNewPassword->setFocus();
-        return true;
-    }
-    return false;
+    return shellui::refuseBlankOrShortPassword(m_txtNewPassword, m_txtConfirmPassword)
+        || shellui::refusePasswordMismatch(m_txtNewPassword, m_txtConfirmPassword);
 }
 
 bool frmFirstPassword::StorePassword()
@@ -183,11 +106,11 @@ void frmFirstPassword::lblChangePassword_Click()
         if (Findingerror())
             return;
         if (!StorePassword()) {
-            notice(GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("invalid_user")));
+            shellui::notice(GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("invalid_user")));
             reject();
             return;
         }
-        notice(QStringLiteral("Password changed successfully."));
+        shellui::notice(QStringLiteral("Password changed successfully."));
         accept();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("frmFirstPassword - lblChangePassword_Click"), e);

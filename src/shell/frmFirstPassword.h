@@ -27,9 +27,6 @@ public:
     QLineEdit* txtNewPassword() const { return m_txtNewPassword; }
     QLineEdit* txtConfirmPassword() const { return m_txtConfirmPassword; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QLineEdit* m_txtNewPassword = nullptr;
     QLineEdit* m_txtConfirmPassword = nullptr;

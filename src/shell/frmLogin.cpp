@@ -10,13 +10,14 @@
 #include "core/Texts.h"
 #include "core/TimeStamps.h"
 #include "core/UserRights.h"
+#include "core/WindowChrome.h"
 #include "core/clsGetRec.h"
 #include "core/modFileUtils.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Twips.h"
 #include "shell/ShellServices.h"
+#include "shell/ShellUi.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 #include "shell/frmFirstPassword.h"
 #include "shell/mdiMain.h"
@@ -27,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 using namespace modMainModule;
 using platform::ClickableImage;
@@ -37,37 +37,6 @@ const QString frmLogin::kBuiltInAdmin = QStringLiteral("admin");
 namespace {
 
 const QString kLogin = QStringLiteral("Login");
-constexpr long kFocusColour = 13697023;
-constexpr long kNormalColour = 16777215;
-
-// Browse and Connect carry pictures of the dialog itself rather than skin pictures.
-QPixmap ownButtonPicture(const QString& caption, const QSize& size, bool over)
-{
-    QPixmap pm(size);
-    pm.fill(over ? QColor(0xF0, 0xA0, 0x30) : QColor(0x3A, 0x6E, 0xA5));
-    QPainter p(&pm);
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, caption);
-    return pm;
-}
-
-void setBoxColour(QLineEdit* box, long colour)
-{
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, platform::vbColor(colour));
-    box->setPalette(pal);
-}
-
-void selectAllText(QLineEdit* box)
-{
-    box->setFocus();
-    box->home(false);
-    box->end(true);
-}
 
 } // namespace
 
@@ -78,14 +47,9 @@ frmLogin::frmLogin(QWidget* parent)
     setModal(true);
     setFixedSize(400, 260);
     setWindowTitle(kLogin);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(shellui::formFont());
 
-    m_background = new QLabel(this);
-    m_background->setObjectName(QStringLiteral("imgBackground"));
-    m_background->setGeometry(rect());
-    m_background->setScaledContents(true);
+    m_background = chrome::makeBackground(this);
     m_background->setMouseTracking(true);
     m_background->installEventFilter(this);
 
@@ -112,7 +76,8 @@ frmLogin::frmLogin(QWidget* parent)
 
     for (QLineEdit* box : { m_txtUserName, m_txtPassword }) {
         box->installEventFilter(this);
-        setBoxColour(box, kNormalColour);
+        shellui::setBoxColour(box, shellui::kNormalColour);
+        shellui::paintFocus(box);
     }
     connect(m_txtPassword, &QLineEdit::returnPressed, this, [this] { txtPassword_KeyPress(13); });
 
@@ -130,8 +95,9 @@ frmLogin::frmLogin(QWidget* parent)
     makeButton(m_imgLogin, QStringLiteral("imgLogin"), 120, 214, 70, 22);
     makeButton(m_imgCancel, QStringLiteral("imgCancel"), 210, 214, 70, 22);
     for (int i = 0; i < 2; ++i) {
-        m_imgBrowse.image[i]->setPixmap(ownButtonPicture(QStringLiteral("Browse"), QSize(60, 22), i == 1));
-        m_imgConnect.image[i]->setPixmap(ownButtonPicture(QStringLiteral("Connect"), QSize(62, 22), i == 1));
+        // Browse and Connect carry pictures of the dialog itself rather than skin pictures.
+        m_imgBrowse.image[i]->setPixmap(chrome::ownButtonPicture(QStringLiteral("Browse"), QSize(60, 22), i == 1));
+        m_imgConnect.image[i]->setPixmap(chrome::ownButtonPicture(QStringLiteral("Connect"), QSize(62, 22), i == 1));
         connect(m_imgBrowse.image[i], &MenuPicture::clicked, this, &frmLogin::imgBrowse_Click);
         connect(m_imgConnect.image[i], &MenuPicture::clicked, this, &frmLogin::imgConnect_Click);
         connect(m_imgLogin.image[i], &MenuPicture::clicked, this, &frmLogin::imgLogin_Click);
@@ -292,14 +258,6 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_background)
             MakeRolloverEffect(QString());
         break;
-    case QEvent::FocusIn:
-        if (watched == m_txtUserName || watched == m_txtPassword)
-            setBoxColour(static_cast<QLineEdit*>(watched), kFocusColour);
-        break;
-    case QEvent::FocusOut:
-        if (watched == m_txtUserName || watched == m_txtPassword)
-            setBoxColour(static_cast<QLineEdit*>(watched), kNormalColour);
-        break;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
             rightButtonDown();
@@ -375,10 +333,7 @@ void frmLogin::imgBrowse_Click()
         if (!path.isEmpty())
             m_txtFileName->setText(path);
     } catch (const std::exception& e) {
-        const auto* err = dynamic_cast<const platform::Error*>(&e);
-        dialogs::plainMessage((err ? err->description() : QString::fromUtf8(e.what())) + QStringLiteral(" ")
-                + QString::number(err ? err->number() : 0),
-            64, ActiveFormTitle, this);
+        shellui::showErrorBox(e, this);
     }
 }
 
@@ -406,10 +361,7 @@ void frmLogin::imgConnect_Click()
         setButtonEnabled(m_imgLogin, true);
         setButtonEnabled(m_imgCancel, true);
     } catch (const std::exception& e) {
-        const auto* err = dynamic_cast<const platform::Error*>(&e);
-        dialogs::plainMessage((err ? err->description() : QString::fromUtf8(e.what())) + QStringLiteral(" ")
-                + QString::number(err ? err->number() : 0),
-            64, ActiveFormTitle, this);
+        shellui::showErrorBox(e, this);
     }
 }
 
@@ -499,9 +451,8 @@ bool frmLogin::Findingerror()
 {
     try {
         if (m_txtUserName->text().trimmed().isEmpty()) {
-            ShowAlert(QString(), -1, GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("blank_user")), 64,
-                ActiveFormTitle);
-            selectAllText(m_txtUserName);
+            shellui::noticeAndSelect(
+                GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("blank_user")), m_txtUserName);
             return true;
         }
         if (NeedsFirstPassword() && !SetFirstPassword()) {
@@ -510,10 +461,8 @@ bool frmLogin::Findingerror()
             return true;
         }
         if (!IsUserExists()) {
-            ShowAlert(QString(), -1, GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("invalid_user")), 64,
-                ActiveFormTitle);
-            m_txtPassword->clear();
-            m_txtPassword->setFocus();
+            shellui::noticeAndRetype(
+                GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("invalid_user")), { m_txtPassword });
             return true;
         }
         return false;

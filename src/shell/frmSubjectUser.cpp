@@ -6,6 +6,7 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/MD5.h"
+#include "core/SharedConnection.h"
 #include "core/SystemInfo.h"
 #include "core/Texts.h"
 #include "core/clsGetRec.h"
@@ -13,9 +14,10 @@
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/ErrorText.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "shell/RegisterAdminForms.h"
+#include "shell/ShellUi.h"
 #include "shell/UserStore.h"
 #include "shell/controls/ctlDMLOperation.h"
 #include "shell/controls/ctlVeritcalMenu.h"
@@ -27,7 +29,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -68,32 +69,10 @@ const QString kShortPassword = QStringLiteral("Password length should be minimum
 const QString kNoRowSelected = QStringLiteral("Please select a row from the user list.");
 const QString kCannotDeleteAdmin = QStringLiteral("You cannot delete \"admin\" userid.");
 
-QString descriptionOf(const std::exception& e)
-{
-    if (const auto* error = dynamic_cast<const platform::Error*>(&e))
-        return error->description();
-    return QString::fromUtf8(e.what());
-}
-
-long numberOf(const std::exception& e)
-{
-    if (const auto* error = dynamic_cast<const platform::Error*>(&e))
-        return error->number();
-    return 0;
-}
-
 // The platform's own message box with the program's title.
 void systemBox(const QString& text, int style = 0)
 {
     dialogs::plainMessage(text, style, ApplicationTitle());
-}
-
-db::Connection& connection()
-{
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return *DBConnection;
 }
 
 // SettingComboValue is set while a user's values are put into the boxes.
@@ -117,24 +96,11 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, i
 } // namespace
 
 frmSubjectUser::frmSubjectUser(QWidget* parent)
-    : QWidget(parent)
+    : AdminWindow(QStringLiteral("frmSubjectUser"), kCaption, QRect(60, 250, 11805, 8895), parent)
     , m_pager(std::make_unique<UserListPager>())
 {
-    setObjectName(QStringLiteral("frmSubjectUser"));
-    setWindowTitle(kCaption);
-    setGeometry(platform::twRect(60, 250, 11805, 8895));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(252, 252, 252));
-    setPalette(pal);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    setFont(font);
-
-    adminui::makeCaption(this, kCaption);
-    adminui::makeClosePicture(this, 11370, 135, m_imgClose);
-    for (MenuPicture* picture : m_imgClose)
-        connect(picture, &MenuPicture::clicked, this, &frmSubjectUser::imgClose_Click, Qt::QueuedConnection);
+    addClosePicture(11370, 135);
+    setClosesOnEscape(true);
 
     buildListFace();
     buildEntryFace();
@@ -142,7 +108,7 @@ frmSubjectUser::frmSubjectUser(QWidget* parent)
 
     try {
         m_clearFirstSelection = true;
-        ChildFormOpen = true;
+        guardMenu();
         QFont listFont(QStringLiteral("Arial Unicode MS"));
         m_lstAvailable->setFont(listFont);
         m_lstSelected->setFont(listFont);
@@ -160,22 +126,16 @@ frmSubjectUser::frmSubjectUser(QWidget* parent)
         FillAvailableSubjects();
         SetToolTips();
         m_pageSelector = -1;
-        m_grid->setRows(1);
-        m_grid->setRows(2);
+        emptyGrid();
         DefineGrid();
-        RetriveGrid(m_searchText, m_searchText, QStringLiteral("UserName"), m_pageSelector);
-        m_navigation->setRecordsLabel(RecordsLabelText);
+        refillGrid(m_pageSelector);
         showListFace(true);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("frmSubjectUser - Form_Load"), e);
     }
 }
 
-frmSubjectUser::~frmSubjectUser()
-{
-    // However the window goes, the menu is free again.
-    ChildFormOpen = false;
-}
+frmSubjectUser::~frmSubjectUser() = default;
 
 void frmSubjectUser::buildListFace()
 {
@@ -183,8 +143,8 @@ void frmSubjectUser::buildListFace()
     m_listFace->setObjectName(QStringLiteral("frmsubpermissionfront"));
     m_listFace->setGeometry(platform::twRect(22, 500, 11770, 8300));
 
-    adminui::makeLabel(m_listFace, QStringLiteral("Search:"), 240, 150, 900, 285);
-    m_txtSearch = adminui::makeTextBox(m_listFace, QStringLiteral("txtSearch"), 1140, 120, 3600, 315);
+    shellui::makeLabel(m_listFace, QStringLiteral("Search:"), 240, 150, 900, 285);
+    m_txtSearch = shellui::makeTextBox(m_listFace, QStringLiteral("txtSearch"), 1140, 120, 3600, 315);
     connect(m_txtSearch, &QLineEdit::returnPressed, this, &frmSubjectUser::imgGo_Click);
     m_imgGo = new platform::ClickableImage(m_listFace);
     m_imgGo->setObjectName(QStringLiteral("imgGo"));
@@ -207,7 +167,7 @@ void frmSubjectUser::buildListFace()
     m_grid->setGeometry(platform::twRect(240, 1100, 11300, 6400));
     connect(m_grid, &FlexGrid::DblClick, this, &frmSubjectUser::msgriduserdetail_DblClick);
 
-    adminui::makeLabel(m_listFace, QStringLiteral("Page Size:"), 240, 7650, 1100, 285);
+    shellui::makeLabel(m_listFace, QStringLiteral("Page Size:"), 240, 7650, 1100, 285);
     m_cboPageSize = new TwoColumnCombo(m_listFace);
     m_cboPageSize->setObjectName(QStringLiteral("cboPageSize"));
     m_cboPageSize->setGeometry(platform::twRect(1400, 7600, 1000, 315));
@@ -229,26 +189,26 @@ void frmSubjectUser::buildEntryFace()
     m_frUserAdmin->setObjectName(QStringLiteral("frUserAdmin"));
     m_tab->addTab(m_frUserAdmin, QStringLiteral("Create/Modify User"));
 
-    adminui::makeLabel(m_frUserAdmin, QStringLiteral("User Id :"), 240, 270, 2600, 285);
-    m_txtuserid = adminui::makeTextBox(m_frUserAdmin, QStringLiteral("txtuserid"), 2900, 240, 3000, 315, 20);
+    shellui::makeLabel(m_frUserAdmin, QStringLiteral("User Id :"), 240, 270, 2600, 285);
+    m_txtuserid = shellui::makeTextBox(m_frUserAdmin, QStringLiteral("txtuserid"), 2900, 240, 3000, 315, 20);
     m_txtuserid->setToolTip(QStringLiteral("Userid can contain 1 to 20 characters."));
-    adminui::makeLabel(m_frUserAdmin, QStringLiteral("User Name:"), 240, 690, 2600, 285);
-    m_txtusername = adminui::makeTextBox(m_frUserAdmin, QStringLiteral("txtusername"), 2900, 660, 3000, 315, 20);
+    shellui::makeLabel(m_frUserAdmin, QStringLiteral("User Name:"), 240, 690, 2600, 285);
+    m_txtusername = shellui::makeTextBox(m_frUserAdmin, QStringLiteral("txtusername"), 2900, 660, 3000, 315, 20);
     m_txtusername->setToolTip(QStringLiteral("User name can contain 1 to 20 characters"));
-    adminui::paintFocus(m_txtusername);
+    shellui::paintFocus(m_txtusername);
     m_lblPassword
-        = adminui::makeLabel(m_frUserAdmin, QStringLiteral("Password( 5-8 characters):"), 240, 1110, 2600, 285);
+        = shellui::makeLabel(m_frUserAdmin, QStringLiteral("Password( 5-8 characters):"), 240, 1110, 2600, 285);
     m_txtuserpassword
-        = adminui::makeTextBox(m_frUserAdmin, QStringLiteral("txtuserpassword"), 2900, 1080, 3000, 315, 8, true);
-    m_lblConfirmPassword = adminui::makeLabel(m_frUserAdmin, QStringLiteral("Confirm Password:"), 240, 1530, 2600, 285);
+        = shellui::makeTextBox(m_frUserAdmin, QStringLiteral("txtuserpassword"), 2900, 1080, 3000, 315, 8, true);
+    m_lblConfirmPassword = shellui::makeLabel(m_frUserAdmin, QStringLiteral("Confirm Password:"), 240, 1530, 2600, 285);
     m_txtConfirmPassword
-        = adminui::makeTextBox(m_frUserAdmin, QStringLiteral("txtConfirmPassword"), 2900, 1500, 3000, 315, 8, true);
+        = shellui::makeTextBox(m_frUserAdmin, QStringLiteral("txtConfirmPassword"), 2900, 1500, 3000, 315, 8, true);
     for (QLineEdit* box : { m_txtuserpassword, m_txtConfirmPassword })
         box->setToolTip(QStringLiteral("Password can contain 5 to 8 characters"));
 
-    adminui::makeLabel(m_frUserAdmin, QStringLiteral("Role:"), 6300, 270, 900, 285);
+    shellui::makeLabel(m_frUserAdmin, QStringLiteral("Role:"), 6300, 270, 900, 285);
     m_chkRole = checkBox(m_frUserAdmin, "chkRole", QStringLiteral("Admin"), 7200, 270, 1500);
-    adminui::makeLabel(m_frUserAdmin, QStringLiteral("Rights for:"), 6300, 690, 1500, 285);
+    shellui::makeLabel(m_frUserAdmin, QStringLiteral("Rights for:"), 6300, 690, 1500, 285);
     m_chkDelete = checkBox(m_frUserAdmin, "chkDelete", QStringLiteral("Delete Data"), 7200, 690, 2500);
     m_chkEdit = checkBox(m_frUserAdmin, "chkEdit", QStringLiteral("Edit Data"), 7200, 1030, 2500);
     m_chkApprovedQuestion
@@ -262,22 +222,22 @@ void frmSubjectUser::buildEntryFace()
     m_subjectSelection = new QGroupBox(QStringLiteral("Select Subjects"), m_frUserAdmin);
     m_subjectSelection->setObjectName(QStringLiteral("frmSubjectSelection"));
     m_subjectSelection->setGeometry(platform::twRect(240, 1950, 11000, 4900));
-    adminui::makeLabel(m_subjectSelection, QStringLiteral("Available Subject List"), 240, 300, 3000, 285);
-    m_lbltotal = adminui::makeLabel(m_subjectSelection, QString(), 3300, 300, 1200, 285);
+    shellui::makeLabel(m_subjectSelection, QStringLiteral("Available Subject List"), 240, 300, 3000, 285);
+    m_lbltotal = shellui::makeLabel(m_subjectSelection, QString(), 3300, 300, 1200, 285);
     m_lbltotal->setObjectName(QStringLiteral("lbltotal"));
     m_lstAvailable = new TwoColumnList(m_subjectSelection);
     m_lstAvailable->setObjectName(QStringLiteral("lstavailablesubject"));
     m_lstAvailable->setGeometry(platform::twRect(240, 650, 4800, 4000));
-    adminui::makeLabel(m_subjectSelection, QStringLiteral("Allowed Subject List"), 5950, 300, 3000, 285);
-    m_lbltotal1 = adminui::makeLabel(m_subjectSelection, QString(), 9000, 300, 1200, 285);
+    shellui::makeLabel(m_subjectSelection, QStringLiteral("Allowed Subject List"), 5950, 300, 3000, 285);
+    m_lbltotal1 = shellui::makeLabel(m_subjectSelection, QString(), 9000, 300, 1200, 285);
     m_lbltotal1->setObjectName(QStringLiteral("lbltotal1"));
     m_lstSelected = new TwoColumnList(m_subjectSelection);
     m_lstSelected->setObjectName(QStringLiteral("lstselectedsubject"));
     m_lstSelected->setGeometry(platform::twRect(5950, 650, 4800, 4000));
     connect(m_lstSelected, &TwoColumnList::Change, this, &frmSubjectUser::lstselectedsubject_Change);
-    auto* insert = adminui::makeLabelButton(m_subjectSelection, QStringLiteral("cmdinsert"),
+    auto* insert = shellui::makeLabelButton(m_subjectSelection, QStringLiteral("cmdinsert"),
         QStringLiteral("imgcmdinsert"), QStringLiteral(">>"), 5200, 1800, 600, 375);
-    auto* remove = adminui::makeLabelButton(m_subjectSelection, QStringLiteral("cmdRemove"),
+    auto* remove = shellui::makeLabelButton(m_subjectSelection, QStringLiteral("cmdRemove"),
         QStringLiteral("imgcmdRemove"), QStringLiteral("<<"), 5200, 2400, 600, 375);
     connect(insert, &platform::ClickableImage::clicked, this, &frmSubjectUser::cmdinsert_Click);
     connect(remove, &platform::ClickableImage::clicked, this, &frmSubjectUser::cmdRemove_Click);
@@ -291,79 +251,20 @@ void frmSubjectUser::buildEntryFace()
     auto* tab2 = new QWidget();
     tab2->setObjectName(QStringLiteral("frChangePassword"));
     m_tab->addTab(tab2, QStringLiteral("Change Password"));
-    struct Row
-    {
-        const char* label;
-        const char* name;
-        QLineEdit** box;
-        bool password;
-    };
-    const Row rows[] = {
+    const shellui::BoxRow rows[] = {
         { "User ID:", "txtUserIDchgpswd", &m_txtUserIDchgpswd, false },
         { "User Name:", "txtUserNamechgpaswd", &m_txtUserNamechgpaswd, false },
         { "New Password:", "txtNewPassword", &m_txtNewPassword, true },
         { "Confirm New Password:", "txtConfirmNewPassword", &m_txtConfirmNewPassword, true },
     };
-    int top = 600;
-    for (const Row& r : rows) {
-        adminui::makeLabel(tab2, QLatin1String(r.label), 1800, top + 30, 2600, 285);
-        *r.box
-            = adminui::makeTextBox(tab2, QLatin1String(r.name), 4500, top, 3000, 315, r.password ? 8 : 0, r.password);
-        top += 480;
-    }
+    const int top = shellui::makeBoxColumn(tab2, rows, 1800, 2600, 4500, 600, 480, 0);
     m_txtUserIDchgpswd->setEnabled(false);
     m_txtUserNamechgpaswd->setEnabled(false);
-    auto* change = adminui::makeLabelButton(tab2, QStringLiteral("lblTab2ChangePassword"),
+    auto* change = shellui::makeLabelButton(tab2, QStringLiteral("lblTab2ChangePassword"),
         QStringLiteral("imgTab2ChangePassword"), QStringLiteral("Change Password"), 4500, top + 200, 1800, 330);
     change->setToolTip(QStringLiteral("Change User Password"));
     connect(change, &platform::ClickableImage::clicked, this, &frmSubjectUser::lblTab2ChangePassword_Click);
     connect(m_tab, &QTabWidget::currentChanged, this, &frmSubjectUser::SSTab1_Click);
-}
-
-MD5& frmSubjectUser::digester()
-{
-    if (!m_md5)
-        m_md5 = std::make_unique<MD5>();
-    return *m_md5;
-}
-
-void frmSubjectUser::unloadSelf()
-{
-    Forms::unload(objectName());
-}
-
-void frmSubjectUser::ZOrder(int)
-{
-    adminui::bringForward(this);
-}
-
-void frmSubjectUser::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        CloseForm();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-bool frmSubjectUser::CloseForm()
-{
-    if (Unload_Confirmation(this, kCaption, 0) != 0)
-        return false;
-    ChildFormOpen = false;
-    unloadSelf();
-    return true;
-}
-
-void frmSubjectUser::imgClose_Click()
-{
-    try {
-        if (Unload_Confirmation(this, kCaption, 0) == 0)
-            unloadSelf();
-    } catch (const std::exception& e) {
-        ReportError(QStringLiteral("frmSubjectUser - imgClose_Click"), e);
-    }
 }
 
 void frmSubjectUser::SetToolTips()
@@ -431,11 +332,16 @@ void frmSubjectUser::listUsers(long p_navigate)
     showListFace(true);
     m_pageControl->setDisableButton(0);
     m_txtuserid->setEnabled(true);
-    RetriveGrid(m_searchText, m_searchText, QStringLiteral("UserName"), p_navigate);
-    m_navigation->setRecordsLabel(RecordsLabelText);
+    refillGrid(p_navigate);
     DefineGrid();
     m_editMode = false;
     m_clearFirstSelection = true;
+}
+
+void frmSubjectUser::refillGrid(long p_navigate)
+{
+    RetriveGrid(m_searchText, m_searchText, QStringLiteral("UserName"), p_navigate);
+    m_navigation->setRecordsLabel(RecordsLabelText);
 }
 
 void frmSubjectUser::imgGo_Click()
@@ -445,8 +351,7 @@ void frmSubjectUser::imgGo_Click()
             return;
         m_searchText = m_txtSearch->text().trimmed();
         emptyGrid();
-        RetriveGrid(m_searchText, m_searchText, QStringLiteral("UserName"), -1);
-        m_navigation->setRecordsLabel(RecordsLabelText);
+        refillGrid(-1);
         DefineGrid();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("frmSubjectUser - imgGo_Click"), e);
@@ -565,6 +470,11 @@ void frmSubjectUser::editUser()
         systemBox(kNoRowSelected);
         return;
     }
+    showEntryForEdit();
+}
+
+void frmSubjectUser::showEntryForEdit()
+{
     m_editMode = true;
     m_listFace->hide();
     m_tab->setCurrentIndex(0);
@@ -579,12 +489,7 @@ void frmSubjectUser::msgriduserdetail_DblClick()
         const int row = m_grid->Row();
         if (row < 1 || m_grid->TextMatrix(row, 0).isEmpty())
             return;
-        m_editMode = true;
-        m_listFace->hide();
-        m_tab->setCurrentIndex(0);
-        m_entryFace->show();
-        SetData();
-        m_txtuserid->setEnabled(false);
+        showEntryForEdit();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("frmSubjectUser - msgriduserdetail_DblClick"), e);
     }
@@ -621,14 +526,14 @@ void frmSubjectUser::SetData()
 void frmSubjectUser::GetUserRights()
 {
     try {
-        const auto user = UserStore(connection()).user(m_txtuserid->text().trimmed());
+        const auto user = UserStore(SharedConnection()).user(m_txtuserid->text().trimmed());
         if (user) {
             m_rightDelete = user->canDelete;
             m_rightEdit = user->canEdit;
             m_rightApprove = user->canApprove;
         }
     } catch (const std::exception& e) {
-        systemBox(descriptionOf(e), 64);
+        systemBox(platform::errorDescription(e), 64);
     }
 }
 
@@ -670,7 +575,7 @@ void frmSubjectUser::rightBox_Click(QCheckBox* box, int& right)
 void frmSubjectUser::FillAvailableSubjects()
 {
     try {
-        const QList<UserStore::SubjectEntry> subjects = UserStore(connection()).availableSubjects();
+        const QList<UserStore::SubjectEntry> subjects = UserStore(SharedConnection()).availableSubjects();
         if (subjects.isEmpty())
             return;
         m_lstAvailable->Clear();
@@ -687,7 +592,7 @@ void frmSubjectUser::FillAvailableSubjects()
 void frmSubjectUser::LoadUserSubjects(const QString& userId)
 {
     try {
-        for (const qint64 subjectId : UserStore(connection()).subjectIds(userId)) {
+        for (const qint64 subjectId : UserStore(SharedConnection()).subjectIds(userId)) {
             for (int i = 0; i < m_lstAvailable->ListCount(); ++i) {
                 if (m_lstAvailable->List(i, 1) == QString::number(subjectId)) {
                     m_lstSelected->AddItem(m_lstAvailable->List(i, 0), m_lstAvailable->ItemData(i));
@@ -708,8 +613,13 @@ void frmSubjectUser::showCounts(const QString& availableFormat, const QString& a
     m_lbltotal1->setText(allowedFormat.arg(m_lstSelected->ListCount()));
 }
 
-void frmSubjectUser::moveSelected(TwoColumnList* from, TwoColumnList* to)
+bool frmSubjectUser::moveSelected(TwoColumnList* from, TwoColumnList* to)
 {
+    bool any = false;
+    for (int i = 0; i < from->ListCount() && !any; ++i)
+        any = from->Selected(i);
+    if (!any)
+        return false;
     for (int i = from->ListCount() - 1; i >= 0; --i) {
         if (!from->Selected(i))
             continue;
@@ -718,33 +628,24 @@ void frmSubjectUser::moveSelected(TwoColumnList* from, TwoColumnList* to)
     }
     if (from->isEnabled() && from->isVisible())
         from->setFocus();
+    return true;
 }
 
 void frmSubjectUser::cmdinsert_Click()
 {
     try {
-        bool any = false;
-        for (int i = 0; i < m_lstAvailable->ListCount() && !any; ++i)
-            any = m_lstAvailable->Selected(i);
-        if (!any)
-            return;
-        moveSelected(m_lstAvailable, m_lstSelected);
-        showCounts(QStringLiteral("(%1)"), QStringLiteral("( %1)"));
+        if (moveSelected(m_lstAvailable, m_lstSelected))
+            showCounts(QStringLiteral("(%1)"), QStringLiteral("( %1)"));
     } catch (const std::exception& e) {
-        systemBox(descriptionOf(e), 64);
+        systemBox(platform::errorDescription(e), 64);
     }
 }
 
 void frmSubjectUser::cmdRemove_Click()
 {
     try {
-        bool any = false;
-        for (int i = 0; i < m_lstSelected->ListCount() && !any; ++i)
-            any = m_lstSelected->Selected(i);
-        if (!any)
-            return;
-        moveSelected(m_lstSelected, m_lstAvailable);
-        showCounts(QStringLiteral("( %1 )"), QStringLiteral("( %1 )"));
+        if (moveSelected(m_lstSelected, m_lstAvailable))
+            showCounts(QStringLiteral("( %1 )"), QStringLiteral("( %1 )"));
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("frmSubjectUser - cmdRemove_Click"), e);
     }
@@ -776,7 +677,7 @@ bool frmSubjectUser::Findingerror()
         if (!focused)
             focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (focused)
-            adminui::selectAllText(focused);
+            shellui::selectAllText(focused);
         return true;
     };
     try {
@@ -824,7 +725,7 @@ void frmSubjectUser::saveUser(int mode)
     if (Findingerror())
         return;
     try {
-        UserStore store(connection());
+        UserStore store(SharedConnection());
         UserStore::User user;
         user.userName = m_txtusername->text();
         user.role = m_chkRole->isChecked() ? 1 : 0;
@@ -845,13 +746,13 @@ void frmSubjectUser::saveUser(int mode)
                 m_txtuserid->setFocus();
                 return;
             }
-            const QString digest = digester().DigestString(m_txtuserpassword->text());
+            const QString digest = MD5().DigestString(m_txtuserpassword->text());
             if (store.insertUser(user, digest, subjects) != 1)
                 return;
             systemBox(QStringLiteral("User details saved successfully."));
         }
     } catch (const std::exception& e) {
-        systemBox(descriptionOf(e), 64);
+        systemBox(platform::errorDescription(e), 64);
         return;
     }
 
@@ -907,7 +808,7 @@ void frmSubjectUser::deleteUsers()
 
     // The built-in administrator in the selection is refused; the other users are deleted.
     bool refusedAdmin = false;
-    UserStore store(connection());
+    UserStore store(SharedConnection());
     for (const QString& id : ids) {
         if (UserStore::isBuiltInAdmin(id)) {
             if (!refusedAdmin)
@@ -942,30 +843,22 @@ void frmSubjectUser::SSTab1_Click()
 
 bool frmSubjectUser::FindingErrorChngPswd()
 {
-    auto refuse = [](const QString& text, QLineEdit* box) {
-        ShowAlert(QString(), -1, text, 64, ActiveFormTitle);
-        adminui::selectAllText(box);
+    if (shellui::refuseBlankOrShortPassword(m_txtNewPassword, m_txtConfirmNewPassword))
         return true;
-    };
-    const QString blankPass = GetMessageText(QStringLiteral("frmLogin"), QStringLiteral("blank_pass"));
-    if (m_txtNewPassword->text().trimmed().isEmpty())
-        return refuse(blankPass, m_txtNewPassword);
-    if (m_txtNewPassword->text().trimmed().size() < 5)
-        return refuse(kShortPassword, m_txtNewPassword);
-    if (m_txtConfirmNewPassword->text().trimmed().isEmpty())
-        return refuse(blankPass, m_txtConfirmNewPassword);
     if (m_txtNewPassword->text() != m_txtConfirmNewPassword->text()) {
         m_txtNewPassword->clear();
         m_txtConfirmNewPassword->clear();
-        return refuse(QStringLiteral("New password and confirm password do not match."), m_txtNewPassword);
+        shellui::noticeAndSelect(QStringLiteral("New password and confirm password do not match."), m_txtNewPassword);
+        return true;
     }
     return false;
 }
 
 void frmSubjectUser::UpdateUser()
 {
-    const QString digest = digester().DigestString(m_txtNewPassword->text());
-    const qint64 changed = UserStore(connection()).setPasswordDigest(m_txtUserIDchgpswd->text().trimmed(), digest);
+    const QString digest = MD5().DigestString(m_txtNewPassword->text());
+    const qint64 changed
+        = UserStore(SharedConnection()).setPasswordDigest(m_txtUserIDchgpswd->text().trimmed(), digest);
     ShowAlert(QString(), -1,
         changed == 1 ? QStringLiteral("Password changed successfully.") : QStringLiteral("Invalid password."), 64,
         ActiveFormTitle);
@@ -978,7 +871,6 @@ void frmSubjectUser::lblTab2ChangePassword_Click()
             return;
         UpdateUser();
     } catch (const std::exception& e) {
-        dialogs::plainMessage(
-            descriptionOf(e) + QStringLiteral(" ") + QString::number(numberOf(e)), 64, ActiveFormTitle);
+        shellui::showErrorBox(e);
     }
 }

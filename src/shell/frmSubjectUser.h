@@ -1,13 +1,10 @@
 #pragma once
 
-#include "core/ChildForm.h"
+#include "shell/AdminWindow.h"
 
-#include <QWidget>
 #include <memory>
 
 class FlexGrid;
-class MD5;
-class MenuPicture;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -26,7 +23,7 @@ class ClickableImage;
 
 // User management for administrators: the paged user list, a user's role, rights and allowed
 // subjects, deletion and a user's password.
-class frmSubjectUser : public QWidget, public IChildForm
+class frmSubjectUser : public AdminWindow
 {
     Q_OBJECT
 public:
@@ -35,10 +32,8 @@ public:
 
     QString MenuName() const override { return QStringLiteral("User Management"); }
     QString MenuItemName() const override { return QStringLiteral("Users"); }
-    bool CloseForm() override;
     // 1 add, 2 save and list, 10 and 12 save and continue, 3 delete, 4 clear, 5 list, 9 edit.
     int ExecuteAction(int mode, long p_navigate = 0) override;
-    void ZOrder(int position = 0) override;
 
     // One page of the user list into the grid (page selector as the record classes take it).
     bool RetriveGrid(const QString& userIdFilter, const QString& userNameFilter, const QString& sort, long p_navigate);
@@ -56,7 +51,6 @@ public:
 
     // Handlers.
     void imgGo_Click();
-    void imgClose_Click();
     void cboPageSize_Click();
     void msgriduserdetail_DblClick();
     void ctrlNavigation1_NavigationClick(int mode);
@@ -96,15 +90,16 @@ public:
     ctrlNavigation* ctrlNavigation1() const { return m_navigation; }
     ctrlPageControl* ctrlPageControl1() const { return m_pageControl; }
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void buildListFace();
     void buildEntryFace();
     void listUsers(long p_navigate);
+    // The page of the user list that matches the search text into the grid, and its record counter.
+    void refillGrid(long p_navigate);
     void addUser();
     void editUser();
+    // The entry face with the grid's current user, for editing.
+    void showEntryForEdit();
     void saveUser(int mode);
     void deleteUsers();
     void clearEntry();
@@ -112,11 +107,10 @@ private:
     void showPasswordBoxes(bool show);
     void emptyGrid();
     void rightBox_Click(QCheckBox* box, int& right);
-    void moveSelected(TwoColumnList* from, TwoColumnList* to);
+    // Moves the selected subjects from one list to the other; false when none is selected.
+    bool moveSelected(TwoColumnList* from, TwoColumnList* to);
     void showCounts(const QString& availableFormat, const QString& allowedFormat);
     QList<qint64> allowedSubjectIds() const;
-    MD5& digester();
-    void unloadSelf();
 
     // Window state.
     bool m_editMode = false;
@@ -127,7 +121,6 @@ private:
     bool m_clearFirstSelection = true;
     long m_pageSelector = -1;
     std::unique_ptr<UserListPager> m_pager;
-    std::unique_ptr<MD5> m_md5;
 
     // List face.
     QFrame* m_listFace = nullptr;
@@ -162,5 +155,4 @@ private:
     QLineEdit* m_txtUserNamechgpaswd = nullptr;
     QLineEdit* m_txtNewPassword = nullptr;
     QLineEdit* m_txtConfirmNewPassword = nullptr;
-    MenuPicture* m_imgClose[2] = {};
 };

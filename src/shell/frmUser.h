@@ -1,19 +1,14 @@
 #pragma once
 
-#include "core/ChildForm.h"
+#include "shell/AdminWindow.h"
 
-#include <QWidget>
-#include <memory>
-
-class MD5;
-class MenuPicture;
 class QLineEdit;
 namespace platform {
 class ClickableImage;
 }
 
 // The window in which a normal user changes the own password.
-class frmUser : public QWidget, public IChildForm
+class frmUser : public AdminWindow
 {
     Q_OBJECT
 public:
@@ -22,12 +17,8 @@ public:
 
     QString MenuName() const override { return QStringLiteral("User Management"); }
     QString MenuItemName() const override { return QStringLiteral("Users"); }
-    bool CloseForm() override;
-    int ExecuteAction(int, long = 0) override { return 0; }
-    void ZOrder(int position = 0) override;
 
     void lblChangePassword_Click();
-    void imgClose_Click();
     // True when the change must stop (its message has been shown).
     bool Findingerror();
     // True when the id and the current password's digest match a user.
@@ -41,19 +32,11 @@ public:
     QLineEdit* txtNewPassword() const { return m_txtNewPassword; }
     QLineEdit* txtConfirmPassword() const { return m_txtConfirmPassword; }
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
-    MD5& digester();
-    void unloadSelf();
-
     QLineEdit* m_txtUserID = nullptr;
     QLineEdit* m_txtUserName = nullptr;
     QLineEdit* m_txtPassword = nullptr;
     QLineEdit* m_txtNewPassword = nullptr;
     QLineEdit* m_txtConfirmPassword = nullptr;
     platform::ClickableImage* m_lblChangePassword = nullptr;
-    MenuPicture* m_imgClose[2] = {};
-    std::unique_ptr<MD5> m_md5;
 };

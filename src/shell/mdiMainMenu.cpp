@@ -65,9 +65,37 @@ const ItemRow kItems[] = {
     { 5, 0, "Users", "users.jpg", "users_over.jpg", "users_onclick.jpg" },
 };
 
-// The catalogue and question windows, whose items get their highlight back when they stay open.
-const char* const kCourseWindows[]
-    = { "frmBoard", "frmClass", "frmSubject", "frmChapter", "frmTopic", "frmQuestionEntry" };
+// The items of Courses in menu order: the catalogue and question windows they open (their items get the
+// highlight back when the window stays open), and what a normal user may not manage (null: open to all).
+struct CourseItem
+{
+    const char* window;
+    const char* adminOnly;
+};
+const CourseItem kCourseItems[] = {
+    { "frmBoard", "boards" },
+    { "frmClass", "classes" },
+    { "frmSubject", "subjects" },
+    { "frmChapter", nullptr },
+    { "frmTopic", nullptr },
+    { "frmQuestionEntry", nullptr },
+};
+
+// The other items that open a window for every user.
+struct ItemWindow
+{
+    const char* menu;
+    int item;
+    const char* window;
+};
+const ItemWindow kItemWindows[] = {
+    { "Quizloom", 0, "frmQuizloom" },
+    { "Quizloom", 1, "frmTemplate" },
+    { "Import From", 0, "frmImportWord" },
+    { "Export", 0, "frmExportData" },
+    { "Export", 1, "frmUploadStart" },
+    { "Export", 2, "frmQuestionBankSummary" },
+};
 
 IChildForm* childOf(QWidget* w)
 {
@@ -155,8 +183,9 @@ void mdiMain::ctlVeritcalMenu1_MenuItemClick(
                 if (!ApprovalFormOpen && active->MenuItemName() == MenuItemName)
                     return;
                 if (!active->CloseForm()) {
-                    for (int i = 0; i < int(std::size(kCourseWindows)); ++i) {
-                        if (activeWindow->objectName().compare(QLatin1String(kCourseWindows[i]), Qt::CaseInsensitive)
+                    for (int i = 0; i < int(std::size(kCourseItems)); ++i) {
+                        if (activeWindow->objectName().compare(
+                                QLatin1String(kCourseItems[i].window), Qt::CaseInsensitive)
                             == 0)
                             m_menu->picMenuItem_ResetMouseOver(i);
                     }
@@ -178,49 +207,12 @@ void mdiMain::ctlVeritcalMenu1_MenuItemClick(
         };
 
         if (MenuName == QLatin1String("Courses")) {
-            switch (MenuItemIndex) {
-            case 0:
-                if (!admin)
-                    return adminOnlyCatalogue(QStringLiteral("boards"));
-                ShowChildForm(QStringLiteral("frmBoard"), true);
-                break;
-            case 1:
-                if (!admin)
-                    return adminOnlyCatalogue(QStringLiteral("classes"));
-                ShowChildForm(QStringLiteral("frmClass"), true);
-                break;
-            case 2:
-                if (!admin)
-                    return adminOnlyCatalogue(QStringLiteral("subjects"));
-                ShowChildForm(QStringLiteral("frmSubject"), true);
-                break;
-            case 3:
-                ShowChildForm(QStringLiteral("frmChapter"), true);
-                break;
-            case 4:
-                ShowChildForm(QStringLiteral("frmTopic"), true);
-                break;
-            case 5:
-                ShowChildForm(QStringLiteral("frmQuestionEntry"), true);
-                break;
-            default:
-                break;
+            if (MenuItemIndex >= 0 && MenuItemIndex < int(std::size(kCourseItems))) {
+                const CourseItem& item = kCourseItems[MenuItemIndex];
+                if (item.adminOnly && !admin)
+                    return adminOnlyCatalogue(QLatin1String(item.adminOnly));
+                ShowChildForm(QLatin1String(item.window), true);
             }
-        } else if (MenuName == QLatin1String("Quizloom")) {
-            if (MenuItemIndex == 0)
-                ShowChildForm(QStringLiteral("frmQuizloom"));
-            else if (MenuItemIndex == 1)
-                ShowChildForm(QStringLiteral("frmTemplate"));
-        } else if (MenuName == QLatin1String("Import From")) {
-            if (MenuItemIndex == 0)
-                ShowChildForm(QStringLiteral("frmImportWord"));
-        } else if (MenuName == QLatin1String("Export")) {
-            if (MenuItemIndex == 0)
-                ShowChildForm(QStringLiteral("frmExportData"));
-            else if (MenuItemIndex == 1)
-                ShowChildForm(QStringLiteral("frmUploadStart"));
-            else if (MenuItemIndex == 2)
-                ShowChildForm(QStringLiteral("frmQuestionBankSummary"));
         } else if (MenuName == QLatin1String("Configuration")) {
             if (MenuItemIndex == 0 || MenuItemIndex == 1) {
                 if (!admin)
@@ -229,6 +221,10 @@ void mdiMain::ctlVeritcalMenu1_MenuItemClick(
             }
         } else if (MenuName == QLatin1String("User Management")) {
             ShowChildForm(admin ? QStringLiteral("frmSubjectUser") : QStringLiteral("frmUser"));
+        } else {
+            for (const ItemWindow& w : kItemWindows)
+                if (MenuName == QLatin1String(w.menu) && MenuItemIndex == w.item)
+                    ShowChildForm(QLatin1String(w.window));
         }
     } catch (const std::exception& e) {
         wait.reset();

@@ -1,67 +1,6 @@
 #pragma once
 
-#include <QRect>
-#include <QString>
-#include <QVector>
-#include <QWidget>
-
-namespace platform {
-class ClickableImage;
-}
-
-// What the three button bars of the data windows share: every button is a pair of pictures at one
-// place, the normal one (reacts to the pointer) and the roll-over one (reacts to clicks), elements of
-// two picture arrays that carry the button's index in their names ("imgAction_2", "imgAction_Over_2").
-class PictureButtonBar : public QWidget
-{
-    Q_OBJECT
-public:
-    // The pictures of button `index`, nullptr when the bar has no such button.
-    platform::ClickableImage* normalPicture(int index) const;
-    platform::ClickableImage* overPicture(int index) const;
-    // The index of the button whose roll-over picture is showing, -1 for none.
-    int hoveredIndex() const;
-
-protected:
-    struct Button
-    {
-        int index = 0;
-        QRect place; // pixels
-        QRect overPlace; // pixels; the roll-over picture may sit elsewhere
-        QString normalFile; // relative to SkinImagePath; empty: the design picture stays
-        QString overFile;
-        QString toolTipKey;
-        int code = 0;
-        platform::ClickableImage* normal = nullptr;
-        platform::ClickableImage* over = nullptr;
-    };
-
-    // controlName names the bar in error locations; arrayName is what HoveredButtonName becomes.
-    PictureButtonBar(const QString& controlName, const QString& toolTipSection, const QString& arrayName,
-        const QString& overArrayName, QWidget* parent);
-
-    void addButton(int index, const QRect& twips, const QRect& overTwips, const QString& normalFile,
-        const QString& overFile, const QString& toolTipKey, int code, const QString& caption);
-
-    // Pictures and tooltips of the buttons; errors reach the caller.
-    void loadButtonPictures();
-    void loadButtonToolTips();
-    // The hover rule: the button under the pointer shows its roll-over picture, every other button
-    // its normal one; -1 shows every button normal and empties HoveredButtonName.
-    void applyHover(int index);
-    // A button the host keeps out of sight (both pictures hidden), hovered or not.
-    virtual bool keptHidden(int /*index*/) const { return false; }
-    // The action code of a button index; false when the bar has no such button.
-    bool codeOf(int index, int& code) const;
-    const Button* button(int index) const;
-    void report(const QString& procedure, const std::exception& e) const;
-
-    QString m_controlName;
-    QString m_toolTipSection;
-    QString m_arrayName;
-    QString m_overArrayName;
-    QVector<Button> m_buttons;
-};
+#include "shell/controls/PictureButtonBar.h"
 
 // The Add / Edit / Delete bar of the list face.
 class ctlDMLOperation : public PictureButtonBar
@@ -70,14 +9,13 @@ class ctlDMLOperation : public PictureButtonBar
 public:
     explicit ctlDMLOperation(QWidget* parent = nullptr);
 
-    void ResetImages();
-    void loadImages();
-    void loadToolTips();
-
     // Handlers of the pictures (public so that the host's tests can drive them).
-    void imgDmlAction_MouseMove(int index);
-    void imgDmlAction_over_Click(int index);
+    void imgDmlAction_MouseMove(int index) { hoverButton(index); }
+    void imgDmlAction_over_Click(int index) { clickButton(index); }
 
 Q_SIGNALS:
     void Click(int mode);
+
+protected:
+    void emitClick(int code) override { Q_EMIT Click(code); }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+// PictureButtonBar, and the list face's Add / Edit / Delete bar with it, as the hosts expect.
 #include "shell/controls/ctlDMLOperation.h"
 
 class QLabel;
@@ -11,20 +12,20 @@ class ctrlNavigation : public PictureButtonBar
 public:
     explicit ctrlNavigation(QWidget* parent = nullptr);
 
-    void loadImages();
-    void loadToolTips();
-    void ResetImages();
     // The record counter shows the value as text.
     void setRecordsLabel(const QVariant& value);
     QString recordsLabel() const;
 
     // Handlers of the pictures.
-    void imgAction_MouseMove(int index);
-    void imgAction_Over_Click(int index);
+    void imgAction_MouseMove(int index) { hoverButton(index); }
+    void imgAction_Over_Click(int index) { clickButton(index); }
 
 Q_SIGNALS:
     // 11 first, 12 previous, 13 next, 14 last page.
     void NavigationClick(int mode);
+
+protected:
+    void emitClick(int code) override { Q_EMIT NavigationClick(code); }
 
 private:
     QLabel* m_lblRecordDetails = nullptr;

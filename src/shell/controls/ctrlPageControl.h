@@ -1,5 +1,6 @@
 #pragma once
 
+// PictureButtonBar, and the list face's Add / Edit / Delete bar with it, as the hosts expect.
 #include "shell/controls/ctlDMLOperation.h"
 
 // The record bar of the entry face: Save, Save and Continue, Clear, List, Delete, Preview and Close.
@@ -11,8 +12,6 @@ public:
 
     // Sets DisableButton to -1 (none), then loads the pictures of buttons 0 to 5.
     void loadImages();
-    void loadToolTips();
-    void ResetImages();
 
     // The action code the buttons do not raise; hosts set 3 while adding (Delete then stays hidden).
     int DisableButton() const { return m_disableButton; }
@@ -22,15 +21,20 @@ public:
     void Disable_Button(int index);
 
     // Handlers of the pictures.
-    void imgAction_MouseMove(int index);
-    void imgAction_Over_Click(int index);
+    void imgAction_MouseMove(int index) { hoverButton(index); }
+    void imgAction_Over_Click(int index) { clickButton(index); }
 
 Q_SIGNALS:
     void Click(int mode);
 
 protected:
     bool keptHidden(int index) const override;
+    bool clickAllowed(int code) const override;
+    void emitClick(int code) override { Q_EMIT Click(code); }
 
 private:
+    // The button's normal picture shown or hidden, its roll-over picture hidden.
+    void showNormalPicture(const QString& procedure, int index, bool shown);
+
     int m_disableButton = 0;
 };
