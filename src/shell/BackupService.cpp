@@ -128,7 +128,7 @@ DataLocation ForFile(const QString& databaseFile)
     d.databaseFile = databaseFile;
     d.imagesFolder = modMainModule::ImageFolderOf(databaseFile);
     d.programDbFolder = platform::programPath(QStringLiteral("db"));
-    d.mediaFolder = platform::programPath(QStringLiteral("db/media"));
+    d.mediaFolder = modMainModule::MediaFolderOf(databaseFile);
     d.isLocalFile = DatabaseConfig::IsLocalDatabaseFile(databaseFile);
     return d;
 }
@@ -136,8 +136,12 @@ DataLocation ForFile(const QString& databaseFile)
 DataLocation InUse()
 {
     using modMainModule::DBConnection;
-    if (DBConnection && DBConnection->isOpen() && !DBConnection->path().isEmpty())
-        return ForFile(DBConnection->path());
+    if (DBConnection && DBConnection->isOpen() && !DBConnection->path().isEmpty()) {
+        DataLocation d = ForFile(DBConnection->path());
+        if (!modMainModule::MediaPath.trimmed().isEmpty())
+            d.mediaFolder = modMainModule::MediaPath;
+        return d;
+    }
     return ForFile(modMainModule::LocalDatabasePath());
 }
 
@@ -155,9 +159,9 @@ bool FoldersOverlap(const QString& first, const QString& second)
 
 bool IsRefusedBackupTarget(const QString& chosenFolder, const DataLocation& data)
 {
-    // The program's "db" folder is a source in every case (media), the database file's folder too.
+    // Neither the program's "db" folder nor a folder the backup copies from may take the backup.
     return FoldersOverlap(chosenFolder, data.programDbFolder)
-        || FoldersOverlap(chosenFolder, folderOf(data.databaseFile));
+        || FoldersOverlap(chosenFolder, folderOf(data.databaseFile)) || FoldersOverlap(chosenFolder, data.mediaFolder);
 }
 
 bool IsRefusedRestoreSource(const QString& chosenFolder, const DataLocation& data)
@@ -165,7 +169,8 @@ bool IsRefusedRestoreSource(const QString& chosenFolder, const DataLocation& dat
     // Restoring from the folder being restored, or from one that holds it, would copy files onto
     // themselves. A backup kept further down may be restored.
     const fs::path chosen = canonical(chosenFolder);
-    return holds(chosen, canonical(data.programDbFolder)) || holds(chosen, canonical(folderOf(data.databaseFile)));
+    return holds(chosen, canonical(data.programDbFolder)) || holds(chosen, canonical(folderOf(data.databaseFile)))
+        || holds(chosen, canonical(data.mediaFolder));
 }
 
 QString MakeBackup(const QString& chosenFolder, const DataLocation& data, const QDate& today)

@@ -24,13 +24,15 @@ struct DataLocation
 {
     QString databaseFile; // the file DBConnection works on
     QString imagesFolder; // the pictures beside it
-    QString mediaFolder; // flash-card media: always "db/media" under the program folder
+    QString mediaFolder; // the flash-card media beside it (MediaPath while the file is in use)
     QString programDbFolder; // "db" under the program folder
     bool isLocalFile = true; // the program's own "db/Brenlow.mdb"
 };
 
-// The location of the file DBConnection is open on (the program's own file when none is open).
+// The location of the file DBConnection is open on (the program's own file when none is open); its
+// media are where the flash cards keep them, MediaPath, when that is set.
 DataLocation InUse();
+// A database file with the "images" and "media" folders beside it.
 DataLocation ForFile(const QString& databaseFile);
 
 // "QZ_Backup" followed by the date as dd_MM_yyyy.

@@ -18,10 +18,10 @@ namespace {
 
 using Rule = PlaceholderForm::CloseRule;
 
-PlaceholderForm::Spec make(const char* name, const char* caption, const char* menuName, const char* itemName, Rule rule,
-    bool guardsMenu, int closeMode = action::MODE_LIST)
+PlaceholderForm::Profile make(const char* name, const char* caption, const char* menuName, const char* itemName,
+    Rule rule, bool guardsMenu, int closeMode = action::MODE_LIST)
 {
-    PlaceholderForm::Spec s;
+    PlaceholderForm::Profile s;
     s.name = QLatin1String(name);
     s.caption = QLatin1String(caption);
     s.menuName = QLatin1String(menuName);
@@ -34,10 +34,10 @@ PlaceholderForm::Spec make(const char* name, const char* caption, const char* me
 
 } // namespace
 
-const QList<PlaceholderForm::Spec>& PlaceholderForm::specs()
+const QList<PlaceholderForm::Profile>& PlaceholderForm::profiles()
 {
-    static const QList<Spec> list = [] {
-        QList<Spec> l;
+    static const QList<Profile> list = [] {
+        QList<Profile> l;
         l << make("frmBoard", "Board", "Courses", "Board", Rule::Immediately, true)
           << make("frmClass", "Class", "Courses", "Class", Rule::Immediately, true)
           << make("frmSubject", "Subject", "Courses", "Subject", Rule::Immediately, true)
@@ -54,7 +54,7 @@ const QList<PlaceholderForm::Spec>& PlaceholderForm::specs()
           << make("frmBackup", "Backup and Restore", "Backup", "Configuration", Rule::Ask, false)
           << make("frmSubjectUser", "User Management", "User Management", "Users", Rule::Ask, true, action::MODE_ADD)
           << make("frmUser", "Change User Password", "User Management", "Users", Rule::Ask, false, action::MODE_ADD);
-        Spec reminder
+        Profile reminder
             = make("frmBackupReminder", "Backup Reminder", "Backup and Reminder", "Configuration", Rule::Never, false);
         reminder.top = 345;
         reminder.width = 4980;
@@ -65,21 +65,21 @@ const QList<PlaceholderForm::Spec>& PlaceholderForm::specs()
     return list;
 }
 
-PlaceholderForm::Spec PlaceholderForm::specFor(const QString& name)
+PlaceholderForm::Profile PlaceholderForm::profileFor(const QString& name)
 {
-    for (const Spec& s : specs())
+    for (const Profile& s : profiles())
         if (s.name.compare(name, Qt::CaseInsensitive) == 0)
             return s;
     return {};
 }
 
-PlaceholderForm::PlaceholderForm(const Spec& spec, QWidget* parent)
+PlaceholderForm::PlaceholderForm(const Profile& profile, QWidget* parent)
     : QWidget(parent)
-    , m_spec(spec)
+    , m_profile(profile)
 {
-    setObjectName(spec.name);
-    setWindowTitle(spec.caption);
-    setGeometry(platform::twRect(spec.left, spec.top, spec.width, spec.height));
+    setObjectName(profile.name);
+    setWindowTitle(profile.caption);
+    setGeometry(platform::twRect(profile.left, profile.top, profile.width, profile.height));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(252, 252, 252));
@@ -93,7 +93,7 @@ PlaceholderForm::PlaceholderForm(const Spec& spec, QWidget* parent)
     border->setGeometry(rect());
     border->lower();
 
-    m_caption = new QLabel(spec.caption, this);
+    m_caption = new QLabel(profile.caption, this);
     m_caption->setObjectName(QStringLiteral("lblFormCaption"));
     QFont f(QStringLiteral("Verdana"));
     f.setPointSizeF(10);
@@ -118,31 +118,31 @@ PlaceholderForm::PlaceholderForm(const Spec& spec, QWidget* parent)
     }
     shellui::rollOverOnHover(m_close);
 
-    if (spec.guardsMenu)
+    if (profile.guardsMenu)
         ChildFormOpen = true;
     Forms::add(this);
 }
 
 PlaceholderForm::~PlaceholderForm()
 {
-    if (m_spec.guardsMenu)
+    if (m_profile.guardsMenu)
         ChildFormOpen = false;
 }
 
 void PlaceholderForm::unloadSelf()
 {
-    if (m_spec.guardsMenu)
+    if (m_profile.guardsMenu)
         ChildFormOpen = false;
     Forms::unload(objectName());
 }
 
 bool PlaceholderForm::CloseForm()
 {
-    switch (m_spec.close) {
+    switch (m_profile.close) {
     case CloseRule::Never:
         return false;
     case CloseRule::Ask:
-        if (Unload_Confirmation(this, m_spec.caption, m_spec.closeMode) != 0)
+        if (Unload_Confirmation(this, m_profile.caption, m_profile.closeMode) != 0)
             return false;
         break;
     case CloseRule::Immediately:
@@ -166,11 +166,11 @@ void PlaceholderForm::ZOrder(int /*position*/)
 void PlaceholderForm::imgClose_Click()
 {
     try {
-        if (m_spec.close == CloseRule::Never) {
+        if (m_profile.close == CloseRule::Never) {
             unloadSelf();
             return;
         }
-        if (Unload_Confirmation(this, m_spec.caption, m_spec.closeMode) == 0)
+        if (Unload_Confirmation(this, m_profile.caption, m_profile.closeMode) == 0)
             unloadSelf();
     } catch (const std::exception& e) {
         ReportError(objectName() + QStringLiteral(" - imgClose_Click"), e);

@@ -23,7 +23,7 @@ public:
         Never, // refuses every request; only its own button closes it
     };
 
-    struct Spec
+    struct Profile
     {
         QString name; // the window's name (objectName)
         QString caption; // its caption and title line
@@ -36,15 +36,15 @@ public:
         int width = 11805, height = 9195; // size (twips)
     };
 
-    explicit PlaceholderForm(const Spec& spec, QWidget* parent = nullptr);
+    explicit PlaceholderForm(const Profile& profile, QWidget* parent = nullptr);
     ~PlaceholderForm() override;
 
     // The placeholders of the windows the menu opens, by window name.
-    static const QList<Spec>& specs();
-    static Spec specFor(const QString& name);
+    static const QList<Profile>& profiles();
+    static Profile profileFor(const QString& name);
 
-    QString MenuName() const override { return m_spec.menuName; }
-    QString MenuItemName() const override { return m_spec.menuItemName; }
+    QString MenuName() const override { return m_profile.menuName; }
+    QString MenuItemName() const override { return m_profile.menuItemName; }
     bool CloseForm() override;
     int ExecuteAction(int mode, long pageSelector = 0) override;
     void ZOrder(int position = 0) override;
@@ -52,14 +52,14 @@ public:
     // The close picture.
     void imgClose_Click();
 
-    const Spec& spec() const { return m_spec; }
+    const Profile& profile() const { return m_profile; }
     // Every ExecuteAction call received (action code, page selector).
     const QList<QPair<int, long>>& actions() const { return m_actions; }
 
 private:
     void unloadSelf();
 
-    Spec m_spec;
+    Profile m_profile;
     QList<QPair<int, long>> m_actions;
     QLabel* m_caption = nullptr;
     MenuPicture* m_close[2] = {};

@@ -3,8 +3,8 @@
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/RegisterCatalogueForms.h"
 #include "core/Forms.h"
-#include "shell/RegisterAdminForms.h"
 #include "shell/PlaceholderForm.h"
+#include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
@@ -17,8 +17,8 @@ void RegisterForms()
 
     // Windows whose own issues come later answer the menu as they will; each is replaced by
     // registering the real window under its name.
-    for (const PlaceholderForm::Spec& spec : PlaceholderForm::specs())
-        Forms::registerFactory(spec.name, [spec] { return new PlaceholderForm(spec); });
+    for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles())
+        Forms::registerFactory(profile.name, [profile] { return new PlaceholderForm(profile); });
 
     // The real windows replace their placeholders.
     RegisterCatalogueForms();

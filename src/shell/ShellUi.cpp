@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/Texts.h"
+#include "core/UserRights.h"
 #include "platform/ClickableImage.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
@@ -225,6 +226,19 @@ bool refusePasswordMismatch(QLineEdit* newBox, QLineEdit* confirmBox)
     if (confirmBox->text() == newBox->text())
         return false;
     noticeAndRetype(QStringLiteral("New password and confirm password do not match."), { newBox, confirmBox });
+    return true;
+}
+
+QString administrativeRoleMessage(const QString& what)
+{
+    return QStringLiteral("Please login as a user with administrative role in order to manage %1.").arg(what);
+}
+
+bool refuseUnlessAdministrator(const QString& what)
+{
+    if (UserRights::isAdmin())
+        return false;
+    modMainModule::ShowAlert(QString(), -1, administrativeRoleMessage(what), 64, QStringLiteral("Quizloom"));
     return true;
 }
 

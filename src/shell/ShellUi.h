@@ -87,6 +87,12 @@ bool refuseBlankOrShortPassword(QLineEdit* newBox, QLineEdit* confirmBox);
 // The two boxes differ: noticeAndRetype on both. True when refused.
 bool refusePasswordMismatch(QLineEdit* newBox, QLineEdit* confirmBox);
 
+// "Please login as a user with administrative role in order to manage <what>."
+QString administrativeRoleMessage(const QString& what);
+// An administrator's action asked by anybody else: the administrative-role message (style 64, title
+// "Quizloom") and true; false for an administrator.
+bool refuseUnlessAdministrator(const QString& what);
+
 // The platform's message box (style 64, the active window's title) with the error's description
 // and number.
 void showErrorBox(const std::exception& e, QWidget* owner = nullptr);

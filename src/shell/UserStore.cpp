@@ -58,6 +58,9 @@ qint64 UserStore::insertUser(const User& user, const QString& passwordDigest, co
 
 qint64 UserStore::updateUser(const User& user, const QList<qint64>& subjectIds)
 {
+    // The built-in administrator stays an administrator, whichever window asks.
+    if (isBuiltInAdmin(user.userId) && user.role != 1)
+        throw platform::Error(5, QStringLiteral("You cannot change role of \"admin\" userid."));
     db::Transaction tx(m_conn);
     const qint64 changed = m_conn.execute(
         QStringLiteral("UPDATE Admin_User SET UserName = ?, Role = ?, Reserve_Col3 = ?, Reserve_Col4 = ?, "

@@ -47,6 +47,7 @@ public:
     qint64 insertUser(const User& user, const QString& passwordDigest, const QList<qint64>& subjectIds);
     // Updates name, role and rights of user.userId (never the password) and replaces its subject
     // rows; answers the user rows changed. When the user is gone nothing is written and 0 is answered.
+    // Taking the role of the built-in administrator is refused (platform::Error).
     qint64 updateUser(const User& user, const QList<qint64>& subjectIds);
     // Sets the password digest of a user; answers the rows changed.
     qint64 setPasswordDigest(const QString& userId, const QString& digest);

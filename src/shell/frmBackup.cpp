@@ -32,6 +32,13 @@ const QString kCaption = QStringLiteral("Backup and Restore");
 const QString kRestoreTitle = QStringLiteral("Backup/Restore");
 const QString kPrompt = QStringLiteral("Select folder where you want to take the backup.");
 
+// Backup, restore, compaction and the settings are an administrator's: anybody else gets the
+// administrative-role message and nothing is written.
+bool refusedToNonAdministrator()
+{
+    return shellui::refuseUnlessAdministrator(QStringLiteral("configuration"));
+}
+
 void say(const QString& text, const QString& title)
 {
     ShowAlert(QString(), -1, text, 0, title);
@@ -213,6 +220,8 @@ void frmBackup::browseInto(QLineEdit* box)
 
 void frmBackup::lblGo_Click()
 {
+    if (refusedToNonAdministrator())
+        return;
     const QDateTime stamp = QDateTime::currentDateTime();
     const QString chosen = m_txtBackupFileName->text();
     if (chosen.isEmpty()) {
@@ -257,6 +266,8 @@ void frmBackup::reopen(const QString& databaseFile)
 
 void frmBackup::lblRestoreGo_Click()
 {
+    if (refusedToNonAdministrator())
+        return;
     const QString chosen = m_txtRestoreFileName->text();
     if (chosen.isEmpty()) {
         say(QStringLiteral("Please select location."), QStringLiteral("Backup"));
@@ -308,6 +319,8 @@ void frmBackup::lblRestoreGo_Click()
 
 void frmBackup::lblcompact_Click()
 {
+    if (refusedToNonAdministrator())
+        return;
     platform::WaitCursor wait;
     const BackupService::DataLocation data = BackupService::InUse();
     CloseDataBaseConnection();
@@ -349,6 +362,8 @@ void frmBackup::txtdays_Change()
 
 void frmBackup::lblSave_Click()
 {
+    if (refusedToNonAdministrator())
+        return;
     try {
         const QDateTime stamp = QDateTime::currentDateTime();
         qint64 changed = 0;
@@ -380,15 +395,18 @@ void frmBackup::lblSave_Click()
 
 void frmBackup::lblapprove_Click()
 {
+    if (refusedToNonAdministrator())
+        return;
     try {
         const bool approve = m_chkapproveQuestion->isChecked();
         const QString question = approve ? QStringLiteral(" Do you want to set Approve Questions setting ON? ")
                                          : QStringLiteral(" Do you want to set Approve Questions setting OFF? ");
         if (ShowAlert(QString(), -1, question, 4, QStringLiteral("Backup Form")) != 6)
             return;
-        BackupService::SaveApproveStatus(SharedConnection(), approve);
-        // The setting in force is the one saved, never a box ticked and left unsaved.
-        QuestionApprovalOn = approve;
+        // The setting in force is the one saved, never a box ticked and left unsaved, nor a value
+        // that found no settings row to go into.
+        if (BackupService::SaveApproveStatus(SharedConnection(), approve) > 0)
+            QuestionApprovalOn = approve;
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("frmBackup - lblapprove_Click"), e);
     }

@@ -24,6 +24,8 @@ using namespace modMainModule;
 namespace {
 
 const QString kCaption = QStringLiteral("Configuration");
+// The administrative-role message names the configuration as what is managed here.
+const QString kWhat = QStringLiteral("configuration");
 
 void reportInBox(const std::exception& e)
 {
@@ -102,6 +104,8 @@ long frmConfig::OpenMDB()
 void frmConfig::lblMDBConnect_Click()
 {
     try {
+        if (shellui::refuseUnlessAdministrator(kWhat))
+            return;
         if (m_txtAccessFile->text().trimmed().isEmpty()) {
             ShowAlert(QString(), -1, GetMessageText(QStringLiteral("frmConfig"), QStringLiteral("select_mdb")), 64,
                 ActiveFormTitle);

@@ -68,6 +68,8 @@ const QString kCaption = QStringLiteral("User Management");
 const QString kShortPassword = QStringLiteral("Password length should be minimum 5 characters.");
 const QString kNoRowSelected = QStringLiteral("Please select a row from the user list.");
 const QString kCannotDeleteAdmin = QStringLiteral("You cannot delete \"admin\" userid.");
+// What the administrative-role message names as managed here.
+const QString kWhat = QStringLiteral("users");
 
 // The platform's own message box with the program's title.
 void systemBox(const QString& text, int style = 0)
@@ -397,6 +399,19 @@ void frmSubjectUser::ctrlNavigation1_NavigationClick(int mode)
 int frmSubjectUser::ExecuteAction(int mode, long p_navigate)
 {
     try {
+        switch (mode) {
+        case action::INT_ADD:
+        case action::INT_SAVE:
+        case action::INT_SAVE_CONTINUE:
+        case action::INT_SAVE_DIRTY:
+        case action::INT_DELETE:
+            // Only an administrator changes users, however the action is reached.
+            if (shellui::refuseUnlessAdministrator(kWhat))
+                return 0;
+            break;
+        default:
+            break;
+        }
         switch (mode) {
         case action::INT_ADD:
             addUser();
@@ -867,6 +882,8 @@ void frmSubjectUser::UpdateUser()
 void frmSubjectUser::lblTab2ChangePassword_Click()
 {
     try {
+        if (shellui::refuseUnlessAdministrator(kWhat))
+            return;
         if (FindingErrorChngPswd())
             return;
         UpdateUser();

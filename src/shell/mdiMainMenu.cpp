@@ -7,6 +7,7 @@
 #include "core/UserRights.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
+#include "shell/ShellUi.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
@@ -196,13 +197,10 @@ void mdiMain::ctlVeritcalMenu1_MenuItemClick(
 
         const bool admin = UserRights::isAdmin();
         auto adminOnlyCatalogue = [&](const QString& what) {
-            dialogs::plainMessage(
-                QStringLiteral("Please login as a user with administrative role in order to manage %1.").arg(what), 0,
-                ApplicationTitle(), this);
+            dialogs::plainMessage(shellui::administrativeRoleMessage(what), 0, ApplicationTitle(), this);
         };
         auto adminOnlyConfiguration = [&] {
-            ShowAlert(QString(), -1,
-                QStringLiteral("Please login as a user with administrative role in order to manage configuration."), 64,
+            ShowAlert(QString(), -1, shellui::administrativeRoleMessage(QStringLiteral("configuration")), 64,
                 QStringLiteral("Quizloom"));
         };
 

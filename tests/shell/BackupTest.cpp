@@ -2,6 +2,7 @@
 // on a real encrypted database, for the program's own file and for a file elsewhere.
 
 #include "ScriptedDialogs.h"
+#include "SignedInUser.h"
 #include "TestProgramFolder.h"
 
 #include "core/Forms.h"
@@ -75,10 +76,12 @@ protected:
         ProgramTest::SetUp();
         ActiveFormTitle = QStringLiteral("Backup and Restore");
         QuestionApprovalOn = false;
+        signInAs(QStringLiteral("admin"), true);
     }
     void TearDown() override
     {
         delete form.data();
+        UserRights::signOut();
         ProgramTest::TearDown();
     }
 
@@ -308,6 +311,22 @@ TEST_F(BackupTest, ApprovalSettingFollowsTheSavedValue)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApproveStatus FROM T_Configuration WHERE Id = 1")).toLongLong(), 0);
 }
 
+// A Save that found no settings row to write leaves the setting in force as it was.
+TEST_F(BackupTest, ApprovalSettingIsKeptWhenNothingWasSaved)
+{
+    db().execute(QStringLiteral("DELETE FROM T_Configuration"));
+    for (const bool inForce : { false, true }) {
+        SCOPED_TRACE(inForce);
+        open();
+        QuestionApprovalOn = inForce;
+        form->chkapproveQuestion()->setChecked(!inForce);
+        dialogs.answer(6);
+        form->lblapprove_Click();
+        EXPECT_EQ(QuestionApprovalOn, inForce);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Configuration")).toLongLong(), 0);
+    }
+}
+
 TEST_F(BackupTest, CompactionKeepsEveryRowAndLeavesNoTemporaryFile)
 {
     for (int i = 0; i < 300; ++i)
@@ -410,7 +429,7 @@ TEST_F(BackupTest, RestoreCancelledKeepsEverything)
     EXPECT_EQ(usersNamed(db(), QStringLiteral("after")), 1);
 }
 
-// While a file elsewhere is in use, backup and restore act on that file and its pictures.
+// While a file elsewhere is in use, backup and restore act on that file, its pictures and its media.
 TEST_F(BackupTest, BackupAndRestoreActOnTheNetworkFileInUse)
 {
     QTemporaryDir share;
@@ -418,7 +437,10 @@ TEST_F(BackupTest, BackupAndRestoreActOnTheNetworkFileInUse)
     QDir().mkpath(QFileInfo(network).path());
     TestProgramFolder::makeDatabase(network);
     writeFile(share.filePath(QStringLiteral("data/images/net.png")), "net picture v1");
+    writeFile(share.filePath(QStringLiteral("data/media/net.mp3")), "net sound v1");
+    writeFile(folder->file(QStringLiteral("db/media/local.mp3")), "local sound");
     ASSERT_EQ(DatabaseConfig::OpenMDB(network), 0);
+    ASSERT_EQ(MediaPath, share.filePath(QStringLiteral("data/media")));
     addUser(db(), QStringLiteral("netuser"));
     open();
 
@@ -432,10 +454,14 @@ TEST_F(BackupTest, BackupAndRestoreActOnTheNetworkFileInUse)
         EXPECT_EQ(usersNamed(backup, QStringLiteral("netuser")), 1);
     }
     EXPECT_EQ(readFile(copy + QStringLiteral("/images/net.png")), QByteArray("net picture v1"));
+    EXPECT_EQ(filesIn(copy + QStringLiteral("/media")), QStringList { QStringLiteral("net.mp3") });
+    EXPECT_EQ(readFile(copy + QStringLiteral("/media/net.mp3")), QByteArray("net sound v1"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Backup")).toLongLong(), 1);
 
     db().execute(QStringLiteral("DELETE FROM Admin_User WHERE UserID = 'netuser'"));
     writeFile(share.filePath(QStringLiteral("data/images/net.png")), "net picture v2");
+    writeFile(share.filePath(QStringLiteral("data/media/net.mp3")), "net sound v2");
+    QFile::remove(folder->file(QStringLiteral("db/media/local.mp3")));
     dialogs.clear();
 
     restoreFrom(copy);
@@ -445,6 +471,8 @@ TEST_F(BackupTest, BackupAndRestoreActOnTheNetworkFileInUse)
     EXPECT_EQ(DBConnection->path(), network);
     EXPECT_EQ(usersNamed(db(), QStringLiteral("netuser")), 1);
     EXPECT_EQ(readFile(share.filePath(QStringLiteral("data/images/net.png"))), QByteArray("net picture v1"));
+    EXPECT_EQ(readFile(share.filePath(QStringLiteral("data/media/net.mp3"))), QByteArray("net sound v1"));
+    EXPECT_TRUE(filesIn(folder->file(QStringLiteral("db/media"))).isEmpty()); // the program's own media untouched
     db::Connection local;
     local.open(folder->databasePath(), TestProgramFolder::key().toUtf8());
     EXPECT_EQ(usersNamed(local, QStringLiteral("netuser")), 0);

@@ -2,6 +2,7 @@
 // refusals, and the data windows that are unloaded afterwards.
 
 #include "ScriptedDialogs.h"
+#include "SignedInUser.h"
 #include "TestProgramFolder.h"
 
 #include "core/Connections.h"
@@ -47,11 +48,13 @@ protected:
         ProgramTest::SetUp();
         ActiveFormTitle = QStringLiteral("Configuration");
         ChildFormOpen = false;
+        signInAs(QStringLiteral("admin"), true);
         form = new frmConfig();
     }
     void TearDown() override
     {
         delete form.data();
+        UserRights::signOut();
         ProgramTest::TearDown();
     }
     QString networkPathFile() const { return folder->file(QStringLiteral("networkpath.txt")); }

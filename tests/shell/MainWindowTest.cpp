@@ -185,8 +185,8 @@ TEST_F(ShellTest, SignOutUnloadsTheChildWindowsWithoutAsking)
 TEST_F(ShellTest, ExitAsksWithTheMainWindowsCaptionAndEndsOnYes)
 {
     // A stand-in child window: the exit question is the main window's alone.
-    for (const PlaceholderForm::Spec& spec : PlaceholderForm::specs())
-        Forms::registerFactory(spec.name, [spec] { return new PlaceholderForm(spec); });
+    for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles())
+        Forms::registerFactory(profile.name, [profile] { return new PlaceholderForm(profile); });
     mdiMain* m = loadMain();
     signInDirectly(1);
     m->ShowChildForm(QStringLiteral("frmChapter"));

@@ -26,8 +26,8 @@ protected:
     {
         ShellTest::SetUp();
         // The dispatch is tested on stand-in windows that record what the menu asks of them.
-        for (const PlaceholderForm::Spec& spec : PlaceholderForm::specs())
-            Forms::registerFactory(spec.name, [spec] { return new PlaceholderForm(spec); });
+        for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles())
+            Forms::registerFactory(profile.name, [profile] { return new PlaceholderForm(profile); });
         m = loadMain();
         ASSERT_NE(m, nullptr);
         menu = m->ctlVeritcalMenu1();

@@ -2,6 +2,7 @@
 // password signs in.
 
 #include "ScriptedDialogs.h"
+#include "SignedInUser.h"
 #include "TestProgramFolder.h"
 
 #include "core/Forms.h"
@@ -30,8 +31,8 @@ protected:
         DBConnection->execute(
             QStringLiteral("INSERT INTO Admin_User (UserID, UserName, UserPassword, Role) VALUES ('Bob', 'Bob', ?, 0)"),
             { MD5().DigestString(QStringLiteral("old12")) });
-        // Signed in as typed; the row keeps its own spelling of the id.
-        CurrentUserId = QStringLiteral("bob");
+        // A normal user, signed in as typed; the row keeps its own spelling of the id.
+        signInAs(QStringLiteral("bob"), false);
         CurrentUserName = QStringLiteral("Bob");
         ActiveFormTitle = QStringLiteral("Change User Password");
         form = new frmUser();
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         delete form.data();
-        CurrentUserId.clear();
+        UserRights::signOut();
         ProgramTest::TearDown();
     }
 

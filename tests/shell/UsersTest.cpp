@@ -2,6 +2,7 @@
 // the built-in administrator, validation, a user's password, and values holding quotes.
 
 #include "ScriptedDialogs.h"
+#include "SignedInUser.h"
 #include "TestProgramFolder.h"
 
 #include "catalogue/CatalogueRecord.h"
@@ -42,10 +43,12 @@ protected:
             "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (4, 1, 'Physics'), (7, 1, 'Chemistry'),"
             " (9, 1, 'Biology');"));
         ActiveFormTitle = QStringLiteral("User Management");
+        signInAs(QStringLiteral("admin"), true);
     }
     void TearDown() override
     {
         delete form.data();
+        UserRights::signOut();
         ProgramTest::TearDown();
     }
 
@@ -333,6 +336,82 @@ TEST_F(UsersTest, IdsWithQuotesOnlyTouchTheirOwnRows)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Admin_User")), 3); // admin, a'b, ab
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CC_UserSubject")), 2);
     EXPECT_THROW(store.deleteUser(QStringLiteral("ADMIN")), platform::Error);
+}
+
+// The store itself keeps the built-in administrator an administrator, in whatever case its id is given.
+TEST_F(UsersTest, StoreRefusesToTakeTheAdministratorsRole)
+{
+    UserStore store(db());
+    for (const QString& id : { QStringLiteral("admin"), QStringLiteral("ADMIN"), QStringLiteral("Admin") }) {
+        SCOPED_TRACE(id.toStdString());
+        UserStore::User u;
+        u.userId = id;
+        u.userName = QStringLiteral("Demoted");
+        u.role = 0;
+        u.canEdit = 1;
+        EXPECT_THROW(store.updateUser(u, { 4 }), platform::Error);
+        EXPECT_EQ(count(QStringLiteral("SELECT Role FROM Admin_User WHERE UserID = 'admin'")), 1);
+        EXPECT_NE(db().scalar(QStringLiteral("SELECT UserName FROM Admin_User WHERE UserID = 'admin'")).toString(),
+            QStringLiteral("Demoted"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CC_UserSubject")), 0);
+    }
+    UserStore::User keep;
+    keep.userId = QStringLiteral("admin");
+    keep.userName = QStringLiteral("Chief");
+    keep.role = 1;
+    EXPECT_EQ(store.updateUser(keep, {}), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserName FROM Admin_User WHERE UserID = 'admin'")).toString(),
+        QStringLiteral("Chief"));
+}
+
+// An id made to widen the statement's condition changes no other user's row, whether a user has that id or not.
+TEST_F(UsersTest, UpdateUserBindsTheId)
+{
+    const QString injected = QStringLiteral("\" OR \"1\"=\"1");
+    addUser(QStringLiteral("bob"), QStringLiteral("Bob"));
+    addUser(QStringLiteral("ann"), QStringLiteral("Ann"));
+    db().execute(QStringLiteral("INSERT INTO CC_UserSubject (UserID, SubjectID) VALUES ('bob', 4), ('ann', 7)"));
+    auto others = [this, &injected] {
+        QStringList rows;
+        db::Recordset rs;
+        rs.open(db(),
+            QStringLiteral("SELECT UserID, UserName, UserPassword, Role, Reserve_Col3, Reserve_Col4, ApprovedStatus "
+                           "FROM Admin_User WHERE UserID IN ('admin', 'bob', 'ann') ORDER BY UserID"));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << rs.field(i).toString();
+            rows << row.join(QLatin1Char('|'));
+        }
+        rs.open(db(), QStringLiteral("SELECT UserID, SubjectID FROM CC_UserSubject WHERE UserID <> ? ORDER BY UserID"),
+            { injected });
+        for (; !rs.eof(); rs.moveNext())
+            rows << rs.text(0) + QLatin1Char('|') + rs.text(1);
+        return rows;
+    };
+    UserStore store(db());
+    UserStore::User u;
+    u.userId = injected;
+    u.userName = QStringLiteral("Mallory");
+    u.role = 1;
+    u.canDelete = 1;
+    struct Case
+    {
+        const char* name;
+        bool userExists;
+        qint64 changed;
+    };
+    const Case cases[] = { { "no user has the id", false, 0 }, { "a user has the id", true, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.userExists)
+            addUser(injected, QStringLiteral("Quoted"));
+        const QStringList before = others();
+        EXPECT_EQ(store.updateUser(u, { 9 }), c.changed);
+        EXPECT_EQ(others(), before);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Admin_User WHERE UserName = 'Mallory'")), c.changed);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CC_UserSubject WHERE SubjectID = 9")), c.changed);
+    }
 }
 
 // A failure while writing the rights leaves neither the user nor part of its rights.
