@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueForm.h"
 
+#include "catalogue/CatalogueParts.h"
 #include "catalogue/CatalogueRecord.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
@@ -7,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/GridExport.h"
 #include "core/Processing.h"
+#include "core/SharedConnection.h"
 #include "core/SystemInfo.h"
 #include "core/Texts.h"
 #include "core/frmProcessing.h"
@@ -37,6 +39,9 @@
 #include <optional>
 
 using namespace modMainModule;
+
+using catalogue::errorNumberOf;
+using catalogue::FillingGuard;
 
 namespace {
 
@@ -100,13 +105,6 @@ void setPictureOrKeep(QLabel* label, const QString& path)
         label->setPixmap(pm);
 }
 
-long errorNumberOf(const std::exception& e)
-{
-    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
-        return pe->number() != 0 ? pe->number() : 1;
-    return 1;
-}
-
 // Counts the actions running; the window unloads only when the outermost one ends.
 class ActionScope
 {
@@ -148,24 +146,6 @@ public:
 
 private:
     F m_f;
-};
-
-class FillingGuard
-{
-public:
-    explicit FillingGuard(bool& flag)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = true;
-    }
-    ~FillingGuard() { m_flag = m_old; }
-    FillingGuard(const FillingGuard&) = delete;
-    FillingGuard& operator=(const FillingGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
 };
 
 } // namespace
@@ -256,7 +236,7 @@ void CatalogueForm::buildControls()
     m_arrows[0]->setGeometry(0, 10, 22, 22);
     m_pageBar->move(32, 9);
     // The bar shows Preview only where the window gives it the width.
-    m_pageBar->resize(platform::tw(7100), m_pageBar->height());
+    m_pageBar->resize(platform::tw(m_variant.pageBarWidth), m_pageBar->height());
     m_arrows[1]->setGeometry(32 + m_pageBar->width() + 10, 10, 22, 22);
 
     // List face.
@@ -890,14 +870,12 @@ int CatalogueForm::runAction(int mode, long p_navigate)
     case action::INT_DELETE:
         return deleteAction();
     case action::INT_CLEAR:
-        if (m_intMode == action::MODE_ADD || m_intMode == action::MODE_EDIT)
-            SetFields(QStringLiteral("ADD"));
-        return 0;
+        return clearAction();
     case action::INT_LIST:
         return listAction(p_navigate);
     case action::INT_EXPORT:
         if (m_grid->isVisibleTo(this))
-            FlexGrid_To_Excel(m_grid, m_grid->Rows(), m_grid->Cols(), 0, m_entity.entityName, QString(), QString(),
+            FlexGrid_To_Excel(m_grid, m_grid->Rows(), m_grid->Cols(), 0, exportSheetName(), QString(), QString(),
                 QString(), QString(), 1, m_entity.exportTitle);
         return 0;
     case action::INT_CLOSE:
@@ -905,9 +883,28 @@ int CatalogueForm::runAction(int mode, long p_navigate)
         return 0;
     case action::INT_EDIT:
         return editAction();
+    case action::INT_PREVIEW:
+        onPreview();
+        return 0;
     default:
         return 0;
     }
+}
+
+int CatalogueForm::clearAction()
+{
+    {
+        FillingGuard filling(FillingControls);
+        onClear();
+    }
+    if (m_intMode == action::MODE_ADD || m_intMode == action::MODE_EDIT)
+        SetFields(QStringLiteral("ADD"));
+    return 0;
+}
+
+QString CatalogueForm::exportSheetName() const
+{
+    return m_entity.exportSheetName.isEmpty() ? m_entity.entityName : m_entity.exportSheetName;
 }
 
 int CatalogueForm::saveAction(int mode)
@@ -928,13 +925,18 @@ int CatalogueForm::saveAction(int mode)
         return kSaveFailed;
     }
     m_isDirty = false;
-    ShowAlert(QString(), -1, message(adding ? QStringLiteral("save") : QStringLiteral("Update")), 64, AppTitle);
+    ShowAlert(QString(), -1, message(adding ? QStringLiteral("save") : m_variant.updateMessage), 64,
+        m_variant.saveMessageTitled ? ActiveFormTitle : AppTitle);
 
     switch (mode) {
     case action::INT_SAVE:
         return ExecuteAction(action::INT_LIST, -1);
     case action::INT_SAVE_DIRTY:
-        m_isDirty = false;
+        if (!m_variant.saveDirtyStartsNewRecord) {
+            m_isDirty = false;
+            return 0;
+        }
+        onSaveContinue();
         return 0;
     default:
         onSaveContinue();
@@ -974,6 +976,15 @@ bool CatalogueForm::duplicateFound()
         reportError(QStringLiteral("checkDuplicateEntry"), e);
         throw AlreadyReported();
     }
+}
+
+bool CatalogueForm::anotherRecordMatches(QString sql, QVariantList params, const QString& idColumn) const
+{
+    if (m_intMode == action::MODE_EDIT) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(idColumn);
+        params << m_idBox->text().trimmed().toLongLong();
+    }
+    return SharedConnection().scalar(sql, params).toLongLong() > 0;
 }
 
 bool CatalogueForm::runAssingValue()
@@ -1085,19 +1096,32 @@ int CatalogueForm::editAction()
     ShowRecordArrows();
     m_pageBar->EnableButton(2);
     m_lblFormCaption->setText(ActiveFormTitle + QStringLiteral(" Entry"));
-    const bool hasData = m_grid->Rows() > 1 && m_grid->TextMatrix(1, 0).trimmed().toDouble() > 0;
-    if (m_variant.editNeedsDataRow && !hasData)
+    auto done = [this] {
+        if (m_variant.disableButtonAfterEdit >= 0)
+            m_pageBar->setDisableButton(m_variant.disableButtonAfterEdit);
         return 0;
+    };
+    const bool hasData = m_grid->Rows() > 1 && m_grid->TextMatrix(1, 0).trimmed().toDouble() > 0;
+    if (m_variant.editNeedsDataRow && !hasData) {
+        if (!m_variant.emptyListMessage.isEmpty())
+            ShowInfoMessage(message(m_variant.emptyListMessage), windowTitle());
+        return done();
+    }
     if (m_grid->RowSel() == 0) {
         ShowInfoMessage(message(QStringLiteral("edit_norow_selected")), windowTitle());
-        return 0;
+        return done();
+    }
+    if (m_variant.editEmptyRowColumn >= 0
+        && m_grid->TextMatrix(m_grid->Row(), m_variant.editEmptyRowColumn).isEmpty()) {
+        ShowInfoMessage(commonMessage(QStringLiteral("edit_no_data_available")), windowTitle());
+        return done();
     }
     CheckPermission(action::MODE_EDIT);
     onEdit();
     SetFields(QStringLiteral("EDIT"));
     m_intMode = action::MODE_EDIT;
     m_frAddUpdateView->show();
-    return 0;
+    return done();
 }
 
 int CatalogueForm::deleteAction()
@@ -1119,7 +1143,10 @@ int CatalogueForm::deleteAction()
     const bool listFace = m_intMode == action::MODE_LIST;
     if (listFace || m_variant.rowSelNeededOnBothFaces) {
         if (m_grid->RowSel() == 0) {
-            ShowInfoMessage(message(QStringLiteral("delete_norow_selected")), windowTitle());
+            const bool emptyList = listFace && !m_variant.emptyListMessage.isEmpty() && m_grid->Rows() == 2
+                && m_grid->TextMatrix(1, 0).trimmed().isEmpty();
+            ShowInfoMessage(message(emptyList ? m_variant.emptyListMessage : QStringLiteral("delete_norow_selected")),
+                windowTitle());
             return 0;
         }
     }
@@ -1174,20 +1201,9 @@ int CatalogueForm::deleteAction()
 
 void CatalogueForm::imgRecordNavigation_Click(int index)
 {
-    const QString location = QStringLiteral("in prjTessary.%1.imgRecordNavigation_Click ").arg(m_entity.formName);
-    int line = 0;
     // Errors are reported with the step that failed and the handler goes on with the next step.
-    auto step = [&](int number, const std::function<void()>& body) {
-        line = number;
-        try {
-            body();
-        } catch (const std::exception& e) {
-            const QString description = dynamic_cast<const platform::Error*>(&e)
-                ? static_cast<const platform::Error&>(e).description()
-                : QString::fromUtf8(e.what());
-            ShowAlert(description + QStringLiteral("\r\n") + location + QStringLiteral("at line %1").arg(line), -1,
-                QString(), 0, QString());
-        }
+    auto step = [this](int line, const std::function<void()>& body) {
+        catalogue::runStep(m_entity.formName, QStringLiteral("imgRecordNavigation_Click"), line, body);
     };
 
     bool stop = false;

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 #include <QWidget>
 
@@ -50,6 +51,7 @@ struct CatalogueEntity
     int noDataColumn = 1; // the grid column that tells an empty list
     QVector<CatalogueColumn> columns;
     QString exportTitle; // "List of Board(s)"
+    QString exportSheetName; // the sheet name the export passes; empty: entityName
 };
 
 // The points where the catalogue windows differ.
@@ -74,6 +76,17 @@ struct CatalogueVariant
     bool entryFrameResetsRecordBar = false; // the entry frame's mouse-move resets the record bar's pictures
     int disableButtonAfterList = 0; // the record bar's DisableButton after the list action
     bool editNeedsDataRow = true; // the edit action tests the grid for data, not only RowSel
+    // Edit with a selected row whose cell in this column is empty says "edit_no_data_available" of
+    // "Common"; -1: no such test.
+    int editEmptyRowColumn = -1;
+    int disableButtonAfterEdit = -1; // the record bar's DisableButton at the end of the edit action; -1 leaves it
+    // A message key of the window's section for Edit, and Delete on the list face, on an empty list;
+    // empty: Edit says nothing and Delete says "delete_norow_selected".
+    QString emptyListMessage;
+    QString updateMessage = QStringLiteral("Update"); // after saving an edited record ("save" after a new one)
+    bool saveMessageTitled = false; // the save messages titled ActiveFormTitle, else AppTitle
+    bool saveDirtyStartsNewRecord = false; // code 12 after its save leaves an empty new record, as code 10
+    int pageBarWidth = 7100; // twips of the record bar in view; Preview (from 7200) shows only beyond them
     QStringList dataWindows; // the windows UnloadDataWindows closes, in order
 };
 
@@ -138,6 +151,8 @@ public:
     platform::ClickableImage* recordArrow(int index) const { return m_arrows[index]; }
     const CatalogueEntity& entity() const { return m_entity; }
     const CatalogueVariant& variant() const { return m_variant; }
+    // The sheet name the export (code 7) passes with the grid.
+    QString exportSheetName() const;
 
 protected:
     CatalogueForm(CatalogueEntity entity, CatalogueVariant variant, QWidget* parent);
@@ -170,8 +185,10 @@ protected:
     virtual void beforeSetFields(bool /*adding*/) { } // SetFields, before the mode's own steps
     virtual void onAdd(bool /*afterSetFields*/) { } // the add action, around SetFields "ADD"
     virtual void onListFace() { } // the list action, after the list face is shown
-    virtual void onSaveContinue(); // code 10 after a save: SetFields "ADD"
+    virtual void onSaveContinue(); // code 10 (12 too with saveDirtyStartsNewRecord) after a save: SetFields "ADD"
     virtual void onWriteFailed(); // a failed write: focus to the first field
+    virtual void onClear() { } // the clear action, under FillingControls, before SetFields "ADD"
+    virtual void onPreview() { } // code 11
     virtual void onEdit() { } // the edit action, before SetFields "EDIT"
     virtual void beforeRecordArrows() { } // the record arrows, first step
     virtual QWidget* focusAfterSetFields() const { return firstField(); }
@@ -184,6 +201,9 @@ protected:
 
     // checkDuplicateEntry with the window's error handling: an error is reported and refuses the save.
     bool duplicateFound();
+    // The count of a duplicate test (its statement ends in its WHERE conditions) is above 0; while
+    // editing, the record shown is left out by its id column.
+    bool anotherRecordMatches(QString sql, QVariantList params, const QString& idColumn) const;
 
     // Message texts of the window's section and of "Common".
     QString message(const QString& key) const;
@@ -208,6 +228,7 @@ private:
     int runAction(int mode, long p_navigate);
     int saveAction(int mode);
     int deleteAction();
+    int clearAction();
     int listAction(long p_navigate);
     int editAction();
     bool runSetData();

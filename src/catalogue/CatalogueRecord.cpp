@@ -1,7 +1,9 @@
 #include "catalogue/CatalogueRecord.h"
 
+#include "catalogue/clsFlashCard.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/SharedConnection.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
@@ -45,10 +47,7 @@ QString CatalogueRecord::storedText(const QString& value)
 
 db::Connection& CatalogueRecord::connection()
 {
-    if (!modMainModule::DBConnection || !modMainModule::DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return *modMainModule::DBConnection;
+    return modMainModule::SharedConnection();
 }
 
 void CatalogueRecord::report(const QString& member, const std::exception& e) const
@@ -254,6 +253,9 @@ bool CatalogueRecord::deleteInTransaction(
         }
         begun = false;
         conn->commit();
+        // Once the whole tree is committed, the media files of the flash cards deleted in it go.
+        if (conn->transactionDepth() == 0)
+            clsFlashCard::DeleteUnusedMediaFiles();
         return true;
     } catch (const AlreadyReported&) {
         takeBack();

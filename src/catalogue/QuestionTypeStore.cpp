@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Ids.h"
+#include "core/SharedConnection.h"
 #include "core/TimeStamps.h"
 #include "core/modRecordGUID.h"
 #include "platform/Database.h"
@@ -11,10 +12,7 @@ namespace {
 
 db::Connection& connection()
 {
-    if (!modMainModule::DBConnection || !modMainModule::DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return *modMainModule::DBConnection;
+    return modMainModule::SharedConnection();
 }
 
 QList<QuestionTypeRow> readTypes(const QString& sql, const QVariantList& params = {})

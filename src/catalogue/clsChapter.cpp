@@ -172,7 +172,7 @@ bool clsChapter::Update(int mode)
 bool clsChapter::Delete(qint64 id)
 {
     const QString chapter = QString::number(id);
-    const bool deleted = deleteInTransaction(
+    return deleteInTransaction(
         id,
         [&](db::Connection&) {
             clsGetRec query;
@@ -204,8 +204,4 @@ bool clsChapter::Delete(qint64 id)
             return true;
         },
         QStringLiteral("DELETE FROM CC_Chapter WHERE ChapterID = ?"));
-    // The media files of the deleted flash cards go once the whole tree is committed.
-    if (deleted && modMainModule::DBConnection && modMainModule::DBConnection->transactionDepth() == 0)
-        clsFlashCard::DeleteUnusedMediaFiles();
-    return deleted;
 }

@@ -39,7 +39,8 @@ public:
     // The media folder beside the database file in use, ending in "/"; "" while none is set.
     static QString MediaFolder();
     // Deletes the media files of deleted cards that no card names now. Inside a transaction it waits
-    // until that has ended.
+    // until that has ended: the catalogue deletes call it when their outermost transaction commits, and
+    // a short timer catches a caller's own transaction.
     static void DeleteUnusedMediaFiles();
     // The first characters of a card's text as a reader sees it (the stored text unscrambled).
     static QString PlainText(const QString& storedText, int length);

@@ -1,7 +1,6 @@
 #include "catalogue/clsSubject.h"
 
 #include "catalogue/clsChapter.h"
-#include "catalogue/clsFlashCard.h"
 #include "core/Globals.h"
 #include "core/Ids.h"
 #include "core/TimeStamps.h"
@@ -120,7 +119,7 @@ bool clsSubject::Update(int mode)
 
 bool clsSubject::Delete(qint64 id)
 {
-    const bool deleted = deleteInTransaction(
+    return deleteInTransaction(
         id,
         [&](db::Connection& conn) {
             clsGetRec query;
@@ -137,8 +136,4 @@ bool clsSubject::Delete(qint64 id)
             return true;
         },
         QStringLiteral("DELETE FROM CC_Subject WHERE SubjectID = ?"));
-    // The media files of the deleted flash cards go once the whole tree is committed.
-    if (deleted && modMainModule::DBConnection && modMainModule::DBConnection->transactionDepth() == 0)
-        clsFlashCard::DeleteUnusedMediaFiles();
-    return deleted;
 }

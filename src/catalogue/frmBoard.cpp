@@ -134,16 +134,8 @@ bool frmBoard::Findingerror()
 
 bool frmBoard::checkDuplicateEntry()
 {
-    QString sql = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_BOARD WHERE BOARDNAME = ?");
-    QVariantList params { CatalogueRecord::storedText(m_txtBoardName->text()) };
-    if (m_intMode == action::MODE_EDIT) {
-        sql += QStringLiteral(" AND BOARDID <> ?");
-        params << idBox()->text().trimmed().toLongLong();
-    }
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return DBConnection->scalar(sql, params).toLongLong() > 0;
+    return anotherRecordMatches(QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_BOARD WHERE BOARDNAME = ?"),
+        { CatalogueRecord::storedText(m_txtBoardName->text()) }, QStringLiteral("BOARDID"));
 }
 
 bool frmBoard::retrieve(long p_navigate)

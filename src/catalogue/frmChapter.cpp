@@ -1,10 +1,12 @@
 #include "catalogue/frmChapter.h"
 
+#include "catalogue/CatalogueParts.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/QuestionImages.h"
 #include "core/Scrambler.h"
+#include "core/SharedConnection.h"
 #include "core/Texts.h"
 #include "core/clsFillCombo.h"
 #include "platform/ComboList.h"
@@ -26,6 +28,12 @@
 #include <QPlainTextEdit>
 
 using namespace modMainModule;
+
+using catalogue::combo;
+using catalogue::errorNumberOf;
+using catalogue::FillingGuard;
+using catalogue::label;
+using catalogue::Running;
 
 namespace {
 
@@ -97,65 +105,6 @@ CatalogueVariant chapterVariant()
         QStringLiteral("frmClass"), QStringLiteral("frmBoard"), QStringLiteral("frmSubmitter"),
         QStringLiteral("frmImportData"), QStringLiteral("frmExportData") };
     return v;
-}
-
-// Counts an action of the window while it runs.
-class Running
-{
-public:
-    explicit Running(int& count)
-        : m_count(count)
-    {
-        ++m_count;
-    }
-    ~Running() { --m_count; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    int& m_count;
-};
-
-class FillingGuard
-{
-public:
-    explicit FillingGuard(bool& flag)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = true;
-    }
-    ~FillingGuard() { m_flag = m_old; }
-    FillingGuard(const FillingGuard&) = delete;
-    FillingGuard& operator=(const FillingGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-TwoColumnCombo* combo(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* c = new TwoColumnCombo(parent);
-    c->setObjectName(name);
-    c->setGeometry(place);
-    return c;
-}
-
-long errorNumberOf(const std::exception& e)
-{
-    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
-        return pe->number() != 0 ? pe->number() : 1;
-    return 1;
 }
 
 } // namespace
@@ -363,10 +312,7 @@ void frmChapter::cboSubject_Click()
 void frmChapter::GetChapterNo(qint64 subjectId)
 {
     try {
-        if (!DBConnection || !DBConnection->isOpen())
-            throw platform::Error(
-                db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-        const QVariant largest = DBConnection->scalar(
+        const QVariant largest = SharedConnection().scalar(
             QStringLiteral("SELECT MAX(ChapterNumber) AS ID FROM CC_Chapter WHERE SubjectID = ?"), { subjectId });
         const double next = clsChapter::RoundHalfEven((largest.isNull() ? 0.0 : largest.toDouble()) + 1);
         m_txtChapterNumber->setText(QString::number(next, 'f', 0));
@@ -478,10 +424,6 @@ int frmChapter::ExecuteAction(int mode, long p_navigate)
             platform::WaitCursor wait;
             return edit();
         }
-        case action::INT_CLEAR: {
-            platform::WaitCursor wait;
-            return clear();
-        }
         case action::INT_DELETE:
             if (CurrentUserIsAdmin != 1 && UserCanDelete != 1) {
                 ShowAlert(QString(), -1, kDeleteRefused, 7, ActiveFormTitle);
@@ -518,18 +460,12 @@ int frmChapter::edit()
     return 0;
 }
 
-int frmChapter::clear()
+void frmChapter::onClear()
 {
-    {
-        FillingGuard filling(FillingControls);
-        idBox()->clear();
-        for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboSubmitter })
-            c->setListIndex(-1);
-        clearEntryFields();
-    }
-    if (m_intMode == action::MODE_ADD || m_intMode == action::MODE_EDIT)
-        SetFields(QStringLiteral("ADD"));
-    return 0;
+    idBox()->clear();
+    for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboSubmitter })
+        c->setListIndex(-1);
+    clearEntryFields();
 }
 
 void frmChapter::onAdd(bool afterSetFields)
@@ -707,11 +643,8 @@ void frmChapter::SetData()
     if (submitter <= 0 || !SetCombo_ItemData(m_cboSubmitter, submitter))
         m_cboSubmitter->setListIndex(-1);
 
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
     const QVariant stored
-        = DBConnection->scalar(QStringLiteral("SELECT Summary FROM CC_Chapter WHERE ChapterID = ?"), { id });
+        = SharedConnection().scalar(QStringLiteral("SELECT Summary FROM CC_Chapter WHERE ChapterID = ?"), { id });
     QString summary;
     if (!stored.isNull() && !stored.toString().trimmed().isEmpty()) {
         summary = modUtility::RebaseImagePaths(DecryptText(stored.toString(), 1), QString());
@@ -783,27 +716,16 @@ bool frmChapter::Findingerror()
 
 bool frmChapter::checkDuplicateEntry()
 {
-    QString sql
-        = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_CHAPTER WHERE ChapterNumber = ? AND SUBJECTID = ?");
-    QVariantList params { clsChapter::NumberValue(m_txtChapterNumber->text()), chosenId(m_cboSubject) };
-    if (m_intMode == action::MODE_EDIT) {
-        sql += QStringLiteral(" AND CHAPTERID <> ?");
-        params << idBox()->text().trimmed().toLongLong();
-    }
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return DBConnection->scalar(sql, params).toLongLong() > 0;
+    return anotherRecordMatches(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_CHAPTER WHERE ChapterNumber = ? AND SUBJECTID = ?"),
+        { clsChapter::NumberValue(m_txtChapterNumber->text()), chosenId(m_cboSubject) }, QStringLiteral("CHAPTERID"));
 }
 
 bool frmChapter::checkDuplicateName()
 {
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return DBConnection
-               ->scalar(QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_Chapter WHERE (ChapterNAME = ? OR "
-                                       "ChapterNumber = ?) AND SUBJECTID = ? AND ChapterID <> ?"),
+    return SharedConnection()
+               .scalar(QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_Chapter WHERE (ChapterNAME = ? OR "
+                                      "ChapterNumber = ?) AND SUBJECTID = ? AND ChapterID <> ?"),
                    { CatalogueRecord::storedText(m_txtChapter->text()),
                        clsChapter::NumberValue(m_txtChapterNumber->text()), chosenId(m_cboSubject), CurrentChapterId })
                .toLongLong()

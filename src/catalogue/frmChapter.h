@@ -24,8 +24,8 @@ public:
     explicit frmChapter(QWidget* parent = nullptr);
     ~frmChapter() override;
 
-    // The summary is brought out of its source view first. Edit and delete ask for the user's
-    // rights, and Clear also unchooses the combos; the other actions are the pattern's.
+    // The summary is brought out of its source view first, and nothing runs while a list is filled.
+    // Edit and delete ask for the user's rights; the other actions are the pattern's.
     int ExecuteAction(int mode, long p_navigate = 0) override;
 
     // Puts the next free chapter number of the subject into the number box: the largest number
@@ -85,6 +85,7 @@ protected:
     void beforeSetFields(bool adding) override;
     void onAdd(bool afterSetFields) override;
     void onListFace() override;
+    void onClear() override;
     void onSaveContinue() override;
     void onWriteFailed() override;
     QWidget* focusAfterSetFields() const override;
@@ -94,7 +95,6 @@ private:
     // Actions running; an activation that comes back from the busy window of one is no new visit.
     int m_running = 0;
     int edit();
-    int clear();
     bool checkDuplicateName();
     void refillBoards();
     void rememberPositions();

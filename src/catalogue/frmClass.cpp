@@ -283,16 +283,9 @@ bool frmClass::Findingerror()
 
 bool frmClass::checkDuplicateEntry()
 {
-    QString sql = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_CLASS WHERE CLASSNAME = ? AND BOARDID = ?");
-    QVariantList params { CatalogueRecord::storedText(m_txtClass->text()), chosenBoardId() };
-    if (m_intMode == action::MODE_EDIT) {
-        sql += QStringLiteral(" AND CLASSID <> ?");
-        params << idBox()->text().trimmed().toLongLong();
-    }
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return DBConnection->scalar(sql, params).toLongLong() > 0;
+    return anotherRecordMatches(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_CLASS WHERE CLASSNAME = ? AND BOARDID = ?"),
+        { CatalogueRecord::storedText(m_txtClass->text()), chosenBoardId() }, QStringLiteral("CLASSID"));
 }
 
 void frmClass::clearEntryFields()

@@ -1,11 +1,13 @@
 #include "catalogue/frmFlashCard.h"
 
+#include "catalogue/CatalogueParts.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/Ids.h"
 #include "core/QuestionImages.h"
 #include "core/Scrambler.h"
+#include "core/SharedConnection.h"
 #include "core/Texts.h"
 #include "core/clsFillCombo.h"
 #include "core/modFileUtils.h"
@@ -32,6 +34,8 @@
 #include <QScopedValueRollback>
 
 using namespace modMainModule;
+
+using catalogue::descriptionOf;
 
 namespace {
 
@@ -62,6 +66,7 @@ CatalogueEntity flashCardEntity()
         { QStringLiteral("Topic"), 2000, true }, { QStringLiteral("Sequence"), 1050, true },
         { QStringLiteral("Flash Card Text"), 5000, true }, { QStringLiteral("MM File"), 0, false } };
     e.exportTitle = QStringLiteral("FlashCard(s)");
+    e.exportSheetName = QStringLiteral("FlashCard");
     return e;
 }
 
@@ -86,6 +91,11 @@ CatalogueVariant flashCardVariant()
     v.arrowsClearDirtyFirst = true;
     v.entryFrameResetsRecordBar = true;
     v.editNeedsDataRow = false;
+    v.editEmptyRowColumn = 1;
+    v.disableButtonAfterEdit = 0;
+    v.updateMessage = QStringLiteral("save");
+    v.saveMessageTitled = true;
+    v.pageBarWidth = 8600;
     v.dataWindows = { QStringLiteral("frmQuestionEditor"), QStringLiteral("frmQuestionEntry"),
         QStringLiteral("frmQuestionPreview"), QStringLiteral("frmChapter"), QStringLiteral("frmSubject"),
         QStringLiteral("frmClass"), QStringLiteral("frmBoard"), QStringLiteral("frmSubmitter"),
@@ -96,13 +106,6 @@ CatalogueVariant flashCardVariant()
 QString styleSheetPath()
 {
     return platform::programPath(QStringLiteral("fc.css"));
-}
-
-QString descriptionOf(const std::exception& e)
-{
-    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
-        return pe->description();
-    return QString::fromUtf8(e.what());
 }
 
 TwoColumnCombo* parentList(QWidget* frame, const QString& name, const QString& caption, int left, int top, int width)
@@ -359,111 +362,30 @@ void frmFlashCard::choosePositions()
 // ---------------------------------------------------------------------------------------------------
 // Actions
 
-int frmFlashCard::ExecuteAction(int mode, long p_navigate)
+void frmFlashCard::onSaveContinue()
 {
-    switch (mode) {
-    case action::INT_SAVE:
-    case action::INT_SAVE_CONTINUE:
-    case action::INT_SAVE_DIRTY:
-    case action::INT_CLEAR:
-    case action::INT_EDIT:
-    case action::INT_PREVIEW: {
-        platform::WaitCursor wait;
-        try {
-            switch (mode) {
-            case action::INT_CLEAR:
-                return clear();
-            case action::INT_EDIT:
-                return edit();
-            case action::INT_PREVIEW:
-                FlashCardPreview();
-                return 0;
-            default:
-                return save(mode);
-            }
-        } catch (const std::exception& e) {
-            reportError(QStringLiteral("ExecuteAction"), e);
-            const auto* pe = dynamic_cast<const platform::Error*>(&e);
-            return pe && pe->number() != 0 ? int(pe->number()) : 1;
-        }
-    }
-    default:
-        return CatalogueForm::ExecuteAction(mode, p_navigate);
-    }
-}
-
-int frmFlashCard::save(int mode)
-{
-    try {
-        if (Findingerror())
-            return kSaveRefused;
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("Findingerror"), e);
-        return kSaveRefused;
-    }
-    try {
-        AssingValue();
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("AssingValue"), e);
-        return kSaveFailed;
-    }
-    if (!m_record.Update(m_intMode)) {
-        onWriteFailed();
-        return kSaveFailed;
-    }
-    setIsDirty(false);
-    ShowAlert(QString(), -1, message(QStringLiteral("save")), 64, ActiveFormTitle);
-    switch (mode) {
-    case action::INT_SAVE:
-        return CatalogueForm::ExecuteAction(action::INT_LIST, -1);
-    case action::INT_SAVE_CONTINUE:
-        storePositions(true);
-        SetFields(QStringLiteral("ADD"));
-        {
-            QScopedValueRollback<bool> filling(FillingControls, true);
-            choosePositions();
-        }
-        m_editor->setFocus();
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-int frmFlashCard::edit()
-{
-    ShowRecordArrows();
-    pageBar()->EnableButton(2);
-    lblFormCaption()->setText(ActiveFormTitle + QStringLiteral(" Entry"));
-    FlexGrid* g = grid();
-    if (g->RowSel() != 0) {
-        if (!g->TextMatrix(g->Row(), 1).isEmpty()) {
-            CheckPermission(action::MODE_EDIT);
-            SetFields(QStringLiteral("EDIT"));
-            m_intMode = action::MODE_EDIT;
-            m_editor->setFocus();
-        } else {
-            ShowInfoMessage(commonMessage(QStringLiteral("edit_no_data_available")), windowTitle());
-        }
-    } else {
-        ShowInfoMessage(message(QStringLiteral("edit_norow_selected")), windowTitle());
-    }
-    pageBar()->setDisableButton(0);
-    return 0;
-}
-
-int frmFlashCard::clear()
-{
+    // The next card keeps the parents of the one just saved.
+    storePositions(true);
+    SetFields(QStringLiteral("ADD"));
     {
         QScopedValueRollback<bool> filling(FillingControls, true);
-        m_cboBoard->setListIndex(-1);
-        cboBoard_Click();
-        emptyEditor();
-        m_txtMMResources->clear();
+        choosePositions();
     }
-    if (m_intMode == action::MODE_ADD || m_intMode == action::MODE_EDIT)
-        SetFields(QStringLiteral("ADD"));
-    return 0;
+    m_editor->setFocus();
+}
+
+void frmFlashCard::onClear()
+{
+    // Unchoosing the board empties the other four lists.
+    m_cboBoard->setListIndex(-1);
+    cboBoard_Click();
+    emptyEditor();
+    m_txtMMResources->clear();
+}
+
+void frmFlashCard::onPreview()
+{
+    FlashCardPreview();
 }
 
 void frmFlashCard::onAdd(bool afterSetFields)
@@ -588,11 +510,8 @@ void frmFlashCard::SetData()
     SETCombos();
 
     QString text;
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    const QVariant stored
-        = DBConnection->scalar(QStringLiteral("SELECT FlashCardText FROM CC_FlashCard WHERE FlashCardID = ?"), { id });
+    const QVariant stored = SharedConnection().scalar(
+        QStringLiteral("SELECT FlashCardText FROM CC_FlashCard WHERE FlashCardID = ?"), { id });
     if (!stored.isNull()) {
         text = modUtility::RebaseImagePaths(DecryptText(stored.toString(), 1), QString());
         // The bare style sheet name points at the program folder's copy while the card is edited.
@@ -608,17 +527,9 @@ void frmFlashCard::SETCombos()
 {
     FlexGrid* g = grid();
     const int row = g->Row();
-    int line = 0;
     // Each step reports its error and the next one runs.
-    auto step = [&](int number, const std::function<void()>& body) {
-        line = number;
-        try {
-            body();
-        } catch (const std::exception& e) {
-            ShowAlert(
-                descriptionOf(e) + QStringLiteral("\r\nin prjTessary.frmFlashCard.SETCombos at line %1").arg(line), -1,
-                QString(), 0, QString());
-        }
+    auto step = [](int line, const std::function<void()>& body) {
+        catalogue::runStep(QStringLiteral("frmFlashCard"), QStringLiteral("SETCombos"), line, body);
     };
     auto select = [&](TwoColumnCombo* list, int column) {
         SetCombo_ItemData(list, g->TextMatrix(row, column).trimmed().toLongLong());

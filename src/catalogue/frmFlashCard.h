@@ -12,11 +12,6 @@ namespace platform {
 class ClickableImage;
 }
 
-namespace modMainModule {
-// The subject last chosen in a subject list (the equation editor starts with it).
-inline qint64 LastSelectedSubjectID = 0;
-} // namespace modMainModule
-
 // The flash-card window: short rich-text cards under a chapter (and optionally one of its topics),
 // each with an optional media file and a sequence number, listed by the five parent lists and a
 // search of the card text, added, edited, previewed and deleted.
@@ -27,10 +22,6 @@ public:
     explicit frmFlashCard(QWidget* parent = nullptr);
     ~frmFlashCard() override;
 
-    // Saves say "save" for new and edited cards alike; Clear also unchooses the parent lists; Edit
-    // tells an empty row from no selection; 11 previews the card. Every other action is the
-    // catalogue pattern's.
-    int ExecuteAction(int mode, long p_navigate = 0) override;
     QString MenuItemName() const override { return QStringLiteral("FlashCards"); }
 
     // The list with the parent lists' choices as filters; a non-zero flag runs the query again.
@@ -86,11 +77,11 @@ protected:
     void onAdd(bool afterSetFields) override;
     void onListFace() override;
     void onWriteFailed() override;
+    void onSaveContinue() override;
+    void onClear() override;
+    void onPreview() override;
 
 private:
-    int save(int mode);
-    int edit();
-    int clear();
     void storePositions(bool withTopic);
     void choosePositions();
     // Chooses a list position again when the list still has it.

@@ -1,5 +1,6 @@
 #include "catalogue/frmQuestionType.h"
 
+#include "catalogue/CatalogueParts.h"
 #include "catalogue/QuestionTypeStore.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
@@ -17,14 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
+using catalogue::descriptionOf;
 
-QString descriptionOf(const std::exception& e)
-{
-    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
-        return pe->description();
-    return QString::fromUtf8(e.what());
-}
+namespace {
 
 platform::ClickableImage* labelButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
 {

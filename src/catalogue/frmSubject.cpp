@@ -1,5 +1,6 @@
 #include "catalogue/frmSubject.h"
 
+#include "catalogue/CatalogueParts.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
@@ -18,6 +19,10 @@
 #include <QPlainTextEdit>
 
 using namespace modMainModule;
+
+using catalogue::FillingGuard;
+using catalogue::label;
+using catalogue::Running;
 
 namespace {
 
@@ -78,50 +83,6 @@ CatalogueVariant subjectVariant()
         QStringLiteral("frmClass"), QStringLiteral("frmBoard"), QStringLiteral("frmSubmitter"),
         QStringLiteral("frmImportData"), QStringLiteral("frmExportData") };
     return v;
-}
-
-// Counts an action of the window while it runs.
-class Running
-{
-public:
-    explicit Running(int& count)
-        : m_count(count)
-    {
-        ++m_count;
-    }
-    ~Running() { --m_count; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    int& m_count;
-};
-
-class FillingGuard
-{
-public:
-    explicit FillingGuard(bool& flag)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = true;
-    }
-    ~FillingGuard() { m_flag = m_old; }
-    FillingGuard(const FillingGuard&) = delete;
-    FillingGuard& operator=(const FillingGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
 }
 
 } // namespace
@@ -468,17 +429,9 @@ bool frmSubject::Findingerror()
 
 bool frmSubject::checkDuplicateEntry()
 {
-    QString sql
-        = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_SUBJECT WHERE SUBJECTNAME = ? AND CLASSID = ?");
-    QVariantList params { CatalogueRecord::storedText(m_txtSubjectName->text()), chosenId(m_cboClass) };
-    if (m_intMode == action::MODE_EDIT) {
-        sql += QStringLiteral(" AND SUBJECTID <> ?");
-        params << idBox()->text().trimmed().toLongLong();
-    }
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return DBConnection->scalar(sql, params).toLongLong() > 0;
+    return anotherRecordMatches(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_SUBJECT WHERE SUBJECTNAME = ? AND CLASSID = ?"),
+        { CatalogueRecord::storedText(m_txtSubjectName->text()), chosenId(m_cboClass) }, QStringLiteral("SUBJECTID"));
 }
 
 QWidget* frmSubject::firstField() const

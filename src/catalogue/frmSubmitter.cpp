@@ -3,9 +3,7 @@
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
-#include "platform/Error.h"
 #include "platform/FlexGrid.h"
-#include "platform/WaitCursor.h"
 #include "shell/controls/ctrlPageControl.h"
 
 #include <QLabel>
@@ -54,6 +52,9 @@ CatalogueVariant submitterVariant()
     v.pageSizeChangeEvent = false;
     v.arrowsClearDirtyFirst = false;
     v.entryFrameResetsRecordBar = true;
+    v.emptyListMessage = QStringLiteral("no_submitters");
+    v.updateMessage = QStringLiteral("save");
+    v.saveDirtyStartsNewRecord = true;
     v.dataWindows = { QStringLiteral("frmQuestionEditor"), QStringLiteral("frmQuestionEntry"),
         QStringLiteral("frmQuestionPreview"), QStringLiteral("frmFlashCard"), QStringLiteral("frmChapter"),
         QStringLiteral("frmSubject"), QStringLiteral("frmClass"), QStringLiteral("frmBoard"),
@@ -100,79 +101,6 @@ frmSubmitter::~frmSubmitter() = default;
 // ---------------------------------------------------------------------------------------------------
 // Actions
 
-int frmSubmitter::ExecuteAction(int mode, long p_navigate)
-{
-    switch (mode) {
-    case action::INT_SAVE:
-    case action::INT_SAVE_CONTINUE:
-    case action::INT_SAVE_DIRTY: {
-        platform::WaitCursor wait;
-        try {
-            return save(mode);
-        } catch (const std::exception& e) {
-            reportError(QStringLiteral("ExecuteAction"), e);
-            const auto* pe = dynamic_cast<const platform::Error*>(&e);
-            return pe && pe->number() != 0 ? int(pe->number()) : 1;
-        }
-    }
-    case action::INT_EDIT:
-        if (gridIsEmpty()) {
-            ShowRecordArrows();
-            pageBar()->EnableButton(2);
-            lblFormCaption()->setText(ActiveFormTitle + QStringLiteral(" Entry"));
-            ShowInfoMessage(message(QStringLiteral("no_submitters")), windowTitle());
-            return 0;
-        }
-        break;
-    case action::INT_DELETE:
-        if (m_intMode == action::MODE_LIST && grid()->RowSel() == 0 && grid()->Rows() == 2
-            && grid()->TextMatrix(1, 0).trimmed().isEmpty()) {
-            ShowInfoMessage(message(QStringLiteral("no_submitters")), windowTitle());
-            UnloadDataWindows();
-            return 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return CatalogueForm::ExecuteAction(mode, p_navigate);
-}
-
-int frmSubmitter::save(int mode)
-{
-    try {
-        if (Findingerror())
-            return kSaveRefused;
-    } catch (const AlreadyReported&) {
-        return kSaveRefused;
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("Findingerror"), e);
-        return kSaveRefused;
-    }
-    try {
-        AssingValue();
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("AssingValue"), e);
-        return kSaveFailed;
-    }
-    if (!m_record.Update(m_intMode)) {
-        m_txtFirstName->setFocus();
-        return kSaveFailed;
-    }
-    setIsDirty(false);
-    ShowAlert(QString(), -1, message(QStringLiteral("save")), 64, AppTitle);
-    if (mode == action::INT_SAVE)
-        return ExecuteAction(action::INT_LIST, -1);
-    // Save and Continue, and a save asked for on the way, both leave an empty new record.
-    SetFields(QStringLiteral("ADD"));
-    return 0;
-}
-
-bool frmSubmitter::gridIsEmpty() const
-{
-    return grid()->Rows() < 2 || grid()->TextMatrix(1, 0).trimmed().toDouble() <= 0;
-}
-
 void frmSubmitter::onAdd(bool afterSetFields)
 {
     if (afterSetFields)
@@ -218,18 +146,10 @@ bool frmSubmitter::Findingerror()
 bool frmSubmitter::checkDuplicateEntry()
 {
     // The database compares the names without regard to letter case.
-    QString sql
-        = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_Submitter WHERE FirstName = ? AND LastName = ?");
-    QVariantList params { CatalogueRecord::storedText(m_txtFirstName->text()),
-        CatalogueRecord::storedText(m_txtLastName->text()) };
-    if (m_intMode == action::MODE_EDIT) {
-        sql += QStringLiteral(" AND SubmitterID <> ?");
-        params << idBox()->text().trimmed().toLongLong();
-    }
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return DBConnection->scalar(sql, params).toLongLong() > 0;
+    return anotherRecordMatches(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_Submitter WHERE FirstName = ? AND LastName = ?"),
+        { CatalogueRecord::storedText(m_txtFirstName->text()), CatalogueRecord::storedText(m_txtLastName->text()) },
+        QStringLiteral("SubmitterID"));
 }
 
 bool frmSubmitter::retrieve(long p_navigate)

@@ -15,11 +15,6 @@ public:
     explicit frmSubmitter(QWidget* parent = nullptr);
     ~frmSubmitter() override;
 
-    // Saves say "save" for new and edited submitters alike and leave an empty new record after
-    // Save and Continue and after a save asked for on the way; Edit and Delete on an empty list say
-    // "no_submitters". Every other action is the catalogue pattern's.
-    int ExecuteAction(int mode, long p_navigate = 0) override;
-
     QLineEdit* txtSubmitterFirstName() const { return m_txtFirstName; }
     QLineEdit* txtSubmitterLastName() const { return m_txtLastName; }
     clsSubmitter& submitterRecord() { return m_record; }
@@ -39,9 +34,6 @@ protected:
     void onAdd(bool afterSetFields) override;
 
 private:
-    int save(int mode);
-    bool gridIsEmpty() const;
-
     clsSubmitter m_record;
     QLineEdit* m_txtFirstName = nullptr;
     QLineEdit* m_txtLastName = nullptr;

@@ -1,9 +1,11 @@
 #include "catalogue/frmTopic.h"
 
+#include "catalogue/CatalogueParts.h"
 #include "catalogue/clsChapter.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/SharedConnection.h"
 #include "core/clsFillCombo.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
@@ -20,6 +22,12 @@
 #include <QPlainTextEdit>
 
 using namespace modMainModule;
+
+using catalogue::combo;
+using catalogue::errorNumberOf;
+using catalogue::FillingGuard;
+using catalogue::label;
+using catalogue::Running;
 
 namespace {
 
@@ -82,70 +90,12 @@ CatalogueVariant topicVariant()
     v.entryFrameResetsRecordBar = true;
     v.disableButtonAfterList = action::INT_DELETE;
     v.editNeedsDataRow = false;
+    v.pageBarWidth = 8600;
     v.dataWindows = { QStringLiteral("frmQuestionEditor"), QStringLiteral("frmQuestionEntry"),
         QStringLiteral("frmQuestionPreview"), QStringLiteral("frmFlashCard"), QStringLiteral("frmSubject"),
         QStringLiteral("frmClass"), QStringLiteral("frmBoard"), QStringLiteral("frmSubmitter"),
         QStringLiteral("frmImportData"), QStringLiteral("frmExportData") };
     return v;
-}
-
-// Counts an action of the window while it runs.
-class Running
-{
-public:
-    explicit Running(int& count)
-        : m_count(count)
-    {
-        ++m_count;
-    }
-    ~Running() { --m_count; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    int& m_count;
-};
-
-class FillingGuard
-{
-public:
-    explicit FillingGuard(bool& flag)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = true;
-    }
-    ~FillingGuard() { m_flag = m_old; }
-    FillingGuard(const FillingGuard&) = delete;
-    FillingGuard& operator=(const FillingGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-TwoColumnCombo* combo(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* c = new TwoColumnCombo(parent);
-    c->setObjectName(name);
-    c->setGeometry(place);
-    return c;
-}
-
-long errorNumberOf(const std::exception& e)
-{
-    if (const auto* pe = dynamic_cast<const platform::Error*>(&e))
-        return pe->number() != 0 ? pe->number() : 1;
-    return 1;
 }
 
 } // namespace
@@ -334,10 +284,7 @@ void frmTopic::cboChapter1_Click()
 void frmTopic::GetTopicNo(qint64 chapterId)
 {
     try {
-        if (!DBConnection || !DBConnection->isOpen())
-            throw platform::Error(
-                db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-        const QVariant largest = DBConnection->scalar(
+        const QVariant largest = SharedConnection().scalar(
             QStringLiteral("SELECT MAX(TopicNo) AS ID FROM CC_Topic WHERE ChapterId = ?"), { chapterId });
         const double next = clsChapter::RoundHalfEven((largest.isNull() ? 0.0 : largest.toDouble()) + 1);
         m_txtTopicNo->setText(QString::number(next, 'f', 0));
@@ -427,10 +374,6 @@ int frmTopic::ExecuteAction(int mode, long p_navigate)
             platform::WaitCursor wait;
             return edit();
         }
-        case action::INT_CLEAR: {
-            platform::WaitCursor wait;
-            return clear();
-        }
         case action::INT_DELETE:
             if (CurrentUserIsAdmin != 1 && UserCanDelete != 1) {
                 ShowAlert(QString(), -1, kDeleteRefused, 7, ActiveFormTitle);
@@ -467,19 +410,13 @@ int frmTopic::edit()
     return 0;
 }
 
-int frmTopic::clear()
+void frmTopic::onClear()
 {
-    {
-        FillingGuard filling(FillingControls);
-        idBox()->clear();
-        for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboChapter })
-            c->setListIndex(-1);
-        m_txtTopicNo->clear();
-        clearEntryFields();
-    }
-    if (m_intMode == action::MODE_ADD || m_intMode == action::MODE_EDIT)
-        SetFields(QStringLiteral("ADD"));
-    return 0;
+    idBox()->clear();
+    for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboChapter })
+        c->setListIndex(-1);
+    m_txtTopicNo->clear();
+    clearEntryFields();
 }
 
 void frmTopic::onAdd(bool afterSetFields)
@@ -666,30 +603,16 @@ bool frmTopic::checkDuplicateEntry()
     qint32 number = 0;
     if (!clsTopic::ToTopicNo(m_txtTopicNo->text(), number))
         return false; // no number at all: the save refuses it
-    QString sql = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TopicNo = ? AND CHAPTERID = ?");
-    QVariantList params { number, chosenId(m_cboChapter) };
-    if (m_intMode == action::MODE_EDIT) {
-        sql += QStringLiteral(" AND TOPICID <> ?");
-        params << idBox()->text().trimmed().toLongLong();
-    }
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return DBConnection->scalar(sql, params).toLongLong() > 0;
+    return anotherRecordMatches(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TopicNo = ? AND CHAPTERID = ?"),
+        { number, chosenId(m_cboChapter) }, QStringLiteral("TOPICID"));
 }
 
 bool frmTopic::checkDuplicateName()
 {
-    QString sql = QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TOPICNAME = ? AND CHAPTERID = ?");
-    QVariantList params { CatalogueRecord::storedText(m_txtTopicName->text()), chosenId(m_cboChapter) };
-    if (m_intMode == action::MODE_EDIT) {
-        sql += QStringLiteral(" AND TOPICID <> ?");
-        params << idBox()->text().trimmed().toLongLong();
-    }
-    if (!DBConnection || !DBConnection->isOpen())
-        throw platform::Error(
-            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
-    return DBConnection->scalar(sql, params).toLongLong() > 0;
+    return anotherRecordMatches(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TOPICNAME = ? AND CHAPTERID = ?"),
+        { CatalogueRecord::storedText(m_txtTopicName->text()), chosenId(m_cboChapter) }, QStringLiteral("TOPICID"));
 }
 
 QWidget* frmTopic::firstField() const

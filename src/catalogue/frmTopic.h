@@ -20,7 +20,7 @@ public:
     ~frmTopic() override;
 
     QString MenuName() const override { return QStringLiteral("Sub Topics"); }
-    // Edit and delete ask for the user's rights, and Clear also unchooses the combos; the other
+    // Nothing runs while a list is filled. Edit and delete ask for the user's rights; the other
     // actions are the pattern's.
     int ExecuteAction(int mode, long p_navigate = 0) override;
 
@@ -79,6 +79,7 @@ protected:
     void beforeSetFields(bool adding) override;
     void onAdd(bool afterSetFields) override;
     void onListFace() override;
+    void onClear() override;
     void onSaveContinue() override;
     void onWriteFailed() override;
     QWidget* focusAfterSetFields() const override;
@@ -88,7 +89,6 @@ private:
     // Actions running; an activation that comes back from the busy window of one is no new visit.
     int m_running = 0;
     int edit();
-    int clear();
     bool checkDuplicateName();
     void refillBoards();
     void rememberPositions();

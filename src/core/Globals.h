@@ -74,6 +74,7 @@ inline bool ApprovalFormOpen = false;
 inline bool SettingComboValue = false;
 inline int PageSize = 10;
 inline int PageLimitReached = 0;
+inline qint64 LastSelectedSubjectID = 0; // the subject last chosen in a subject list (equation editor starts there)
 inline bool QuestionApprovalOn = false;
 inline QString PictureFileName;
 

@@ -4,6 +4,7 @@
 
 #include "CatalogueTestSupport.h"
 
+#include "catalogue/clsBoard.h"
 #include "catalogue/clsClass.h"
 #include "catalogue/clsFlashCard.h"
 #include "catalogue/frmChapter.h"
@@ -23,6 +24,14 @@ const char* const kTreeTables[] = { "CC_Subject", "CC_UserSubject", "CC_Chapter"
     "CC_Answer", "CC_QuestionYear", "CC_FlashCard" };
 
 const char* const kMediaFiles[] = { "a.mp3", "b.mp3", "c.mp3" };
+
+struct MediaCascadeCase
+{
+    const char* what;
+    bool board; // the board delete, else the class delete
+    bool artInOtherClass; // Art moved to a class of its own first, so its card keeps c.mp3
+    bool expectedPresent[3]; // a.mp3, b.mp3, c.mp3 afterwards
+};
 
 struct SubjectCascadeCase
 {
@@ -197,3 +206,31 @@ TEST_F(CascadeTree, ChapterDeleteTakesTopicsQuestionsAndCards)
     EXPECT_EQ(mediaPresent(), (QList<bool> { true, false, true }));
     EXPECT_EQ(boxesWith(GetMessageText(QStringLiteral("frmChapter"), QStringLiteral("delete"))), 1);
 }
+
+class MediaCascade : public CascadeTree, public ::testing::WithParamInterface<MediaCascadeCase>
+{
+};
+
+TEST_P(MediaCascade, TheCardsMediaFilesGoAsSoonAsTheDeleteIsCommitted)
+{
+    const MediaCascadeCase c = GetParam();
+    if (c.artInOtherClass) {
+        exec(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (2, 1, 'Two')"));
+        exec(QStringLiteral("UPDATE CC_Subject SET ClassID = 2 WHERE SubjectID = 2"));
+    }
+    if (c.board) {
+        clsBoard board;
+        ASSERT_TRUE(board.Delete(1));
+    } else {
+        clsClass cls;
+        ASSERT_TRUE(cls.Delete(1));
+    }
+    // No event loop and no later sweep: the files are gone when Delete answers.
+    EXPECT_EQ(mediaPresent(), (QList<bool> { c.expectedPresent[0], c.expectedPresent[1], c.expectedPresent[2] }));
+    EXPECT_EQ(count(QStringLiteral("CC_FlashCard")), c.artInOtherClass ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MediaCascade,
+    ::testing::Values(MediaCascadeCase { "board", true, false, { false, false, false } },
+        MediaCascadeCase { "class", false, true, { false, false, true } }),
+    [](const auto& info) { return std::string(info.param.what); });

@@ -164,6 +164,24 @@ TEST_F(SubmitterTest, SaveAndContinueLeavesAnEmptyNewRecord)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CC_Submitter")), 2);
 }
 
+TEST_F(SubmitterTest, ASaveAskedForOnTheWayLeavesAnEmptyNewRecordToo)
+{
+    // Code 12 is the save the list action, the record arrows and the close question ask for.
+    addRow(1, QStringLiteral("Asha"), QStringLiteral("Rao"), QStringLiteral("2024-03-01 10:00:00"));
+    frmSubmitter w;
+    w.grid()->setRow(1);
+    w.ExecuteAction(9, -1);
+    ASSERT_EQ(w.ScreenMode(), 1);
+    dialogs.clear();
+    EXPECT_EQ(enter(w, QStringLiteral("Asha"), QStringLiteral("Rao-Iyer"), 12), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList { GetMessageText(QStringLiteral("frmSubmitter"), QStringLiteral("save")) });
+    EXPECT_EQ(w.ScreenMode(), 0);
+    EXPECT_TRUE(w.txtSubmitterFirstName()->text().isEmpty());
+    EXPECT_TRUE(w.idBox()->text().isEmpty());
+    EXPECT_FALSE(w.IsDirty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CC_Submitter WHERE LastName = 'Rao-Iyer'")), 1);
+}
+
 TEST_F(SubmitterTest, EditAndDeleteOnAnEmptyListSayThereAreNoSubmitters)
 {
     frmSubmitter w;

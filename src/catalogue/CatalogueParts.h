@@ -1,0 +1,66 @@
+#pragma once
+
+// Small pieces the catalogue windows share: scope guards, error texts, the numbered steps of the
+// handlers that go on after a failed step, and the captions and lists of their frames.
+
+#include <QRect>
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QLabel;
+class QWidget;
+class TwoColumnCombo;
+
+namespace catalogue {
+
+// Sets a flag (FillingControls) for the scope and puts back the value it had.
+class FillingGuard
+{
+public:
+    explicit FillingGuard(bool& flag)
+        : m_flag(flag)
+        , m_old(flag)
+    {
+        m_flag = true;
+    }
+    ~FillingGuard() { m_flag = m_old; }
+    FillingGuard(const FillingGuard&) = delete;
+    FillingGuard& operator=(const FillingGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+// Counts an action of the window while it runs.
+class Running
+{
+public:
+    explicit Running(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~Running() { --m_count; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    int& m_count;
+};
+
+// The number an action answers for an error: the error's own, 1 when it has none.
+long errorNumberOf(const std::exception& e);
+// The text an error box shows for an error.
+QString descriptionOf(const std::exception& e);
+
+// Runs step `line` of a handler whose steps go on after one fails: an error is shown (OK only, no
+// title) as its description, CR LF and "in prjTessary.<form>.<procedure> at line <line>".
+void runStep(const QString& form, const QString& procedure, int line, const std::function<void()>& body);
+
+// A right-aligned caption and a list of a window's frames, placed in pixels.
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place);
+TwoColumnCombo* combo(QWidget* parent, const QString& name, const QRect& place);
+
+} // namespace catalogue
