@@ -1281,3 +1281,86 @@ void CatalogueForm::imgRecordNavigation_Click(int index)
         });
     }
 }
+
+bool CatalogueForm::deleteRightChecked(const QString& refusedText)
+{
+    if (CurrentUserIsAdmin != 1 && UserCanDelete != 1) {
+        ShowAlert(QString(), -1, refusedText, 7, ActiveFormTitle);
+        UnloadDataWindows();
+        return false;
+    }
+    return true;
+}
+
+int CatalogueForm::editRightChecked(const QString& refusedText)
+{
+    ShowRecordArrows();
+    pageBar()->EnableButton(2);
+    lblFormCaption()->setText(ActiveFormTitle + QStringLiteral(" Entry"));
+    pageBar()->setDisableButton(0);
+    if (CurrentUserIsAdmin != 1 && UserCanEdit != 1) {
+        dialogs::plainMessage(refusedText, 64, windowTitle(), this);
+        return 0;
+    }
+    if (grid()->RowSel() == 0) {
+        ShowInfoMessage(message(QStringLiteral("edit_norow_selected")), windowTitle());
+        return 0;
+    }
+    CheckPermission(action::MODE_EDIT);
+    SetFields(QStringLiteral("EDIT"));
+    m_intMode = action::MODE_EDIT;
+    return 0;
+}
+
+CatalogueEntity CatalogueEntity::named(const QString& name)
+{
+    CatalogueEntity e;
+    e.formName = QStringLiteral("frm") + name;
+    e.entityName = name;
+    e.messageSection = e.formName;
+    e.toolTipSection = e.formName;
+    e.gridName = QStringLiteral("msgrid") + name;
+    e.idBoxName = QStringLiteral("txt%1ID").arg(name);
+    e.busyPrefix = QStringLiteral(" Deleting -> %1: ").arg(name);
+    e.exportTitle = QStringLiteral("List of %1(s)").arg(name);
+    return e;
+}
+
+CatalogueVariant CatalogueVariant::userEntries()
+{
+    CatalogueVariant v;
+    v.hourglassDuringAction = true;
+    v.reportActionErrors = false;
+    v.unloadAfterSave = false;
+    v.entryHiddenOnList = true;
+    v.listCopiesPageSize = false;
+    v.captionIsActiveTitleAfterList = true;
+    v.setFieldsAddDisablesDelete = true;
+    v.deleteMessageStyle = 0;
+    v.deleteMessageTitled = true;
+    v.busyWindowPerRow = true;
+    v.rowSelNeededOnBothFaces = true;
+    v.lockPaintingDuringArrows = false;
+    v.previousPageRowByLimit = true;
+    v.goIgnoredWhileLoading = true;
+    v.pageSizeChangeEvent = true;
+    v.arrowsClearDirtyFirst = false;
+    v.entryFrameResetsRecordBar = true;
+    v.disableButtonAfterList = action::INT_DELETE;
+    v.editNeedsDataRow = false;
+    v.dataWindows = { QStringLiteral("frmQuestionEditor"), QStringLiteral("frmQuestionEntry"),
+        QStringLiteral("frmQuestionPreview"), QStringLiteral("frmFlashCard"), QStringLiteral("frmSubject"),
+        QStringLiteral("frmClass"), QStringLiteral("frmBoard"), QStringLiteral("frmSubmitter"),
+        QStringLiteral("frmImportData"), QStringLiteral("frmExportData") };
+    return v;
+}
+
+QWidget* CatalogueForm::placeFaces(int top, int height, int barRise)
+{
+    setListFrameTop(top);
+    QWidget* entry = frAddUpdateView();
+    entry->setGeometry(1, top, 784, height);
+    if (auto* bar = entry->findChild<QWidget*>(QStringLiteral("Picture1")))
+        bar->move(bar->x(), height - barRise);
+    return entry;
+}

@@ -52,6 +52,10 @@ struct CatalogueEntity
     QVector<CatalogueColumn> columns;
     QString exportTitle; // "List of Board(s)"
     QString exportSheetName; // the sheet name the export passes; empty: entityName
+
+    // The names that follow from the entity's name alone ("Board": "frmBoard", "msgridBoard",
+    // "txtBoardID", " Deleting -> Board: ", "List of Board(s)"); the rest is left to the window.
+    static CatalogueEntity named(const QString& name);
 };
 
 // The points where the catalogue windows differ.
@@ -88,6 +92,10 @@ struct CatalogueVariant
     bool saveDirtyStartsNewRecord = false; // code 12 after its save leaves an empty new record, as code 10
     int pageBarWidth = 7100; // twips of the record bar in view; Preview (from 7200) shows only beyond them
     QStringList dataWindows; // the windows UnloadDataWindows closes, in order
+
+    // The windows every user may add to, under parent lists, whose edit and delete need rights
+    // (chapters, topics).
+    static CatalogueVariant userEntries();
 };
 
 class CatalogueForm : public QWidget, public IChildForm
@@ -193,6 +201,12 @@ protected:
     virtual void beforeRecordArrows() { } // the record arrows, first step
     virtual QWidget* focusAfterSetFields() const { return firstField(); }
 
+    // For windows where every user may add but editing and deleting need the user's rights.
+    // Delete: false without the right, after the refusal (style 7) and closing the data windows.
+    bool deleteRightChecked(const QString& refusedText);
+    // Edit: the entry face's bar and caption, then the right, a selected row and SetFields "EDIT".
+    int editRightChecked(const QString& refusedText);
+
     // A change of an entry field or parent combo marks the record dirty (adding or editing, not
     // while the window fills the fields itself). Windows connect their fields' change signals here.
     void fieldChanged();
@@ -219,6 +233,9 @@ protected:
 
     // Frames' places: windows with parent combos above the list move the list frame down.
     void setListFrameTop(int pixels);
+    // Both faces start at `top` below the parent lists; the entry face's record bar sits `barRise`
+    // above its bottom. Answers the entry face.
+    QWidget* placeFaces(int top, int height, int barRise);
 
     int m_intMode = action::MODE_LIST;
     CatalogueEntity m_entity;

@@ -1,9 +1,13 @@
 #include "catalogue/CatalogueParts.h"
 
 #include "core/Alert.h"
+#include "core/clsFillCombo.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
+#include "platform/Twips.h"
 
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace catalogue {
@@ -48,6 +52,68 @@ TwoColumnCombo* combo(QWidget* parent, const QString& name, const QRect& place)
     c->setObjectName(name);
     c->setGeometry(place);
     return c;
+}
+
+QFrame* commonFrame(QWidget* parent, int top, int height, long colour)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("frCommon"));
+    frame->setGeometry(1, top, 784, height);
+    frame->setAutoFillBackground(true);
+    paintFrame(frame, colour);
+    return frame;
+}
+
+void paintFrame(QWidget* frame, long colour)
+{
+    QPalette pal = frame->palette();
+    pal.setColor(QPalette::Window, platform::vbColor(colour));
+    frame->setPalette(pal);
+}
+
+int typedKey(const QKeyEvent* key)
+{
+    const QString text = key->text();
+    if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return text.at(0).unicode();
+    return -1;
+}
+
+void choose(TwoColumnCombo* list, int index)
+{
+    if (index >= 0 && index < list->ListCount())
+        list->setListIndex(index);
+}
+
+qint64 chosenId(const TwoColumnCombo* list)
+{
+    const int index = list->ListIndex();
+    return index >= 0 ? list->ItemData(index) : 0;
+}
+
+void fillUnder(TwoColumnCombo* list, const QString& kind, const TwoColumnCombo* parent)
+{
+    clsFillCombo().FillCombo(list, kind, QStringLiteral(" "), QString::number(chosenId(parent)));
+}
+
+void fillBoards(TwoColumnCombo* boards)
+{
+    boards->blockSignals(true);
+    try {
+        clsFillCombo().FillCombo(boards, QStringLiteral("BOARD"), QStringLiteral(" "), QStringLiteral(" "));
+    } catch (...) {
+        boards->setListIndex(-1);
+        boards->blockSignals(false);
+        throw;
+    }
+    boards->setListIndex(-1);
+    boards->blockSignals(false);
+}
+
+void showListError(const std::exception& e, const QString& title)
+{
+    const QString text = QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what());
+    modMainModule::ShowAlert(QString(), -1, text, 64, title);
 }
 
 } // namespace catalogue

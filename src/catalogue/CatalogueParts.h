@@ -8,6 +8,8 @@
 #include <exception>
 #include <functional>
 
+class QFrame;
+class QKeyEvent;
 class QLabel;
 class QWidget;
 class TwoColumnCombo;
@@ -62,5 +64,25 @@ void runStep(const QString& form, const QString& procedure, int line, const std:
 // A right-aligned caption and a list of a window's frames, placed in pixels.
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place);
 TwoColumnCombo* combo(QWidget* parent, const QString& name, const QRect& place);
+
+// The frame "frCommon" of a window's parent lists, above both faces: full width, in `colour`.
+QFrame* commonFrame(QWidget* parent, int top, int height, long colour);
+// Gives a frame its background colour (a colour in the stored blue-green-red form).
+void paintFrame(QWidget* frame, long colour);
+
+// The character a key press types, for the boxes' key filters; -1 when it types none (several
+// characters, or with Ctrl or Alt held).
+int typedKey(const QKeyEvent* key);
+
+// Chooses a position again when the list still has it (its Click runs); other positions are ignored.
+void choose(TwoColumnCombo* list, int index);
+// The id (second column) of the list's chosen row; 0 with nothing chosen.
+qint64 chosenId(const TwoColumnCombo* list);
+// Fills a list with the rows of `kind` under the chosen row of `parent` ("CLASS" under a board...).
+void fillUnder(TwoColumnCombo* list, const QString& kind, const TwoColumnCombo* parent);
+// Fills the board list ("ALL" first) with nothing chosen; its Click does not run meanwhile.
+void fillBoards(TwoColumnCombo* boards);
+// The error box of a parent list's Click: "<number> <description>", OK only, with the given title.
+void showListError(const std::exception& e, const QString& title);
 
 } // namespace catalogue

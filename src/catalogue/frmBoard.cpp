@@ -1,5 +1,6 @@
 #include "catalogue/frmBoard.h"
 
+#include "catalogue/CatalogueParts.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "platform/Error.h"
@@ -12,6 +13,8 @@
 
 using namespace modMainModule;
 
+using catalogue::typedKey;
+
 namespace {
 
 const QString kNameCharacters = QStringLiteral("ABCDEFGHIJKLMNOPQURSTUVWXYZ abcdefghijklmnopqurstuvwxyz_0123456789,.-");
@@ -19,20 +22,12 @@ const QString kNameKeyMessage = QStringLiteral("Only alpha numeric, ',' '.' '_' 
 
 CatalogueEntity boardEntity()
 {
-    CatalogueEntity e;
-    e.formName = QStringLiteral("frmBoard");
-    e.entityName = QStringLiteral("Board");
-    e.messageSection = QStringLiteral("frmBoard");
-    e.toolTipSection = QStringLiteral("frmBoard");
-    e.gridName = QStringLiteral("msgridBoard");
+    CatalogueEntity e = CatalogueEntity::named(QStringLiteral("Board"));
     e.gridToolTipKey = QStringLiteral("boardGrid");
-    e.idBoxName = QStringLiteral("txtBoardID");
-    e.busyPrefix = QStringLiteral(" Deleting -> Board: ");
     e.nameColumn = 1;
     e.noDataColumn = 1;
     e.columns = { { QStringLiteral("Board ID"), 0, false }, { QStringLiteral("Board Name"), 2500, true },
         { QStringLiteral("Board Description"), 9125, true } };
-    e.exportTitle = QStringLiteral("List of Board(s)");
     return e;
 }
 
@@ -81,11 +76,9 @@ bool frmBoard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_txtBoardName && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            if (txtBoardName_KeyPress(text.at(0).unicode()) == 0)
-                return true;
-        }
+        const int code = typedKey(key);
+        if (code >= 0 && txtBoardName_KeyPress(code) == 0)
+            return true;
     }
     return CatalogueForm::eventFilter(watched, event);
 }

@@ -29,11 +29,19 @@
 
 using namespace modMainModule;
 
+using catalogue::choose;
+using catalogue::chosenId;
 using catalogue::combo;
+using catalogue::commonFrame;
 using catalogue::errorNumberOf;
+using catalogue::fillBoards;
 using catalogue::FillingGuard;
+using catalogue::fillUnder;
 using catalogue::label;
+using catalogue::paintFrame;
 using catalogue::Running;
+using catalogue::showListError;
+using catalogue::typedKey;
 
 namespace {
 
@@ -56,15 +64,8 @@ const QString kFutureDate = QStringLiteral("Do not enter Submit date later than 
 
 CatalogueEntity chapterEntity()
 {
-    CatalogueEntity e;
-    e.formName = QStringLiteral("frmChapter");
-    e.entityName = QStringLiteral("Chapter");
-    e.messageSection = QStringLiteral("frmChapter");
-    e.toolTipSection = QStringLiteral("frmChapter");
-    e.gridName = QStringLiteral("msgridChapter");
+    CatalogueEntity e = CatalogueEntity::named(QStringLiteral("Chapter"));
     e.gridToolTipKey = QStringLiteral("Chaptergrid");
-    e.idBoxName = QStringLiteral("txtChapterID");
-    e.busyPrefix = QStringLiteral(" Deleting -> Chapter: ");
     e.nameColumn = 8;
     e.noDataColumn = 2;
     e.columns = { { QStringLiteral("Chapter ID"), 0, false }, { QStringLiteral("Board ID"), 0, false },
@@ -74,37 +75,12 @@ CatalogueEntity chapterEntity()
         { QStringLiteral("Chapter Name"), 2500, true }, { QStringLiteral("Chapter Description"), 0, false },
         { QStringLiteral("Submit Date"), 1700, false }, { QStringLiteral("ConceptID"), 0, false },
         { QStringLiteral("SubmitterID"), 0, false }, { QStringLiteral("SubTopicID"), 0, false } };
-    e.exportTitle = QStringLiteral("List of Chapter(s)");
     return e;
 }
 
 CatalogueVariant chapterVariant()
 {
-    CatalogueVariant v;
-    v.hourglassDuringAction = true;
-    v.reportActionErrors = false;
-    v.unloadAfterSave = false;
-    v.entryHiddenOnList = true;
-    v.listCopiesPageSize = false;
-    v.captionIsActiveTitleAfterList = true;
-    v.setFieldsAddDisablesDelete = true;
-    v.deleteMessageStyle = 0;
-    v.deleteMessageTitled = true;
-    v.busyWindowPerRow = true;
-    v.rowSelNeededOnBothFaces = true;
-    v.lockPaintingDuringArrows = false;
-    v.previousPageRowByLimit = true;
-    v.goIgnoredWhileLoading = true;
-    v.pageSizeChangeEvent = true;
-    v.arrowsClearDirtyFirst = false;
-    v.entryFrameResetsRecordBar = true;
-    v.disableButtonAfterList = action::INT_DELETE;
-    v.editNeedsDataRow = false;
-    v.dataWindows = { QStringLiteral("frmQuestionEditor"), QStringLiteral("frmQuestionEntry"),
-        QStringLiteral("frmQuestionPreview"), QStringLiteral("frmFlashCard"), QStringLiteral("frmSubject"),
-        QStringLiteral("frmClass"), QStringLiteral("frmBoard"), QStringLiteral("frmSubmitter"),
-        QStringLiteral("frmImportData"), QStringLiteral("frmExportData") };
-    return v;
+    return CatalogueVariant::userEntries();
 }
 
 } // namespace
@@ -115,25 +91,15 @@ frmChapter::frmChapter(QWidget* parent)
 {
     txtSearch()->setObjectName(QStringLiteral("txtSearchText"));
 
-    m_frCommon = new QFrame(this);
-    m_frCommon->setObjectName(QStringLiteral("frCommon"));
-    m_frCommon->setGeometry(1, kCommonTop, 784, kCommonHeight);
-    m_frCommon->setAutoFillBackground(true);
-    QPalette pal = m_frCommon->palette();
-    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
-    m_frCommon->setPalette(pal);
+    m_frCommon = commonFrame(this, kCommonTop, kCommonHeight, kFrameColour);
     label(m_frCommon, QStringLiteral("lblBoard"), QStringLiteral("Board :"), QRect(6, 8, 50, 22));
     m_cboBoard = combo(m_frCommon, QStringLiteral("cboBoard"), QRect(60, 8, 180, 22));
     label(m_frCommon, QStringLiteral("lblClass"), QStringLiteral("Class:"), QRect(250, 8, 50, 22));
     m_cboClass = combo(m_frCommon, QStringLiteral("cboClass"), QRect(304, 8, 160, 22));
     label(m_frCommon, QStringLiteral("lblSubject"), QStringLiteral("Subject:"), QRect(474, 8, 60, 22));
     m_cboSubject = combo(m_frCommon, QStringLiteral("cboSubject"), QRect(538, 8, 230, 22));
-    setListFrameTop(kFacesTop);
 
-    QWidget* entry = frAddUpdateView();
-    entry->setGeometry(1, kFacesTop, 784, kFacesHeight);
-    if (auto* bar = entry->findChild<QWidget*>(QStringLiteral("Picture1")))
-        bar->move(bar->x(), kFacesHeight - 50);
+    QWidget* entry = placeFaces(kFacesTop, kFacesHeight, 50);
 
     label(entry, QStringLiteral("lblChapterNumber"), QStringLiteral("Chapter No.:"), QRect(10, 8, 100, 22));
     m_txtChapterNumber = new QLineEdit(entry);
@@ -217,30 +183,9 @@ frmChapter::~frmChapter() = default;
 void frmChapter::refillBoards()
 {
     // A new list has nothing chosen, and nothing below it.
-    m_cboBoard->blockSignals(true);
-    try {
-        clsFillCombo().FillCombo(m_cboBoard, QStringLiteral("BOARD"), QStringLiteral(" "), QStringLiteral(" "));
-    } catch (...) {
-        m_cboBoard->setListIndex(-1);
-        m_cboBoard->blockSignals(false);
-        throw;
-    }
-    m_cboBoard->setListIndex(-1);
-    m_cboBoard->blockSignals(false);
+    fillBoards(m_cboBoard);
     m_cboClass->Clear();
     m_cboSubject->Clear();
-}
-
-void frmChapter::choose(TwoColumnCombo* combo, int index)
-{
-    if (index >= 0 && index < combo->ListCount())
-        combo->setListIndex(index);
-}
-
-qint64 frmChapter::chosenId(const TwoColumnCombo* combo)
-{
-    const int index = combo->ListIndex();
-    return index >= 0 ? combo->ItemData(index) : 0;
 }
 
 bool frmChapter::realBoardChosen() const
@@ -270,12 +215,10 @@ void frmChapter::cboBoard_Click()
         m_cboSubject->Clear();
         const int index = m_cboBoard->ListIndex();
         if (index != -1 && index != 0)
-            clsFillCombo().FillCombo(
-                m_cboClass, QStringLiteral("CLASS"), QStringLiteral(" "), QString::number(chosenId(m_cboBoard)));
+            fillUnder(m_cboClass, QStringLiteral("CLASS"), m_cboBoard);
         LastBoardIndex = index;
     } catch (const std::exception& e) {
-        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
-            windowTitle());
+        showListError(e, windowTitle());
     }
 }
 
@@ -283,14 +226,12 @@ void frmChapter::cboClass_Click()
 {
     try {
         if (m_cboClass->ListIndex() >= 0)
-            clsFillCombo().FillCombo(
-                m_cboSubject, QStringLiteral("SUBJECT"), QStringLiteral(" "), QString::number(chosenId(m_cboClass)));
+            fillUnder(m_cboSubject, QStringLiteral("SUBJECT"), m_cboClass);
         else
             m_cboSubject->Clear();
         LastClassIndex = m_cboClass->ListIndex();
     } catch (const std::exception& e) {
-        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
-            windowTitle());
+        showListError(e, windowTitle());
     }
 }
 
@@ -330,9 +271,8 @@ bool frmChapter::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == m_txtChapterNumber || watched == m_txtChapter) {
-            const QString text = key->text();
-            if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-                const int code = text.at(0).unicode();
+            const int code = typedKey(key);
+            if (code >= 0) {
                 const int passed
                     = watched == m_txtChapterNumber ? txtChapterNumber_KeyPress(code) : txtChapter_KeyPress(code);
                 if (passed == 0)
@@ -386,9 +326,7 @@ void frmChapter::beforeLoadLists()
             tip.first->setToolTip(GetToolTipText(section, QLatin1String(tip.second)));
         cboPageSize()->setToolTip(ResetPaginationToolTip);
     }
-    QPalette pal = m_frCommon->palette();
-    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
-    m_frCommon->setPalette(pal);
+    paintFrame(m_frCommon, kFrameColour);
 }
 
 void frmChapter::onActivate()
@@ -422,14 +360,11 @@ int frmChapter::ExecuteAction(int mode, long p_navigate)
         switch (mode) {
         case action::INT_EDIT: {
             platform::WaitCursor wait;
-            return edit();
+            return editRightChecked(kEditRefused);
         }
         case action::INT_DELETE:
-            if (CurrentUserIsAdmin != 1 && UserCanDelete != 1) {
-                ShowAlert(QString(), -1, kDeleteRefused, 7, ActiveFormTitle);
-                UnloadDataWindows();
+            if (!deleteRightChecked(kDeleteRefused))
                 return 0;
-            }
             break;
         default:
             break;
@@ -438,26 +373,6 @@ int frmChapter::ExecuteAction(int mode, long p_navigate)
         return int(errorNumberOf(e));
     }
     return CatalogueForm::ExecuteAction(mode, p_navigate);
-}
-
-int frmChapter::edit()
-{
-    ShowRecordArrows();
-    pageBar()->EnableButton(2);
-    lblFormCaption()->setText(ActiveFormTitle + QStringLiteral(" Entry"));
-    pageBar()->setDisableButton(0);
-    if (CurrentUserIsAdmin != 1 && UserCanEdit != 1) {
-        dialogs::plainMessage(kEditRefused, 64, windowTitle(), this);
-        return 0;
-    }
-    if (grid()->RowSel() == 0) {
-        ShowInfoMessage(message(QStringLiteral("edit_norow_selected")), windowTitle());
-        return 0;
-    }
-    CheckPermission(action::MODE_EDIT);
-    SetFields(QStringLiteral("EDIT"));
-    m_intMode = action::MODE_EDIT;
-    return 0;
 }
 
 void frmChapter::onClear()

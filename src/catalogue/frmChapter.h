@@ -94,14 +94,11 @@ protected:
 private:
     // Actions running; an activation that comes back from the busy window of one is no new visit.
     int m_running = 0;
-    int edit();
     bool checkDuplicateName();
     void refillBoards();
     void rememberPositions();
     void choosePositions();
     void computeFilters();
-    static void choose(TwoColumnCombo* combo, int index);
-    static qint64 chosenId(const TwoColumnCombo* combo);
     bool realBoardChosen() const;
 
     std::unique_ptr<clsChapter> m_record;

@@ -24,21 +24,13 @@ constexpr int kListFrameTop = 68; // the list frame leaves the combo's line in v
 
 CatalogueEntity classEntity()
 {
-    CatalogueEntity e;
-    e.formName = QStringLiteral("frmClass");
-    e.entityName = QStringLiteral("Class");
-    e.messageSection = QStringLiteral("frmClass");
-    e.toolTipSection = QStringLiteral("frmClass");
-    e.gridName = QStringLiteral("msgridClass");
+    CatalogueEntity e = CatalogueEntity::named(QStringLiteral("Class"));
     e.gridToolTipKey = QStringLiteral("classGrid");
-    e.idBoxName = QStringLiteral("txtClassID");
-    e.busyPrefix = QStringLiteral(" Deleting -> Class: ");
     e.nameColumn = 3;
     e.noDataColumn = 2;
     e.columns = { { QStringLiteral("Class ID"), 0, false }, { QStringLiteral("Board ID"), 0, false },
         { QStringLiteral("Board Name"), 2000, true }, { QStringLiteral("Class Name"), 2000, true },
         { QStringLiteral("Class Description"), 7500, true } };
-    e.exportTitle = QStringLiteral("List of Class(s)");
     return e;
 }
 

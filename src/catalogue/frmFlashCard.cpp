@@ -35,7 +35,13 @@
 
 using namespace modMainModule;
 
+using catalogue::choose;
+using catalogue::chosenId;
+using catalogue::commonFrame;
 using catalogue::descriptionOf;
+using catalogue::fillBoards;
+using catalogue::fillUnder;
+using catalogue::paintFrame;
 
 namespace {
 
@@ -139,24 +145,14 @@ frmFlashCard::frmFlashCard(QWidget* parent)
     txtSearch()->setObjectName(QStringLiteral("txtFlashCardText"));
 
     // The parent lists stay in view above both faces.
-    m_frCommon = new QFrame(this);
-    m_frCommon->setObjectName(QStringLiteral("frCommon"));
-    m_frCommon->setGeometry(1, kCommonTop, 784, kCommonHeight);
-    m_frCommon->setAutoFillBackground(true);
-    QPalette pal = m_frCommon->palette();
-    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
-    m_frCommon->setPalette(pal);
+    m_frCommon = commonFrame(this, kCommonTop, kCommonHeight, kFrameColour);
     m_cboBoard = parentList(m_frCommon, QStringLiteral("cboBoard"), QStringLiteral("Board:"), 10, 6, 170);
     m_cboClass = parentList(m_frCommon, QStringLiteral("cboClass"), QStringLiteral("Class:"), 262, 6, 170);
     m_cboSubject = parentList(m_frCommon, QStringLiteral("cboSubject"), QStringLiteral("Subject:"), 514, 6, 200);
     m_cboChapter = parentList(m_frCommon, QStringLiteral("cboChapter"), QStringLiteral("Chapter:"), 10, 34, 422);
     m_cboTopic = parentList(m_frCommon, QStringLiteral("cboTopic"), QStringLiteral("Topic :"), 514, 34, 200);
-    setListFrameTop(kFacesTop);
 
-    QWidget* entry = frAddUpdateView();
-    entry->setGeometry(1, kFacesTop, 784, kFacesHeight);
-    if (auto* bar = entry->findChild<QWidget*>(QStringLiteral("Picture1")))
-        bar->move(bar->x(), kFacesHeight - 42);
+    QWidget* entry = placeFaces(kFacesTop, kFacesHeight, 42);
 
     auto* lblMedia = new QLabel(QStringLiteral("Media File :"), entry);
     lblMedia->setGeometry(20, 8, 80, 20);
@@ -257,20 +253,9 @@ bool frmFlashCard::chosen(const TwoColumnCombo* list)
     return list->ListIndex() >= 0;
 }
 
-qint64 frmFlashCard::chosenId(const TwoColumnCombo* list)
-{
-    return list->ListIndex() >= 0 ? list->ItemData(list->ListIndex()) : 0;
-}
-
 bool frmFlashCard::boardChosen() const
 {
     return chosen(m_cboBoard) && m_cboBoard->Text().trimmed() != QLatin1String("ALL");
-}
-
-void frmFlashCard::choose(TwoColumnCombo* list, int index)
-{
-    if (index >= 0 && index < list->ListCount())
-        list->setListIndex(index);
 }
 
 void frmFlashCard::cboBoard_Click()
@@ -279,8 +264,7 @@ void frmFlashCard::cboBoard_Click()
         for (TwoColumnCombo* list : { m_cboClass, m_cboSubject, m_cboChapter, m_cboTopic })
             list->Clear();
         if (boardChosen())
-            clsFillCombo().FillCombo(
-                m_cboClass, QStringLiteral("CLASS"), QStringLiteral(" "), QString::number(chosenId(m_cboBoard)));
+            fillUnder(m_cboClass, QStringLiteral("CLASS"), m_cboBoard);
         LastBoardIndex = m_cboBoard->ListIndex();
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cboBoard_Click"), e);
@@ -293,8 +277,7 @@ void frmFlashCard::cboClass_Click()
         for (TwoColumnCombo* list : { m_cboSubject, m_cboChapter, m_cboTopic })
             list->Clear();
         if (chosen(m_cboClass))
-            clsFillCombo().FillCombo(
-                m_cboSubject, QStringLiteral("SUBJECT"), QStringLiteral(" "), QString::number(chosenId(m_cboClass)));
+            fillUnder(m_cboSubject, QStringLiteral("SUBJECT"), m_cboClass);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cboClass_Click"), e);
     }

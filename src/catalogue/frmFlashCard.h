@@ -84,10 +84,7 @@ protected:
 private:
     void storePositions(bool withTopic);
     void choosePositions();
-    // Chooses a list position again when the list still has it.
-    static void choose(TwoColumnCombo* list, int index);
     static bool chosen(const TwoColumnCombo* list);
-    static qint64 chosenId(const TwoColumnCombo* list);
     bool boardChosen() const;
     void emptyEditor();
     // The name a media file of that name would be stored under in the media folder.

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 
 using catalogue::descriptionOf;
+using catalogue::typedKey;
 
 namespace {
 
@@ -324,9 +325,8 @@ bool frmQuestionType::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_txtQuestionType && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && txtQuestionType_KeyPress(text.at(0).unicode()) == 0)
+        const int code = typedKey(key);
+        if (code >= 0 && txtQuestionType_KeyPress(code) == 0)
             return true;
     }
     return QDialog::eventFilter(watched, event);

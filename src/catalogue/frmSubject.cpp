@@ -20,9 +20,16 @@
 
 using namespace modMainModule;
 
+using catalogue::choose;
+using catalogue::chosenId;
+using catalogue::commonFrame;
+using catalogue::fillBoards;
 using catalogue::FillingGuard;
+using catalogue::fillUnder;
 using catalogue::label;
+using catalogue::paintFrame;
 using catalogue::Running;
+using catalogue::typedKey;
 
 namespace {
 
@@ -36,15 +43,8 @@ const QString kNegativeMarkingLimit = QStringLiteral("Negative marking can't go 
 
 CatalogueEntity subjectEntity()
 {
-    CatalogueEntity e;
-    e.formName = QStringLiteral("frmSubject");
-    e.entityName = QStringLiteral("Subject");
-    e.messageSection = QStringLiteral("frmSubject");
-    e.toolTipSection = QStringLiteral("frmSubject");
-    e.gridName = QStringLiteral("msgridSubject");
+    CatalogueEntity e = CatalogueEntity::named(QStringLiteral("Subject"));
     e.gridToolTipKey = QStringLiteral("SubjectGrid");
-    e.idBoxName = QStringLiteral("txtSubjectID");
-    e.busyPrefix = QStringLiteral(" Deleting -> Subject: ");
     e.nameColumn = 5;
     e.noDataColumn = 1;
     e.columns = { { QStringLiteral("SubjectID"), 0, false }, { QStringLiteral("ClassID"), 0, false },
@@ -52,7 +52,6 @@ CatalogueEntity subjectEntity()
         { QStringLiteral("Class"), 1500, true }, { QStringLiteral("Subject Name"), 3500, true },
         { QStringLiteral("Subject Description"), 2500, true }, { QStringLiteral("TipsTricks"), 2500, true },
         { QStringLiteral("Negative Marking"), 0, false }, { QStringLiteral("Passing Score"), 0, false } };
-    e.exportTitle = QStringLiteral("List of Subject(s)");
     return e;
 }
 
@@ -91,13 +90,7 @@ frmSubject::frmSubject(QWidget* parent)
     : CatalogueForm(subjectEntity(), subjectVariant(), parent)
 {
     // The board and class combos stay in view above both faces.
-    m_frCommon = new QFrame(this);
-    m_frCommon->setObjectName(QStringLiteral("frCommon"));
-    m_frCommon->setGeometry(1, kCommonTop, 784, kCommonHeight);
-    m_frCommon->setAutoFillBackground(true);
-    QPalette pal = m_frCommon->palette();
-    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
-    m_frCommon->setPalette(pal);
+    m_frCommon = commonFrame(this, kCommonTop, kCommonHeight, kFrameColour);
     label(m_frCommon, QStringLiteral("lblBoardName"), QStringLiteral("Board Name:"), QRect(10, 8, 90, 22));
     m_cboBoardName = new TwoColumnCombo(m_frCommon);
     m_cboBoardName->setObjectName(QStringLiteral("cboBoardName"));
@@ -106,12 +99,8 @@ frmSubject::frmSubject(QWidget* parent)
     m_cboClass = new TwoColumnCombo(m_frCommon);
     m_cboClass->setObjectName(QStringLiteral("cboClass"));
     m_cboClass->setGeometry(446, 8, 250, 22);
-    setListFrameTop(kFacesTop);
 
-    QWidget* entry = frAddUpdateView();
-    entry->setGeometry(1, kFacesTop, 784, kFacesHeight);
-    if (auto* bar = entry->findChild<QWidget*>(QStringLiteral("Picture1")))
-        bar->move(bar->x(), kFacesHeight - 52);
+    QWidget* entry = placeFaces(kFacesTop, kFacesHeight, 52);
 
     label(entry, QStringLiteral("lblSubjectName"), QStringLiteral("Subject Name:"), QRect(20, 20, 120, 22));
     m_txtSubjectName = new QLineEdit(entry);
@@ -171,28 +160,7 @@ frmSubject::~frmSubject() = default;
 void frmSubject::refillBoards()
 {
     // The combo raises no Click while it is filled: a new list has nothing chosen.
-    m_cboBoardName->blockSignals(true);
-    try {
-        clsFillCombo().FillCombo(m_cboBoardName, QStringLiteral("BOARD"), QStringLiteral(" "), QStringLiteral(" "));
-    } catch (...) {
-        m_cboBoardName->setListIndex(-1);
-        m_cboBoardName->blockSignals(false);
-        throw;
-    }
-    m_cboBoardName->setListIndex(-1);
-    m_cboBoardName->blockSignals(false);
-}
-
-void frmSubject::choose(TwoColumnCombo* combo, int index)
-{
-    if (index >= 0 && index < combo->ListCount())
-        combo->setListIndex(index);
-}
-
-qint64 frmSubject::chosenId(const TwoColumnCombo* combo)
-{
-    const int index = combo->ListIndex();
-    return index >= 0 ? combo->ItemData(index) : 0;
+    fillBoards(m_cboBoardName);
 }
 
 bool frmSubject::realBoardChosen() const
@@ -206,8 +174,7 @@ void frmSubject::cboBoardName_Click()
         const int index = m_cboBoardName->ListIndex();
         // "ALL" leaves the class combo as it is.
         if (index != -1 && index != 0)
-            clsFillCombo().FillCombo(
-                m_cboClass, QStringLiteral("CLASS"), QStringLiteral(" "), QString::number(chosenId(m_cboBoardName)));
+            fillUnder(m_cboClass, QStringLiteral("CLASS"), m_cboBoardName);
         LastBoardIndex = index;
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cboBoardName_Click"), e);
@@ -225,9 +192,8 @@ bool frmSubject::eventFilter(QObject* watched, QEvent* event)
         cboClass_GotFocus();
     if (watched == m_txtNegativeMarking && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && txtNegativeMarking_KeyPress(text.at(0).unicode()) == 0)
+        const int code = typedKey(key);
+        if (code >= 0 && txtNegativeMarking_KeyPress(code) == 0)
             return true;
     }
     return CatalogueForm::eventFilter(watched, event);

@@ -71,9 +71,6 @@ private:
     int m_running = 0;
     // Refills the board combo ("ALL" first) with nothing chosen.
     void refillBoards();
-    // Chooses a position again when the combo still has it (its Click runs).
-    static void choose(TwoColumnCombo* combo, int index);
-    static qint64 chosenId(const TwoColumnCombo* combo);
     bool realBoardChosen() const;
     void negativeMarkingChanged();
 

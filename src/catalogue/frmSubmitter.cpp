@@ -15,20 +15,12 @@ namespace {
 
 CatalogueEntity submitterEntity()
 {
-    CatalogueEntity e;
-    e.formName = QStringLiteral("frmSubmitter");
-    e.entityName = QStringLiteral("Submitter");
-    e.messageSection = QStringLiteral("frmSubmitter");
-    e.toolTipSection = QStringLiteral("frmSubmitter");
-    e.gridName = QStringLiteral("msgridSubmitter");
+    CatalogueEntity e = CatalogueEntity::named(QStringLiteral("Submitter"));
     e.gridToolTipKey = QStringLiteral("submitterGrid");
-    e.idBoxName = QStringLiteral("txtSubmitterID");
-    e.busyPrefix = QStringLiteral(" Deleting -> Submitter: ");
     e.nameColumn = 1;
     e.noDataColumn = 1;
     e.columns = { { QStringLiteral("Submitter ID"), 0, false }, { QStringLiteral("First Name"), 2800, true },
         { QStringLiteral("Last Name"), 2800, true } };
-    e.exportTitle = QStringLiteral("List of Submitter(s)");
     return e;
 }
 

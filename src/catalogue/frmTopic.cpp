@@ -23,11 +23,19 @@
 
 using namespace modMainModule;
 
+using catalogue::choose;
+using catalogue::chosenId;
 using catalogue::combo;
+using catalogue::commonFrame;
 using catalogue::errorNumberOf;
+using catalogue::fillBoards;
 using catalogue::FillingGuard;
+using catalogue::fillUnder;
 using catalogue::label;
+using catalogue::paintFrame;
 using catalogue::Running;
+using catalogue::showListError;
+using catalogue::typedKey;
 
 namespace {
 
@@ -47,15 +55,8 @@ const QString kDeleteRefused
 
 CatalogueEntity topicEntity()
 {
-    CatalogueEntity e;
-    e.formName = QStringLiteral("frmTopic");
-    e.entityName = QStringLiteral("Topic");
-    e.messageSection = QStringLiteral("frmTopic");
-    e.toolTipSection = QStringLiteral("frmTopic");
-    e.gridName = QStringLiteral("msgridTopic");
+    CatalogueEntity e = CatalogueEntity::named(QStringLiteral("Topic"));
     e.gridToolTipKey = QStringLiteral("TopicGrid");
-    e.idBoxName = QStringLiteral("txtTopicID");
-    e.busyPrefix = QStringLiteral(" Deleting -> Topic: ");
     e.nameColumn = 10;
     e.noDataColumn = 2;
     e.columns = { { QStringLiteral("Topic ID"), 0, false }, { QStringLiteral("Chapter ID"), 0, false },
@@ -64,37 +65,13 @@ CatalogueEntity topicEntity()
         { QStringLiteral("Class"), 1000, true }, { QStringLiteral("Subject Name"), 1500, true },
         { QStringLiteral("Chapter Name"), 2500, true }, { QStringLiteral("Topic No"), 1000, false },
         { QStringLiteral("Topic Name"), 3000, true }, { QStringLiteral("Topic Description"), 5000, false } };
-    e.exportTitle = QStringLiteral("List of Topic(s)");
     return e;
 }
 
 CatalogueVariant topicVariant()
 {
-    CatalogueVariant v;
-    v.hourglassDuringAction = true;
-    v.reportActionErrors = false;
-    v.unloadAfterSave = false;
-    v.entryHiddenOnList = true;
-    v.listCopiesPageSize = false;
-    v.captionIsActiveTitleAfterList = true;
-    v.setFieldsAddDisablesDelete = true;
-    v.deleteMessageStyle = 0;
-    v.deleteMessageTitled = true;
-    v.busyWindowPerRow = true;
-    v.rowSelNeededOnBothFaces = true;
-    v.lockPaintingDuringArrows = false;
-    v.previousPageRowByLimit = true;
-    v.goIgnoredWhileLoading = true;
-    v.pageSizeChangeEvent = true;
-    v.arrowsClearDirtyFirst = false;
-    v.entryFrameResetsRecordBar = true;
-    v.disableButtonAfterList = action::INT_DELETE;
-    v.editNeedsDataRow = false;
+    CatalogueVariant v = CatalogueVariant::userEntries();
     v.pageBarWidth = 8600;
-    v.dataWindows = { QStringLiteral("frmQuestionEditor"), QStringLiteral("frmQuestionEntry"),
-        QStringLiteral("frmQuestionPreview"), QStringLiteral("frmFlashCard"), QStringLiteral("frmSubject"),
-        QStringLiteral("frmClass"), QStringLiteral("frmBoard"), QStringLiteral("frmSubmitter"),
-        QStringLiteral("frmImportData"), QStringLiteral("frmExportData") };
     return v;
 }
 
@@ -103,13 +80,7 @@ CatalogueVariant topicVariant()
 frmTopic::frmTopic(QWidget* parent)
     : CatalogueForm(topicEntity(), topicVariant(), parent)
 {
-    m_frCommon = new QFrame(this);
-    m_frCommon->setObjectName(QStringLiteral("frCommon"));
-    m_frCommon->setGeometry(1, kCommonTop, 784, kCommonHeight);
-    m_frCommon->setAutoFillBackground(true);
-    QPalette pal = m_frCommon->palette();
-    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
-    m_frCommon->setPalette(pal);
+    m_frCommon = commonFrame(this, kCommonTop, kCommonHeight, kFrameColour);
     label(m_frCommon, QStringLiteral("lblBoard"), QStringLiteral("Board:"), QRect(6, 6, 56, 22));
     m_cboBoard = combo(m_frCommon, QStringLiteral("CboBoard1"), QRect(66, 6, 180, 22));
     label(m_frCommon, QStringLiteral("lblClass"), QStringLiteral("Class:"), QRect(256, 6, 50, 22));
@@ -118,12 +89,8 @@ frmTopic::frmTopic(QWidget* parent)
     m_cboSubject = combo(m_frCommon, QStringLiteral("cboSubject"), QRect(544, 6, 224, 22));
     label(m_frCommon, QStringLiteral("lblChapter"), QStringLiteral("Chapter:"), QRect(6, 34, 56, 22));
     m_cboChapter = combo(m_frCommon, QStringLiteral("cboChapter1"), QRect(66, 34, 404, 22));
-    setListFrameTop(kFacesTop);
 
-    QWidget* entry = frAddUpdateView();
-    entry->setGeometry(1, kFacesTop, 784, kFacesHeight);
-    if (auto* bar = entry->findChild<QWidget*>(QStringLiteral("Picture1")))
-        bar->move(bar->x(), kFacesHeight - 52);
+    QWidget* entry = placeFaces(kFacesTop, kFacesHeight, 52);
 
     label(entry, QStringLiteral("lblTopicNo"), QStringLiteral("Topic No :"), QRect(20, 24, 110, 22));
     m_txtTopicNo = new QLineEdit(entry);
@@ -175,31 +142,10 @@ frmTopic::~frmTopic() = default;
 void frmTopic::refillBoards()
 {
     // A new list has nothing chosen, and nothing below it.
-    m_cboBoard->blockSignals(true);
-    try {
-        clsFillCombo().FillCombo(m_cboBoard, QStringLiteral("BOARD"), QStringLiteral(" "), QStringLiteral(" "));
-    } catch (...) {
-        m_cboBoard->setListIndex(-1);
-        m_cboBoard->blockSignals(false);
-        throw;
-    }
-    m_cboBoard->setListIndex(-1);
-    m_cboBoard->blockSignals(false);
+    fillBoards(m_cboBoard);
     for (TwoColumnCombo* c : { m_cboClass, m_cboSubject, m_cboChapter })
         c->Clear();
     m_txtTopicNo->clear();
-}
-
-void frmTopic::choose(TwoColumnCombo* combo, int index)
-{
-    if (index >= 0 && index < combo->ListCount())
-        combo->setListIndex(index);
-}
-
-qint64 frmTopic::chosenId(const TwoColumnCombo* combo)
-{
-    const int index = combo->ListIndex();
-    return index >= 0 ? combo->ItemData(index) : 0;
 }
 
 void frmTopic::rememberPositions()
@@ -227,12 +173,10 @@ void frmTopic::CboBoard1_Click()
         m_txtTopicNo->clear();
         const int index = m_cboBoard->ListIndex();
         if (index != -1 && index != 0)
-            clsFillCombo().FillCombo(
-                m_cboClass, QStringLiteral("CLASS"), QStringLiteral(" "), QString::number(chosenId(m_cboBoard)));
+            fillUnder(m_cboClass, QStringLiteral("CLASS"), m_cboBoard);
         LastBoardIndex = index;
     } catch (const std::exception& e) {
-        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
-            windowTitle());
+        showListError(e, windowTitle());
     }
 }
 
@@ -242,14 +186,12 @@ void frmTopic::cboClass_Click()
         // The lists below belong to the class chosen before.
         m_cboChapter->Clear();
         if (m_cboClass->ListIndex() >= 0)
-            clsFillCombo().FillCombo(
-                m_cboSubject, QStringLiteral("SUBJECT"), QStringLiteral(" "), QString::number(chosenId(m_cboClass)));
+            fillUnder(m_cboSubject, QStringLiteral("SUBJECT"), m_cboClass);
         else
             m_cboSubject->Clear();
         LastClassIndex = m_cboClass->ListIndex();
     } catch (const std::exception& e) {
-        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
-            windowTitle());
+        showListError(e, windowTitle());
     }
 }
 
@@ -257,14 +199,12 @@ void frmTopic::cboSubject_Click()
 {
     try {
         if (m_cboSubject->ListIndex() >= 0)
-            clsFillCombo().FillCombo(
-                m_cboChapter, QStringLiteral("CHAPTER"), QStringLiteral(" "), QString::number(chosenId(m_cboSubject)));
+            fillUnder(m_cboChapter, QStringLiteral("CHAPTER"), m_cboSubject);
         else
             m_cboChapter->Clear();
         LastSubjectIndex = m_cboSubject->ListIndex();
     } catch (const std::exception& e) {
-        ShowAlert(QString(), -1, QString::number(errorNumberOf(e)) + QLatin1Char(' ') + QString::fromUtf8(e.what()), 64,
-            windowTitle());
+        showListError(e, windowTitle());
     }
 }
 
@@ -302,9 +242,8 @@ bool frmTopic::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == m_txtTopicNo || watched == m_txtTopicName) {
-            const QString text = key->text();
-            if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-                const int code = text.at(0).unicode();
+            const int code = typedKey(key);
+            if (code >= 0) {
                 const int passed = watched == m_txtTopicNo ? txtTopicNo_KeyPress(code) : txtTopicName_KeyPress(code);
                 if (passed == 0)
                     return true;
@@ -347,9 +286,7 @@ void frmTopic::beforeLoadLists()
     choose(m_cboBoard, 0); // "ALL"
     LastBoardIndex = m_cboBoard->ListIndex();
     m_intMode = action::MODE_LIST;
-    QPalette pal = m_frCommon->palette();
-    pal.setColor(QPalette::Window, platform::vbColor(kFrameColour));
-    m_frCommon->setPalette(pal);
+    paintFrame(m_frCommon, kFrameColour);
 }
 
 void frmTopic::onActivate()
@@ -372,14 +309,11 @@ int frmTopic::ExecuteAction(int mode, long p_navigate)
         switch (mode) {
         case action::INT_EDIT: {
             platform::WaitCursor wait;
-            return edit();
+            return editRightChecked(kEditRefused);
         }
         case action::INT_DELETE:
-            if (CurrentUserIsAdmin != 1 && UserCanDelete != 1) {
-                ShowAlert(QString(), -1, kDeleteRefused, 7, ActiveFormTitle);
-                UnloadDataWindows();
+            if (!deleteRightChecked(kDeleteRefused))
                 return 0;
-            }
             break;
         default:
             break;
@@ -388,26 +322,6 @@ int frmTopic::ExecuteAction(int mode, long p_navigate)
         return int(errorNumberOf(e));
     }
     return CatalogueForm::ExecuteAction(mode, p_navigate);
-}
-
-int frmTopic::edit()
-{
-    ShowRecordArrows();
-    pageBar()->EnableButton(2);
-    lblFormCaption()->setText(ActiveFormTitle + QStringLiteral(" Entry"));
-    pageBar()->setDisableButton(0);
-    if (CurrentUserIsAdmin != 1 && UserCanEdit != 1) {
-        dialogs::plainMessage(kEditRefused, 64, windowTitle(), this);
-        return 0;
-    }
-    if (grid()->RowSel() == 0) {
-        ShowInfoMessage(message(QStringLiteral("edit_norow_selected")), windowTitle());
-        return 0;
-    }
-    CheckPermission(action::MODE_EDIT);
-    SetFields(QStringLiteral("EDIT"));
-    m_intMode = action::MODE_EDIT;
-    return 0;
 }
 
 void frmTopic::onClear()

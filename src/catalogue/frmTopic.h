@@ -88,14 +88,11 @@ protected:
 private:
     // Actions running; an activation that comes back from the busy window of one is no new visit.
     int m_running = 0;
-    int edit();
     bool checkDuplicateName();
     void refillBoards();
     void rememberPositions();
     void choosePositions();
     void computeFilters();
-    static void choose(TwoColumnCombo* combo, int index);
-    static qint64 chosenId(const TwoColumnCombo* combo);
 
     clsTopic m_record;
     // What the last FillGrid passed to the record class; the record arrows list with it again.
