@@ -1282,6 +1282,24 @@ void CatalogueForm::imgRecordNavigation_Click(int index)
     }
 }
 
+int CatalogueForm::decimalKeyChecked(int keyAscii, QWidget* box)
+{
+    if (DecimalOnlyKey(keyAscii) != 0)
+        return keyAscii;
+    ShowAlert(QString(), -1, commonMessage(QStringLiteral("decimal_only")), 5, AppTitle);
+    box->setFocus();
+    return 0;
+}
+
+int CatalogueForm::nameKeyChecked(int keyAscii, const QString& allowed, const QString& refusal, QWidget* box)
+{
+    if (keyAscii < 27 || allowed.contains(QChar(keyAscii)))
+        return keyAscii;
+    ShowAlert(QString(), -1, refusal, 5, ActiveFormTitle);
+    box->setFocus();
+    return 0;
+}
+
 bool CatalogueForm::deleteRightChecked(const QString& refusedText)
 {
     if (CurrentUserIsAdmin != 1 && UserCanDelete != 1) {

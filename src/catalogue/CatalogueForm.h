@@ -207,6 +207,11 @@ protected:
     // Edit: the entry face's bar and caption, then the right, a selected row and SetFields "EDIT".
     int editRightChecked(const QString& refusedText);
 
+    // Key filters of a number box (digits and one point) and of a name box (the allowed
+    // characters): the key, or 0 after the refusal message with the focus back in the box.
+    int decimalKeyChecked(int keyAscii, QWidget* box);
+    int nameKeyChecked(int keyAscii, const QString& allowed, const QString& refusal, QWidget* box);
+
     // A change of an entry field or parent combo marks the record dirty (adding or editing, not
     // while the window fills the fields itself). Windows connect their fields' change signals here.
     void fieldChanged();

@@ -285,20 +285,12 @@ bool frmChapter::eventFilter(QObject* watched, QEvent* event)
 
 int frmChapter::txtChapterNumber_KeyPress(int keyAscii)
 {
-    if (DecimalOnlyKey(keyAscii) != 0)
-        return keyAscii;
-    ShowAlert(QString(), -1, commonMessage(QStringLiteral("decimal_only")), 5, AppTitle);
-    m_txtChapterNumber->setFocus();
-    return 0;
+    return decimalKeyChecked(keyAscii, m_txtChapterNumber);
 }
 
 int frmChapter::txtChapter_KeyPress(int keyAscii)
 {
-    if (keyAscii < 27 || kNameCharacters.contains(QChar(keyAscii)))
-        return keyAscii;
-    ShowAlert(QString(), -1, kNameKeyMessage, 5, ActiveFormTitle);
-    m_txtChapter->setFocus();
-    return 0;
+    return nameKeyChecked(keyAscii, kNameCharacters, kNameKeyMessage, m_txtChapter);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -255,20 +255,12 @@ bool frmTopic::eventFilter(QObject* watched, QEvent* event)
 
 int frmTopic::txtTopicNo_KeyPress(int keyAscii)
 {
-    if (DecimalOnlyKey(keyAscii) != 0)
-        return keyAscii;
-    ShowAlert(QString(), -1, commonMessage(QStringLiteral("decimal_only")), 5, AppTitle);
-    m_txtTopicNo->setFocus();
-    return 0;
+    return decimalKeyChecked(keyAscii, m_txtTopicNo);
 }
 
 int frmTopic::txtTopicName_KeyPress(int keyAscii)
 {
-    if (keyAscii < 27 || kNameCharacters.contains(QChar(keyAscii)))
-        return keyAscii;
-    ShowAlert(QString(), -1, kNameKeyMessage, 5, ActiveFormTitle);
-    m_txtTopicName->setFocus();
-    return 0;
+    return nameKeyChecked(keyAscii, kNameCharacters, kNameKeyMessage, m_txtTopicName);
 }
 
 // ---------------------------------------------------------------------------------------------------
