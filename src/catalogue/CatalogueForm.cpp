@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueParts.h"
 #include "catalogue/CatalogueRecord.h"
+#include "catalogue/CourseChain.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
@@ -105,7 +106,8 @@ void setPictureOrKeep(QLabel* label, const QString& path)
         label->setPixmap(pm);
 }
 
-// Counts the actions running; the window unloads only when the outermost one ends.
+// Counts the actions running; the window unloads only when the outermost one ends, and then from
+// the event loop: callers above the outermost frame may still be using the window.
 class ActionScope
 {
 public:
@@ -120,7 +122,7 @@ public:
     {
         if (--m_depth == 0 && m_pending) {
             m_pending = false;
-            Forms::unload(m_form->objectName());
+            Forms::unloadLater(m_form->objectName());
         }
     }
     ActionScope(const ActionScope&) = delete;
@@ -502,6 +504,10 @@ void CatalogueForm::Form_Load()
         m_pageBar->setDisableButton(0);
         m_intMode = action::MODE_LIST;
 
+        if (m_chain) {
+            FillingGuard filling(FillingControls);
+            m_chain->load();
+        }
         beforeLoadLists();
         DefineGrid();
         modUtility::ShowListFrame(m_frListView);
@@ -839,6 +845,11 @@ void CatalogueForm::grid_DblClick()
 int CatalogueForm::ExecuteAction(int mode, long p_navigate)
 {
     ActionScope scope(m_actionDepth, m_unloadPending, this);
+    return performAction(mode, p_navigate);
+}
+
+int CatalogueForm::performAction(int mode, long p_navigate)
+{
     std::optional<platform::WaitCursor> wait;
     if (m_variant.hourglassDuringAction)
         wait.emplace();
@@ -859,8 +870,11 @@ int CatalogueForm::runAction(int mode, long p_navigate)
         m_pageBar->Disable_Button(2);
         m_lblFormCaption->setText(ActiveFormTitle + QStringLiteral(" Entry"));
         CheckPermission(action::MODE_ADD);
+        if (m_chain)
+            m_chain->remember();
         onAdd(false);
         SetFields(QStringLiteral("ADD"));
+        restoreChain();
         onAdd(true);
         return 0;
     case action::INT_SAVE:
@@ -946,7 +960,19 @@ int CatalogueForm::saveAction(int mode)
 
 void CatalogueForm::onSaveContinue()
 {
+    // The next record starts where the one saved is.
+    if (m_chain)
+        m_chain->remember();
     SetFields(QStringLiteral("ADD"));
+    restoreChain();
+}
+
+void CatalogueForm::restoreChain()
+{
+    if (!m_chain)
+        return;
+    FillingGuard filling(FillingControls);
+    m_chain->restore();
 }
 
 void CatalogueForm::onWriteFailed()
@@ -1016,6 +1042,10 @@ int CatalogueForm::SetFields(const QString& mode, bool /*flag*/)
         m_frAddUpdateView->show();
         m_frListView->hide();
         const bool adding = mode == QLatin1String("ADD");
+        if (m_chain) {
+            FillingGuard filling(FillingControls);
+            m_chain->refill();
+        }
         beforeSetFields(adding);
         if (adding) {
             m_intMode = action::MODE_ADD;
@@ -1070,6 +1100,8 @@ int CatalogueForm::listAction(long p_navigate)
         FillingGuard filling(FillingControls);
         m_idBox->clear();
         clearEntryFields();
+        if (m_chain)
+            m_chain->prepareList();
     }
     onListFace();
 

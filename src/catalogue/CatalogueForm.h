@@ -15,6 +15,7 @@
 #include <QWidget>
 
 class CatalogueRecord;
+class CourseChain;
 class FlexGrid;
 class QFrame;
 class QLabel;
@@ -112,7 +113,9 @@ public:
     // Unloads at once on the list face or without unsaved changes; else asks "save_confirm".
     bool CloseForm() override;
     // 0, 2 when validation refused a save, 1 when the record could not be written, or an error number.
-    int ExecuteAction(int mode, long p_navigate = 0) override;
+    // The window is unloaded only after the outermost action has returned, from the event loop, so
+    // a Close inside an action never deletes the window under a frame still running.
+    int ExecuteAction(int mode, long p_navigate = 0) final;
     void ZOrder(int position = 0) override;
     int ScreenMode() const override { return m_intMode; }
 
@@ -168,6 +171,18 @@ protected:
     // The load; each window's constructor runs it once its own controls are built.
     void Form_Load();
 
+    // The action inside ExecuteAction's frame; windows that check first override it and pass on to
+    // this one.
+    virtual int performAction(int mode, long p_navigate);
+    // True while an action of the window runs (an activation then comes back from its busy window).
+    bool actionRunning() const { return m_actionDepth > 0; }
+
+    // The course lists of a window that has them: the pattern fills them on loading, fills them again
+    // for the entry face, keeps their positions over an add and a save-and-continue, and takes the
+    // list's filters from them before each list.
+    void setCourseChain(CourseChain* chain) { m_chain = chain; }
+    CourseChain* chain() const { return m_chain; }
+
     // --- what each window supplies -------------------------------------------------------------
     virtual CatalogueRecord& record() = 0;
     // The grid row Row into the entry face (runs under FillingControls).
@@ -193,7 +208,9 @@ protected:
     virtual void beforeSetFields(bool /*adding*/) { } // SetFields, before the mode's own steps
     virtual void onAdd(bool /*afterSetFields*/) { } // the add action, around SetFields "ADD"
     virtual void onListFace() { } // the list action, after the list face is shown
-    virtual void onSaveContinue(); // code 10 (12 too with saveDirtyStartsNewRecord) after a save: SetFields "ADD"
+    // Code 10 (12 too with saveDirtyStartsNewRecord) after a save: SetFields "ADD", with the course
+    // lists where they were.
+    virtual void onSaveContinue();
     virtual void onWriteFailed(); // a failed write: focus to the first field
     virtual void onClear() { } // the clear action, under FillingControls, before SetFields "ADD"
     virtual void onPreview() { } // code 11
@@ -257,6 +274,7 @@ private:
     bool runAssingValue();
     bool validate();
     void showListFace();
+    void restoreChain(); // the course lists chosen again where they were remembered
     void buildControls();
     void connectHandlers();
     void restoreHover(QObject* over);
@@ -267,6 +285,7 @@ private:
     int m_actionDepth = 0;
     bool m_unloadPending = false;
     bool m_activationHooked = false;
+    CourseChain* m_chain = nullptr;
 
     QLabel* m_lblFormCaption = nullptr;
     platform::ClickableImage* m_imgClose[2] = { nullptr, nullptr };

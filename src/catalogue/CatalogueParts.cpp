@@ -1,6 +1,8 @@
 #include "catalogue/CatalogueParts.h"
 
+#include "catalogue/clsChapter.h"
 #include "core/Alert.h"
+#include "core/SharedConnection.h"
 #include "core/clsFillCombo.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
@@ -108,6 +110,13 @@ void fillBoards(TwoColumnCombo* boards)
     }
     boards->setListIndex(-1);
     boards->blockSignals(false);
+}
+
+QString nextNumber(const QString& largestSql, qint64 parentId)
+{
+    const QVariant largest = modMainModule::SharedConnection().scalar(largestSql, { parentId });
+    const double next = clsChapter::RoundHalfEven((largest.isNull() ? 0.0 : largest.toDouble()) + 1);
+    return QString::number(next, 'f', 0);
 }
 
 void showListError(const std::exception& e, const QString& title)

@@ -35,23 +35,6 @@ private:
     bool m_old;
 };
 
-// Counts an action of the window while it runs.
-class Running
-{
-public:
-    explicit Running(int& count)
-        : m_count(count)
-    {
-        ++m_count;
-    }
-    ~Running() { --m_count; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    int& m_count;
-};
-
 // The number an action answers for an error: the error's own, 1 when it has none.
 long errorNumberOf(const std::exception& e);
 // The text an error box shows for an error.
@@ -82,6 +65,9 @@ qint64 chosenId(const TwoColumnCombo* list);
 void fillUnder(TwoColumnCombo* list, const QString& kind, const TwoColumnCombo* parent);
 // Fills the board list ("ALL" first) with nothing chosen; its Click does not run meanwhile.
 void fillBoards(TwoColumnCombo* boards);
+// The next free number under a parent: the largest the statement finds for the parent's id, plus 1,
+// halves to the even whole number; "1" where there is none.
+QString nextNumber(const QString& largestSql, qint64 parentId);
 // The error box of a parent list's Click: "<number> <description>", OK only, with the given title.
 void showListError(const std::exception& e, const QString& title);
 

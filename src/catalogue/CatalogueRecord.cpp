@@ -277,3 +277,36 @@ QList<qint64> CatalogueRecord::idsOf(db::Recordset& rs, const QString& field)
         ids.append(rs.field(field).toLongLong());
     return ids;
 }
+
+void CourseListWhere::ids(const QString& column, const QString& idList)
+{
+    const QString ids = idList.trimmed();
+    if (ids.isEmpty())
+        return;
+    if (!db::isIdList(ids))
+        throw platform::Error(13, QStringLiteral("Type mismatch"));
+    m_conditions << QStringLiteral("%1 IN (%2)").arg(column, ids);
+}
+
+void CourseListWhere::subjects(const QString& column, const QString& idList)
+{
+    ids(column, idList.trimmed().isEmpty() ? modMainModule::AllowedSubjectIds : idList);
+}
+
+void CourseListWhere::nameContains(const QString& column, const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return;
+    // Each form found as itself.
+    const QString upper = typed.toUpper().trimmed();
+    const QString lower = typed.trimmed();
+    const QString capitalised = lower.left(1).toUpper() + lower.mid(1).toLower();
+    const QString like = column + QStringLiteral(" LIKE ?") + QLatin1String(db::kLikeEscape);
+    m_conditions << QStringLiteral("(%1 OR %1 OR %1)").arg(like);
+    m_params << db::likeContains(typed) << db::likeContains(upper) << db::likeContains(capitalised);
+}
+
+QString CourseListWhere::sql() const
+{
+    return m_conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_conditions.join(QStringLiteral(" AND "));
+}

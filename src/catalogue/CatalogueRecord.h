@@ -92,6 +92,27 @@ private:
     QString m_label = QStringLiteral("Zero records");
 };
 
+// The conditions a course list (subjects, chapters, topics) is read with: the id lists of the levels
+// chosen and the name searched for.
+class CourseListWhere
+{
+public:
+    // "column IN (ids)" for an id list that is not blank; anything but digits and commas is refused.
+    void ids(const QString& column, const QString& idList);
+    // The subjects given, else the subjects the user may see.
+    void subjects(const QString& column, const QString& idList);
+    // The name holds the text as typed, in capitals or capitalised.
+    void nameContains(const QString& column, const QString& typed);
+
+    // " WHERE ..." with every condition, or nothing.
+    QString sql() const;
+    const QVariantList& params() const { return m_params; }
+
+private:
+    QStringList m_conditions;
+    QVariantList m_params;
+};
+
 // An error whose box has already been shown; handlers take back their work without a second box.
 class AlreadyReported : public std::exception
 {

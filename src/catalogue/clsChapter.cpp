@@ -16,14 +16,6 @@
 
 namespace {
 
-QString idFilter(const QString& ids)
-{
-    const QString t = ids.trimmed();
-    if (!t.isEmpty() && !db::isIdList(t))
-        throw platform::Error(13, QStringLiteral("Type mismatch"));
-    return t;
-}
-
 // The stored submit date as the list shows it.
 QString listedDate(const QVariant& stored)
 {
@@ -95,31 +87,13 @@ bool clsChapter::RetriveGrid(FlexGrid* grid, const QString& boardId, const QStri
                 "FROM (((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = CC_Class.BoardID) "
                 "INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) "
                 "INNER JOIN CC_Chapter ON CC_Subject.SubjectID = CC_Chapter.SubjectID)");
-            QStringList where;
-            QVariantList params;
-            const QString boards = idFilter(boardId);
-            if (!boards.isEmpty())
-                where << QStringLiteral("CC_Board.BoardId IN (%1)").arg(boards);
-            const QString classes = idFilter(classId);
-            if (!classes.isEmpty())
-                where << QStringLiteral("CC_Class.ClassId IN (%1)").arg(classes);
-            QString subjects = idFilter(subjectId);
-            if (subjects.isEmpty())
-                subjects = idFilter(modMainModule::AllowedSubjectIds);
-            if (!subjects.isEmpty())
-                where << QStringLiteral("CC_Chapter.SubjectID IN (%1)").arg(subjects);
-            if (!searchText.trimmed().isEmpty()) {
-                const QString upper = searchText.toUpper().trimmed();
-                const QString lower = searchText.trimmed();
-                const QString capitalised = lower.left(1).toUpper() + lower.mid(1).toLower();
-                const QString like = QStringLiteral("CC_Chapter.CHAPTERNAME LIKE ?") + QLatin1String(db::kLikeEscape);
-                where << QStringLiteral("(%1 OR %1 OR %1)").arg(like);
-                params << db::likeContains(searchText) << db::likeContains(upper) << db::likeContains(capitalised);
-            }
-            if (!where.isEmpty())
-                sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname, chapternumber");
-            rs.open(connection(), sql, params);
+            CourseListWhere where;
+            where.ids(QStringLiteral("CC_Board.BoardId"), boardId);
+            where.ids(QStringLiteral("CC_Class.ClassId"), classId);
+            where.subjects(QStringLiteral("CC_Chapter.SubjectID"), subjectId);
+            where.nameContains(QStringLiteral("CC_Chapter.CHAPTERNAME"), searchText);
+            sql += where.sql() + QStringLiteral(" ORDER BY boardname, classname, subjectname, chapternumber");
+            rs.open(connection(), sql, where.params());
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {
             auto& descriptions = modMainModule::ChapterRowDescriptions;

@@ -11,15 +11,6 @@
 
 namespace {
 
-// An id list of a filter: digits and commas, or nothing.
-QString idFilter(const QString& ids)
-{
-    const QString t = ids.trimmed();
-    if (!t.isEmpty() && !db::isIdList(t))
-        throw platform::Error(13, QStringLiteral("Type mismatch"));
-    return t;
-}
-
 QString cut(const QVariant& value, int length)
 {
     return value.isNull() ? QString() : value.toString().left(length);
@@ -44,27 +35,12 @@ bool clsSubject::RetriveGrid(FlexGrid* grid, const QString& subjectName, const Q
                 "CC_SUBJECT.NegativePercent, CC_SUBJECT.PassingScore "
                 "FROM ((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = CC_Class.BoardID) "
                 "INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID)");
-            QStringList where;
-            QVariantList params;
-            const QString boards = idFilter(boardId);
-            if (!boards.isEmpty())
-                where << QStringLiteral("CC_Board.BOARDID IN (%1)").arg(boards);
-            const QString classes = idFilter(classId);
-            if (!classes.isEmpty())
-                where << QStringLiteral("CC_SUBJECT.ClassID IN (%1)").arg(classes);
-            if (!subjectName.isEmpty()) {
-                // The name as typed, in capitals and capitalised, each found as itself.
-                const QString upper = subjectName.toUpper().trimmed();
-                const QString lower = subjectName.trimmed();
-                const QString capitalised = lower.left(1).toUpper() + lower.mid(1).toLower();
-                const QString like = QStringLiteral("CC_SUBJECT.SUBJECTNAME LIKE ?") + QLatin1String(db::kLikeEscape);
-                where << QStringLiteral("(%1 OR %1 OR %1)").arg(like);
-                params << db::likeContains(subjectName) << db::likeContains(upper) << db::likeContains(capitalised);
-            }
-            if (!where.isEmpty())
-                sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname");
-            rs.open(connection(), sql, params);
+            CourseListWhere where;
+            where.ids(QStringLiteral("CC_Board.BOARDID"), boardId);
+            where.ids(QStringLiteral("CC_SUBJECT.ClassID"), classId);
+            where.nameContains(QStringLiteral("CC_SUBJECT.SUBJECTNAME"), subjectName);
+            sql += where.sql() + QStringLiteral(" ORDER BY boardname, classname, subjectname");
+            rs.open(connection(), sql, where.params());
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {
             auto& descriptions = modMainModule::SubjectRowDescriptions;

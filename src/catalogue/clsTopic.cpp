@@ -12,18 +12,6 @@
 #include <QRegularExpression>
 #include <limits>
 
-namespace {
-
-QString idFilter(const QString& ids)
-{
-    const QString t = ids.trimmed();
-    if (!t.isEmpty() && !db::isIdList(t))
-        throw platform::Error(13, QStringLiteral("Type mismatch"));
-    return t;
-}
-
-} // namespace
-
 clsTopic::clsTopic()
     : CatalogueRecord(QStringLiteral("clsTopic"))
 {
@@ -58,34 +46,14 @@ bool clsTopic::RetriveGrid(FlexGrid* grid, const QString& /*topicId*/, const QSt
                 "INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) "
                 "INNER JOIN CC_Chapter ON CC_Subject.SubjectID = CC_Chapter.SubjectID) "
                 "INNER JOIN CC_Topic ON CC_Chapter.ChapterID = CC_Topic.ChapterID");
-            QStringList where;
-            QVariantList params;
-            const QString boards = idFilter(boardId);
-            if (!boards.isEmpty())
-                where << QStringLiteral("CC_Board.BoardId IN (%1)").arg(boards);
-            const QString classes = idFilter(classId);
-            if (!classes.isEmpty())
-                where << QStringLiteral("CC_Class.ClassId IN (%1)").arg(classes);
-            QString subjects = idFilter(subjectId);
-            if (subjects.isEmpty())
-                subjects = idFilter(modMainModule::AllowedSubjectIds);
-            if (!subjects.isEmpty())
-                where << QStringLiteral("CC_Chapter.SubjectID IN (%1)").arg(subjects);
-            const QString chapters = idFilter(chapterId);
-            if (!chapters.isEmpty())
-                where << QStringLiteral("CC_TOPIC.ChapterID IN (%1)").arg(chapters);
-            if (!topicName.trimmed().isEmpty()) {
-                const QString upper = topicName.toUpper().trimmed();
-                const QString lower = topicName.trimmed();
-                const QString capitalised = lower.left(1).toUpper() + lower.mid(1).toLower();
-                const QString like = QStringLiteral("CC_TOPIC.TopicName LIKE ?") + QLatin1String(db::kLikeEscape);
-                where << QStringLiteral("(%1 OR %1 OR %1)").arg(like);
-                params << db::likeContains(topicName) << db::likeContains(upper) << db::likeContains(capitalised);
-            }
-            if (!where.isEmpty())
-                sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname, topicNo");
-            rs.open(connection(), sql, params);
+            CourseListWhere where;
+            where.ids(QStringLiteral("CC_Board.BoardId"), boardId);
+            where.ids(QStringLiteral("CC_Class.ClassId"), classId);
+            where.subjects(QStringLiteral("CC_Chapter.SubjectID"), subjectId);
+            where.ids(QStringLiteral("CC_TOPIC.ChapterID"), chapterId);
+            where.nameContains(QStringLiteral("CC_TOPIC.TopicName"), topicName);
+            sql += where.sql() + QStringLiteral(" ORDER BY boardname, classname, subjectname, topicNo");
+            rs.open(connection(), sql, where.params());
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {
             for (int c = 0; c < 12; ++c)

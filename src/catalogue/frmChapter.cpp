@@ -1,6 +1,7 @@
 #include "catalogue/frmChapter.h"
 
 #include "catalogue/CatalogueParts.h"
+#include "catalogue/CourseChain.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
@@ -29,18 +30,13 @@
 
 using namespace modMainModule;
 
-using catalogue::choose;
 using catalogue::chosenId;
 using catalogue::combo;
 using catalogue::commonFrame;
 using catalogue::errorNumberOf;
-using catalogue::fillBoards;
 using catalogue::FillingGuard;
-using catalogue::fillUnder;
 using catalogue::label;
 using catalogue::paintFrame;
-using catalogue::Running;
-using catalogue::showListError;
 using catalogue::typedKey;
 
 namespace {
@@ -98,6 +94,10 @@ frmChapter::frmChapter(QWidget* parent)
     m_cboClass = combo(m_frCommon, QStringLiteral("cboClass"), QRect(304, 8, 160, 22));
     label(m_frCommon, QStringLiteral("lblSubject"), QStringLiteral("Subject:"), QRect(474, 8, 60, 22));
     m_cboSubject = combo(m_frCommon, QStringLiteral("cboSubject"), QRect(538, 8, 230, 22));
+    auto* chain = new CourseChain(this, { m_cboBoard, m_cboClass, m_cboSubject });
+    chain->setClearedByDelete(CourseChain::Class);
+    chain->setClearedByDelete(CourseChain::Subject);
+    setCourseChain(chain);
 
     QWidget* entry = placeFaces(kFacesTop, kFacesHeight, 50);
 
@@ -145,21 +145,11 @@ frmChapter::frmChapter(QWidget* parent)
     watchField(m_txtWeightage);
     connect(m_dtpSubmitDate, &QDateEdit::dateChanged, this, &frmChapter::fieldChanged);
     connect(m_editor, &ctrlEditor::Change, this, &frmChapter::fieldChanged);
-    connect(m_cboBoard, &TwoColumnCombo::Click, this, &frmChapter::cboBoard_Click);
-    connect(m_cboClass, &TwoColumnCombo::Click, this, &frmChapter::cboClass_Click);
     connect(m_cboSubject, &TwoColumnCombo::Click, this, &frmChapter::cboSubject_Click);
     connect(m_cboSubject, &TwoColumnCombo::Change, this, [this] { m_cboSubject->setToolTip(m_cboSubject->Text()); });
-    for (QObject* o : { static_cast<QObject*>(m_txtChapterNumber), static_cast<QObject*>(m_txtChapter),
-             static_cast<QObject*>(m_cboClass), static_cast<QObject*>(m_cboSubject) })
+    for (QObject* o : { static_cast<QObject*>(m_txtChapterNumber), static_cast<QObject*>(m_txtChapter) })
         o->installEventFilter(this);
 
-    // The positions are kept before the record bar lists or saves, so the list chooses them again.
-    connect(pageBar(), &ctrlPageControl::Click, this, [this](int mode) {
-        if (mode == action::INT_LIST || mode == action::INT_SAVE) {
-            LastClassIndex = m_cboClass->ListIndex();
-            LastSubjectIndex = m_cboSubject->ListIndex();
-        }
-    });
     // Enter in the search box and the double click are this window's own.
     disconnect(txtSearch(), &QLineEdit::returnPressed, this, nullptr);
     connect(txtSearch(), &QLineEdit::returnPressed, this, &frmChapter::txtSearchText_Enter, Qt::QueuedConnection);
@@ -180,61 +170,6 @@ frmChapter::~frmChapter() = default;
 // ---------------------------------------------------------------------------------------------------
 // The combos
 
-void frmChapter::refillBoards()
-{
-    // A new list has nothing chosen, and nothing below it.
-    fillBoards(m_cboBoard);
-    m_cboClass->Clear();
-    m_cboSubject->Clear();
-}
-
-bool frmChapter::realBoardChosen() const
-{
-    return m_cboBoard->ListIndex() >= 0 && m_cboBoard->Text().trimmed() != QLatin1String("ALL");
-}
-
-void frmChapter::rememberPositions()
-{
-    LastBoardIndex = m_cboBoard->ListIndex();
-    LastClassIndex = m_cboClass->ListIndex();
-    LastSubjectIndex = m_cboSubject->ListIndex();
-}
-
-void frmChapter::choosePositions()
-{
-    // Each choice fills the combo below it; the subject's fills the chapter number.
-    choose(m_cboBoard, LastBoardIndex);
-    choose(m_cboClass, LastClassIndex);
-    choose(m_cboSubject, LastSubjectIndex);
-}
-
-void frmChapter::cboBoard_Click()
-{
-    try {
-        m_cboClass->Clear();
-        m_cboSubject->Clear();
-        const int index = m_cboBoard->ListIndex();
-        if (index != -1 && index != 0)
-            fillUnder(m_cboClass, QStringLiteral("CLASS"), m_cboBoard);
-        LastBoardIndex = index;
-    } catch (const std::exception& e) {
-        showListError(e, windowTitle());
-    }
-}
-
-void frmChapter::cboClass_Click()
-{
-    try {
-        if (m_cboClass->ListIndex() >= 0)
-            fillUnder(m_cboSubject, QStringLiteral("SUBJECT"), m_cboClass);
-        else
-            m_cboSubject->Clear();
-        LastClassIndex = m_cboClass->ListIndex();
-    } catch (const std::exception& e) {
-        showListError(e, windowTitle());
-    }
-}
-
 void frmChapter::cboSubject_Click()
 {
     try {
@@ -253,10 +188,8 @@ void frmChapter::cboSubject_Click()
 void frmChapter::GetChapterNo(qint64 subjectId)
 {
     try {
-        const QVariant largest = SharedConnection().scalar(
-            QStringLiteral("SELECT MAX(ChapterNumber) AS ID FROM CC_Chapter WHERE SubjectID = ?"), { subjectId });
-        const double next = clsChapter::RoundHalfEven((largest.isNull() ? 0.0 : largest.toDouble()) + 1);
-        m_txtChapterNumber->setText(QString::number(next, 'f', 0));
+        m_txtChapterNumber->setText(catalogue::nextNumber(
+            QStringLiteral("SELECT MAX(ChapterNumber) AS ID FROM CC_Chapter WHERE SubjectID = ?"), subjectId));
     } catch (const std::exception& e) {
         reportError(QStringLiteral("GetChapterNo"), e);
     }
@@ -266,10 +199,6 @@ bool frmChapter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((watched == m_cboClass || watched == m_cboSubject) && key->key() == Qt::Key_Delete) {
-            static_cast<TwoColumnCombo*>(watched)->setListIndex(-1);
-            return true;
-        }
         if (watched == m_txtChapterNumber || watched == m_txtChapter) {
             const int code = typedKey(key);
             if (code >= 0) {
@@ -298,15 +227,7 @@ int frmChapter::txtChapter_KeyPress(int keyAscii)
 
 void frmChapter::beforeLoadLists()
 {
-    FillingGuard filling(FillingControls);
-    const QFont font(QStringLiteral("Arial Unicode MS"));
-    for (QWidget* w : { static_cast<QWidget*>(m_cboBoard), static_cast<QWidget*>(m_cboClass),
-             static_cast<QWidget*>(m_cboSubject), static_cast<QWidget*>(txtSearch()) })
-        w->setFont(font);
-    refillBoards();
-    choose(m_cboBoard, 0); // "ALL"
-    LastBoardIndex = m_cboBoard->ListIndex();
-    m_intMode = action::MODE_LIST;
+    txtSearch()->setFont(QFont(QStringLiteral("Arial Unicode MS")));
     m_editor->loadImages();
     if (ShowToolTips == 1) {
         const QString section = QStringLiteral("frmChapter");
@@ -323,14 +244,13 @@ void frmChapter::beforeLoadLists()
 
 void frmChapter::onActivate()
 {
-    if (m_running > 0)
+    if (actionRunning())
         return; // back from the busy window of an action of this window
     try {
         FillingGuard filling(FillingControls);
         // A new record object: the list starts again from its first page.
         m_record = std::make_unique<clsChapter>();
-        refillBoards();
-        choose(m_cboBoard, LastBoardIndex); // fills the classes; no subject is chosen
+        chain()->restoreBoard(); // fills the classes; no subject is chosen
         clsFillCombo().FillCombo(m_cboSubmitter, QStringLiteral("SUBMITTER"), QStringLiteral(" "), QStringLiteral(" "));
     } catch (const std::exception& e) {
         reportError(QStringLiteral("Form_Activate"), e);
@@ -341,9 +261,8 @@ void frmChapter::onActivate()
 // ---------------------------------------------------------------------------------------------------
 // Actions
 
-int frmChapter::ExecuteAction(int mode, long p_navigate)
+int frmChapter::performAction(int mode, long p_navigate)
 {
-    const Running running(m_running);
     try {
         // The summary's source view holds edits only its design view hands out.
         m_editor->imgActionOver_Click(ctrlEditor::BtnDesignView);
@@ -364,14 +283,14 @@ int frmChapter::ExecuteAction(int mode, long p_navigate)
     } catch (const std::exception& e) {
         return int(errorNumberOf(e));
     }
-    return CatalogueForm::ExecuteAction(mode, p_navigate);
+    return CatalogueForm::performAction(mode, p_navigate);
 }
 
 void frmChapter::onClear()
 {
     idBox()->clear();
-    for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboSubmitter })
-        c->setListIndex(-1);
+    chain()->clearChoices();
+    m_cboSubmitter->setListIndex(-1);
     clearEntryFields();
 }
 
@@ -379,13 +298,10 @@ void frmChapter::onAdd(bool afterSetFields)
 {
     if (!afterSetFields) {
         FillingControls = true;
-        rememberPositions();
         CurrentChapterId = 0;
         m_editor->m_curChapterID = 0;
         return;
     }
-    FillingControls = true;
-    choosePositions();
     frAddUpdateView()->setEnabled(true);
     FillingControls = false;
 }
@@ -394,7 +310,6 @@ void frmChapter::beforeSetFields(bool adding)
 {
     m_editor->setControlHeight(kSummaryHeight);
     FillingGuard filling(FillingControls);
-    refillBoards();
     m_cboSubmitter->setListIndex(-1);
     m_submitDateKnown = true;
     if (adding) {
@@ -407,83 +322,32 @@ void frmChapter::beforeSetFields(bool adding)
 void frmChapter::onSaveContinue()
 {
     // The next chapter starts in the subject of the one saved, with the next number.
-    rememberPositions();
-    SetFields(QStringLiteral("ADD"));
-    {
-        FillingGuard filling(FillingControls);
-        choosePositions();
-    }
+    CatalogueForm::onSaveContinue();
     m_txtChapterNumber->setFocus();
-}
-
-void frmChapter::onWriteFailed()
-{
-    m_cboBoard->setFocus();
-}
-
-QWidget* frmChapter::focusAfterSetFields() const
-{
-    return m_cboBoard;
 }
 
 void frmChapter::onListFace()
 {
     grid()->show();
-    if (LastBoardIndex < 1)
-        LastBoardIndex = m_cboBoard->ListIndex();
-    LastClassIndex = m_cboClass->ListIndex();
-    LastSubjectIndex = m_cboSubject->ListIndex();
     {
         FillingGuard filling(FillingControls);
-        refillBoards();
         m_dtpSubmitDate->setDate(QDate::currentDate());
-        choose(m_cboBoard, LastBoardIndex);
-        if (m_cboBoard->ListIndex() >= 0) {
-            choose(m_cboClass, LastClassIndex);
-            if (m_cboSubject->ListIndex() < 0)
-                choose(m_cboSubject, LastSubjectIndex);
-        }
     }
-    computeFilters();
-}
-
-void frmChapter::computeFilters()
-{
-    auto idText = [](const TwoColumnCombo* c) {
-        if (c->ListIndex() < 0)
-            return QString();
-        const QString id = c->List(c->ListIndex(), 1);
-        return id.isEmpty() ? QStringLiteral("0") : id;
-    };
-    BoardIdFilter = idText(m_cboBoard);
-    ClassIdFilter = idText(m_cboClass);
-    SubjectIdFilter = idText(m_cboSubject);
-    const QString search = txtSearch()->text();
-    SearchTextFilter = search.trimmed().isEmpty() ? QString() : search;
-    if (m_cboBoard->Text().trimmed() == QLatin1String("ALL")) {
-        m_passedBoard.clear();
-        m_passedClass.clear();
-        m_passedSubject.clear();
-        m_passedSearch = search.trimmed();
-    } else {
-        m_passedBoard = BoardIdFilter;
-        m_passedClass = ClassIdFilter;
-        m_passedSubject = SubjectIdFilter;
-        m_passedSearch = SearchTextFilter.trimmed();
-    }
+    m_passedSearch = txtSearch()->text().trimmed();
 }
 
 bool frmChapter::retrieve(long p_navigate)
 {
-    return m_record->RetriveGrid(
-        grid(), m_passedBoard, m_passedClass, m_passedSubject, m_passedSearch, QString(), p_navigate);
+    return m_record->RetriveGrid(grid(), chain()->filter(CourseChain::Board), chain()->filter(CourseChain::Class),
+        chain()->filter(CourseChain::Subject), m_passedSearch, QString(), p_navigate);
 }
 
 void frmChapter::FillGrid(long p_navigate)
 {
     grid()->Clear();
     grid()->setRows(2);
-    computeFilters();
+    chain()->takeFilters();
+    m_passedSearch = txtSearch()->text().trimmed();
     retrieve(p_navigate);
     DefineGrid();
     m_intMode = action::MODE_LIST;
@@ -535,9 +399,8 @@ void frmChapter::SetData()
     CurrentChapterId = id;
     m_editor->m_curChapterID = id;
 
-    SetCombo_ItemData(m_cboBoard, g->TextMatrix(row, 1).trimmed().toLongLong());
-    SetCombo_ItemData(m_cboClass, g->TextMatrix(row, 2).trimmed().toLongLong());
-    SetCombo_ItemData(m_cboSubject, g->TextMatrix(row, 3).trimmed().toLongLong());
+    chain()->showRecord({ g->TextMatrix(row, 1).trimmed().toLongLong(), g->TextMatrix(row, 2).trimmed().toLongLong(),
+        g->TextMatrix(row, 3).trimmed().toLongLong() });
 
     m_txtChapterNumber->setText(g->TextMatrix(row, 7).trimmed());
     m_txtChapter->setText(g->TextMatrix(row, 8).trimmed());
@@ -564,7 +427,7 @@ void frmChapter::SetData()
 void frmChapter::AssingValue()
 {
     chapterRecord().Chapter_Id(idBox()->text().trimmed().toLongLong());
-    chapterRecord().Subject_Id(chosenId(m_cboSubject));
+    chapterRecord().Subject_Id(chain()->chosenId(CourseChain::Subject));
     chapterRecord().Chapter_Number(m_txtChapterNumber->text().trimmed());
     chapterRecord().Chapter_Name(m_txtChapter->text().trimmed());
     chapterRecord().Submit_Date(m_submitDateKnown ? m_dtpSubmitDate->date().toString(kDateLayout) : QString());
@@ -589,11 +452,11 @@ bool frmChapter::Findingerror()
         return true;
     };
     auto key = [this](const char* k) { return message(QLatin1String(k)); };
-    if (!realBoardChosen())
+    if (!chain()->chosen(CourseChain::Board))
         return refuse(key("blank_board"), m_cboBoard);
-    if (m_cboClass->ListIndex() < 0)
+    if (!chain()->chosen(CourseChain::Class))
         return refuse(key("blank_class"), m_cboClass);
-    if (m_cboSubject->ListIndex() < 0)
+    if (!chain()->chosen(CourseChain::Subject))
         return refuse(key("blank_Subject"), m_cboSubject);
     const QString number = m_txtChapterNumber->text().trimmed();
     if (number.isEmpty() || clsChapter::NumberValue(number) == 0)
@@ -606,9 +469,9 @@ bool frmChapter::Findingerror()
     if (m_submitDateKnown && m_dtpSubmitDate->date() > QDate::currentDate())
         ShowAlert(QString(), -1, kFutureDate, 5, ActiveFormTitle);
 
-    const bool numberUsed = duplicateFound();
-    if (numberUsed)
-        refuse(key("duplicate_chapterno"), m_txtChapterNumber);
+    // One refusal at a time: a used number is told of alone.
+    if (duplicateFound())
+        return refuse(key("duplicate_chapterno"), m_txtChapterNumber);
     bool nameUsed = false;
     try {
         nameUsed = checkDuplicateName();
@@ -617,8 +480,8 @@ bool frmChapter::Findingerror()
         throw AlreadyReported();
     }
     if (nameUsed)
-        refuse(key("duplicate_chapter"), m_txtChapter);
-    return numberUsed || nameUsed;
+        return refuse(key("duplicate_chapter"), m_txtChapter);
+    return false;
 }
 
 bool frmChapter::checkDuplicateEntry()

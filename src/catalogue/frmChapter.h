@@ -24,10 +24,6 @@ public:
     explicit frmChapter(QWidget* parent = nullptr);
     ~frmChapter() override;
 
-    // The summary is brought out of its source view first, and nothing runs while a list is filled.
-    // Edit and delete ask for the user's rights; the other actions are the pattern's.
-    int ExecuteAction(int mode, long p_navigate = 0) override;
-
     // Puts the next free chapter number of the subject into the number box: the largest number
     // plus 1, halves to the even whole number; 1 for a subject without chapters.
     void GetChapterNo(qint64 subjectId);
@@ -36,8 +32,6 @@ public:
     void FillGrid(long p_navigate);
 
     // --- handlers (public so that tests can drive them as the user would) -------------------------
-    void cboBoard_Click();
-    void cboClass_Click();
     void cboSubject_Click();
     // Key filters: answer the key, or 0 for a key the box does not take (after telling the user).
     int txtChapterNumber_KeyPress(int keyAscii);
@@ -46,14 +40,7 @@ public:
     void msgridChapter_DblClick();
 
     // --- state and controls -------------------------------------------------------------------------
-    int LastBoardIndex = -1;
-    int LastClassIndex = -1;
-    int LastSubjectIndex = -1;
     qint64 CurrentChapterId = 0;
-    QString BoardIdFilter;
-    QString ClassIdFilter;
-    QString SubjectIdFilter;
-    QString SearchTextFilter;
 
     TwoColumnCombo* cboBoard() const { return m_cboBoard; }
     TwoColumnCombo* cboClass() const { return m_cboClass; }
@@ -68,6 +55,9 @@ public:
     clsChapter& chapterRecord() { return *m_record; }
 
 protected:
+    // The summary is brought out of its source view first, and nothing runs while a list is filled.
+    // Edit and delete ask for the user's rights; the other actions are the pattern's.
+    int performAction(int mode, long p_navigate) override;
     CatalogueRecord& record() override { return *m_record; }
     void SetData() override;
     void AssingValue() override;
@@ -87,24 +77,15 @@ protected:
     void onListFace() override;
     void onClear() override;
     void onSaveContinue() override;
-    void onWriteFailed() override;
-    QWidget* focusAfterSetFields() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Actions running; an activation that comes back from the busy window of one is no new visit.
-    int m_running = 0;
     bool checkDuplicateName();
-    void refillBoards();
-    void rememberPositions();
-    void choosePositions();
-    void computeFilters();
-    bool realBoardChosen() const;
 
     std::unique_ptr<clsChapter> m_record;
     bool m_submitDateKnown = true; // false: the row's stored date could not be read; a save keeps it
-    // What the last FillGrid passed to the record class; the record arrows list with it again.
-    QString m_passedBoard, m_passedClass, m_passedSubject, m_passedSearch;
+    // The search text of the last list; the record arrows list with it again.
+    QString m_passedSearch;
 
     QFrame* m_frCommon = nullptr;
     TwoColumnCombo* m_cboBoard = nullptr;

@@ -1,17 +1,16 @@
 #include "catalogue/frmSubject.h"
 
 #include "catalogue/CatalogueParts.h"
+#include "catalogue/CourseChain.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
-#include "core/clsFillCombo.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "shell/controls/ctrlPageControl.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,15 +19,10 @@
 
 using namespace modMainModule;
 
-using catalogue::choose;
 using catalogue::chosenId;
 using catalogue::commonFrame;
-using catalogue::fillBoards;
 using catalogue::FillingGuard;
-using catalogue::fillUnder;
 using catalogue::label;
-using catalogue::paintFrame;
-using catalogue::Running;
 using catalogue::typedKey;
 
 namespace {
@@ -99,6 +93,11 @@ frmSubject::frmSubject(QWidget* parent)
     m_cboClass = new TwoColumnCombo(m_frCommon);
     m_cboClass->setObjectName(QStringLiteral("cboClass"));
     m_cboClass->setGeometry(446, 8, 250, 22);
+    // "ALL" leaves the class list as it is.
+    auto* chain = new CourseChain(this, { m_cboBoardName, m_cboClass });
+    chain->setKeepsLowerLists(true);
+    chain->setErrorHandler([this](const QString& procedure, const std::exception& e) { reportError(procedure, e); });
+    setCourseChain(chain);
 
     QWidget* entry = placeFaces(kFacesTop, kFacesHeight, 52);
 
@@ -142,7 +141,6 @@ frmSubject::frmSubject(QWidget* parent)
     watchField(m_txtTipsTricks);
     watchField(m_txtNegativeMarking);
     watchField(m_txtPassingScore);
-    connect(m_cboBoardName, &TwoColumnCombo::Click, this, &frmSubject::cboBoardName_Click);
     connect(m_txtNegativeMarking, &QLineEdit::textChanged, this, &frmSubject::negativeMarkingChanged);
     setTabOrder(m_cboBoardName, m_cboClass);
     setTabOrder(m_cboClass, m_txtSubjectName);
@@ -155,41 +153,10 @@ frmSubject::frmSubject(QWidget* parent)
 frmSubject::~frmSubject() = default;
 
 // ---------------------------------------------------------------------------------------------------
-// The combos
-
-void frmSubject::refillBoards()
-{
-    // The combo raises no Click while it is filled: a new list has nothing chosen.
-    fillBoards(m_cboBoardName);
-}
-
-bool frmSubject::realBoardChosen() const
-{
-    return m_cboBoardName->ListIndex() >= 0 && m_cboBoardName->Text().trimmed().toUpper() != QLatin1String("ALL");
-}
-
-void frmSubject::cboBoardName_Click()
-{
-    try {
-        const int index = m_cboBoardName->ListIndex();
-        // "ALL" leaves the class combo as it is.
-        if (index != -1 && index != 0)
-            fillUnder(m_cboClass, QStringLiteral("CLASS"), m_cboBoardName);
-        LastBoardIndex = index;
-    } catch (const std::exception& e) {
-        reportError(QStringLiteral("cboBoardName_Click"), e);
-    }
-}
-
-void frmSubject::cboClass_GotFocus()
-{
-    LastClassIndex = m_cboClass->ListIndex();
-}
+// The negative marking
 
 bool frmSubject::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_cboClass && event->type() == QEvent::FocusIn)
-        cboClass_GotFocus();
     if (watched == m_txtNegativeMarking && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = typedKey(key);
@@ -217,35 +184,20 @@ void frmSubject::negativeMarkingChanged()
 // ---------------------------------------------------------------------------------------------------
 // Loading, activation and the actions
 
-void frmSubject::beforeLoadLists()
-{
-    FillingGuard filling(FillingControls);
-    const QFont font(QStringLiteral("Arial Unicode MS"));
-    for (QWidget* w : { static_cast<QWidget*>(m_cboBoardName), static_cast<QWidget*>(m_cboClass) })
-        w->setFont(font);
-    m_intMode = action::MODE_LIST;
-    refillBoards();
-    choose(m_cboBoardName, 0); // "ALL"
-    LastBoardIndex = m_cboBoardName->ListIndex();
-}
-
 void frmSubject::onActivate()
 {
-    if (m_running > 0)
+    if (actionRunning())
         return; // back from the busy window of an action of this window
     {
         FillingGuard filling(FillingControls);
-        refillBoards();
-        choose(m_cboBoardName, LastBoardIndex);
-        m_cboClass->setListIndex(-1);
+        chain()->restoreBoard();
     }
     // The list is read again with the filter the combos now show, so that list and filter agree.
     ExecuteAction(action::INT_LIST, action::PAGE_REQUERY);
 }
 
-int frmSubject::ExecuteAction(int mode, long p_navigate)
+int frmSubject::performAction(int mode, long p_navigate)
 {
-    const Running running(m_running);
     if (mode == action::INT_EDIT && grid()->RowSel() == 0) {
         try {
             ShowRecordArrows();
@@ -258,77 +210,35 @@ int frmSubject::ExecuteAction(int mode, long p_navigate)
             return 1;
         }
     }
-    return CatalogueForm::ExecuteAction(mode, p_navigate);
-}
-
-void frmSubject::onListFace()
-{
-    // The filter of this list: the chosen board and class; neither while "ALL" is chosen.
-    if (realBoardChosen()) {
-        BoardIdFilter = QString::number(chosenId(m_cboBoardName));
-        ClassIdFilter = m_cboClass->ListIndex() >= 0 ? QString::number(chosenId(m_cboClass)) : QString();
-    } else {
-        BoardIdFilter.clear();
-        ClassIdFilter.clear();
-    }
-    LastClassIndex = m_cboClass->ListIndex();
-
-    FillingGuard filling(FillingControls);
-    refillBoards();
-    choose(m_cboBoardName, LastBoardIndex); // a real board fills its classes again
-    if (realBoardChosen()) {
-        choose(m_cboClass, LastClassIndex);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (LastClassIndex != -1 && m_cboClass->ListIndex() >= 0)
-            ClassIdFilter = QString::number(chosenId(m_cboClass));
-    }
+    return CatalogueForm::performAction(mode, p_navigate);
 }
 
 bool frmSubject::retrieve(long p_navigate)
 {
     const QString search = txtSearch()->text().trimmed();
-    return m_record.RetriveGrid(grid(), search, BoardIdFilter.trimmed(), ClassIdFilter.trimmed(), search, p_navigate);
+    return m_record.RetriveGrid(
+        grid(), search, chain()->filter(CourseChain::Board), chain()->filter(CourseChain::Class), search, p_navigate);
 }
 
 void frmSubject::beforeSetFields(bool adding)
 {
+    if (!adding)
+        return;
     FillingGuard filling(FillingControls);
-    refillBoards();
-    if (adding)
-        choose(m_cboBoardName, LastBoardIndex); // its Click fills the classes
+    catalogue::choose(m_cboBoardName, chain()->remembered(CourseChain::Board)); // its Click fills the classes
 }
 
 void frmSubject::onAdd(bool afterSetFields)
 {
-    if (!afterSetFields) {
-        LastBoardIndex = m_cboBoardName->ListIndex();
-        LastClassIndex = m_cboClass->ListIndex();
-        return;
-    }
-    pageBar()->setDisableButton(action::INT_DELETE);
-    choose(m_cboBoardName, LastBoardIndex);
-    choose(m_cboClass, LastClassIndex);
+    if (afterSetFields)
+        pageBar()->setDisableButton(action::INT_DELETE);
 }
 
 void frmSubject::onSaveContinue()
 {
     // The next subject starts in the board and class of the one saved.
-    LastBoardIndex = m_cboBoardName->ListIndex();
-    LastClassIndex = m_cboClass->ListIndex();
-    SetFields(QStringLiteral("ADD"));
-    choose(m_cboBoardName, LastBoardIndex);
-    choose(m_cboClass, LastClassIndex);
+    CatalogueForm::onSaveContinue();
     m_txtSubjectName->setFocus();
-}
-
-void frmSubject::onWriteFailed()
-{
-    m_cboBoardName->setFocus();
-}
-
-QWidget* frmSubject::focusAfterSetFields() const
-{
-    return m_cboBoardName;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -348,8 +258,7 @@ void frmSubject::SetData()
     FlexGrid* g = grid();
     const int row = g->Row();
     idBox()->setText(QString::number(g->TextMatrix(row, 0).trimmed().toLongLong()));
-    SetCombo_ItemData(m_cboBoardName, g->TextMatrix(row, 2).trimmed().toLongLong()); // fills the classes
-    SetCombo_ItemData(m_cboClass, g->TextMatrix(row, 1).trimmed().toLongLong());
+    chain()->showRecord({ g->TextMatrix(row, 2).trimmed().toLongLong(), g->TextMatrix(row, 1).trimmed().toLongLong() });
     m_txtSubjectName->setText(g->TextMatrix(row, 5).trimmed());
     m_txtSubjectDescription->setPlainText(SubjectRowDescriptions.value(row).trimmed());
     m_txtTipsTricks->setPlainText(SubjectRowTipsTricks.value(row).trimmed());
@@ -360,7 +269,7 @@ void frmSubject::SetData()
 void frmSubject::AssingValue()
 {
     m_record.Subject_Id(idBox()->text().trimmed().toLongLong());
-    m_record.Class_Id(chosenId(m_cboClass));
+    m_record.Class_Id(chain()->chosenId(CourseChain::Class));
     m_record.Subject_Name(m_txtSubjectName->text().trimmed());
     m_record.Subject_Desc(m_txtSubjectDescription->toPlainText().trimmed());
     m_record.Tips_Tricks(m_txtTipsTricks->toPlainText().trimmed());
@@ -376,9 +285,9 @@ bool frmSubject::Findingerror()
             focus->setFocus();
         return true;
     };
-    if (!realBoardChosen())
+    if (!chain()->chosen(CourseChain::Board))
         return refuse("blank_board", m_cboBoardName);
-    if (m_cboClass->ListIndex() < 0)
+    if (!chain()->chosen(CourseChain::Class))
         return refuse("blank_class", m_cboClass);
     if (m_txtSubjectName->text().trimmed().isEmpty())
         return refuse("blank_subject", m_txtSubjectName);

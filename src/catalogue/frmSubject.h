@@ -19,21 +19,11 @@ public:
     explicit frmSubject(QWidget* parent = nullptr);
     ~frmSubject() override;
 
-    // Edit asks for a selected row before it looks at the grid; every other action is the pattern's.
-    int ExecuteAction(int mode, long p_navigate = 0) override;
-
     // --- handlers (public so that tests can drive them as the user would) -------------------------
-    void cboBoardName_Click();
-    void cboClass_GotFocus();
     // The negative marking's key filter: answers the key, or 0 for a key that is not a digit.
     int txtNegativeMarking_KeyPress(int keyAscii);
 
-    // --- state and controls -------------------------------------------------------------------------
-    int LastBoardIndex = -1;
-    int LastClassIndex = -1;
-    QString BoardIdFilter;
-    QString ClassIdFilter;
-
+    // --- controls -----------------------------------------------------------------------------------
     TwoColumnCombo* cboBoardName() const { return m_cboBoardName; }
     TwoColumnCombo* cboClass() const { return m_cboClass; }
     QLineEdit* txtSubjectName() const { return m_txtSubjectName; }
@@ -44,6 +34,8 @@ public:
     clsSubject& subjectRecord() { return m_record; }
 
 protected:
+    // Edit asks for a selected row before it looks at the grid; every other action is the pattern's.
+    int performAction(int mode, long p_navigate) override;
     CatalogueRecord& record() override { return m_record; }
     void SetData() override;
     void AssingValue() override;
@@ -56,22 +48,13 @@ protected:
     QWidget* firstField() const override;
     QString entryName() const override;
 
-    void beforeLoadLists() override;
     void onActivate() override;
     void beforeSetFields(bool adding) override;
     void onAdd(bool afterSetFields) override;
-    void onListFace() override;
     void onSaveContinue() override;
-    void onWriteFailed() override;
-    QWidget* focusAfterSetFields() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Actions running; an activation that comes back from the busy window of one is no new visit.
-    int m_running = 0;
-    // Refills the board combo ("ALL" first) with nothing chosen.
-    void refillBoards();
-    bool realBoardChosen() const;
     void negativeMarkingChanged();
 
     clsSubject m_record;

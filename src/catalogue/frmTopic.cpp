@@ -1,6 +1,7 @@
 #include "catalogue/frmTopic.h"
 
 #include "catalogue/CatalogueParts.h"
+#include "catalogue/CourseChain.h"
 #include "catalogue/clsChapter.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
@@ -23,18 +24,12 @@
 
 using namespace modMainModule;
 
-using catalogue::choose;
 using catalogue::chosenId;
 using catalogue::combo;
 using catalogue::commonFrame;
 using catalogue::errorNumberOf;
-using catalogue::fillBoards;
-using catalogue::FillingGuard;
-using catalogue::fillUnder;
 using catalogue::label;
 using catalogue::paintFrame;
-using catalogue::Running;
-using catalogue::showListError;
 using catalogue::typedKey;
 
 namespace {
@@ -89,6 +84,9 @@ frmTopic::frmTopic(QWidget* parent)
     m_cboSubject = combo(m_frCommon, QStringLiteral("cboSubject"), QRect(544, 6, 224, 22));
     label(m_frCommon, QStringLiteral("lblChapter"), QStringLiteral("Chapter:"), QRect(6, 34, 56, 22));
     m_cboChapter = combo(m_frCommon, QStringLiteral("cboChapter1"), QRect(66, 34, 404, 22));
+    auto* chain = new CourseChain(this, { m_cboBoard, m_cboClass, m_cboSubject, m_cboChapter });
+    chain->setClearedByDelete(CourseChain::Class);
+    setCourseChain(chain);
 
     QWidget* entry = placeFaces(kFacesTop, kFacesHeight, 52);
 
@@ -110,13 +108,11 @@ frmTopic::frmTopic(QWidget* parent)
     watchField(m_txtTopicNo);
     watchField(m_txtTopicName);
     watchField(m_txtTopicDescription);
-    connect(m_cboBoard, &TwoColumnCombo::Click, this, &frmTopic::CboBoard1_Click);
-    connect(m_cboClass, &TwoColumnCombo::Click, this, &frmTopic::cboClass_Click);
-    connect(m_cboSubject, &TwoColumnCombo::Click, this, &frmTopic::cboSubject_Click);
+    // The next number follows the chapter chosen.
+    connect(chain, &CourseChain::lowerListsEmptied, m_txtTopicNo, &QLineEdit::clear);
     connect(m_cboChapter, &TwoColumnCombo::Click, this, &frmTopic::cboChapter1_Click);
     connect(m_cboChapter, &TwoColumnCombo::Change, this, [this] { m_cboChapter->setToolTip(m_cboChapter->Text()); });
-    for (QObject* o : { static_cast<QObject*>(m_txtTopicNo), static_cast<QObject*>(m_txtTopicName),
-             static_cast<QObject*>(m_cboClass) })
+    for (QObject* o : { static_cast<QObject*>(m_txtTopicNo), static_cast<QObject*>(m_txtTopicName) })
         o->installEventFilter(this);
 
     // This window opens the row double-clicked, whatever it holds.
@@ -139,75 +135,6 @@ frmTopic::~frmTopic() = default;
 // ---------------------------------------------------------------------------------------------------
 // The combos
 
-void frmTopic::refillBoards()
-{
-    // A new list has nothing chosen, and nothing below it.
-    fillBoards(m_cboBoard);
-    for (TwoColumnCombo* c : { m_cboClass, m_cboSubject, m_cboChapter })
-        c->Clear();
-    m_txtTopicNo->clear();
-}
-
-void frmTopic::rememberPositions()
-{
-    LastBoardIndex = m_cboBoard->ListIndex();
-    LastClassIndex = m_cboClass->ListIndex();
-    LastSubjectIndex = m_cboSubject->ListIndex();
-    LastChapterIndex = m_cboChapter->ListIndex();
-}
-
-void frmTopic::choosePositions()
-{
-    // Each choice fills the combo below it; the chapter's fills the topic number.
-    choose(m_cboBoard, LastBoardIndex);
-    choose(m_cboClass, LastClassIndex);
-    choose(m_cboSubject, LastSubjectIndex);
-    choose(m_cboChapter, LastChapterIndex);
-}
-
-void frmTopic::CboBoard1_Click()
-{
-    try {
-        for (TwoColumnCombo* c : { m_cboClass, m_cboSubject, m_cboChapter })
-            c->Clear();
-        m_txtTopicNo->clear();
-        const int index = m_cboBoard->ListIndex();
-        if (index != -1 && index != 0)
-            fillUnder(m_cboClass, QStringLiteral("CLASS"), m_cboBoard);
-        LastBoardIndex = index;
-    } catch (const std::exception& e) {
-        showListError(e, windowTitle());
-    }
-}
-
-void frmTopic::cboClass_Click()
-{
-    try {
-        // The lists below belong to the class chosen before.
-        m_cboChapter->Clear();
-        if (m_cboClass->ListIndex() >= 0)
-            fillUnder(m_cboSubject, QStringLiteral("SUBJECT"), m_cboClass);
-        else
-            m_cboSubject->Clear();
-        LastClassIndex = m_cboClass->ListIndex();
-    } catch (const std::exception& e) {
-        showListError(e, windowTitle());
-    }
-}
-
-void frmTopic::cboSubject_Click()
-{
-    try {
-        if (m_cboSubject->ListIndex() >= 0)
-            fillUnder(m_cboChapter, QStringLiteral("CHAPTER"), m_cboSubject);
-        else
-            m_cboChapter->Clear();
-        LastSubjectIndex = m_cboSubject->ListIndex();
-    } catch (const std::exception& e) {
-        showListError(e, windowTitle());
-    }
-}
-
 void frmTopic::cboChapter1_Click()
 {
     try {
@@ -224,10 +151,8 @@ void frmTopic::cboChapter1_Click()
 void frmTopic::GetTopicNo(qint64 chapterId)
 {
     try {
-        const QVariant largest = SharedConnection().scalar(
-            QStringLiteral("SELECT MAX(TopicNo) AS ID FROM CC_Topic WHERE ChapterId = ?"), { chapterId });
-        const double next = clsChapter::RoundHalfEven((largest.isNull() ? 0.0 : largest.toDouble()) + 1);
-        m_txtTopicNo->setText(QString::number(next, 'f', 0));
+        m_txtTopicNo->setText(catalogue::nextNumber(
+            QStringLiteral("SELECT MAX(TopicNo) AS ID FROM CC_Topic WHERE ChapterId = ?"), chapterId));
     } catch (const std::exception& e) {
         reportError(QStringLiteral("GetTopicNo"), e);
     }
@@ -237,10 +162,6 @@ bool frmTopic::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == m_cboClass && key->key() == Qt::Key_Delete) {
-            m_cboClass->setListIndex(-1);
-            return true;
-        }
         if (watched == m_txtTopicNo || watched == m_txtTopicName) {
             const int code = typedKey(key);
             if (code >= 0) {
@@ -268,22 +189,13 @@ int frmTopic::txtTopicName_KeyPress(int keyAscii)
 
 void frmTopic::beforeLoadLists()
 {
-    FillingGuard filling(FillingControls);
-    const QFont font(QStringLiteral("Arial Unicode MS"));
-    for (QWidget* w :
-        { static_cast<QWidget*>(m_cboBoard), static_cast<QWidget*>(m_cboClass), static_cast<QWidget*>(m_cboSubject),
-            static_cast<QWidget*>(m_cboChapter), static_cast<QWidget*>(txtSearch()) })
-        w->setFont(font);
-    refillBoards();
-    choose(m_cboBoard, 0); // "ALL"
-    LastBoardIndex = m_cboBoard->ListIndex();
-    m_intMode = action::MODE_LIST;
+    txtSearch()->setFont(QFont(QStringLiteral("Arial Unicode MS")));
     paintFrame(m_frCommon, kFrameColour);
 }
 
 void frmTopic::onActivate()
 {
-    if (m_running > 0)
+    if (actionRunning())
         return; // back from the busy window of an action of this window
     // The record object and the combos stay: the list keeps its whole filter.
     ExecuteAction(action::INT_LIST, action::PAGE_REQUERY);
@@ -292,9 +204,8 @@ void frmTopic::onActivate()
 // ---------------------------------------------------------------------------------------------------
 // Actions
 
-int frmTopic::ExecuteAction(int mode, long p_navigate)
+int frmTopic::performAction(int mode, long p_navigate)
 {
-    const Running running(m_running);
     try {
         if (GridLoading)
             return 0;
@@ -313,14 +224,13 @@ int frmTopic::ExecuteAction(int mode, long p_navigate)
     } catch (const std::exception& e) {
         return int(errorNumberOf(e));
     }
-    return CatalogueForm::ExecuteAction(mode, p_navigate);
+    return CatalogueForm::performAction(mode, p_navigate);
 }
 
 void frmTopic::onClear()
 {
     idBox()->clear();
-    for (TwoColumnCombo* c : { m_cboBoard, m_cboClass, m_cboSubject, m_cboChapter })
-        c->setListIndex(-1);
+    chain()->clearChoices();
     m_txtTopicNo->clear();
     clearEntryFields();
 }
@@ -329,108 +239,39 @@ void frmTopic::onAdd(bool afterSetFields)
 {
     if (!afterSetFields) {
         FillingControls = true;
-        rememberPositions();
         CurrentTopicId = 0;
         return;
     }
-    FillingControls = true;
-    choosePositions();
     frAddUpdateView()->setEnabled(true);
     FillingControls = false;
-}
-
-void frmTopic::beforeSetFields(bool /*adding*/)
-{
-    FillingGuard filling(FillingControls);
-    refillBoards();
 }
 
 void frmTopic::onSaveContinue()
 {
     // The next topic starts in the chapter of the one saved, with the next number.
-    rememberPositions();
-    SetFields(QStringLiteral("ADD"));
-    {
-        FillingGuard filling(FillingControls);
-        choosePositions();
-    }
+    CatalogueForm::onSaveContinue();
     m_txtTopicNo->setFocus();
-}
-
-void frmTopic::onWriteFailed()
-{
-    m_cboBoard->setFocus();
-}
-
-QWidget* frmTopic::focusAfterSetFields() const
-{
-    return m_cboBoard;
 }
 
 void frmTopic::onListFace()
 {
     grid()->show();
-    if (LastBoardIndex < 1)
-        LastBoardIndex = m_cboBoard->ListIndex();
-    LastClassIndex = m_cboClass->ListIndex();
-    LastSubjectIndex = m_cboSubject->ListIndex();
-    LastChapterIndex = m_cboChapter->ListIndex();
-    refillBoards();
-    {
-        FillingGuard filling(FillingControls);
-        choose(m_cboBoard, LastBoardIndex);
-        if (m_cboBoard->ListIndex() >= 0) {
-            choose(m_cboClass, LastClassIndex);
-            if (m_cboSubject->ListIndex() < 0) {
-                choose(m_cboSubject, LastSubjectIndex);
-                if (m_cboChapter->ListIndex() < 0)
-                    choose(m_cboChapter, LastChapterIndex);
-            }
-        }
-    }
-    computeFilters();
-}
-
-void frmTopic::computeFilters()
-{
-    auto idText = [](const TwoColumnCombo* c) {
-        if (c->ListIndex() < 0)
-            return QString();
-        const QString id = c->List(c->ListIndex(), 1);
-        return id.isEmpty() ? QStringLiteral("0") : id;
-    };
-    BoardIdFilter = idText(m_cboBoard);
-    ClassIdFilter = idText(m_cboClass);
-    SubjectIdFilter = idText(m_cboSubject);
-    ChapterIdFilter = idText(m_cboChapter);
-    const QString search = txtSearch()->text();
-    SearchTextFilter = search.trimmed().isEmpty() ? QString() : search;
-    if (m_cboBoard->Text().trimmed() == QLatin1String("ALL")) {
-        m_passedBoard.clear();
-        m_passedClass.clear();
-        m_passedSubject.clear();
-        m_passedChapter.clear();
-        m_passedSearch = search.trimmed();
-    } else {
-        m_passedBoard = BoardIdFilter;
-        m_passedClass = ClassIdFilter;
-        m_passedSubject = SubjectIdFilter;
-        m_passedChapter = ChapterIdFilter;
-        m_passedSearch = SearchTextFilter.trimmed();
-    }
+    m_passedSearch = txtSearch()->text().trimmed();
 }
 
 bool frmTopic::retrieve(long p_navigate)
 {
-    return m_record.RetriveGrid(grid(), QString(), m_passedBoard, m_passedClass, m_passedSubject, m_passedChapter,
-        QString(), m_passedSearch, QString(), QString(), p_navigate);
+    return m_record.RetriveGrid(grid(), QString(), chain()->filter(CourseChain::Board),
+        chain()->filter(CourseChain::Class), chain()->filter(CourseChain::Subject),
+        chain()->filter(CourseChain::Chapter), QString(), m_passedSearch, QString(), QString(), p_navigate);
 }
 
 void frmTopic::FillGrid(long p_navigate)
 {
     grid()->Clear();
     grid()->setRows(2);
-    computeFilters();
+    chain()->takeFilters();
+    m_passedSearch = txtSearch()->text().trimmed();
     retrieve(p_navigate);
     DefineGrid();
     m_intMode = action::MODE_LIST;
@@ -454,10 +295,8 @@ void frmTopic::SetData()
     const qint64 id = g->TextMatrix(row, 0).trimmed().toLongLong();
     idBox()->setText(QString::number(id));
     CurrentTopicId = id;
-    SetCombo_ItemData(m_cboBoard, g->TextMatrix(row, 2).trimmed().toLongLong());
-    SetCombo_ItemData(m_cboClass, g->TextMatrix(row, 3).trimmed().toLongLong());
-    SetCombo_ItemData(m_cboSubject, g->TextMatrix(row, 4).trimmed().toLongLong());
-    SetCombo_ItemData(m_cboChapter, g->TextMatrix(row, 1).trimmed().toLongLong());
+    chain()->showRecord({ g->TextMatrix(row, 2).trimmed().toLongLong(), g->TextMatrix(row, 3).trimmed().toLongLong(),
+        g->TextMatrix(row, 4).trimmed().toLongLong(), g->TextMatrix(row, 1).trimmed().toLongLong() });
     m_txtTopicNo->setText(g->TextMatrix(row, 9).trimmed());
     m_txtTopicName->setText(g->TextMatrix(row, 10).trimmed());
     m_txtTopicDescription->setPlainText(g->TextMatrix(row, 11).trimmed());
@@ -469,7 +308,7 @@ void frmTopic::AssingValue()
     if (!clsTopic::ToTopicNo(m_txtTopicNo->text(), number))
         throw platform::Error(13, QStringLiteral("Type mismatch"));
     m_record.Topic_Id(idBox()->text().trimmed().toLongLong());
-    m_record.Chapter_Id(chosenId(m_cboChapter));
+    m_record.Chapter_Id(chain()->chosenId(CourseChain::Chapter));
     m_record.Topic_No(number);
     m_record.Topic_Name(m_txtTopicName->text().trimmed());
     m_record.Topic_Desc(m_txtTopicDescription->toPlainText().trimmed());
@@ -483,7 +322,7 @@ bool frmTopic::Findingerror()
             focus->setFocus();
         return true;
     };
-    if (m_cboChapter->ListIndex() < 0)
+    if (!chain()->chosen(CourseChain::Chapter))
         return refuse("blank_chapter", m_cboChapter);
     if (m_txtTopicNo->text().trimmed().isEmpty())
         return refuse("blank_topicno", m_txtTopicNo);

@@ -20,9 +20,6 @@ public:
     ~frmTopic() override;
 
     QString MenuName() const override { return QStringLiteral("Sub Topics"); }
-    // Nothing runs while a list is filled. Edit and delete ask for the user's rights; the other
-    // actions are the pattern's.
-    int ExecuteAction(int mode, long p_navigate = 0) override;
 
     // Puts the next free topic number of the chapter into the number box: the largest number plus 1
     // (halves to the even number); 1 for a chapter without topics.
@@ -32,25 +29,13 @@ public:
     void FillGrid(long p_navigate);
 
     // --- handlers (public so that tests can drive them as the user would) -------------------------
-    void CboBoard1_Click();
-    void cboClass_Click();
-    void cboSubject_Click();
     void cboChapter1_Click();
     // Key filters: answer the key, or 0 for a key the box does not take (after telling the user).
     int txtTopicNo_KeyPress(int keyAscii);
     int txtTopicName_KeyPress(int keyAscii);
 
     // --- state and controls -------------------------------------------------------------------------
-    int LastBoardIndex = -1;
-    int LastClassIndex = -1;
-    int LastSubjectIndex = -1;
-    int LastChapterIndex = -1;
     qint64 CurrentTopicId = 0;
-    QString BoardIdFilter;
-    QString ClassIdFilter;
-    QString SubjectIdFilter;
-    QString ChapterIdFilter;
-    QString SearchTextFilter;
 
     TwoColumnCombo* CboBoard1() const { return m_cboBoard; }
     TwoColumnCombo* cboClass() const { return m_cboClass; }
@@ -62,6 +47,9 @@ public:
     clsTopic& topicRecord() { return m_record; }
 
 protected:
+    // Nothing runs while a list is filled. Edit and delete ask for the user's rights; the other
+    // actions are the pattern's.
+    int performAction(int mode, long p_navigate) override;
     CatalogueRecord& record() override { return m_record; }
     void SetData() override;
     void AssingValue() override;
@@ -76,27 +64,18 @@ protected:
 
     void beforeLoadLists() override;
     void onActivate() override;
-    void beforeSetFields(bool adding) override;
     void onAdd(bool afterSetFields) override;
     void onListFace() override;
     void onClear() override;
     void onSaveContinue() override;
-    void onWriteFailed() override;
-    QWidget* focusAfterSetFields() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Actions running; an activation that comes back from the busy window of one is no new visit.
-    int m_running = 0;
     bool checkDuplicateName();
-    void refillBoards();
-    void rememberPositions();
-    void choosePositions();
-    void computeFilters();
 
     clsTopic m_record;
-    // What the last FillGrid passed to the record class; the record arrows list with it again.
-    QString m_passedBoard, m_passedClass, m_passedSubject, m_passedChapter, m_passedSearch;
+    // The search text of the last list; the record arrows list with it again.
+    QString m_passedSearch;
 
     QFrame* m_frCommon = nullptr;
     TwoColumnCombo* m_cboBoard = nullptr;

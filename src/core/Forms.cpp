@@ -68,6 +68,18 @@ void unload(const QString& name)
     delete w;
 }
 
+void unloadLater(const QString& name)
+{
+    QWidget* w = find(name);
+    if (!w)
+        return;
+    registry().removeAll(w);
+    // Out of view and out of the list now; the frame goes with the window inside it.
+    QWidget* outer = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+    outer->hide();
+    outer->deleteLater();
+}
+
 void unloadAll(const QStringList& names)
 {
     for (const QString& n : names)

@@ -18,6 +18,9 @@ IChildForm* findChild(const QString& name);
 
 // Unloads a window by name without asking anything (its own closing code still runs).
 void unload(const QString& name);
+// The same for a window that unloads itself while its own code runs: it is no longer loaded and
+// no longer shown at once, and is deleted when control is back in the event loop.
+void unloadLater(const QString& name);
 // Unloads every loaded window whose name is in the list.
 void unloadAll(const QStringList& names);
 

@@ -450,6 +450,32 @@ TEST_P(CatalogueWindowsByName, OpenedByNameInsideTheMainWindow)
     delete area;
 }
 
+TEST_P(CatalogueWindowsByName, ClosedByItsOwnActionItIsDeletedOnlyAfterTheActionReturned)
+{
+    const ByNameCase c = GetParam();
+    RegisterCatalogueForms();
+    QWidget* w = Forms::create(QLatin1String(c.name));
+    ASSERT_NE(w, nullptr);
+    auto* form = dynamic_cast<CatalogueForm*>(w);
+    ASSERT_NE(form, nullptr);
+    form->Form_Activate();
+    ASSERT_EQ(form->ExecuteAction(action::INT_ADD, -1), 0);
+
+    bool acting = false;
+    bool deletedWhileActing = false;
+    QPointer<QWidget> alive(w);
+    QObject::connect(w, &QObject::destroyed, [&] { deletedWhileActing = acting; });
+    acting = true;
+    EXPECT_EQ(form->ExecuteAction(action::INT_CLOSE, -1), 0);
+    acting = false;
+    EXPECT_FALSE(deletedWhileActing) << "deleted under the window's own action";
+    EXPECT_FALSE(Forms::isLoaded(QLatin1String(c.name))) << "unloaded once the action has returned";
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_FALSE(w->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "deleted from the event loop";
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CatalogueWindowsByName,
     ::testing::Values(ByNameCase { "frmSubject", "Courses", "Subject" },
         ByNameCase { "frmChapter", "Courses", "Chapter" }, ByNameCase { "frmTopic", "Sub Topics", "Topic" }),
