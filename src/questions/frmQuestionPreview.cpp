@@ -8,13 +8,17 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "questions/Preview.h"
+#include "richcontent/HtmlReader.h"
+#include "richcontent/TextResources.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 using namespace modMainModule;
 
@@ -44,7 +48,36 @@ long numberOf(const std::exception& e)
     return 0;
 }
 
+// The program's own card style sheet when the page links one by that name; a page never makes the
+// browser read a file it names.
+QString linkedStyleSheet(const richcontent::HtmlReader::Normalised& page)
+{
+    static const QRegularExpression href(
+        QStringLiteral("\\bhref\\s*=\\s*\"?([^\"\\s>]*)"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& link : page.bodyLinks + page.head) {
+        if (!link.startsWith(QLatin1String("<LINK"), Qt::CaseInsensitive))
+            continue;
+        QString target = href.match(link).captured(1);
+        target.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (target.section(QLatin1Char('/'), -1).compare(QLatin1String("fc.css"), Qt::CaseInsensitive) == 0)
+            return richcontent::importableStyleSheet(QString::fromUtf8(richcontent::readRegularFile(
+                platform::programPath(QStringLiteral("fc.css")), richcontent::kMaxStyleSheetBytes)));
+    }
+    return {};
+}
+
 } // namespace
+
+void showPage(QTextDocument* document, const QString& page)
+{
+    // Read as the editor reads it: Qt's own importer would hide everything after a body LINK.
+    const richcontent::HtmlReader reader(platform::programPath(QStringLiteral("db/images")));
+    const richcontent::HtmlReader::Normalised data = reader.normalise(page);
+    const QString css = linkedStyleSheet(data);
+    document->setDefaultStyleSheet(css);
+    // The sheet's BODY rules need a body to match.
+    document->setHtml(css.isEmpty() ? data.html : QStringLiteral("<body>") + data.html + QStringLiteral("</body>"));
+}
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -83,9 +116,8 @@ frmQuestionPreview::frmQuestionPreview(QWidget* parent)
     m_frame1 = new QFrame(this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setFrameShape(QFrame::StyledPanel);
-    m_wbSummary = new QTextBrowser(m_frame1);
+    m_wbSummary = new richcontent::SafeTextBrowser(m_frame1);
     m_wbSummary->setObjectName(QStringLiteral("wbSummary"));
-    m_wbSummary->setOpenLinks(false);
 
     m_cmdExpand = new QPushButton(kArrowLeft, this);
     m_cmdExpand->setObjectName(QStringLiteral("cmdExpand"));
@@ -162,7 +194,7 @@ void frmQuestionPreview::render()
         m_wbSummary->clear();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_page = builder.Preview(PreviewRecordset.get());
-        m_wbSummary->setHtml(m_page);
+        showPage(m_wbSummary->document(), m_page);
     } catch (const std::exception& e) {
         ShowAlert(QString(), -1, QStringLiteral("%1 %2 0").arg(numberOf(e)).arg(descriptionOf(e)), 64, windowTitle());
     }

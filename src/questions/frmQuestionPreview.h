@@ -11,10 +11,15 @@
 class QFrame;
 class QPushButton;
 class QTextBrowser;
+class QTextDocument;
 
 namespace db {
 class Recordset;
 }
+
+// Shows a stored page in a preview's document: read as the editor reads it, pictures only through
+// the browser's safe loader, the card style sheet taken from the program folder.
+void showPage(QTextDocument* document, const QString& page);
 
 // Builds the page of a preview request.
 class clsQuestionPreview

@@ -8,15 +8,20 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace richcontent {
 
 namespace {
+
+// The anchor name that carries a nested SUP/SUB chain through Qt's importer.
+constexpr const char* kScriptMark = "quizloom-scripts:";
 
 // ---------------------------------------------------------------------------------------------
 // Names
@@ -127,8 +132,40 @@ QString windows1252(uint code)
     return QString(QChar(map[code - 128]));
 }
 
+// The entities browsers still decode without their semicolon: the Latin-1 set and a few more.
+const QHash<QString, QString>& legacyEntities()
+{
+    static const QHash<QString, QString> names = [] {
+        static const char* const latin1[96] = { "nbsp", "iexcl", "cent", "pound", "curren", "yen", "brvbar", "sect",
+            "uml", "copy", "ordf", "laquo", "not", "shy", "reg", "macr", "deg", "plusmn", "sup2", "sup3", "acute",
+            "micro", "para", "middot", "cedil", "sup1", "ordm", "raquo", "frac14", "frac12", "frac34", "iquest",
+            "Agrave", "Aacute", "Acirc", "Atilde", "Auml", "Aring", "AElig", "Ccedil", "Egrave", "Eacute", "Ecirc",
+            "Euml", "Igrave", "Iacute", "Icirc", "Iuml", "ETH", "Ntilde", "Ograve", "Oacute", "Ocirc", "Otilde", "Ouml",
+            "times", "Oslash", "Ugrave", "Uacute", "Ucirc", "Uuml", "Yacute", "THORN", "szlig", "agrave", "aacute",
+            "acirc", "atilde", "auml", "aring", "aelig", "ccedil", "egrave", "eacute", "ecirc", "euml", "igrave",
+            "iacute", "icirc", "iuml", "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide",
+            "oslash", "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml" };
+        QHash<QString, QString> h;
+        for (int k = 0; k < 96; ++k)
+            h.insert(QLatin1String(latin1[k]), QString(QChar(0xA0 + k)));
+        for (const char* amp : { "amp", "AMP" })
+            h.insert(QLatin1String(amp), QStringLiteral("&"));
+        for (const char* lt : { "lt", "LT" })
+            h.insert(QLatin1String(lt), QStringLiteral("<"));
+        for (const char* gt : { "gt", "GT" })
+            h.insert(QLatin1String(gt), QStringLiteral(">"));
+        for (const char* quot : { "quot", "QUOT" })
+            h.insert(QLatin1String(quot), QStringLiteral("\""));
+        h.insert(QStringLiteral("COPY"), QString(QChar(0xA9)));
+        h.insert(QStringLiteral("REG"), QString(QChar(0xAE)));
+        h.insert(QStringLiteral("apos"), QStringLiteral("'"));
+        return h;
+    }();
+    return names;
+}
+
 // Decodes the entity at s[i] == '&'; moves i past what was read.
-QString decodeEntity(const QString& s, int& i)
+QString decodeEntity(const QString& s, int& i, bool inAttribute)
 {
     const int n = int(s.size());
     int j = i + 1;
@@ -167,31 +204,33 @@ QString decodeEntity(const QString& s, int& i)
         ++i;
         return QStringLiteral("&");
     }
-    static const QHash<QString, QString> common = {
-        { QStringLiteral("nbsp"), QString(QChar(0xA0)) },
-        { QStringLiteral("amp"), QStringLiteral("&") },
-        { QStringLiteral("lt"), QStringLiteral("<") },
-        { QStringLiteral("gt"), QStringLiteral(">") },
-        { QStringLiteral("quot"), QStringLiteral("\"") },
-        { QStringLiteral("apos"), QStringLiteral("'") },
-        { QStringLiteral("deg"), QString(QChar(0xB0)) },
-        { QStringLiteral("copy"), QString(QChar(0xA9)) },
-        { QStringLiteral("reg"), QString(QChar(0xAE)) },
-    };
     const bool semicolon = j < n && s.at(j) == QLatin1Char(';');
-    QString decoded = common.value(name);
+    QString decoded = semicolon ? legacyEntities().value(name) : QString();
     if (decoded.isEmpty() && semicolon)
         decoded = decodeNamedByQt(name);
-    // Without its semicolon only the few names older pages wrote that way count.
-    if (decoded.isEmpty() || (!semicolon && !common.contains(name))) {
-        ++i;
-        return QStringLiteral("&");
+    if (!decoded.isEmpty()) {
+        i = j + 1;
+        return decoded;
     }
-    i = semicolon ? j + 1 : j;
-    return decoded;
+    // Without its semicolon a browser takes the longest name of the older set that begins the
+    // run ("&nbspAnswer" is a space and "Answer"), except inside an attribute where letters, digits
+    // or "=" follow (a query string such as "?a=1&copy=2").
+    for (qsizetype length = std::min<qsizetype>(name.size(), 6); length >= 2; --length) {
+        const auto it = legacyEntities().constFind(name.left(length));
+        if (it == legacyEntities().constEnd())
+            continue;
+        const int after = start + int(length);
+        if (inAttribute && after < n
+            && ((s.at(after).unicode() < 128 && s.at(after).isLetterOrNumber()) || s.at(after) == QLatin1Char('=')))
+            break;
+        i = after < n && s.at(after) == QLatin1Char(';') ? after + 1 : after;
+        return *it;
+    }
+    ++i;
+    return QStringLiteral("&");
 }
 
-QString decodeText(const QString& s)
+QString decodeText(const QString& s, bool inAttribute = false)
 {
     if (!s.contains(QLatin1Char('&')))
         return s;
@@ -200,7 +239,7 @@ QString decodeText(const QString& s)
     int i = 0;
     while (i < s.size()) {
         if (s.at(i) == QLatin1Char('&'))
-            out += decodeEntity(s, i);
+            out += decodeEntity(s, i, inAttribute);
         else
             out += s.at(i++);
     }
@@ -459,13 +498,13 @@ void TreeBuilder::parse(const QString& s)
                             int e = int(s.indexOf(q, k + 1));
                             if (e < 0)
                                 e = n;
-                            a.value = decodeText(s.mid(k + 1, e - k - 1));
+                            a.value = decodeText(s.mid(k + 1, e - k - 1), true);
                             j = std::min(n, e + 1);
                         } else {
                             int e = k;
                             while (e < n && !isHtmlSpace(s.at(e)) && s.at(e) != QLatin1Char('>'))
                                 ++e;
-                            a.value = decodeText(s.mid(k, e - k));
+                            a.value = decodeText(s.mid(k, e - k), true);
                             j = e;
                         }
                     } else {
@@ -495,7 +534,7 @@ void TreeBuilder::parse(const QString& s)
             }
         }
         if (c == QLatin1Char('&')) {
-            pending += decodeEntity(s, i);
+            pending += decodeEntity(s, i, false);
             continue;
         }
         pending += c;
@@ -600,7 +639,7 @@ void TreeBuilder::startTag(const QString& name, HtmlAttributes attrs, bool selfC
         // Between rows only pictures and breaks are worth keeping; formatting there reached no cell.
         if (name == QLatin1String("img") || name == QLatin1String("br"))
             fosterBefore(makeElement(name, attrs));
-        else if (name == QLatin1String("table"))
+        else if (name == QLatin1String("table") && depth() < kMaxDepth)
             m_cur = m_cur->append(makeElement(name, attrs)); // malformed nesting: keep the table
         return;
     }
@@ -770,10 +809,6 @@ void tidyTables(Node* node)
                             if (hasContent(stray.get()))
                                 before.push_back(std::move(stray));
                         }
-                        if (row->children.empty()) {
-                            c->take(int(r));
-                            continue;
-                        }
                     }
                     ++r;
                     continue;
@@ -782,18 +817,18 @@ void tidyTables(Node* node)
                 if (hasContent(stray.get()))
                     before.push_back(std::move(stray));
             }
-            const bool hasRows = std::any_of(
-                c->children.begin(), c->children.end(), [](const auto& r) { return r->name == QLatin1String("tr"); });
-            int at = int(k);
+            // A row without cells stays (a span from above may cover it); a table without cells goes.
+            const bool hasRows = std::any_of(c->children.begin(), c->children.end(),
+                [](const auto& r) { return r->name == QLatin1String("tr") && !r->children.empty(); });
+            const size_t first = k;
             for (auto& b : before)
-                node->insert(at++, std::move(b));
-            k = size_t(at);
-            if (!hasRows) {
+                node->insert(int(k++), std::move(b));
+            if (!hasRows)
                 node->take(int(k));
-                --k;
+            if (!before.empty() || !hasRows) {
+                k = first - 1; // what now stands here is tidied in turn (unsigned: wraps to the start)
                 continue;
             }
-            c = node->children[k].get();
         }
         tidyTables(c);
     }
@@ -969,9 +1004,38 @@ QString cleanFace(const QString& face)
 // ---------------------------------------------------------------------------------------------
 // The HTML handed to Qt
 
+// Spaces HTML does not fold (the ideographic space, en and em spaces...) that Qt's importer would
+// turn into plain ones; Qt keeps them inside pre-wrap.
+bool isWideSpace(QChar c)
+{
+    return c.unicode() > 127 && c.isSpace() && c != QChar::Nbsp && c != QChar::LineSeparator
+        && c != QChar::ParagraphSeparator;
+}
+
+QString keepWideSpaces(const QString& html)
+{
+    if (std::none_of(html.begin(), html.end(), isWideSpace))
+        return html;
+    QString out;
+    for (qsizetype k = 0; k < html.size();) {
+        if (!isWideSpace(html.at(k))) {
+            out += html.at(k++);
+            continue;
+        }
+        out += QLatin1String("<span style=\"white-space:pre-wrap\">");
+        while (k < html.size() && isWideSpace(html.at(k)))
+            out += html.at(k++);
+        out += QLatin1String("</span>");
+    }
+    return out;
+}
+
 class Emitter
 {
 public:
+    // Cells of one table's grid (rows x columns, spans and padding included).
+    static constexpr int kMaxTableCells = 20000;
+
     Emitter(HtmlReader::Normalised& out, const QString& imagesFolder)
         : m_out(out)
         , m_imagesFolder(imagesFolder)
@@ -989,6 +1053,11 @@ private:
     HtmlReader::Normalised& m_out;
     QString m_imagesFolder;
     QString m_html;
+    bool m_inPre = false;
+    bool m_continuation = false; // blocks made now belong to the list item before them
+    int m_pendingItemValue = 0; // the value attribute of the item whose block comes next
+    int m_pendingListStart = 0; // the start attribute of the list whose first block comes next
+    QStringList m_scripts; // the SUP and SUB elements open around the content now written
 
     static bool isBlockish(const Node* n)
     {
@@ -1016,7 +1085,7 @@ private:
         auto flush = [&]() {
             const bool significant = std::any_of(run.begin(), run.end(), [](Node* n) { return hasContent(n); });
             if (significant) {
-                m_html += QLatin1String("<div style=\"-qt-user-state:") + QString::number(newBlock({}, false))
+                m_html += QLatin1String("<div style=\"-qt-user-state:") + QString::number(newBlock({}, alignedBy(c)))
                     + QLatin1String("\">");
                 for (Node* n : run)
                     inlineNode(n);
@@ -1037,13 +1106,54 @@ private:
 
     int newBlock(const QString& kind, bool ownAlign)
     {
-        m_out.blocks.append({ kind, ownAlign });
+        HtmlReader::BlockData data { kind, ownAlign };
+        data.continuation = m_continuation;
+        data.itemValue = std::exchange(m_pendingItemValue, 0);
+        data.listStart = std::exchange(m_pendingListStart, 0);
+        m_out.blocks.append(data);
         return int(m_out.blocks.size());
     }
 
     static bool hasOwnAlign(const Node* n)
     {
         return n->hasAttr("align") || n->attr("style").contains(QLatin1String("text-align"), Qt::CaseInsensitive);
+    }
+
+    // The alignment a container gives the blocks in it. A cell's or row's is written back with the
+    // cell; a DIV's, a CENTER's or a list's is not, so its blocks must carry it themselves.
+    static bool alignedBy(const Node* container)
+    {
+        for (const Node* p = container; p; p = p->parent) {
+            if (isIn(p->name, { "td", "th", "tr", "table", "caption", "body" }))
+                return false;
+            if (hasOwnAlign(p))
+                return true;
+        }
+        return false;
+    }
+    static QString alignValue(const Node* n)
+    {
+        if (n->hasAttr("align"))
+            return n->attr("align").trimmed().toLower();
+        static const QRegularExpression textAlign(
+            QStringLiteral("text-align\\s*:\\s*([a-z]+)"), QRegularExpression::CaseInsensitiveOption);
+        return textAlign.match(n->attr("style")).captured(1).toLower();
+    }
+    static QString containerAlign(const Node* n)
+    {
+        for (const Node* p = n->parent; p; p = p->parent) {
+            if (isIn(p->name, { "td", "th", "tr", "table", "caption", "body" }))
+                return {};
+            if (hasOwnAlign(p))
+                return alignValue(p);
+        }
+        return {};
+    }
+    static int positiveNumber(const QString& text)
+    {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        return ok && value > 0 ? value : 0;
     }
 
     void openTag(const Node* n, const QString& name, int state = 0)
@@ -1082,14 +1192,47 @@ private:
         }
         if (name == QLatin1String("li")) {
             const bool leaf = !hasBlockChild(n);
-            openTag(n, name, leaf ? newBlock({}, hasOwnAlign(n)) : 0);
-            for (const auto& child : n->children) {
-                if (isBlockish(child.get()))
-                    block(child.get());
-                else
-                    inlineNode(child.get());
+            const bool empty = leaf && !hasContent(n);
+            m_pendingItemValue = positiveNumber(n->attr("value"));
+            // The item's own text makes its block; otherwise its first paragraph does, and the
+            // paragraphs after that belong to the item without being items of their own.
+            const bool textFirst = !n->children.empty() && !isBlockish(n->children.front().get());
+            int state = 0;
+            if (leaf || textFirst) {
+                state = newBlock({}, hasOwnAlign(n) || alignedBy(n->parent));
+                m_out.blocks.last().emptyItem = empty;
             }
+            openTag(n, name, state);
+            // Qt leaves an empty item out: it gets a space, taken away again once loaded.
+            if (empty)
+                m_html += QLatin1String("&nbsp;");
+            bool itemMade = state > 0;
+            const bool outerContinuation = m_continuation;
+            for (const auto& child : n->children) {
+                if (!isBlockish(child.get())) {
+                    inlineNode(child.get());
+                    continue;
+                }
+                const bool list = isIn(child->name, { "ul", "ol", "table" });
+                m_continuation = !list && itemMade;
+                block(child.get());
+                m_continuation = outerContinuation;
+                if (!list)
+                    itemMade = true;
+            }
+            m_pendingItemValue = 0;
             m_html += QLatin1String("</li>");
+            return;
+        }
+        if (name == QLatin1String("ul") || name == QLatin1String("ol")) {
+            const bool outerContinuation = std::exchange(m_continuation, false);
+            if (name == QLatin1String("ol"))
+                m_pendingListStart = positiveNumber(n->attr("start"));
+            openTag(n, name);
+            container(n);
+            m_html += QLatin1String("</") + name + QLatin1Char('>');
+            m_pendingListStart = 0;
+            m_continuation = outerContinuation;
             return;
         }
         if (isKnownInline(name)) {
@@ -1106,12 +1249,14 @@ private:
                 kind = QStringLiteral("P");
             else if (name == QLatin1String("div") || name == QLatin1String("blockquote"))
                 kind = QStringLiteral("DIV");
-            state = newBlock(kind, hasOwnAlign(n));
+            state = newBlock(kind, hasOwnAlign(n) || alignedBy(n->parent));
         }
         openTag(n, name, state);
         if (name == QLatin1String("pre")) {
+            const bool outer = std::exchange(m_inPre, true);
             for (const auto& child : n->children)
                 inlineNode(child.get());
+            m_inPre = outer;
         } else {
             container(n);
         }
@@ -1120,6 +1265,12 @@ private:
 
     void table(Node* t)
     {
+        // A table centred by the DIV around it (as word processors write it) keeps that on itself.
+        if (!t->hasAttr("align")) {
+            const QString align = containerAlign(t);
+            if (isIn(align, { "left", "center", "right" }))
+                t->attrs.append({ QStringLiteral("align"), align, true });
+        }
         HtmlReader::TableData data;
         data.attributes = writeAttributes(t->attrs);
         std::vector<Node*> rows;
@@ -1135,28 +1286,33 @@ private:
             }
         }
         // The grid places each cell as Qt's importer does: after the columns that row spans from
-        // above already hold.
+        // above already hold. Qt builds every cell of the rows x columns grid, so the grid's size is
+        // capped: a row gets no more columns than its share of the cap, and a cell that finds no
+        // column left joins the cell before it. Each row costs at most its share: loading stays
+        // linear in the text.
         const int rowCount = int(rows.size());
-        std::vector<std::vector<bool>> taken(rows.size());
-        auto isTaken = [&](int r, int c) { return c < int(taken[size_t(r)].size()) && taken[size_t(r)][size_t(c)]; };
-        auto take = [&](int r, int c) {
-            auto& row = taken[size_t(r)];
-            if (int(row.size()) <= c)
-                row.resize(size_t(c + 1), false);
-            row[size_t(c)] = true;
-        };
+        const int maxColumns = std::max(1, kMaxTableCells / std::max(1, rowCount));
+        std::vector<int> busyUntil; // by column: the last row a span from above covers
+        std::vector<std::vector<Node*>> placed(rows.size());
+        Node* lastPlaced = nullptr;
         for (int r = 0; r < rowCount; ++r) {
             data.rowAttributes << writeAttributes(rows[size_t(r)]->attrs);
             int col = 0;
             for (const auto& cellNode : rows[size_t(r)]->children) {
                 Node* cell = cellNode.get();
-                while (isTaken(r, col))
+                while (col < maxColumns && col < int(busyUntil.size()) && busyUntil[size_t(col)] >= r)
                     ++col;
+                if (col >= maxColumns && lastPlaced) {
+                    lastPlaced->append(makeElement(QStringLiteral("br")));
+                    while (!cell->children.empty())
+                        lastPlaced->append(cell->take(0));
+                    continue;
+                }
                 bool ok = false;
                 int rowSpan = cell->attr("rowspan").trimmed().toInt(&ok);
                 rowSpan = ok ? std::clamp(rowSpan, 1, rowCount - r) : 1;
                 int colSpan = cell->attr("colspan").trimmed().toInt(&ok);
-                colSpan = ok ? std::clamp(colSpan, 1, 1000) : 1;
+                colSpan = ok ? std::clamp(colSpan, 1, std::max(1, maxColumns - col)) : 1;
                 cell->removeAttr("rowspan");
                 cell->removeAttr("colspan");
                 HtmlReader::CellData cd;
@@ -1169,20 +1325,23 @@ private:
                     cell->attrs.append({ QStringLiteral("rowspan"), QString::number(rowSpan), true });
                 if (colSpan > 1)
                     cell->attrs.append({ QStringLiteral("colspan"), QString::number(colSpan), true });
-                for (int dr = 0; dr < rowSpan; ++dr)
-                    for (int dc = 0; dc < colSpan; ++dc)
-                        take(r + dr, col + dc);
+                if (int(busyUntil.size()) < col + colSpan)
+                    busyUntil.resize(size_t(col + colSpan), -1);
+                for (int dc = 0; dc < colSpan; ++dc)
+                    busyUntil[size_t(col + dc)] = std::max(busyUntil[size_t(col + dc)], r + rowSpan - 1);
+                placed[size_t(r)].push_back(cell);
+                lastPlaced = cell;
                 col += colSpan;
             }
         }
         m_out.tables.append(data);
 
         openTag(t, QStringLiteral("table"));
-        for (Node* row : rows) {
-            openTag(row, QStringLiteral("tr"));
-            for (const auto& cell : row->children) {
-                openTag(cell.get(), cell->name);
-                container(cell.get());
+        for (int r = 0; r < rowCount; ++r) {
+            openTag(rows[size_t(r)], QStringLiteral("tr"));
+            for (Node* cell : placed[size_t(r)]) {
+                openTag(cell, cell->name);
+                container(cell);
                 m_html += QLatin1String("</") + cell->name + QLatin1Char('>');
             }
             m_html += QLatin1String("</tr>");
@@ -1193,7 +1352,13 @@ private:
     void inlineNode(Node* n)
     {
         if (n->isText) {
-            m_html += escapeText(n->text);
+            QString text = n->text;
+            if (m_inPre) {
+                // Line ends as a browser reads them, so that Qt drops the same break after <PRE>.
+                text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            }
+            m_html += keepWideSpaces(escapeText(text));
             return;
         }
         if (n->name == QLatin1String("br")) {
@@ -1208,10 +1373,23 @@ private:
             block(n);
             return;
         }
+        const bool script = n->name == QLatin1String("sup") || n->name == QLatin1String("sub");
+        if (script)
+            m_scripts << n->name;
         openTag(n, n->name);
+        // Qt keeps one level of SUP and SUB: a deeper one is marked, and the mark taken off again
+        // once loaded.
+        const bool nested = script && m_scripts.size() > 1;
+        if (nested)
+            m_html += QLatin1String("<a name=\"") + QLatin1String(kScriptMark) + m_scripts.join(QLatin1Char(','))
+                + QLatin1String("\">");
         for (const auto& c : n->children)
             inlineNode(c.get());
+        if (nested)
+            m_html += QLatin1String("</a>");
         m_html += QLatin1String("</") + n->name + QLatin1Char('>');
+        if (script)
+            m_scripts.removeLast();
     }
 
     void image(Node* n)
@@ -1232,6 +1410,7 @@ private:
             others.append(a);
         }
         data.attributes = writeAttributes(others);
+        data.scripts = m_scripts.join(QLatin1Char(','));
         m_out.images.append(data);
 
         m_html += QLatin1String("<img") + writeAttribute(QStringLiteral("src"), data.src, true);
@@ -1261,6 +1440,35 @@ QStringList headItems(const Node* head)
         items << writtenForm(c.get());
     }
     return items;
+}
+
+// Takes the nested SUP/SUB mark off a loaded format into its own property; false when there was none.
+bool takeScriptMark(QTextCharFormat& format)
+{
+    if (!format.isAnchor())
+        return false;
+    QStringList names = format.anchorNames();
+    QString chain;
+    for (qsizetype k = names.size() - 1; k >= 0; --k) {
+        if (names.at(k).startsWith(QLatin1String(kScriptMark))) {
+            if (chain.isEmpty())
+                chain = names.at(k).mid(qsizetype(strlen(kScriptMark)));
+            names.removeAt(k);
+        }
+    }
+    if (chain.isEmpty())
+        return false;
+    format.setProperty(htmlprop::ScriptNesting, chain);
+    if (names.isEmpty()) {
+        format.clearProperty(QTextFormat::AnchorName);
+        if (format.anchorHref().isEmpty()) {
+            format.clearProperty(QTextFormat::IsAnchor);
+            format.clearProperty(QTextFormat::AnchorHref);
+        }
+    } else {
+        format.setAnchorNames(names);
+    }
+    return true;
 }
 
 void collectTables(QTextFrame* frame, QList<QTextTable*>& tables)
@@ -1401,7 +1609,15 @@ void HtmlReader::apply(QTextDocument* document, const Normalised& data)
         int position;
         QTextImageFormat format;
     };
+    struct MarkedRun
+    {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
     QList<ImageAt> images;
+    QList<MarkedRun> marked;
+    QList<int> emptyItems; // positions of the space an empty item was loaded with
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
         QTextBlockFormat f = b.blockFormat();
         const int state = b.userState();
@@ -1414,16 +1630,40 @@ void HtmlReader::apply(QTextDocument* document, const Normalised& data)
             f.setProperty(htmlprop::BlockKind, QString::fromLatin1(kLooseKind));
         if (!bd.ownAlign && f.hasProperty(QTextFormat::BlockAlignment))
             f.setProperty(htmlprop::BlockInheritedAlign, int(f.alignment()));
+        if (bd.itemValue > 0)
+            f.setProperty(htmlprop::ItemValue, bd.itemValue);
+        if (bd.continuation)
+            f.setProperty(htmlprop::ListContinuation, true);
+        if (bd.emptyItem && b.textList()) {
+            f.setProperty(htmlprop::EmptyItem, true);
+            if (b.text() == QString(QChar::Nbsp))
+                emptyItems.prepend(b.position());
+        }
+        if (QTextList* list = b.textList(); list && bd.listStart > 0) {
+            QTextListFormat lf = list->format();
+            lf.setProperty(htmlprop::ListStart, bd.listStart);
+            list->setFormat(lf);
+        }
         QTextCursor(b).setBlockFormat(f);
+        if (bd.continuation && b.textList())
+            b.textList()->remove(b);
         b.setUserState(-1);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
-            const QTextCharFormat cf = frag.charFormat();
+            QTextCharFormat cf = frag.charFormat();
+            if (takeScriptMark(cf))
+                marked.append({ frag.position(), frag.length(), cf });
             if (!cf.isImageFormat())
                 continue;
             for (int k = 0; k < frag.length(); ++k)
                 images.append({ frag.position() + k, cf.toImageFormat() });
         }
+    }
+    for (const MarkedRun& run : marked) {
+        QTextCursor c(document);
+        c.setPosition(run.position);
+        c.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        c.setCharFormat(run.format);
     }
 
     // Pictures in document order, checked by their name.
@@ -1444,6 +1684,8 @@ void HtmlReader::apply(QTextDocument* document, const Normalised& data)
         if (!d.align.isEmpty())
             f.setProperty(htmlprop::ImageAlign, d.align);
         f.setProperty(htmlprop::ImageAttributes, d.attributes);
+        if (!d.scripts.isEmpty())
+            f.setProperty(htmlprop::ScriptNesting, d.scripts);
         QTextCursor c(document);
         c.setPosition(img.position);
         c.setPosition(img.position + 1, QTextCursor::KeepAnchor);
@@ -1472,6 +1714,28 @@ void HtmlReader::apply(QTextDocument* document, const Normalised& data)
                 cf.setProperty(htmlprop::CellHeader, true);
             cell.setFormat(cf);
         }
+        // Cells no row of the text held: Qt fills short rows with them.
+        std::vector<bool> read(size_t(t->rows()) * size_t(t->columns()), false);
+        for (const CellData& cd : d.cells)
+            if (cd.row < t->rows() && cd.column < t->columns())
+                read[size_t(cd.row) * size_t(t->columns()) + size_t(cd.column)] = true;
+        for (int r = 0; r < t->rows(); ++r) {
+            for (int c = 0; c < t->columns(); ++c) {
+                QTextTableCell cell = t->cellAt(r, c);
+                if (read[size_t(r) * size_t(t->columns()) + size_t(c)] || cell.row() != r || cell.column() != c)
+                    continue;
+                QTextCharFormat cf = cell.format();
+                cf.setProperty(htmlprop::CellPadding, true);
+                cell.setFormat(cf);
+            }
+        }
+    }
+
+    // Last, as it moves what follows.
+    for (int position : emptyItems) {
+        QTextCursor c(document);
+        c.setPosition(position);
+        c.deleteChar();
     }
 }
 

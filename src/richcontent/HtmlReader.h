@@ -23,6 +23,19 @@ namespace htmlprop {
 inline constexpr int BlockKind = QTextFormat::UserProperty + 1;
 // Block: the alignment the block took from its container rather than from its own tag (int).
 inline constexpr int BlockInheritedAlign = QTextFormat::UserProperty + 2;
+// Block: a paragraph of a list item after the item's first one (bool).
+inline constexpr int ListContinuation = QTextFormat::UserProperty + 3;
+// Block: the value attribute of its list item (int).
+inline constexpr int ItemValue = QTextFormat::UserProperty + 4;
+// Block: a list item read empty (bool).
+inline constexpr int EmptyItem = QTextFormat::UserProperty + 5;
+// List: the start attribute of its OL (int).
+inline constexpr int ListStart = QTextFormat::UserProperty + 6;
+// Characters and pictures: the SUP and SUB elements around them, outermost first ("sup,sub"),
+// where one vertical alignment cannot say it (nested ones, a picture).
+inline constexpr int ScriptNesting = QTextFormat::UserProperty + 7;
+// Table cell: a cell Qt added to fill a short row (bool).
+inline constexpr int CellPadding = QTextFormat::UserProperty + 32;
 // Picture: the align value of its tag, lower case ("absmiddle").
 inline constexpr int ImageAlign = QTextFormat::UserProperty + 10;
 // Picture: its other attributes (width, height, alt...) in written form (" width=20 alt=x").
@@ -63,12 +76,17 @@ public:
     {
         QString kind; // "P", "DIV" or "" (loose text); headings and PRE are Qt's own
         bool ownAlign = false; // the tag gave its own alignment
+        bool continuation = false; // a paragraph of a list item after its first
+        bool emptyItem = false; // a list item without content
+        int itemValue = 0; // the item's value attribute, 0 for none
+        int listStart = 0; // the start attribute of the list this block opens, 0 for none
     };
     struct ImageData
     {
         QString src;
         QString align;
         QString attributes;
+        QString scripts; // the SUP and SUB elements around it, outermost first
     };
     struct CellData
     {

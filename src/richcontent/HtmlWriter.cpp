@@ -180,19 +180,35 @@ private:
         return level >= 1 && level <= 6 ? level : 0;
     }
     static QString kindOf(const QTextBlock& b) { return b.blockFormat().stringProperty(htmlprop::BlockKind); }
+    static bool isContinuation(const QTextBlock& b)
+    {
+        return !b.textList() && b.blockFormat().boolProperty(htmlprop::ListContinuation);
+    }
+
+    static QString alignAttribute(const QTextBlock& b)
+    {
+        const QTextBlockFormat f = b.blockFormat();
+        if (!f.hasProperty(QTextFormat::BlockAlignment))
+            return {};
+        const QString own = alignText(int(f.alignment()));
+        const QString inherited = f.hasProperty(htmlprop::BlockInheritedAlign)
+            ? alignText(f.intProperty(htmlprop::BlockInheritedAlign))
+            : QString();
+        return !own.isEmpty() && own != inherited ? QLatin1String(" align=") + own : QString();
+    }
+
+    static QString itemAttributes(const QTextBlock& b)
+    {
+        QString out = alignAttribute(b);
+        if (b.blockFormat().hasProperty(htmlprop::ItemValue))
+            out += QLatin1String(" value=") + QString::number(b.blockFormat().intProperty(htmlprop::ItemValue));
+        return out;
+    }
 
     static QString blockAttributes(const QTextBlock& b)
     {
         const QTextBlockFormat f = b.blockFormat();
-        QString out;
-        if (f.hasProperty(QTextFormat::BlockAlignment)) {
-            const QString own = alignText(int(f.alignment()));
-            const QString inherited = f.hasProperty(htmlprop::BlockInheritedAlign)
-                ? alignText(f.intProperty(htmlprop::BlockInheritedAlign))
-                : QString();
-            if (!own.isEmpty() && own != inherited)
-                out += QLatin1String(" align=") + own;
-        }
+        QString out = alignAttribute(b);
         if (f.hasProperty(QTextFormat::LayoutDirection)) {
             if (f.layoutDirection() == Qt::RightToLeft)
                 out += QLatin1String(" dir=rtl");
@@ -241,7 +257,8 @@ private:
             const QTextBlock b = u.block;
             if (b.textList()) {
                 QList<QTextBlock> run;
-                while (i < units.size() && !units.at(i).table && units.at(i).block.textList())
+                while (i < units.size() && !units.at(i).table
+                    && (units.at(i).block.textList() || isContinuation(units.at(i).block)))
                     run << units.at(i++).block;
                 items << Item { lists(run, ctx) };
                 continue;
@@ -251,7 +268,10 @@ private:
                 while (
                     i < units.size() && !units.at(i).table && !units.at(i).block.textList() && isPre(units.at(i).block))
                     lines << content(units.at(i++).block, ctx, true);
-                items << Item { QLatin1String("<PRE>") + lines.join(kCrLf) + QLatin1String("</PRE>") };
+                // A reader drops one line break right after <PRE> and one right before </PRE>.
+                const QString lead = lines.first().isEmpty() ? QString(kCrLf) : QString();
+                const QString trail = lines.size() > 1 && lines.last().isEmpty() ? QString(kCrLf) : QString();
+                items << Item { QLatin1String("<PRE>") + lead + lines.join(kCrLf) + trail + QLatin1String("</PRE>") };
                 continue;
             }
             if (isRule(b)) {
@@ -315,28 +335,41 @@ private:
             return l->format().style() <= QTextListFormat::ListDecimal ? QStringLiteral("</OL>")
                                                                        : QStringLiteral("</UL>");
         };
-        auto openTag = [](QTextList* l) {
+        auto startOf = [](QTextList* l) {
+            const QTextListFormat f = l->format();
+            return f.hasProperty(htmlprop::ListStart)
+                ? QLatin1String(" start=") + QString::number(f.intProperty(htmlprop::ListStart))
+                : QString();
+        };
+        auto openTag = [&startOf](QTextList* l) {
             switch (l->format().style()) {
             case QTextListFormat::ListCircle:
                 return QStringLiteral("<UL type=circle>");
             case QTextListFormat::ListSquare:
                 return QStringLiteral("<UL type=square>");
             case QTextListFormat::ListDecimal:
-                return QStringLiteral("<OL>");
+                return QStringLiteral("<OL") + startOf(l) + QLatin1Char('>');
             case QTextListFormat::ListLowerAlpha:
-                return QStringLiteral("<OL type=a>");
+                return QStringLiteral("<OL type=a") + startOf(l) + QLatin1Char('>');
             case QTextListFormat::ListUpperAlpha:
-                return QStringLiteral("<OL type=A>");
+                return QStringLiteral("<OL type=A") + startOf(l) + QLatin1Char('>');
             case QTextListFormat::ListLowerRoman:
-                return QStringLiteral("<OL type=i>");
+                return QStringLiteral("<OL type=i") + startOf(l) + QLatin1Char('>');
             case QTextListFormat::ListUpperRoman:
-                return QStringLiteral("<OL type=I>");
+                return QStringLiteral("<OL type=I") + startOf(l) + QLatin1Char('>');
             default:
                 return QStringLiteral("<UL>");
             }
         };
         for (const QTextBlock& b : blocks) {
             QTextList* l = b.textList();
+            if (!l) {
+                // A further paragraph of the item before it.
+                const QString tag = kindOf(b) == QLatin1String("DIV") ? QStringLiteral("DIV") : QStringLiteral("P");
+                out += kCrLf + QLatin1Char('<') + tag + alignAttribute(b) + QLatin1Char('>') + nonEmpty(content(b, ctx))
+                    + QLatin1String("</") + tag + QLatin1Char('>');
+                continue;
+            }
             const int indent = l->format().indent();
             while (!stack.isEmpty()
                 && (stack.last().indent > indent || (stack.last().indent == indent && stack.last().list != l))) {
@@ -344,14 +377,18 @@ private:
                 stack.removeLast();
             }
             if (!stack.isEmpty() && stack.last().list == l) {
-                out += QLatin1String("</LI>") + kCrLf + QLatin1String("<LI>");
+                out += QLatin1String("</LI>") + kCrLf;
             } else {
                 if (!stack.isEmpty())
                     out += kCrLf;
-                out += openTag(l) + kCrLf + QLatin1String("<LI>");
+                out += openTag(l) + kCrLf;
                 stack.append({ l, indent });
             }
-            out += nonEmpty(content(b, ctx)); // Qt drops an empty item
+            out += QLatin1String("<LI") + itemAttributes(b) + QLatin1Char('>');
+            const QString text = content(b, ctx);
+            // An item typed empty gets a space so that a reader keeps it; one read empty stays so.
+            out += text.isEmpty() && !b.blockFormat().boolProperty(htmlprop::EmptyItem) ? QStringLiteral("&nbsp;")
+                                                                                        : text;
         }
         while (!stack.isEmpty()) {
             out += QLatin1String("</LI>") + closeTag(stack.last().list);
@@ -406,6 +443,9 @@ private:
                 Context cellContext = ctx;
                 cellContext.body = false;
                 const QList<Item> items = flow(cell.begin(), cell.end(), cellContext);
+                // A cell only there to fill a short row stays out while nobody wrote in it.
+                if (cf.boolProperty(htmlprop::CellPadding) && items.isEmpty())
+                    continue;
                 QString inner;
                 if (items.isEmpty())
                     inner = QStringLiteral("&nbsp;");
@@ -487,8 +527,18 @@ private:
         flag(f.fontItalic(), base.fontItalic(), "<EM>", "</EM>");
         flag(f.fontUnderline(), base.fontUnderline(), "<U>", "</U>");
         flag(f.fontStrikeOut(), base.fontStrikeOut(), "<STRIKE>", "</STRIKE>");
-        flag(f.verticalAlignment() == QTextCharFormat::AlignSuperScript, false, "<SUP>", "</SUP>");
-        flag(f.verticalAlignment() == QTextCharFormat::AlignSubScript, false, "<SUB>", "</SUB>");
+        const QString scripts = f.stringProperty(htmlprop::ScriptNesting);
+        if (!scripts.isEmpty()) {
+            for (const QString& script : scripts.split(QLatin1Char(','))) {
+                if (script == QLatin1String("sup"))
+                    tags.append({ QStringLiteral("<SUP>"), QStringLiteral("</SUP>") });
+                else if (script == QLatin1String("sub"))
+                    tags.append({ QStringLiteral("<SUB>"), QStringLiteral("</SUB>") });
+            }
+        } else {
+            flag(f.verticalAlignment() == QTextCharFormat::AlignSuperScript, false, "<SUP>", "</SUP>");
+            flag(f.verticalAlignment() == QTextCharFormat::AlignSubScript, false, "<SUB>", "</SUB>");
+        }
         return tags;
     }
 
@@ -515,21 +565,40 @@ private:
         const QString text = b.text();
         const int len = int(text.size());
         auto isSpace = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+        // Characters left out of the text (controls, an object character that is no picture) must
+        // not split or end a run of spaces: what is written is read back the same.
+        QList<bool> dropped(len, false);
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const bool picture = frag.charFormat().isImageFormat();
+            const int start = frag.position() - b.position();
+            for (int k = start; k < start + frag.length() && k < len; ++k) {
+                const QChar c = text.at(k);
+                dropped[k] = (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+                    || (c == QChar::ObjectReplacementCharacter && !picture);
+            }
+        }
+        QList<int> kept;
+        for (int k = 0; k < len; ++k)
+            if (!dropped.at(k))
+                kept << k;
         QList<bool> hard(len, false);
         if (!preformatted) {
+            const int count = int(kept.size());
+            auto at = [&](int x) { return text.at(kept.at(x)); };
             int i = 0;
-            while (i < len) {
-                if (!isSpace(text.at(i))) {
+            while (i < count) {
+                if (!isSpace(at(i))) {
                     ++i;
                     continue;
                 }
                 int j = i;
-                while (j < len && isSpace(text.at(j)))
+                while (j < count && isSpace(at(j)))
                     ++j;
-                const bool exposed = i == 0 || j == len || text.at(i - 1) == QChar::LineSeparator
-                    || text.at(j) == QChar::LineSeparator;
+                const bool exposed
+                    = i == 0 || j == count || at(i - 1) == QChar::LineSeparator || at(j) == QChar::LineSeparator;
                 for (int k = i; k < j; ++k)
-                    hard[k] = exposed || k < j - 1;
+                    hard[kept.at(k)] = exposed || k < j - 1;
                 i = j;
             }
         }
@@ -539,6 +608,12 @@ private:
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
+            const int first = frag.position() - b.position();
+            bool writes = false;
+            for (int k = first; k < first + frag.length() && k < len && !writes; ++k)
+                writes = !dropped.at(k);
+            if (!writes)
+                continue; // no tags around nothing
             const QList<Tag> want = tagsFor(f, b, ctx);
             int common = 0;
             while (common < open.size() && common < want.size() && open.at(common).open == want.at(common).open)
@@ -549,9 +624,10 @@ private:
                 out += want.at(k).open;
                 open.append(want.at(k));
             }
-            const int start = frag.position() - b.position();
-            for (int k = start; k < start + frag.length() && k < len; ++k) {
+            for (int k = first; k < first + frag.length() && k < len; ++k) {
                 const QChar c = text.at(k);
+                if (dropped.at(k))
+                    continue;
                 if (c == QChar::ObjectReplacementCharacter) {
                     if (f.isImageFormat())
                         out += image(f.toImageFormat());

@@ -11,12 +11,12 @@
 #include "platform/WaitCursor.h"
 #include "richcontent/HtmlReader.h"
 #include "richcontent/HtmlWriter.h"
+#include "richcontent/TextResources.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontDatabase>
-#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -94,28 +94,6 @@ constexpr int kButtonSize = 330; // twips
 constexpr int kRow1Top = 120;
 constexpr int kRow2Top = 480;
 
-// A picture of a document is a local file; nothing is fetched from elsewhere.
-QString localPicturePath(const QUrl& url)
-{
-    const QString scheme = url.scheme();
-    if (scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
-        return url.toLocalFile();
-    if (scheme.isEmpty() || scheme.size() == 1) // a path, or a drive letter taken for a scheme
-        return url.toString(QUrl::FullyDecoded);
-    return {};
-}
-
-QVariant loadLocalPicture(const QUrl& url)
-{
-    const QString path = localPicturePath(url);
-    if (path.isEmpty())
-        return {};
-    QImage image(path);
-    if (image.isNull())
-        return {};
-    return image;
-}
-
 class DesignEdit : public QTextEdit
 {
 public:
@@ -123,29 +101,7 @@ public:
         : QTextEdit(parent)
     {
     }
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        if (type == QTextDocument::ImageResource)
-            return loadLocalPicture(name);
-        return {};
-    }
-};
-
-class PreviewBrowser : public QTextBrowser
-{
-public:
-    explicit PreviewBrowser(QWidget* parent)
-        : QTextBrowser(parent)
-    {
-        setOpenLinks(false);
-        setOpenExternalLinks(false);
-    }
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        if (type == QTextDocument::ImageResource)
-            return loadLocalPicture(name);
-        return {};
-    }
+    QVariant loadResource(int type, const QUrl& name) override { return richcontent::loadTextResource(type, name); }
 };
 
 void setBackground(QWidget* w, const QColor& colour)
@@ -182,7 +138,7 @@ ctrlEditor::ctrlEditor(QWidget* parent)
     txtCodeView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtCodeView->hide();
 
-    m_preview = new PreviewBrowser(this);
+    m_preview = new richcontent::SafeTextBrowser(this);
     m_preview->setObjectName(QStringLiteral("DHTMLPreview"));
     m_preview->setGeometry(DHTMLEdit1->geometry());
     m_preview->hide();

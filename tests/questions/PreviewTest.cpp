@@ -1,15 +1,23 @@
 // The shared preview window: what it shows for a flash card, its titles, its layouts.
 
+#include "FifoFeeder.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "platform/ProgramFolder.h"
 #include "questions/Preview.h"
 #include "questions/frmQuestionPreview.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <gtest/gtest.h>
 
 using namespace modMainModule;
@@ -137,6 +145,63 @@ TEST_F(PreviewTest, AShowWithoutARequestRendersAnEmptyPage)
     frmQuestionPreview::setTestDriver([](frmQuestionPreview& w) { EXPECT_TRUE(w.page().isEmpty()); });
     frmQuestionPreview::ShowModal();
     EXPECT_EQ(dialogs.count(), 0);
+}
+
+// A card as the card window writes it links the style sheet right after <BODY>: its text shows, in
+// the sheet's look, and the sheet is the program's own, not whatever file the link names.
+TEST_F(PreviewTest, AFlashCardLinkedToItsStyleSheetShowsItsText)
+{
+    const QString card
+        = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<HTML><HEAD></HEAD>\r\n"
+                         "<BODY><LINK href=\"%1\" type=text/css rel=stylesheet>\r\n<P>Photosynthesis</P>\r\n"
+                         "<P>Light <STRONG>energy</STRONG></P></BODY></HTML>");
+    for (const QString& link : { platform::programPath(QStringLiteral("fc.css")), QStringLiteral("fc.css") }) {
+        SCOPED_TRACE(link.toStdString());
+        requestFlashCard({ card.arg(link) });
+        QString shown;
+        QStringList families;
+        QColor background;
+        frmQuestionPreview::setTestDriver([&](frmQuestionPreview& w) {
+            QTextDocument* doc = w.wbSummary()->document();
+            shown = doc->toPlainText();
+            families = doc->begin().charFormat().fontFamilies().toStringList();
+            background = doc->rootFrame()->frameFormat().background().color();
+        });
+        frmQuestionPreview::ShowModal();
+        EXPECT_EQ(shown, QStringLiteral("Photosynthesis\nLight energy"));
+        EXPECT_TRUE(families.contains(QStringLiteral("Verdana"))) << families.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(background, QColor(0xFF, 0xFF, 0xF0));
+    }
+}
+
+TEST_F(PreviewTest, ACardNeverMakesThePreviewReadTheFilesItNames)
+{
+    QTemporaryDir dir;
+    QByteArray png;
+    {
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    const QString sheetPipe = dir.filePath(QStringLiteral("sheet.css"));
+    const QString picturePipe = dir.filePath(QStringLiteral("picture.png"));
+    FifoFeeder sheet(sheetPipe, QByteArrayLiteral("p { color: red }"));
+    FifoFeeder picture(picturePipe, png);
+    ASSERT_TRUE(sheet.made() && picture.made());
+    requestFlashCard({ QStringLiteral("<HTML><HEAD><LINK href=\"%1\" rel=stylesheet></HEAD><BODY>"
+                                      "<LINK href=\"%1\" rel=stylesheet><P>card <IMG src=\"%2\"></P></BODY></HTML>")
+                           .arg(sheetPipe, picturePipe) });
+    QString shown;
+    frmQuestionPreview::setTestDriver([&](frmQuestionPreview& w) {
+        w.wbSummary()->grab(); // lays the page out and draws its pictures
+        shown = w.wbSummary()->toPlainText();
+    });
+    frmQuestionPreview::ShowModal();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("card "))) << shown.toStdString();
+    EXPECT_FALSE(sheet.wasRead());
+    EXPECT_FALSE(picture.wasRead());
 }
 
 } // namespace

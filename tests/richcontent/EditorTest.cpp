@@ -7,6 +7,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/DisplayInfo.h"
 #include "platform/Twips.h"
+#include "richcontent/TextResources.h"
 #include "richcontent/modHTML.h"
 
 #include <QApplication>
@@ -238,8 +239,10 @@ TEST_F(EditorTest, PreviewShowsTheDocumentReadOnly)
     EXPECT_FALSE(preview->openLinks());
     EXPECT_FALSE(preview->openExternalLinks());
     EXPECT_EQ(preview->toPlainText(), QStringLiteral("look here"));
-    EXPECT_TRUE(
-        preview->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://example.org/x.png"))).isNull());
+    // Nothing is fetched: the answer is the placeholder of a picture that cannot be shown.
+    EXPECT_EQ(preview->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://example.org/x.png")))
+                  .value<QImage>(),
+        richcontent::loadTextResource(QTextDocument::ImageResource, QUrl()).value<QImage>());
     editor->setText(QStringLiteral("<p>look again</p>"));
     EXPECT_EQ(preview->toPlainText(), QStringLiteral("look again"));
 
@@ -523,6 +526,31 @@ TEST_F(EditorTest, GrabShowsToolbarAndText)
                 ++dark;
     EXPECT_GT(dark, 50);
     editor->setParent(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A chapter summary as users write them: Greek and CJK text, a table centred by its DIV, full-width
+// spaces and a list numbered from 3. Saved, reopened and saved again, it is the same text.
+TEST_F(EditorTest, ChapterSummaryIsSavedReopenedAndSavedAgainUnchanged)
+{
+    const QString summary
+        = QStringLiteral("<DIV align=center><P><STRONG>Κεφάλαιο 3 — 光合作用</STRONG></P></DIV>"
+                         "<P>日本\u3000語のテキスト\u3000\u3000と ελληνικά</P>"
+                         "<DIV align=center><TABLE border=1 cellSpacing=0 cellPadding=2><TBODY>"
+                         "<TR><TD>α</TD><TD>光</TD></TR><TR><TD>β</TD><TD>合成</TD></TR></TBODY></TABLE></DIV>"
+                         "<OL start=3><LI>第三\u3000項目</LI><LI>Τέταρτο</LI></OL>");
+    editor->setText(summary);
+    const QString saved = editor->Text();
+    for (const QString& piece : { QStringLiteral("<P align=center><STRONG>Κεφάλαιο 3 — 光合作用</STRONG></P>"),
+             QStringLiteral("<P>日本\u3000語のテキスト\u3000\u3000と ελληνικά</P>"),
+             QStringLiteral("<TABLE border=1 cellSpacing=0 cellPadding=2 align=center>"),
+             QStringLiteral("<OL start=3>\r\n<LI>第三\u3000項目</LI>\r\n<LI>Τέταρτο</LI></OL>") })
+        EXPECT_TRUE(saved.contains(piece)) << "missing " << piece.toStdString() << "\nin " << saved.toStdString();
+    editor->setText(saved);
+    EXPECT_EQ(editor->Text(), saved);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <functional>
 #include <gtest/gtest.h>
 
 static void PrintTo(const QString& text, std::ostream* os)
@@ -172,6 +173,59 @@ QList<CorpusCase> corpus()
             QStringLiteral("<p>one<p>two <b>bold <i>both</b> after</i><table><tr><td>a<td>b</table>tail"),
             { QStringLiteral("<P>one</P>"), QStringLiteral("<P>two <STRONG>bold <EM>both</EM></STRONG> after</P>"),
                 QStringLiteral("<TD>a</TD>") + kCrLf + QStringLiteral("<TD>b</TD>"), QStringLiteral("tail</BODY>") } },
+        { "AlignmentOfContainers",
+            QStringLiteral("<DIV align=center><P>x</P></DIV><CENTER><P>c</P>loose</CENTER>"
+                           "<DIV style=\"TEXT-ALIGN: right\"><P>r</P></DIV><CENTER>bare</CENTER>"
+                           "<TABLE><TR><TD align=right><P>cell</P></TD></TR></TABLE>"),
+            { QStringLiteral("<P align=center>x</P>"), QStringLiteral("<P align=center>c</P>"),
+                QStringLiteral("<DIV align=center>loose</DIV>"), QStringLiteral("<P align=right>r</P>"),
+                QStringLiteral("<DIV align=center>bare</DIV>"),
+                QStringLiteral("<TD align=right>") + kCrLf + QStringLiteral("<P>cell</P></TD>") } },
+        { "TableCentredByItsDiv",
+            QStringLiteral("<DIV align=center><TABLE border=1 cellSpacing=0><TR><TD>a</TD></TR></TABLE></DIV>"
+                           "<DIV style=\"text-align:right\"><TABLE><TR><TD>b</TD></TR></TABLE></DIV>"),
+            { QStringLiteral("<TABLE border=1 cellSpacing=0 align=center>"), QStringLiteral("<TABLE align=right>"),
+                QStringLiteral("<TD>a</TD>") } },
+        { "ListItemAlignment", QStringLiteral("<OL><LI align=center>c</LI><LI>l</LI></OL><UL align=right><LI>u</UL>"),
+            { QStringLiteral("<LI align=center>c</LI>") + kCrLf + QStringLiteral("<LI>l</LI>"),
+                QStringLiteral("<LI align=right>u</LI>") } },
+        { "EntitiesWithoutSemicolon",
+            QStringLiteral("<P>1.&nbsp&nbsp&nbspAnswer &copy2024 &ampx &notit &eacutet&eacute;</P>"
+                           "<P><A href=\"q?a=1&copy=2&amp;b=3\">q</A></P>"),
+            { QStringLiteral("<P>1.&nbsp;&nbsp;&nbsp;Answer ©2024 &amp;x ¬it été</P>"),
+                QStringLiteral("<A href=\"q?a=1&amp;copy=2&amp;b=3\">q</A>") },
+            { QStringLiteral("&amp;nbsp") } },
+        { "WideSpacesKept", QStringLiteral("<P>日本\u3000語 a\u2002b\u2003c\u2009d\u1680e \u3000\u3000f\u3000</P>"),
+            { QStringLiteral("<P>日本\u3000語 a\u2002b\u2003c\u2009d\u1680e \u3000\u3000f\u3000</P>") } },
+        { "ListNumbering",
+            QStringLiteral("<OL start=3><LI>c<LI value=7>g<LI></LI><LI><P>p1</P><P>p2</P></LI><LI>last</LI></OL>"
+                           "<OL type=a start=2><LI>b</LI></OL>"),
+            { QStringLiteral("<OL start=3>") + kCrLf + QStringLiteral("<LI>c</LI>") + kCrLf
+                    + QStringLiteral("<LI value=7>g</LI>") + kCrLf + QStringLiteral("<LI></LI>") + kCrLf
+                    + QStringLiteral("<LI>p1") + kCrLf + QStringLiteral("<P>p2</P></LI>") + kCrLf
+                    + QStringLiteral("<LI>last</LI></OL>"),
+                QStringLiteral("<OL type=a start=2>") } },
+        { "NestedScripts", QStringLiteral("<P>x<SUP>2<SUP>3</SUP></SUP> y<SUB>i<SUP>j</SUP>k</SUB> z<SUP>1</SUP></P>"),
+            { QStringLiteral("<P>x<SUP>2<SUP>3</SUP></SUP> y<SUB>i<SUP>j</SUP>k</SUB> z<SUP>1</SUP></P>") } },
+        { "PictureInSuperscript",
+            QStringLiteral("<P>e<SUP><IMG src=\"/srv/quiz/db/images/e.png\" align=absMiddle>2</SUP></P>"),
+            { QStringLiteral("<P>e<SUP><IMG src=\"/srv/quiz/db/images/e.png\" align=absMiddle>2</SUP></P>") } },
+        { "RaggedTable",
+            QStringLiteral("<TABLE border=1><TR><TD>a</TD><TD>b</TD><TD>c</TD></TR><TR><TD>d</TD></TR></TABLE>"),
+            { QStringLiteral("<TR>") + kCrLf + QStringLiteral("<TD>d</TD></TR>") }, { QStringLiteral("&nbsp;") } },
+        { "DroppedCharacters", QStringLiteral("<P>a \u0001 b<STRONG>\u0002</STRONG> c \uFFFC</P><P>\u0003 lead</P>"),
+            { QStringLiteral("<P>a&nbsp; b c&nbsp;</P>") },
+            { QStringLiteral("<STRONG>"), QStringLiteral("\u0001"), QStringLiteral("\uFFFC") } },
+        { "PreformattedEmptyLines", QStringLiteral("<PRE>\r\n\r\nfirst\r\n\r\n</PRE><P>after</P><PRE>x\r\n</PRE>"),
+            { QStringLiteral("<PRE>\r\n\r\nfirst\r\n\r\n</PRE>") } },
+        { "PictureWithoutAlignInSuperscript", QStringLiteral("<P>x<SUP>a<IMG src=\"/p.png\"></SUP></P>"),
+            { QStringLiteral("<P>x<SUP>a<IMG src=\"/p.png\" align=absMiddle></SUP></P>") } },
+        { "ControlsAloneInAFont",
+            QStringLiteral("<P><FONT face=A>\u0000</FONT>b</P><P><FONT face=\u0016\u0000H>\u0000</P>"),
+            { QStringLiteral("<P>b</P>") }, { QStringLiteral("<FONT") } },
+        { "TableInCaption",
+            QStringLiteral("<TABLE><CAPTION>c<TABLE><TR><TD>in</TD></TR></TABLE></CAPTION><TR><TD>x</TD></TR></TABLE>"),
+            { QStringLiteral("<TD>x</TD>") } },
     };
 }
 
@@ -198,6 +252,76 @@ TEST_P(HtmlRoundTrip, WritingIsStableAndKeepsTheContent)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HtmlRoundTrip, ::testing::ValuesIn(corpus()),
     [](const ::testing::TestParamInfo<CorpusCase>& info) { return info.param.name; });
+
+// Texts built to exhaust the reader: each loads, keeps its cells' text, gives Qt a grid of bounded
+// size, and writes back stably.
+struct HostileCase
+{
+    const char* name;
+    QString html;
+    QStringList kept; // texts the loaded document must still hold
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QList<HostileCase> hostileCases()
+{
+    QString spans;
+    QStringList spanTexts;
+    for (int r = 0; r < 1000; ++r) {
+        spans += QStringLiteral("<TR><TD rowspan=1000>c%1</TD></TR>").arg(r);
+        spanTexts << QStringLiteral("c%1").arg(r);
+    }
+    QString ragged = QStringLiteral("<TR>") + QStringLiteral("<TD>w</TD>").repeated(3000) + QStringLiteral("</TR>");
+    ragged += QStringLiteral("<TR><TD>r</TD></TR>").repeated(3000);
+    return {
+        { "TablesNestedInTables", QStringLiteral("<TABLE>").repeated(100000) + QStringLiteral("x"),
+            { QStringLiteral("x") } },
+        { "TablesNestedInCells", QStringLiteral("<TABLE><TR><TD>").repeated(20000) + QStringLiteral("deep"),
+            { QStringLiteral("deep") } },
+        { "RowSpansOverEveryRow", QStringLiteral("<TABLE>") + spans + QStringLiteral("</TABLE>"), spanTexts },
+        { "WideColumnSpans",
+            QStringLiteral("<TABLE>")
+                + QStringLiteral("<TR><TD colspan=1000>a</TD><TD colspan=1000>b</TD></TR>").repeated(200)
+                + QStringLiteral("</TABLE>"),
+            { QStringLiteral("a"), QStringLiteral("b") } },
+        { "RaggedRows", QStringLiteral("<TABLE>") + ragged + QStringLiteral("</TABLE>"),
+            { QStringLiteral("w"), QStringLiteral("r") } },
+    };
+}
+
+class HostileHtml : public ::testing::TestWithParam<HostileCase>
+{
+};
+
+TEST_P(HostileHtml, LoadsWithinBounds)
+{
+    const HostileCase& c = GetParam();
+    QTextDocument doc;
+    HtmlReader(kImages).load(&doc, c.html);
+    QList<QTextTable*> tables;
+    std::function<void(QTextFrame*)> collect = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* t = qobject_cast<QTextTable*>(child))
+                tables << t;
+            collect(child);
+        }
+    };
+    collect(doc.rootFrame());
+    for (QTextTable* t : tables)
+        EXPECT_LE(qint64(t->rows()) * t->columns(), 20000 + t->rows()) << t->rows() << " x " << t->columns();
+    const QString plain = doc.toPlainText();
+    for (const QString& text : c.kept)
+        EXPECT_TRUE(plain.contains(text)) << "lost " << text.toStdString();
+    const QString once = HtmlWriter::write(&doc);
+    EXPECT_EQ(readWrite(once), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileHtml, ::testing::ValuesIn(hostileCases()),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 TEST(HtmlWriter, EmptyDocument)
 {
