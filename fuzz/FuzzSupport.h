@@ -13,8 +13,19 @@
 
 namespace fuzz {
 
+// Qt's warnings about odd input ("Broken filename passed to function") are expected here and only
+// slow the run down.
+inline void quietQtWarnings()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg || type == QtCriticalMsg)
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    });
+}
+
 inline void startGuiApplication()
 {
+    quietQtWarnings();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -43,8 +54,17 @@ inline QString writeScratchFile(const QString& name, const uint8_t* data, size_t
 // A broken property: print what differs and let libFuzzer keep the input.
 [[noreturn]] inline void fail(const char* what, const QString& expected, const QString& actual)
 {
-    std::fprintf(stderr, "%s\n--- expected ---\n%s\n--- actual ---\n%s\n", what, expected.toUtf8().constData(),
-        actual.toUtf8().constData());
+    // Control characters shown as \xNN, so that a NUL does not end the text printed.
+    auto visible = [](const QString& text) {
+        QString out;
+        for (const QChar c : text)
+            out += c.unicode() < 0x20 && c != QLatin1Char('\n')
+                ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                : QString(c);
+        return out.toUtf8();
+    };
+    std::fprintf(stderr, "%s\n--- expected ---\n%s\n--- actual ---\n%s\n", what, visible(expected).constData(),
+        visible(actual).constData());
     std::abort();
 }
 

@@ -47,6 +47,14 @@ DICT=()
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export QT_QPA_PLATFORM=offscreen
+before=$(ls "$FINDINGS" | wc -l)
+status=0
 # A reader must answer in bounded time and memory: 10 s or 2 GB for one input is a finding.
 "$BUILD_DIR/fuzz/fuzz_$NAME" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$FINDINGS/" -print_final_stats=1 "${DICT[@]}" "$@" "$CORPUS" "fuzz/$NAME/seeds"
+    -artifact_prefix="$FINDINGS/" -print_final_stats=1 "${DICT[@]}" "$@" "$CORPUS" "fuzz/$NAME/seeds" || status=$?
+# With -ignore_crashes libFuzzer ends well even after findings: the folder tells.
+if [ "$(ls "$FINDINGS" | wc -l)" -gt "$before" ]; then
+    echo "fuzz_$NAME: new findings in $FINDINGS (run the binary on one to see it)" >&2
+    exit 1
+fi
+exit $status

@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::quietQtWarnings();
     platform::setProgramFolder(fuzz::scratchFolder());
     return 0;
 }
