@@ -3,7 +3,9 @@
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -122,6 +124,49 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)
 {
     return askFile(Kind::Folder, parent, caption, folder, {});
+}
+
+std::optional<QColor> getColor(QWidget* parent, const QColor& initial, const QString& caption)
+{
+    if (hasResponder()) {
+        Request r;
+        r.kind = Kind::Color;
+        r.caption = caption;
+        r.color = initial;
+        const Answer a = respond(r);
+        if (!a.color.isValid())
+            return std::nullopt;
+        return a.color;
+    }
+    if (platform::isTestMode())
+        return std::nullopt;
+    const QColor chosen = QColorDialog::getColor(initial, parent, caption);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<FontChoice> getFont(QWidget* parent, const FontChoice& initial, const QString& caption)
+{
+    if (hasResponder()) {
+        Request r;
+        r.kind = Kind::Font;
+        r.caption = caption;
+        r.color = initial.color;
+        r.font = initial.font;
+        const Answer a = respond(r);
+        if (!a.font)
+            return std::nullopt;
+        return FontChoice { *a.font, a.color.isValid() ? a.color : initial.color };
+    }
+    if (platform::isTestMode())
+        return std::nullopt;
+    // Qt's font dialog offers no colour: the text keeps the preset one.
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial.font, parent, caption);
+    if (!ok)
+        return std::nullopt;
+    return FontChoice { chosen, initial.color };
 }
 
 } // namespace dialogs

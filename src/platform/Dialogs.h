@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -20,11 +23,15 @@ struct Request {
     QString buttonType;   // skinned box: "OK", "OK_CANCEL", "YES", "YES_NO"
     QString imageType;    // skinned box: "EXCLAMATION", "INFORMATION", "CRITICAL"
     QString initial;      // file dialogs: initial folder or file
+    QColor color;         // colour and font dialogs: the colour preset
+    QFont font;           // font dialog: the font preset
 };
 
 struct Answer {
     int result = 0;       // message boxes: 6 Yes, 7 No/Cancel, 0 OK (plain boxes: 1 OK, 2 Cancel, 6, 7)
     QString path;         // file and folder dialogs: the chosen path, "" for cancel
+    QColor color;         // colour and font dialogs: the chosen colour; invalid for cancel (font: unchanged)
+    std::optional<QFont> font; // font dialog: the chosen font; none for cancel
 };
 
 using Responder = std::function<Answer(const Request&)>;
@@ -43,5 +50,16 @@ int plainMessage(const QString& text, int style, const QString& title, QWidget* 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder);
+
+// The colour dialog: the chosen colour, nothing when cancelled.
+std::optional<QColor> getColor(QWidget* parent, const QColor& initial, const QString& caption = {});
+
+// The font dialog with a text colour: both as chosen, nothing when cancelled.
+struct FontChoice
+{
+    QFont font;
+    QColor color;
+};
+std::optional<FontChoice> getFont(QWidget* parent, const FontChoice& initial, const QString& caption = {});
 
 } // namespace dialogs

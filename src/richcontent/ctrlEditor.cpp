@@ -12,6 +12,7 @@
 #include "richcontent/HtmlReader.h"
 #include "richcontent/HtmlWriter.h"
 #include "richcontent/TextResources.h"
+#include "richcontent/frmPaint.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -443,10 +444,30 @@ void ctrlEditor::imgActionOver_Click(int Index)
             previewStep();
             QString btn = tag;
             Q_EMIT PreviewClick(btn);
+        } else if (tag == QLatin1String("MSPaint")) {
+            OpenMSpaint();
         }
     } catch (const std::exception& e) {
         modMainModule::ReportError(QStringLiteral("ctrlEditor - imgActionOver_Click"), e);
     }
+}
+
+QString ctrlEditor::selectedPictureSource() const
+{
+    const QTextCursor cursor = DHTMLEdit1->textCursor();
+    if (cursor.selectionEnd() - cursor.selectionStart() != 1)
+        return {};
+    QTextCursor probe(DHTMLEdit1->document());
+    probe.setPosition(cursor.selectionEnd());
+    const QTextCharFormat format = probe.charFormat();
+    return format.isImageFormat() ? format.toImageFormat().name() : QString();
+}
+
+void ctrlEditor::OpenMSpaint()
+{
+    // The paint window edits the selected picture, or starts a new one.
+    modMainModule::PictureFileName = selectedPictureSource();
+    frmPaint::ShowPaint(window());
 }
 
 // --- toolbar pictures, tooltips, looks ----------------------------------------------------------

@@ -68,6 +68,11 @@ public:
     // picture, otherwise only the latched ones; index -1 clears HoveredButtonName.
     void MouseOverEffect(int index, const QString& controlName);
 
+    // Opens the paint window on the selected picture or on a new one.
+    void OpenMSpaint();
+    // The file of the picture that is the whole selection; "" when the selection is no picture.
+    QString selectedPictureSource() const;
+
     qint64 m_curChapterID = 0; // chapter value for picture names; hosts may set it
     qint64 m_curSubjectID = 0; // set by the flash-card window, read by nothing
     int m_intMode = 0; // the host's screen mode; set by the flash-card window

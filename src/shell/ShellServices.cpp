@@ -4,18 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDialog>
 #include <QProcess>
 #include <QUrl>
 
 namespace shell {
 
 namespace {
-ModalDriver& driverSlot()
-{
-    static ModalDriver d;
-    return d;
-}
 DocumentOpener& openerSlot()
 {
     static DocumentOpener o;
@@ -28,29 +22,6 @@ ProgramStarter& starterSlot()
 }
 bool g_endRequested = false;
 } // namespace
-
-void setModalDriver(ModalDriver driver)
-{
-    driverSlot() = std::move(driver);
-}
-
-void clearModalDriver()
-{
-    driverSlot() = nullptr;
-}
-
-int runModal(QDialog& dialog)
-{
-    if (platform::isTestMode()) {
-        dialog.setResult(QDialog::Rejected);
-        // The driver may replace itself (a window opened from a window): keep this one alive.
-        ModalDriver driver = driverSlot();
-        if (driver)
-            driver(dialog);
-        return dialog.result();
-    }
-    return dialog.exec();
-}
 
 void EndProgram()
 {

@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/Modal.h"
 #include "core/SystemInfo.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
@@ -107,7 +108,7 @@ void frmAbout::ShowModal(QWidget* owner)
 {
     frmAbout about(owner);
     about.Form_Load();
-    shell::runModal(about);
+    core::runModal(about);
 }
 
 QString frmAbout::VersionText(int major, int minor, int revision)

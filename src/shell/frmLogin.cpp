@@ -5,6 +5,7 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/MD5.h"
+#include "core/Modal.h"
 #include "core/Settings.h"
 #include "core/SystemInfo.h"
 #include "core/Texts.h"
@@ -519,7 +520,7 @@ bool frmLogin::NeedsFirstPassword()
 bool frmLogin::SetFirstPassword()
 {
     frmFirstPassword dialog(this);
-    if (shell::runModal(dialog) != QDialog::Accepted)
+    if (core::runModal(dialog) != QDialog::Accepted)
         return false;
     // The sign-in goes on with the password just chosen.
     m_txtPassword->setText(dialog.newPassword());

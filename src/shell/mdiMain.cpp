@@ -7,6 +7,7 @@
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/Modal.h"
 #include "core/Processing.h"
 #include "core/UserRights.h"
 #include "core/modFileUtils.h"
@@ -376,7 +377,7 @@ bool mdiMain::ShowLoginDialog()
     QPointer<frmLogin> dialog = new frmLogin(this);
     dialog->Form_Load();
     dialog->Form_Activate();
-    shell::runModal(*dialog);
+    core::runModal(*dialog);
     delete dialog.data();
     return UserRights::isSignedIn();
 }

@@ -15,6 +15,17 @@ ScriptedDialogs::ScriptedDialogs()
             else
                 a.result = r.buttonType == QLatin1String("OK") ? 0 : 7;
             break;
+        case dialogs::Kind::Color:
+            if (!m_colors.isEmpty())
+                a.color = m_colors.takeFirst();
+            break;
+        case dialogs::Kind::Font:
+            if (!m_fonts.isEmpty()) {
+                const auto choice = m_fonts.takeFirst();
+                a.font = choice.first;
+                a.color = choice.second;
+            }
+            break;
         default:
             if (!m_paths.isEmpty())
                 a.path = m_paths.takeFirst();
@@ -37,6 +48,16 @@ void ScriptedDialogs::answer(int result)
 void ScriptedDialogs::choosePath(const QString& path)
 {
     m_paths.append(path);
+}
+
+void ScriptedDialogs::chooseColor(const QColor& color)
+{
+    m_colors.append(color);
+}
+
+void ScriptedDialogs::chooseFont(const QFont& font, const QColor& color)
+{
+    m_fonts.append({ font, color });
 }
 
 QStringList ScriptedDialogs::texts() const

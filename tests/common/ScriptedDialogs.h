@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <utility>
 
 // Answers every message box and file dialog from a script and records what was asked.
 // Unscripted questions answer No (7) / cancel; notices answer OK.
@@ -19,6 +20,10 @@ public:
     void answer(int result);
     // Queues the path the next file or folder dialog answers ("" = cancel).
     void choosePath(const QString& path);
+    // Queues the answer of the next colour dialog (an invalid colour = cancel).
+    void chooseColor(const QColor& color);
+    // Queues the answer of the next font dialog.
+    void chooseFont(const QFont& font, const QColor& color);
 
     const QList<dialogs::Request>& asked() const { return m_asked; }
     int count() const { return int(m_asked.size()); }
@@ -31,4 +36,6 @@ private:
     QList<dialogs::Request> m_asked;
     QList<int> m_answers;
     QList<QString> m_paths;
+    QList<QColor> m_colors;
+    QList<std::pair<QFont, QColor>> m_fonts;
 };

@@ -4,6 +4,7 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/MD5.h"
+#include "core/Modal.h"
 #include "core/Startup.h"
 #include "core/UserRights.h"
 #include "platform/Database.h"
@@ -51,7 +52,7 @@ void ShellTest::SetUp()
     platform::DisplayInfo::setScreenSize(QSize(1280, 1024));
     shell::resetProgramEndRequest();
 
-    shell::setModalDriver([this](QDialog& d) {
+    core::setModalDriver([this](QDialog& d) {
         if (otherModal)
             otherModal(d);
         else
@@ -61,7 +62,7 @@ void ShellTest::SetUp()
 
 void ShellTest::TearDown()
 {
-    shell::clearModalDriver();
+    core::clearModalDriver();
     shell::setDocumentOpener(nullptr);
     shell::setProgramStarter(nullptr);
     if (mdiMain* m = mdiMain::instance()) {

@@ -6,6 +6,7 @@
 //
 // Pictures of kind "animation" go into the images folder, all others into the skin folder.
 
+#include "PaintPictures.h"
 #include "platform/GifWriter.h"
 
 #include <QDir>
@@ -758,6 +759,18 @@ const std::map<QString, Renderer>& renderers()
         { QStringLiteral("tool_over"), [](const Entry& e) { return QList<QImage> { toolImage(e, true) }; } },
         { QStringLiteral("typecard"), [](const Entry& e) { return QList<QImage> { typeCard(e) }; } },
         { QStringLiteral("animation"), busyAnimation },
+        { QStringLiteral("painttool"),
+            [](const Entry& e) {
+                return QList<QImage> { paintpictures::toolPicture(e.caption.toInt(), e.width, e.height) };
+            } },
+        { QStringLiteral("paintbrush"),
+            [](const Entry& e) {
+                return QList<QImage> { paintpictures::brushPicture(e.caption.toInt(), e.width, e.height) };
+            } },
+        { QStringLiteral("cursor"),
+            [](const Entry& e) {
+                return QList<QImage> { paintpictures::cursorPicture(e.caption, e.width, e.height) };
+            } },
     };
     return table;
 }
@@ -799,6 +812,10 @@ bool readTable(const QString& path, QList<Entry>* entries, QString* error)
             *error = QStringLiteral("%1:%2: expected <file> <width> <height> <kind> [caption]").arg(path).arg(lineNo);
             return false;
         }
+        if (e.kind == QLatin1String("cursor") && !paintpictures::knownCursor(e.caption)) {
+            *error = QStringLiteral("%1:%2: unknown pointer \"%3\"").arg(path).arg(lineNo).arg(e.caption);
+            return false;
+        }
         if (e.caption.startsWith(QLatin1Char('@')) && !glyphNames().contains(e.caption.mid(1))) {
             *error = QStringLiteral("%1:%2: unknown glyph \"%3\"").arg(path).arg(lineNo).arg(e.caption);
             return false;
@@ -821,6 +838,8 @@ bool writePicture(const QString& path, const QList<QImage>& frames, QString* err
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("gif"))
         return platform::writeGif(path, frames, 8, error);
+    if (suffix == QLatin1String("cur"))
+        return paintpictures::writeCursor(path, frames.front(), error);
 
     // The other formats have no transparency here: lay the picture on white.
     QImage flat(frames.front().size(), QImage::Format_RGB32);

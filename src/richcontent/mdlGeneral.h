@@ -1,0 +1,16 @@
+#pragma once
+
+// The paint tool's error messages.
+
+#include <QString>
+
+namespace mdlGeneral {
+
+// Codes of ShowPaintError: 0 the error's own text; 1 to 4 a fixed message of the paint window.
+enum PaintErrorCode { PaintErrorText = 0, PaintErrorWrite, PaintErrorPrint, PaintErrorOpen, PaintErrorTool };
+
+// Shows the message of the code through the one message box (critical, OK); codes outside 0 to 4
+// show nothing.
+void ShowPaintError(int code, const QString& text = {});
+
+} // namespace mdlGeneral
