@@ -118,7 +118,7 @@ bool clsChapter::RetriveGrid(FlexGrid* grid, const QString& boardId, const QStri
             }
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname, chapternumber");
+            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname, chapternumber, CC_Chapter.ChapterID");
             rs.open(connection(), sql, params);
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {

@@ -63,7 +63,7 @@ bool clsSubject::RetriveGrid(FlexGrid* grid, const QString& subjectName, const Q
             }
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname");
+            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname, CC_Subject.SubjectID");
             rs.open(connection(), sql, params);
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {

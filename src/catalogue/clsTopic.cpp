@@ -84,7 +84,7 @@ bool clsTopic::RetriveGrid(FlexGrid* grid, const QString& /*topicId*/, const QSt
             }
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname, topicNo");
+            sql += QStringLiteral(" ORDER BY boardname, classname, subjectname, topicNo, CC_Topic.TopicID");
             rs.open(connection(), sql, params);
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {
