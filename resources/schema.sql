@@ -210,6 +210,8 @@ CREATE TABLE CC_Question (
     IsApproved      INTEGER DEFAULT 0
 );
 CREATE INDEX IX_CC_Question_ChapterID ON CC_Question (ChapterID, IsApproved);
+-- A chapter's questions in id order, as its question list pages through them.
+CREATE INDEX IX_CC_Question_ChapterOrder ON CC_Question (ChapterID, QuestionID);
 CREATE INDEX IX_CC_Question_TopicID ON CC_Question (TopicID);
 CREATE INDEX IX_CC_Question_QuestionTypeID ON CC_Question (QuestionTypeID);
 CREATE INDEX IX_CC_Question_QuestionLevelID ON CC_Question (QuestionLevelID);

@@ -153,7 +153,8 @@ bool CatalogueRecord::fillGrid(
         }
         modMainModule::RecordsLabelText = m_label;
 
-        for (int n = 1; !m_rs.eof() && m_rs.absolutePage() <= page; ++n) {
+        // The page is checked first: the end of the list is known only by reading the row there.
+        for (int n = 1; m_rs.absolutePage() <= page && !m_rs.eof(); ++n) {
             m_lastIncluded = m_rs.absolutePosition() == count;
             grid->setRows(n + 1);
             grid->setRow(n);

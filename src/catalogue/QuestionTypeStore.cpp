@@ -50,7 +50,7 @@ QList<QuestionTypeRow> QuestionTypeStore::builtInTypes()
 QList<QuestionTypeRow> QuestionTypeStore::userTypes()
 {
     return readTypes(QStringLiteral("SELECT QuestionTypeID, QuestionTypeName, QuestionTypeID1 FROM CC_QuestionType "
-                                    "WHERE QuestionTypeID > ? ORDER BY QuestionTypeName"),
+                                    "WHERE QuestionTypeID > ? ORDER BY QuestionTypeName, QuestionTypeID"),
         { kLastBuiltInId });
 }
 

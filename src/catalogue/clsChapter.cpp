@@ -92,7 +92,7 @@ bool clsChapter::RetriveGrid(FlexGrid* grid, const QString& boardId, const QStri
             where.ids(QStringLiteral("CC_Class.ClassId"), classId);
             where.subjects(QStringLiteral("CC_Chapter.SubjectID"), subjectId);
             where.nameContains(QStringLiteral("CC_Chapter.CHAPTERNAME"), searchText);
-            sql += where.sql() + QStringLiteral(" ORDER BY boardname, classname, subjectname, chapternumber");
+            sql += where.sql() + QStringLiteral(" ORDER BY boardname, classname, subjectname, chapternumber, CC_Chapter.ChapterID");
             rs.open(connection(), sql, where.params());
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {

@@ -43,7 +43,7 @@ bool clsClass::RetriveGrid(
             const QString like = QStringLiteral("CC_Class.CLASSNAME LIKE ?") + QLatin1String(db::kLikeEscape);
             sql += QStringLiteral(" (%1 OR %1 OR %1)").arg(like);
             params << db::likeContains(typed) << db::likeContains(upper) << db::likeContains(capitalised);
-            sql += QStringLiteral(" ORDER BY boardname, classname");
+            sql += QStringLiteral(" ORDER BY boardname, classname, CC_Class.ClassID");
             rs.open(connection(), sql, params);
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {

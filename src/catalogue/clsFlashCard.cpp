@@ -123,7 +123,7 @@ bool clsFlashCard::RetriveGrid(FlexGrid* grid, const QString& subjectId, const Q
                 params << db::likeContains(modMainModule::EncryptText(form, 1));
 
             sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))
-                + QStringLiteral(" ORDER BY CC_FlashCard.Sequence DESC");
+                + QStringLiteral(" ORDER BY CC_FlashCard.Sequence DESC, CC_FlashCard.FlashCardID DESC");
             rs.open(connection(), sql, params);
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {

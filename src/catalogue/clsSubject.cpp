@@ -39,7 +39,7 @@ bool clsSubject::RetriveGrid(FlexGrid* grid, const QString& subjectName, const Q
             where.ids(QStringLiteral("CC_Board.BOARDID"), boardId);
             where.ids(QStringLiteral("CC_SUBJECT.ClassID"), classId);
             where.nameContains(QStringLiteral("CC_SUBJECT.SUBJECTNAME"), subjectName);
-            sql += where.sql() + QStringLiteral(" ORDER BY boardname, classname, subjectname");
+            sql += where.sql() + QStringLiteral(" ORDER BY boardname, classname, subjectname, CC_Subject.SubjectID");
             rs.open(connection(), sql, where.params());
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {

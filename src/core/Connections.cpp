@@ -1,6 +1,7 @@
 #include "core/Connections.h"
 
 #include "core/Alert.h"
+#include "core/ListIndexes.h"
 #include "core/SystemInfo.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
@@ -102,6 +103,7 @@ void ConnectMDBDataBase()
     try {
         DBConnection = std::make_unique<db::Connection>();
         DBConnection->open(LocalDatabasePath(), DatabaseKey());
+        AddListIndexes(*DBConnection);
         QuestionImagePath = ImageFolderOf(LocalDatabasePath());
         MediaPath = MediaFolderOf(LocalDatabasePath());
         ConnectedDatabaseText.clear();
@@ -128,6 +130,7 @@ bool ConnectNetworkDatabase()
         MediaPath = MediaFolderOf(NetworkDatabasePath);
         platform::pause(1000);
         connection->open(NetworkDatabasePath, DatabaseKey());
+        AddListIndexes(*connection);
         DBConnection = std::move(connection);
         ConnectedDatabaseText = NetworkDatabasePath;
         return true;

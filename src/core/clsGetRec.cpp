@@ -240,12 +240,23 @@ QString subjectSubSelect(const QString& chapterColumn)
                                           " (SELECT SUBJECTID FROM CC_SUBJECT WHERE SUBJECTID = ?))");
 }
 
-QString orderBy(const QString& sort, bool descending = false)
+// The sort a caller gave, ended by the row's id so that rows of equal sort keys keep one order
+// from page to page; the id runs the way the last term does.
+QString orderBy(const QString& sort, const QString& id, bool descending = false)
 {
     // A sort of spaces is present and makes the statement fail, as callers expect of it.
     if (sort.isEmpty())
         return {};
-    return QStringLiteral(" ORDER BY ") + sort + (descending ? QStringLiteral(" DESC") : QString());
+    static const QRegularExpression lastTerm(QStringLiteral("(?:^|,)\\s*(?:\\w+\\.)?(\\w+)(\\s+(?:ASC|DESC))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch last = lastTerm.match(sort);
+    const QString idName = id.mid(id.indexOf(QLatin1Char('.')) + 1);
+    const bool lastDescending
+        = descending || last.captured(2).trimmed().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    QString text = QStringLiteral(" ORDER BY ") + sort + (descending ? QStringLiteral(" DESC") : QString());
+    if (!last.hasMatch() || last.captured(1).compare(idName, Qt::CaseInsensitive) != 0)
+        text += QStringLiteral(", ") + id + (lastDescending ? QStringLiteral(" DESC") : QString());
+    return text;
 }
 
 db::Connection& connection()
@@ -325,7 +336,7 @@ void clsGetRec::CC_BOARD(db::Recordset& rs, const QString& columns, const QStrin
             c.like(QStringLiteral("BOARDNAME"), boardName, 1);
         if (!isBlank(description))
             c.like(QStringLiteral("DESCRIPTION"), description, 1);
-        openQuery(rs, select(columns, " FROM CC_BOARD CCB"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM CC_BOARD CCB"), {}, c, orderBy(sort, QStringLiteral("CCB.BoardID")));
     });
 }
 
@@ -343,7 +354,7 @@ void clsGetRec::CC_CLASS(db::Recordset& rs, const QString& columns, const QStrin
             c.like(QStringLiteral("CLASSNAME"), className);
         if (!isBlank(description))
             c.like(QStringLiteral("DESCRIPTION"), description);
-        openQuery(rs, select(columns, " FROM CC_CLASS CCC"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM CC_CLASS CCC"), {}, c, orderBy(sort, QStringLiteral("CCC.CLASSID")));
     });
 }
 
@@ -365,7 +376,7 @@ void clsGetRec::CC_SUBJECT(db::Recordset& rs, const QString& columns, const QStr
             c.like(QStringLiteral("DESCRIPTION"), description, 1);
             c.like(QStringLiteral("TIPSTRICKS"), description, 1);
         }
-        openQuery(rs, select(columns, " FROM CC_SUBJECT CCS"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM CC_SUBJECT CCS"), {}, c, orderBy(sort, QStringLiteral("CCS.SUBJECTID")));
     });
 }
 
@@ -396,7 +407,7 @@ void clsGetRec::CC_CHAPTER(db::Recordset& rs, const QString& columns, const QStr
             c.chapterSubSelect(boardSubSelect(chapter), boardId);
         if (isPositive(classId))
             c.chapterSubSelect(classSubSelect(chapter), classId);
-        openQuery(rs, select(columns, " FROM CC_CHAPTER CCC"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM CC_CHAPTER CCC"), {}, c, orderBy(sort, chapter));
     });
 }
 
@@ -416,7 +427,7 @@ void clsGetRec::CC_TOPICS(db::Recordset& rs, const QString& columns, const QStri
             c.like(QStringLiteral("TOPICNAME"), topicName);
         if (!isBlank(topicDescription))
             c.like(QStringLiteral("TOPICDESCRIPTION"), topicDescription);
-        openQuery(rs, select(columns, " FROM CC_TOPIC CCT"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM CC_TOPIC CCT"), {}, c, orderBy(sort, QStringLiteral("CCT.TOPICID")));
     });
 }
 
@@ -431,7 +442,8 @@ void questionTypes(db::Recordset& rs, const QString& columns, const QString& typ
         Condition c;
         if (!isBlank(typeIds))
             c.ids(QStringLiteral("QUESTIONTYPEID"), typeIds);
-        openQuery(rs, select(columns, " FROM CC_QUESTIONTYPE CCQT"), {}, c, orderBy(sort), fixedTail);
+        openQuery(rs, select(columns, " FROM CC_QUESTIONTYPE CCQT"), {}, c,
+            orderBy(sort, QStringLiteral("CCQT.QUESTIONTYPEID")), fixedTail);
     });
 }
 
@@ -464,7 +476,8 @@ void clsGetRec::CC_QUESTION_LEVEL(db::Recordset& rs, const QString& columns, con
         Condition c;
         if (!isBlank(levelIds))
             c.ids(QStringLiteral("QUESTIONLEVELID"), levelIds);
-        openQuery(rs, select(columns, " FROM CC_QUESTIONLEVEL CCQL"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM CC_QUESTIONLEVEL CCQL"), {}, c,
+            orderBy(sort, QStringLiteral("CCQL.QUESTIONLEVELID")));
     });
 }
 
@@ -477,7 +490,7 @@ void clsGetRec::CC_TESTTYPE(db::Recordset& rs, const QString& columns, const QSt
             c.ids(QStringLiteral("TesttypeID"), testTypeIds);
         if (!isBlank(testTypeName))
             c.like(QStringLiteral("TESTTYPE"), testTypeName);
-        openQuery(rs, select(columns, " FROM T_TESTTYPES TTT"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM T_TESTTYPES TTT"), {}, c, orderBy(sort, QStringLiteral("TTT.TESTTYPEID")));
     });
 }
 
@@ -490,7 +503,7 @@ void clsGetRec::CC_USER(db::Recordset& rs, const QString& columns, const QString
             c.ids(QStringLiteral("UserID"), userIds);
         if (!isBlank(userName))
             c.like(QStringLiteral("USERNAME"), userName);
-        openQuery(rs, select(columns, " FROM Admin_User ADU"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM Admin_User ADU"), {}, c, orderBy(sort, QStringLiteral("ADU.UserID")));
     });
 }
 
@@ -506,7 +519,8 @@ void clsGetRec::CC_SUBMITTER(db::Recordset& rs, const QString& columns, const QS
             c.like(QStringLiteral("FIRSTNAME"), firstName, 1);
         if (!isBlank(lastName))
             c.like(QStringLiteral("LASTNAME"), lastName, 1);
-        openQuery(rs, select(columns, " FROM CC_SUBMITTER CCB"), {}, c, orderBy(sort, true));
+        openQuery(rs, select(columns, " FROM CC_SUBMITTER CCB"), {}, c,
+            orderBy(sort, QStringLiteral("CCB.SUBMITTERID"), true));
     });
 }
 
@@ -546,7 +560,8 @@ void clsGetRec::CC_QUESTION(db::Recordset& rs, const QString& columns, const QSt
             c.chapterSubSelect(subjectSubSelect(chapter), subjectId);
         if (!isBlank(isDemo))
             c.truthValue(QStringLiteral("IsDemo"), isDemo);
-        openQuery(rs, select(columns, " FROM CC_QUESTION CCQ"), {}, c, orderBy(sort, true));
+        openQuery(
+            rs, select(columns, " FROM CC_QUESTION CCQ"), {}, c, orderBy(sort, QStringLiteral("CCQ.QUESTIONID"), true));
     });
 }
 
@@ -566,7 +581,7 @@ void clsGetRec::CC_ANSWER(db::Recordset& rs, const QString& columns, const QStri
             c.like(QStringLiteral("ANSWERTEXT"), answerText);
         if (!isBlank(correctSequences))
             c.ids(QStringLiteral("CORRECTSEQUENCE"), correctSequences);
-        openQuery(rs, select(columns, " FROM CC_ANSWER CCA"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM CC_ANSWER CCA"), {}, c, orderBy(sort, QStringLiteral("CCA.ANSWERID")));
     });
 }
 
@@ -581,7 +596,8 @@ void clsGetRec::CC_QUESTION_YEAR(db::Recordset& rs, const QString& columns, cons
             c.ids(QStringLiteral("QUESTIONID"), questionIds);
         if (!isBlank(years))
             c.add(QStringLiteral("QUESTIONYEAR = ?"), {years});
-        openQuery(rs, select(columns, " FROM CC_QUESTIONYEAR CCQY"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM CC_QUESTIONYEAR CCQY"), {}, c,
+            orderBy(sort, QStringLiteral("CCQY.QUESTIONYEARID")));
     });
 }
 
@@ -605,7 +621,7 @@ void clsGetRec::CC_FLASH_CARD(db::Recordset& rs, const QString& columns, const Q
         if (isPositive(subjectIds))
             c.ids(QStringLiteral("CCC.SUBJECTID"), subjectIds);
         openQuery(rs, select(columns, " FROM CC_FLASHCARD CCFC, CC_CHAPTER CCC"),
-                  QStringLiteral("CCFC.CHAPTERID = CCC.CHAPTERID"), c, orderBy(sort));
+            QStringLiteral("CCFC.CHAPTERID = CCC.CHAPTERID"), c, orderBy(sort, QStringLiteral("CCFC.FLASHCARDID")));
     });
 }
 
@@ -620,7 +636,7 @@ void clsGetRec::CC_FORMULA(db::Recordset& rs, const QString& columns, const QStr
             c.ids(QStringLiteral("CCF.SUBJECTID"), subjectIds);
         if (!isBlank(formulaText))
             c.like(QStringLiteral("FORMULATEXT"), formulaText);
-        openQuery(rs, select(columns, " FROM CC_FORMULA CCF"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM CC_FORMULA CCF"), {}, c, orderBy(sort, QStringLiteral("CCF.FORMULAID")));
     });
 }
 
@@ -640,7 +656,7 @@ void clsGetRec::ADMIN_USER(db::Recordset& rs, const QString& columns, const QStr
             c.add(QStringLiteral("AU.USERPASSWORD = ?"), {passwordDigest});
         if (!isBlank(roleIds))
             c.ids(QStringLiteral("AU.ROLE"), roleIds);
-        openQuery(rs, select(columns, " FROM Admin_User AU"), {}, c, orderBy(sort));
+        openQuery(rs, select(columns, " FROM Admin_User AU"), {}, c, orderBy(sort, QStringLiteral("AU.UserID")));
     });
 }
 
@@ -701,6 +717,6 @@ void clsGetRec::T_Template(db::Recordset& rs, const QString& /*columns*/, const 
         if (!isBlank(templateName))
             c.like(QStringLiteral("TemplateName"), templateName);
         openQuery(rs, QStringLiteral("SELECT TemplateID,TemplateName,Duration FROM T_TEMPLATE"), {}, c,
-                  orderBy(sort));
+            orderBy(sort, QStringLiteral("TemplateID")));
     });
 }

@@ -1,9 +1,12 @@
 #include "platform/Database.h"
 
+#include "platform/SqlShape.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <sqlcipher/sqlite3.h>
 
 namespace db {
@@ -325,7 +328,79 @@ void Transaction::rollback()
 }
 
 // ---------------------------------------------------------------------------
+namespace {
+
+[[noreturn]] void raiseNoCurrentRecord()
+{
+    throw platform::Error(
+        ErrNoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+}
+
+[[noreturn]] void raiseOutOfRange()
+{
+    throw platform::Error(3001,
+        QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or "
+                       "are in conflict with one another."));
+}
+
+QString quotedName(const char* name)
+{
+    return QLatin1Char('"') + QString::fromUtf8(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        + QLatin1Char('"');
+}
+
+// What the table says of the column a result column is read from.
+struct ColumnOrigin
+{
+    QString name; // empty when the result is no plain table column
+    bool notNull = false;
+    bool rowKey = false; // the table's only key column: no two rows share a value, none is null
+};
+
+ColumnOrigin originOf(sqlite3* db, sqlite3_stmt* st, int column)
+{
+    ColumnOrigin o;
+    const char* dbName = sqlite3_column_database_name(st, column);
+    const char* table = sqlite3_column_table_name(st, column);
+    const char* origin = sqlite3_column_origin_name(st, column);
+    if (!dbName || !table || !origin)
+        return o;
+    const char* type = nullptr;
+    const char* collation = nullptr;
+    int notNull = 0, primaryKey = 0, autoIncrement = 0;
+    if (sqlite3_table_column_metadata(
+            db, dbName, table, origin, &type, &collation, &notNull, &primaryKey, &autoIncrement)
+        != SQLITE_OK)
+        return o;
+    o.name = QString::fromUtf8(origin);
+    o.notNull = notNull != 0;
+    if (!primaryKey)
+        return o;
+    sqlite3_stmt* info = nullptr;
+    const QByteArray pragma = (QStringLiteral("PRAGMA ") + quotedName(dbName) + QStringLiteral(".table_info(")
+        + quotedName(table) + QLatin1Char(')'))
+                                  .toUtf8();
+    int keyColumns = 0;
+    if (sqlite3_prepare_v2(db, pragma.constData(), pragma.size(), &info, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(info) == SQLITE_ROW)
+            if (sqlite3_column_int(info, 5) > 0)
+                ++keyColumns;
+    }
+    sqlite3_finalize(info);
+    // An INTEGER key is the row id itself and never null; another single key is unique but SQLite
+    // lets it hold nulls unless the column says NOT NULL.
+    const bool integerKey = type && qstricmp(type, "INTEGER") == 0;
+    o.rowKey = keyColumns == 1 && (integerKey || notNull);
+    o.notNull = o.notNull || o.rowKey;
+    return o;
+}
+
+} // namespace
+
 struct Recordset::Impl {
+    // Where a read of rows starts from: the list's ends, or the rows held (keyset).
+    enum class Anchor { Start, End, AfterHeld, BeforeHeld };
+
     Connection* conn = nullptr;
     std::weak_ptr<const int> connAlive;
     QString sql;
@@ -335,27 +410,54 @@ struct Recordset::Impl {
     bool inMemory = false;
     qint64 count = 0;
     qint64 windowStart = 0;
-    QList<QVariantList> rows; // the rows [windowStart, windowStart + rows.size())
+    QList<QVariantList> rows; // the rows [windowStart, windowStart + rows.size()); keyed rows end in their sort key
     qint64 pos = 0;           // 0-based; -1 before the first row, count after the last
     int pageSize = 10;
 
+    // A list ordered by a key that ends in a unique column is read a page at a time from its
+    // neighbours' sort key; any other query in windows by OFFSET.
+    bool keyed = false;
+    SelectShape shape;
+    QList<bool> nullable; // per sort term
+    qint64 knownEnd = -1; // a forward read came back short here: the list ends there now
+    bool sequential = false; // the last move was MoveNext: reading straight on, so read ahead more
+
     bool holds(qint64 p) const { return p >= windowStart && p < windowStart + rows.size(); }
 
-    // Reads the window of rows that starts at first.
-    void load(qint64 first)
+    void checkAlive() const
     {
-        if (inMemory || holds(first))
-            return;
-        if (connAlive.expired())
+        if (!inMemory && connAlive.expired())
             throw platform::Error(ErrNoConnection, QStringLiteral("The connection of this record set is closed."));
+    }
+
+    void load(qint64 p)
+    {
+        if (inMemory || holds(p))
+            return;
+        checkAlive();
+        if (keyed)
+            loadKeyed(p);
+        else
+            loadWindow(p);
+    }
+
+    // Reads the window of rows that starts at first.
+    void loadWindow(qint64 first)
+    {
         const qint64 chunk = std::max<qint64>(kChunkRows, pageSize);
         // SQLite skips the OFFSET rows without reading their columns.
         Statement st(*conn, QStringLiteral("SELECT * FROM (") + sql + QStringLiteral("\n) LIMIT ? OFFSET ?"));
         QVariantList windowParams = params;
         windowParams << chunk << first;
         st.bindAll(windowParams);
+        rows = readRows(st, chunk);
+        windowStart = first;
+    }
+
+    static QList<QVariantList> readRows(Statement& st, qint64 limit)
+    {
         QList<QVariantList> fresh;
-        while (fresh.size() < chunk && st.step()) {
+        while (fresh.size() < limit && st.step()) {
             QVariantList row;
             const int n = st.columnCount();
             row.reserve(n);
@@ -363,22 +465,185 @@ struct Recordset::Impl {
                 row.append(st.value(c));
             fresh.append(std::move(row));
         }
+        return fresh;
+    }
+
+    // Reads the page that holds p (or, reading straight on, more rows from p) from whichever known
+    // place needs the fewest rows skipped: the rows held, or either end of the list.
+    void loadKeyed(qint64 p)
+    {
+        const qint64 ps = pageSize;
+        const qint64 heldEnd = windowStart + rows.size();
+        const bool anyHeld = !rows.isEmpty();
+        qint64 s = p - p % ps;
+        qint64 e = std::min(s + ps, count);
+        if (sequential && rows.size() >= ps && p == heldEnd) {
+            const qint64 ahead = std::min(std::max<qint64>(2 * rows.size(), ps), std::max<qint64>(kChunkRows, ps));
+            s = p;
+            e = std::min(count, p + ahead);
+        }
+        if (anyHeld && p >= heldEnd && s < heldEnd)
+            s = heldEnd;
+        if (anyHeld && p < windowStart && e > windowStart)
+            e = windowStart;
+        e = std::max(e, s + 1);
+
+        Anchor anchor = Anchor::Start;
+        qint64 skip = s;
+        const auto consider = [&](Anchor a, qint64 offset) {
+            if (offset >= 0 && offset < skip) {
+                anchor = a;
+                skip = offset;
+            }
+        };
+        if (anyHeld && s >= heldEnd) {
+            anchor = Anchor::AfterHeld;
+            skip = s - heldEnd;
+        } else if (anyHeld && e <= windowStart) {
+            anchor = Anchor::BeforeHeld;
+            skip = windowStart - e;
+        }
+        consider(Anchor::Start, s);
+        consider(Anchor::End, count - e);
+
+        const qint64 wanted = e - s;
+        const bool reversed = anchor == Anchor::End || anchor == Anchor::BeforeHeld;
+        QVariantList args;
+        QString text = selectKeyed(args, anchor, reversed);
+        text += QStringLiteral(" LIMIT ? OFFSET ?");
+        args << wanted << skip;
+        Statement st(*conn, text);
+        st.bindAll(args);
+        QList<QVariantList> fresh = readRows(st, wanted);
+        const qint64 got = fresh.size();
+        if (reversed) {
+            // Fewer rows than asked for before the anchor: they are the first of the list now.
+            std::reverse(fresh.begin(), fresh.end());
+            windowStart = got < wanted ? s : e - got;
+            knownEnd = -1;
+        } else {
+            windowStart = s;
+            knownEnd = got < wanted ? s + got : -1;
+        }
         rows = std::move(fresh);
-        windowStart = first;
+    }
+
+    // SELECT columns, sort keys FROM … WHERE … [AND after/before the rows held] ORDER BY …
+    QString selectKeyed(QVariantList& args, Anchor anchor, bool reversed) const
+    {
+        QString text = QStringLiteral("SELECT ") + shape.columns;
+        for (const SortTerm& t : shape.order)
+            text += QStringLiteral(", (") + t.expression + QLatin1Char(')');
+        text += QStringLiteral(" FROM ") + shape.from;
+        args = shape.columnParams;
+        args << shape.fromParams;
+        QStringList where;
+        if (!shape.where.isEmpty()) {
+            where << QLatin1Char('(') + shape.where + QLatin1Char(')');
+            args << shape.whereParams;
+        }
+        if (anchor == Anchor::AfterHeld || anchor == Anchor::BeforeHeld) {
+            const QVariantList& row = anchor == Anchor::AfterHeld ? rows.last() : rows.first();
+            where << followingKey(row.mid(names.size()), reversed, args);
+        }
+        if (!where.isEmpty())
+            text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        QStringList order;
+        for (const SortTerm& t : shape.order)
+            order << t.expression + ((t.descending != reversed) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        return text + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
+
+    // The rows that follow a sort key in the list's order (reversed: that precede it). SQLite sorts
+    // nulls first, so in a descending term they follow every value.
+    QString followingKey(const QVariantList& key, bool reversed, QVariantList& args) const
+    {
+        QString rest;
+        QVariantList restArgs;
+        for (qsizetype i = shape.order.size() - 1; i >= 0; --i) {
+            const bool desc = shape.order.at(i).descending != reversed;
+            const QString k = QLatin1Char('(') + shape.order.at(i).expression + QLatin1Char(')');
+            const QVariant& v = key.at(i);
+            QString after;
+            QVariantList afterArgs;
+            if (v.isNull()) {
+                after = desc ? QStringLiteral("0") : k + QStringLiteral(" IS NOT NULL");
+            } else {
+                after = !desc
+                    ? k + QStringLiteral(" > ?")
+                    : (nullable.at(i) ? QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(k) : k + QStringLiteral(" < ?"));
+                afterArgs << v;
+            }
+            if (rest.isEmpty()) {
+                rest = after;
+                restArgs = afterArgs;
+                continue;
+            }
+            const QString equal = v.isNull() ? k + QStringLiteral(" IS NULL") : k + QStringLiteral(" = ?");
+            rest = QStringLiteral("(%1 OR (%2 AND %3))").arg(after, equal, rest);
+            QVariantList combined = afterArgs;
+            if (!v.isNull())
+                combined << v;
+            restArgs = combined + restArgs;
+        }
+        // A range on the first term lets an index on it start at the key instead of the list's start.
+        const QVariant& first = key.first();
+        const bool firstDesc = shape.order.first().descending != reversed;
+        if (shape.order.size() > 1 && !first.isNull() && (!firstDesc || !nullable.first())) {
+            const QString k = QLatin1Char('(') + shape.order.first().expression + QLatin1Char(')');
+            args << first << restArgs;
+            return k + (firstDesc ? QStringLiteral(" <= ? AND ") : QStringLiteral(" >= ? AND ")) + rest;
+        }
+        args << restArgs;
+        return rest;
+    }
+
+    // Pages by sort key when the order ends in (or holds) a key no two rows share; false leaves the
+    // record set to read windows of the statement as it stands.
+    bool planKeyed(sqlite3_stmt* original)
+    {
+        if (!shape.simple || shape.leftJoin)
+            return false;
+        // A sort term naming a result column that is not the table column of that name would sort
+        // by one and page by the other.
+        for (const SortTerm& t : shape.order) {
+            if (!t.bareName || t.expression.contains(QLatin1Char('.')))
+                continue;
+            for (int c = 0; c < names.size(); ++c) {
+                if (names.at(c).compare(t.expression.trimmed(), Qt::CaseInsensitive) != 0)
+                    continue;
+                const char* origin = sqlite3_column_origin_name(original, c);
+                if (!origin || QString::fromUtf8(origin).compare(names.at(c), Qt::CaseInsensitive) != 0)
+                    return false;
+            }
+        }
+        QVariantList args;
+        try {
+            Statement probe(*conn, selectKeyed(args, Anchor::Start, false));
+            if (probe.columnCount() != names.size() + shape.order.size())
+                return false;
+            bool total = false;
+            for (qsizetype i = 0; i < shape.order.size(); ++i) {
+                const ColumnOrigin o = originOf(conn->handle(), probe.handle(), int(names.size() + i));
+                nullable.append(!o.notNull);
+                total = total || o.rowKey;
+            }
+            return total;
+        } catch (const platform::Error&) {
+            return false;
+        }
     }
 
     const QVariantList& current() const
     {
         if (!open)
             throw platform::Error(ErrNoConnection, QStringLiteral("The record set is closed."));
-        if (pos < 0 || pos >= count)
-            throw platform::Error(ErrNoCurrentRecord,
-                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        if (pos < 0 || pos >= count || (knownEnd >= 0 && pos >= knownEnd))
+            raiseNoCurrentRecord();
         const_cast<Impl*>(this)->load(pos);
         // The table may have shrunk since the count was taken.
         if (!holds(pos))
-            throw platform::Error(ErrNoCurrentRecord,
-                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+            raiseNoCurrentRecord();
         return rows.at(pos - windowStart);
     }
 };
@@ -406,27 +671,34 @@ void Recordset::open(Connection& conn, const QString& sql, const QVariantList& p
     st.bindAll(params);
     for (int c = 0; c < st.columnCount(); ++c)
         d->names.append(st.columnName(c));
-    // Read the first window; when the query has more rows, count them without holding them.
-    QList<QVariantList> first;
-    bool more = false;
-    while (st.step()) {
-        if (first.size() == kChunkRows) {
-            more = true;
-            break;
-        }
-        QVariantList row;
-        for (int c = 0; c < d->names.size(); ++c)
-            row.append(st.value(c));
-        first.append(std::move(row));
+
+    d->shape = splitSelect(sql, params);
+    if (d->planKeyed(st.handle())) {
+        // Counting the FROM and WHERE alone reads no column and sorts nothing; the rows wait until
+        // a page is asked for, when the page size is known.
+        d->keyed = true;
+        QString counting = QStringLiteral("SELECT COUNT(*) FROM ") + d->shape.from;
+        if (!d->shape.where.isEmpty())
+            counting += QStringLiteral(" WHERE ") + d->shape.where;
+        Statement counter(conn, counting);
+        counter.bindAll(d->shape.fromParams + d->shape.whereParams);
+        d->count = counter.step() ? counter.value(0).toLongLong() : 0;
+        d->pos = 0;
+        d->open = true;
+        return;
     }
-    d->rows = std::move(first);
+
+    // Read the first window; when the query has more rows, count them without holding them.
+    d->rows = Impl::readRows(st, kChunkRows + 1);
+    const bool more = d->rows.size() > kChunkRows;
+    if (more)
+        d->rows.removeLast();
     d->windowStart = 0;
     d->count = d->rows.size();
     if (more) {
-        // Counting "1" per row keeps SQLite from reading the columns of every row; the LIMIT keeps
-        // the inner query from being merged into the count, which would bring them back.
-        Statement counter(conn, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (") + sql +
-                                    QStringLiteral("\n) LIMIT -1)"));
+        // Without its ORDER BY the statement can be merged into the count, which then reads no column.
+        Statement counter(
+            conn, QStringLiteral("SELECT COUNT(*) FROM (") + withoutClosingOrderBy(sql) + QStringLiteral("\n)"));
         counter.bindAll(params);
         if (counter.step())
             d->count = counter.value(0).toLongLong();
@@ -471,7 +743,17 @@ bool Recordset::isOpen() const
 
 bool Recordset::eof() const
 {
-    return !d->open || d->pos >= d->count || d->count == 0;
+    if (!d->open || d->pos >= d->count || d->count == 0)
+        return true;
+    // Whether a row is still there is known once it is read: rows deleted since the count was taken
+    // end the list sooner. A read that fails leaves the error to the field read.
+    if (d->keyed && d->pos >= 0 && !d->holds(d->pos) && d->knownEnd < 0) {
+        try {
+            d->load(d->pos);
+        } catch (const std::exception&) {
+        }
+    }
+    return d->knownEnd >= 0 && d->pos >= d->knownEnd;
 }
 
 bool Recordset::bof() const
@@ -486,22 +768,26 @@ qint64 Recordset::recordCount() const
 
 void Recordset::moveFirst()
 {
+    d->sequential = false;
     d->pos = 0;
 }
 
 void Recordset::moveLast()
 {
+    d->sequential = false;
     d->pos = d->count > 0 ? d->count - 1 : 0;
 }
 
 void Recordset::moveNext()
 {
+    d->sequential = true;
     if (d->pos < d->count)
         ++d->pos;
 }
 
 void Recordset::movePrevious()
 {
+    d->sequential = false;
     if (d->pos >= 0)
         --d->pos;
 }
@@ -527,7 +813,8 @@ int Recordset::fieldIndex(const QString& name) const
 QVariant Recordset::field(int index) const
 {
     const QVariantList& row = d->current();
-    if (index < 0 || index >= row.size())
+    // A keyed row carries its sort key after the fields.
+    if (index < 0 || index >= (d->keyed ? d->names.size() : row.size()))
         throw platform::Error(ErrFieldNotFound,
                               QStringLiteral("Item cannot be found in the collection corresponding to the requested "
                                              "name or ordinal."));
@@ -590,14 +877,14 @@ qint64 Recordset::absolutePage() const
     return d->pos / d->pageSize + 1;
 }
 
+// The rows are read when a field is; a move alone reads nothing.
 void Recordset::setAbsolutePage(qint64 page)
 {
     if (page < 1 || page > pageCount())
-        throw platform::Error(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or "
-                                                   "are in conflict with one another."));
+        raiseOutOfRange();
+    d->checkAlive();
+    d->sequential = false;
     d->pos = (page - 1) * d->pageSize;
-    if (!d->inMemory)
-        d->load(d->pos);
 }
 
 qint64 Recordset::absolutePosition() const
@@ -610,11 +897,10 @@ qint64 Recordset::absolutePosition() const
 void Recordset::setAbsolutePosition(qint64 position)
 {
     if (position < 1 || position > d->count)
-        throw platform::Error(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or "
-                                                   "are in conflict with one another."));
+        raiseOutOfRange();
+    d->checkAlive();
+    d->sequential = false;
     d->pos = position - 1;
-    if (!d->inMemory)
-        d->load(d->pos);
 }
 
 qint64 Recordset::cachedRowCount() const

@@ -90,6 +90,7 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     QVariant value(int i) const;
+    sqlite3_stmt* handle() const { return m_stmt; }
 
 private:
     Connection& m_conn;
@@ -118,6 +119,15 @@ private:
 // A client-side record set with the members the program's lists rely on.
 // Opened on a query it reads rows in windows, so a page of a large list fetches
 // that page and not the table. It can also be built in memory (field list plus rows).
+//
+// A plain SELECT … FROM … [WHERE …] ORDER BY … whose order holds a key no two rows share (a table's
+// only key column, as every list order ends in its row's id) is counted over its FROM and WHERE
+// alone and read a page at a time: the page after or before the rows held continues from their
+// sort key, the first and last pages are read from their end of the list, and only a jump far from
+// both ends and from the rows held skips rows. Sort terms are repeated in a WHERE, so they name
+// columns rather than result aliases (an alias makes the record set fall back to reading windows by
+// OFFSET). The count is taken once; a page moved to after other users added or deleted rows shows
+// the rows that now follow the rows held, and reads as end of file where the list now ends.
 class Recordset
 {
 public:

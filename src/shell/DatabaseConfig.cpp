@@ -2,6 +2,7 @@
 
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/ListIndexes.h"
 #include "core/SystemInfo.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
@@ -29,6 +30,7 @@ long OpenMDB(const QString& path)
     try {
         auto connection = std::make_unique<db::Connection>();
         connection->open(path, modMainModule::DatabaseKey());
+        modMainModule::AddListIndexes(*connection);
         // Only a file that opened moves the picture and media folders: a failed choice keeps the
         // folders of the database still in use.
         modMainModule::DBConnection = std::move(connection);

@@ -154,7 +154,8 @@ void UserStore::openUserList(db::Recordset& rs, const QString& columns, const QS
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Admin_User");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR "));
+    // The user id ends the order, so users of one name keep their order from page to page.
     if (!sortColumn.trimmed().isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + sortColumn;
+        sql += QStringLiteral(" ORDER BY ") + sortColumn + QStringLiteral(", UserID");
     rs.open(m_conn, sql, params);
 }

@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/ListIndexes.h"
 #include "core/Processing.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
@@ -261,6 +262,8 @@ void frmBackup::reopen(const QString& databaseFile)
     // The same file again, with the folders and texts that belong to it left as they were.
     auto conn = std::make_unique<db::Connection>();
     conn->open(databaseFile, DatabaseKey());
+    // A restored file may be an older one.
+    AddListIndexes(*conn);
     DBConnection = std::move(conn);
 }
 
