@@ -96,12 +96,30 @@ QString MediaFolderOf(const QString& databasePath)
     return databasePath.left(cut + 1) + QStringLiteral("media");
 }
 
+void OpenDatabaseFile(db::Connection& connection, const QString& path)
+{
+    OpenDatabaseFile(connection, path, DatabaseKey());
+}
+
+void OpenDatabaseFile(db::Connection& connection, const QString& path, const QByteArray& key)
+{
+    connection.open(path, key);
+    const qint64 found = connection
+                             .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                                                    "name IN ('ADMIN_USER', 'T_Configuration')"))
+                             .toLongLong();
+    if (found != 2) {
+        connection.close();
+        throw platform::Error(db::ErrNotADatabase, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    }
+}
+
 void ConnectMDBDataBase()
 {
     std::optional<platform::WaitCursor> wait(std::in_place);
     try {
         DBConnection = std::make_unique<db::Connection>();
-        DBConnection->open(LocalDatabasePath(), DatabaseKey());
+        OpenDatabaseFile(*DBConnection, LocalDatabasePath());
         QuestionImagePath = ImageFolderOf(LocalDatabasePath());
         MediaPath = MediaFolderOf(LocalDatabasePath());
         ConnectedDatabaseText.clear();
@@ -127,7 +145,7 @@ bool ConnectNetworkDatabase()
         QuestionImagePath = ImageFolderOf(NetworkDatabasePath);
         MediaPath = MediaFolderOf(NetworkDatabasePath);
         platform::pause(1000);
-        connection->open(NetworkDatabasePath, DatabaseKey());
+        OpenDatabaseFile(*connection, NetworkDatabasePath);
         DBConnection = std::move(connection);
         ConnectedDatabaseText = NetworkDatabasePath;
         return true;
