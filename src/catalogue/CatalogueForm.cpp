@@ -802,6 +802,7 @@ void CatalogueForm::imgGo_Click()
     try {
         if (m_variant.goIgnoredWhileLoading && GridLoading)
             return;
+        modUtility::TakeSearchText(m_txtSearch, ActiveFormTitle);
         ShowNoDataMessage = true;
         ExecuteAction(action::INT_LIST, -1);
     } catch (const std::exception& e) {

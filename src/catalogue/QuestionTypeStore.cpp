@@ -69,7 +69,7 @@ QString QuestionTypeStore::storedName(const QString& name)
 bool QuestionTypeStore::nameTaken(const QString& name, qint64 exceptId)
 {
     const QVariant count = connection().scalar(
-        QStringLiteral("SELECT COUNT(*) FROM CC_QuestionType WHERE UPPER(TRIM(QuestionTypeName)) = UPPER(?) "
+        QStringLiteral("SELECT COUNT(*) FROM CC_QuestionType WHERE TRIM(QuestionTypeName) = ? COLLATE FOLDCASE "
                        "AND QuestionTypeID <> ?"),
         { name.trimmed(), exceptId });
     return count.toLongLong() > 0;

@@ -127,7 +127,8 @@ bool frmBoard::Findingerror()
 
 bool frmBoard::checkDuplicateEntry()
 {
-    return anotherRecordMatches(QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_BOARD WHERE BOARDNAME = ?"),
+    return anotherRecordMatches(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_BOARD WHERE BOARDNAME = ? COLLATE FOLDCASE"),
         { CatalogueRecord::storedText(m_txtBoardName->text()) }, QStringLiteral("BOARDID"));
 }
 

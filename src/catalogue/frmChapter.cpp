@@ -494,8 +494,9 @@ bool frmChapter::checkDuplicateEntry()
 bool frmChapter::checkDuplicateName()
 {
     return SharedConnection()
-               .scalar(QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_Chapter WHERE (ChapterNAME = ? OR "
-                                      "ChapterNumber = ?) AND SUBJECTID = ? AND ChapterID <> ?"),
+               .scalar(QStringLiteral(
+                           "SELECT count(*) AS TOTALRECORD FROM CC_Chapter WHERE (ChapterNAME = ? COLLATE FOLDCASE OR "
+                           "ChapterNumber = ?) AND SUBJECTID = ? AND ChapterID <> ?"),
                    { CatalogueRecord::storedText(m_txtChapter->text()),
                        clsChapter::NumberValue(m_txtChapterNumber->text()), chosenId(m_cboSubject), CurrentChapterId })
                .toLongLong()

@@ -276,7 +276,8 @@ bool frmClass::Findingerror()
 bool frmClass::checkDuplicateEntry()
 {
     return anotherRecordMatches(
-        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_CLASS WHERE CLASSNAME = ? AND BOARDID = ?"),
+        QStringLiteral(
+            "SELECT count(*) AS TOTALRECORD FROM CC_CLASS WHERE CLASSNAME = ? COLLATE FOLDCASE AND BOARDID = ?"),
         { CatalogueRecord::storedText(m_txtClass->text()), chosenBoardId() }, QStringLiteral("CLASSID"));
 }
 

@@ -305,7 +305,8 @@ bool frmSubject::Findingerror()
 bool frmSubject::checkDuplicateEntry()
 {
     return anotherRecordMatches(
-        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_SUBJECT WHERE SUBJECTNAME = ? AND CLASSID = ?"),
+        QStringLiteral(
+            "SELECT count(*) AS TOTALRECORD FROM CC_SUBJECT WHERE SUBJECTNAME = ? COLLATE FOLDCASE AND CLASSID = ?"),
         { CatalogueRecord::storedText(m_txtSubjectName->text()), chosenId(m_cboClass) }, QStringLiteral("SUBJECTID"));
 }
 

@@ -356,7 +356,8 @@ bool frmTopic::checkDuplicateEntry()
 bool frmTopic::checkDuplicateName()
 {
     return anotherRecordMatches(
-        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TOPICNAME = ? AND CHAPTERID = ?"),
+        QStringLiteral(
+            "SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TOPICNAME = ? COLLATE FOLDCASE AND CHAPTERID = ?"),
         { CatalogueRecord::storedText(m_txtTopicName->text()), chosenId(m_cboChapter) }, QStringLiteral("TOPICID"));
 }
 

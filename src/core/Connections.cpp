@@ -97,13 +97,32 @@ QString MediaFolderOf(const QString& databasePath)
     return databasePath.left(cut + 1) + QStringLiteral("media");
 }
 
+void OpenDatabaseFile(db::Connection& connection, const QString& path)
+{
+    OpenDatabaseFile(connection, path, DatabaseKey());
+    // The file in use may be an older one without the list indexes.
+    AddListIndexes(connection);
+}
+
+void OpenDatabaseFile(db::Connection& connection, const QString& path, const QByteArray& key)
+{
+    connection.open(path, key);
+    const qint64 found = connection
+                             .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                                                    "name IN ('ADMIN_USER', 'T_Configuration')"))
+                             .toLongLong();
+    if (found != 2) {
+        connection.close();
+        throw platform::Error(db::ErrNotADatabase, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    }
+}
+
 void ConnectMDBDataBase()
 {
     std::optional<platform::WaitCursor> wait(std::in_place);
     try {
         DBConnection = std::make_unique<db::Connection>();
-        DBConnection->open(LocalDatabasePath(), DatabaseKey());
-        AddListIndexes(*DBConnection);
+        OpenDatabaseFile(*DBConnection, LocalDatabasePath());
         QuestionImagePath = ImageFolderOf(LocalDatabasePath());
         MediaPath = MediaFolderOf(LocalDatabasePath());
         ConnectedDatabaseText.clear();
@@ -129,8 +148,7 @@ bool ConnectNetworkDatabase()
         QuestionImagePath = ImageFolderOf(NetworkDatabasePath);
         MediaPath = MediaFolderOf(NetworkDatabasePath);
         platform::pause(1000);
-        connection->open(NetworkDatabasePath, DatabaseKey());
-        AddListIndexes(*connection);
+        OpenDatabaseFile(*connection, NetworkDatabasePath);
         DBConnection = std::move(connection);
         ConnectedDatabaseText = NetworkDatabasePath;
         return true;

@@ -51,6 +51,11 @@ QString ImageFolderOf(const QString& databasePath);
 // The media folder beside a database file: its folder followed by "media".
 QString MediaFolderOf(const QString& databasePath);
 
+// Opens a database file of the program with the key: a file that opens but holds none of the
+// program's tables is refused as no database (db::ErrNotADatabase), and the connection stays closed.
+void OpenDatabaseFile(db::Connection& connection, const QString& path, const QByteArray& key);
+void OpenDatabaseFile(db::Connection& connection, const QString& path);
+
 void ConnectMDBDataBase();
 bool ConnectNetworkDatabase();
 void CloseDataBaseConnection();

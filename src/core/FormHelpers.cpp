@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/Texts.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
@@ -11,6 +12,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -296,6 +298,26 @@ int RegexMatchCount(const QString& pattern, const QString& text)
         ++count;
     }
     return count;
+}
+
+QString TakeSearchText(QLineEdit* box, const QString& title)
+{
+    QString text = box->text();
+    const qsizetype before = text.size();
+    text.remove(QChar(0));
+    const bool cut = text.size() > kSearchTextLimit;
+    if (cut) {
+        text.truncate(kSearchTextLimit);
+        // Never half of a character made of two units.
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    if (text.size() != before)
+        box->setText(text);
+    if (cut)
+        modMainModule::ShowAlert(QString(), -1,
+            modMainModule::GetMessageText(QStringLiteral("common"), QStringLiteral("search_too_long")), 64, title);
+    return text;
 }
 
 } // namespace modUtility

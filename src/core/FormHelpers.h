@@ -4,6 +4,7 @@
 #include <QString>
 
 class FlexGrid;
+class QLineEdit;
 class QWidget;
 class TwoColumnCombo;
 class TwoColumnList;
@@ -79,5 +80,13 @@ QString GetHTMLBody(const QString& html);
 // The number of matches of a regular expression in a text (case counts). An invalid pattern
 // throws platform::Error 5017.
 int RegexMatchCount(const QString& pattern, const QString& text);
+
+// The longest text a list search takes, in characters: longer than any name or text the lists show.
+inline constexpr int kSearchTextLimit = 1000;
+
+// The text of a search box as a search takes it: NUL characters are dropped, and a text longer
+// than kSearchTextLimit is cut there, the box showing what is searched and the user told (message
+// "search_too_long" of the shared section) under the given title.
+QString TakeSearchText(QLineEdit* box, const QString& title);
 
 } // namespace modUtility

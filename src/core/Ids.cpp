@@ -175,7 +175,8 @@ QString CheckNull(const QString& value, bool withComma, const QString& typeCode,
     try {
         QString literal;
         if (typeCode == QLatin1String("S")) {
-            const QString t = trimBlanks(value);
+            // SQLite ends a statement's text at a NUL: one inside the literal would cut it open.
+            const QString t = trimBlanks(QString(value).remove(QChar(0)));
             literal = t.isEmpty()
                 ? QStringLiteral("' '")
                 : QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');

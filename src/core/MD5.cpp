@@ -146,6 +146,15 @@ MD5::MD5()
     std::memset(m_buffer, 0, sizeof m_buffer);
 }
 
+bool MD5::CanDigest(const QString& text)
+{
+    char b = 0;
+    for (const QChar c : text)
+        if (!toWindows1252(c, b))
+            return false;
+    return true;
+}
+
 QString MD5::DigestString(const QString& text)
 {
     // All bytes first: a character the code page lacks must leave no partial digest behind.

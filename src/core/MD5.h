@@ -15,6 +15,8 @@ public:
     MD5();
 
     QString DigestString(const QString& text);
+    // True when every character of the text lies in the code page the digest reads.
+    static bool CanDigest(const QString& text);
 
     // The state words after the last digest, as signed decimal text.
     QString RegisterA() const;

@@ -60,6 +60,29 @@ bool isPictureFile(const QString& path)
     return !QImageReader::imageFormat(path).isEmpty();
 }
 
+// Replaces every occurrence of `what` (left to right, exact case) and answers where `offset` of the
+// old text lies in the new one; an offset inside a replaced occurrence moves to its end.
+qsizetype replaceAllTracking(QString& text, const QString& what, const QString& with, qsizetype offset)
+{
+    QString out;
+    qsizetype pos = 0;
+    qsizetype mapped = -1;
+    for (qsizetype hit = text.indexOf(what); hit >= 0; hit = text.indexOf(what, pos)) {
+        if (mapped < 0 && offset <= hit)
+            mapped = out.size() + (offset - pos);
+        out += QStringView(text).mid(pos, hit - pos);
+        out += with;
+        pos = hit + what.size();
+        if (mapped < 0 && offset < pos)
+            mapped = out.size();
+    }
+    if (mapped < 0)
+        mapped = out.size() + (offset - pos);
+    out += QStringView(text).mid(pos);
+    text = out;
+    return mapped;
+}
+
 } // namespace
 
 QString CopyQuestionImages(const QString& html)
@@ -113,9 +136,8 @@ QString CopyQuestionImages(const QString& html)
             const QString copied = modFileUtils::CopyMediaFile(slashes(folder), ImageTargetFolder, name, QString());
             if (copied.isEmpty())
                 continue;
-            const QString replacement = stored + copied;
-            text.replace(path, replacement);
-            from = at + kSrc.size() + replacement.size() + 1;
+            // Occurrences before this one change length too: resume where this attribute now ends.
+            from = replaceAllTracking(text, path, stored + copied, end + 1);
         } catch (const std::exception& e) {
             reportStep(e, "modUtility.CopyImageToAppPath", 5);
         }
@@ -171,10 +193,16 @@ QString RebaseImagePaths(const QString& html, const QString& targetFolder)
         out += QStringView(copy).mid(from, start - from);
         QString path = copy.mid(start, end - start);
         try {
+            // A picture in some database's "db/images" folder is rebased whatever lies before it; a
+            // bare "images" folder only at the root of a drive or of the path, as old texts wrote it.
+            // Any other "images" folder is the user's own and keeps its pictures.
             QRegularExpressionMatch m = dbImages.match(path);
-            if (!m.hasMatch())
+            bool rebase = m.hasMatch();
+            if (!rebase) {
                 m = images.match(path);
-            if (m.hasMatch()) {
+                rebase = m.hasMatch() && QString(path.left(m.capturedStart())).remove(QLatin1Char(':')).size() < 2;
+            }
+            if (rebase) {
                 const QString prefix = path.left(m.capturedStart());
                 if (withoutTrailingSlash(slashes(prefix)) != compareFolder)
                     path = ImageTargetFolder + path.mid(m.capturedEnd());

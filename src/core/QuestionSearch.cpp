@@ -1,6 +1,9 @@
 #include "core/QuestionSearch.h"
 
+#include "core/Alert.h"
+#include "core/Globals.h"
 #include "core/Scrambler.h"
+#include "core/Texts.h"
 #include "platform/Database.h"
 
 #include <QRegularExpression>
@@ -24,17 +27,24 @@ QStringList scrambledForms(const QString& word)
 
 SearchCondition BuildQuestionSearchCondition(const QString& searchText)
 {
-    const QString text = searchText.trimmed();
+    const QString text = QString(searchText).remove(QChar(0)).trimmed();
     // Runs of blanks separate words; an empty word would match every question.
     QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (words.isEmpty())
         words << QString();
+    SearchCondition out;
+    if (words.size() > kQuestionSearchWordLimit) {
+        words = words.mid(0, kQuestionSearchWordLimit);
+        out.wordsLeftOut = true;
+        modMainModule::ShowAlert(QString(), -1,
+            modMainModule::GetMessageText(QStringLiteral("common"), QStringLiteral("search_too_many_words")), 64,
+            modMainModule::ActiveFormTitle);
+    }
 
     QList<QStringList> forms;
     for (const QString& word : words)
         forms << scrambledForms(word);
 
-    SearchCondition out;
     QStringList columnGroups;
     for (const char* column : {"CC_Question.QuestionText", "CC_Question.Hint", "CC_Question.Explanation"}) {
         // Every word in this column, each in any of its forms.

@@ -648,7 +648,7 @@ void clsGetRec::ADMIN_USER(db::Recordset& rs, const QString& columns, const QStr
         Condition c;
         // The id is bound, never written into the statement, and matched without regard to case.
         if (!isBlank(userId))
-            c.add(QStringLiteral("UPPER(AU.USERID) = UPPER(?)"), {userId});
+            c.add(QStringLiteral("AU.USERID = ? COLLATE FOLDCASE"), { userId });
         if (!isBlank(userName))
             c.like(QStringLiteral("AU.USERNAME"), userName);
         // The stored digest must be the digest, not merely contain it.

@@ -2,12 +2,17 @@
 
 #include "platform/SqlShape.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
+#include <utility>
 
 namespace db {
 
@@ -20,6 +25,112 @@ QString sqliteMessage(sqlite3* db, int rc)
     if (db)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+// The first page of an encrypted file is indistinguishable from random bytes; a file of zeros, of
+// text or of any other structure that SQLite does not read is not one of ours.
+bool looksEncrypted(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray page = f.read(1024);
+    if (page.size() < 1024)
+        return false;
+    bool seen[256] = {};
+    int distinct = 0;
+    for (const char c : page) {
+        bool& s = seen[static_cast<unsigned char>(c)];
+        if (!s) {
+            s = true;
+            ++distinct;
+        }
+    }
+    return distinct >= 160;
+}
+
+QString textOf(sqlite3_value* value)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+}
+
+QList<uint> foldedCodePoints(const QString& text)
+{
+    return text.toCaseFolded().toUcs4();
+}
+
+// LIKE with full Unicode case folding ('%', '_' and an optional escape character), over the whole
+// text including any NUL inside it. Wildcards are matched by backtracking to the last '%' only,
+// which keeps the time linear in text times pattern.
+bool foldedLike(const QList<uint>& pattern, const QList<uint>& text, uint escape, bool hasEscape)
+{
+    qsizetype p = 0, t = 0;
+    qsizetype starP = -1, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size()) {
+            const uint c = pattern.at(p);
+            if (c == '%' && !(hasEscape && c == escape)) {
+                starP = ++p;
+                starT = t;
+                continue;
+            }
+            if (hasEscape && c == escape && p + 1 < pattern.size()) {
+                if (pattern.at(p + 1) == text.at(t)) {
+                    p += 2;
+                    ++t;
+                    continue;
+                }
+            } else if ((c == '_' && !(hasEscape && c == escape)) || c == text.at(t)) {
+                ++p;
+                ++t;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pattern.size() && pattern.at(p) == '%' && !(hasEscape && escape == '%'))
+        ++p;
+    return p == pattern.size();
+}
+
+void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return; // NULL, as SQLite's own LIKE answers
+    uint escape = 0;
+    if (argc == 3) {
+        const QList<uint> e = textOf(argv[2]).toUcs4();
+        if (e.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape
+            = QString::fromUcs4(reinterpret_cast<const char32_t*>(e.constData()), 1).toCaseFolded().toUcs4().value(0);
+    }
+    const bool match
+        = foldedLike(foldedCodePoints(textOf(argv[0])), foldedCodePoints(textOf(argv[1])), escape, argc == 3);
+    sqlite3_result_int(context, match ? 1 : 0);
+}
+
+int foldCaseCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const QString x = QString::fromUtf8(static_cast<const char*>(a), lengthA).toCaseFolded();
+    const QString y = QString::fromUtf8(static_cast<const char*>(b), lengthB).toCaseFolded();
+    return x.compare(y);
+}
+
+// SQLite's NOCASE and LIKE fold only A-Z: every connection gets LIKE with full Unicode case folding
+// and the collation FOLDCASE for the comparisons that must not regard letter case.
+void registerCaseFolding(sqlite3* handle)
+{
+    for (int args : { 2, 3 })
+        sqlite3_create_function(
+            handle, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr);
+    sqlite3_create_collation(handle, "FOLDCASE", SQLITE_UTF8, nullptr, foldCaseCollation);
 }
 
 } // namespace
@@ -40,6 +151,66 @@ FileKind inspectFile(const QString& path)
 }
 
 // ---------------------------------------------------------------------------
+FileLock::~FileLock()
+{
+    release();
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+QString FileLock::lockFileOf(const QString& databasePath)
+{
+    return databasePath + QStringLiteral("-lock");
+}
+
+bool FileLock::acquire(const QString& databasePath, Mode mode)
+{
+    release();
+    const QByteArray name = QFile::encodeName(lockFileOf(databasePath));
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && mode == Mode::Shared)
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return mode == Mode::Shared;
+    struct flock lock = {};
+    lock.l_type = mode == Mode::Shared ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    // Locks of the open file description, not of the process: closing another descriptor of the
+    // same file elsewhere in the program does not drop them.
+    int rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+    if (rc != 0 && errno == EINVAL) {
+        lock.l_pid = 0;
+        rc = ::fcntl(fd, F_SETLK, &lock);
+    }
+    if (rc != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void FileLock::release()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+// ---------------------------------------------------------------------------
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -47,7 +218,7 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const QString& path, const QByteArray& key, bool create)
+void Connection::open(const QString& path, const QByteArray& key, bool create, Locking locking)
 {
     close();
     const QFileInfo info(path);
@@ -55,6 +226,16 @@ void Connection::open(const QString& path, const QByteArray& key, bool create)
         throw platform::Error(ErrFileMissing, QStringLiteral("Could not find file '%1'.").arg(path));
     if (info.exists() && info.isDir())
         throw platform::Error(ErrNotADatabase, QStringLiteral("'%1' is a folder, not a database file.").arg(path));
+    // SQLite takes a file shorter than its smallest page for a new, empty database and would write
+    // one into it.
+    if (!create && info.exists() && info.size() < 512)
+        throw platform::Error(ErrNotADatabase, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+
+    // Taken before the first read, so a file being restored or compacted is never read half-made.
+    FileLock lock;
+    if (locking == Locking::Shared && !lock.acquire(path, FileLock::Mode::Shared))
+        throw platform::Error(
+            ErrFileInUse, QStringLiteral("The database file '%1' is in use by another program.").arg(path));
 
     sqlite3* handle = nullptr;
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
@@ -67,6 +248,7 @@ void Connection::open(const QString& path, const QByteArray& key, bool create)
     if (!key.isEmpty())
         sqlite3_key(handle, key.constData(), key.size());
     sqlite3_busy_timeout(handle, 10000);
+    registerCaseFolding(handle);
     sqlite3_extended_result_codes(handle, 0);
 
     // SQLCipher reports a wrong key only at the first read.
@@ -79,7 +261,7 @@ void Connection::open(const QString& path, const QByteArray& key, bool create)
             // that the key does not open; anything else is no database of ours.
             const FileKind kind = inspectFile(path);
             const qint64 size = QFileInfo(path).size();
-            if (kind == FileKind::Encrypted && size >= 1024 && size % 1024 == 0)
+            if (kind == FileKind::Encrypted && size >= 1024 && size % 1024 == 0 && looksEncrypted(path))
                 throw platform::Error(ErrWrongKey, QStringLiteral("Not a valid password."));
             throw platform::Error(ErrNotADatabase,
                                   QStringLiteral("Unrecognized database format '%1'.").arg(path));
@@ -90,6 +272,7 @@ void Connection::open(const QString& path, const QByteArray& key, bool create)
     m_db = handle;
     m_path = path;
     m_depth = 0;
+    m_lock = std::move(lock);
 }
 
 void Connection::close()
@@ -99,16 +282,23 @@ void Connection::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_lock.release();
     m_path.clear();
     m_depth = 0;
 }
 
 void Connection::raise(int rc, const QString& context) const
 {
-    QString msg = sqliteMessage(m_db, rc);
-    if (!context.isEmpty())
-        msg += QStringLiteral(" [") + context + QStringLiteral("]");
-    throw platform::Error(rc, msg);
+    // The statement goes with the error as its source, never into the text a user reads.
+    if (rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_PERM) {
+        const QString folder = QFileInfo(m_path).absolutePath();
+        throw platform::Error(rc,
+            QStringLiteral("The database cannot be written: the folder '%1' or the file in it is "
+                           "read-only for you. Ask your administrator for the right to change them.")
+                .arg(QDir::toNativeSeparators(folder)),
+            context);
+    }
+    throw platform::Error(rc, sqliteMessage(m_db, rc), context);
 }
 
 qint64 Connection::execute(const QString& sql, const QVariantList& params)
@@ -915,6 +1105,9 @@ QString likeContains(const QString& value)
     escaped.reserve(value.size() + 2);
     escaped += QLatin1Char('%');
     for (const QChar ch : value) {
+        // A NUL cannot be typed into a search with intent; left in, it would end the pattern early.
+        if (ch.isNull())
+            continue;
         if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('\\'))
             escaped += QLatin1Char('\\');
         escaped += ch;

@@ -16,12 +16,38 @@ namespace db {
 
 // Error numbers the database layer raises (SQLite result codes are passed through as they are).
 enum : long {
-    ErrFileMissing = 3024,   // the database file does not exist
-    ErrNotADatabase = 26,    // SQLITE_NOTADB: no database, or the wrong key
-    ErrWrongKey = 3031,      // the file is encrypted and the key does not open it
-    ErrNoConnection = 3704,  // operation on a closed connection or recordset
+    ErrFileMissing = 3024, // the database file does not exist
+    ErrNotADatabase = 26, // SQLITE_NOTADB: no database, or the wrong key
+    ErrWrongKey = 3031, // the file is encrypted and the key does not open it
+    ErrNoConnection = 3704, // operation on a closed connection or recordset
     ErrNoCurrentRecord = 3021,
     ErrFieldNotFound = 3265,
+    ErrFileInUse = 3045, // another program has the file open, or has it to itself
+};
+
+// An advisory lock on the companion file beside a database (its name followed by "-lock"): every
+// open connection holds it shared, and whatever must have the database to itself (restore,
+// compaction) holds it exclusively. The lock belongs to this object, not to the process, so two
+// holders in one process see each other as they would in two.
+class FileLock
+{
+public:
+    enum class Mode { Shared, Exclusive };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+
+    // Takes the lock without waiting; false when another holder prevents it. A shared lock is
+    // skipped (answering true) where no lock file can be kept, as in a folder that cannot be written.
+    bool acquire(const QString& databasePath, Mode mode);
+    void release();
+
+    static QString lockFileOf(const QString& databasePath);
+
+private:
+    int m_fd = -1;
 };
 
 // How a database file looks from outside, read from its first bytes.
@@ -37,10 +63,15 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // How the connection takes its part of the database's FileLock: None where the caller holds it
+    // already, or the file is a new one nobody else knows.
+    enum class Locking { Shared, None };
+
     // Opens the file with the key; with create false a missing file is an error.
     // A key that does not open the file and a file that is no database are told apart
-    // (ErrWrongKey / ErrNotADatabase) by the file's header.
-    void open(const QString& path, const QByteArray& key, bool create = false);
+    // (ErrWrongKey / ErrNotADatabase) by the file's header. While open the connection holds the
+    // file's lock shared (ErrFileInUse when another has it to itself), unless the caller holds it.
+    void open(const QString& path, const QByteArray& key, bool create = false, Locking locking = Locking::Shared);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
@@ -72,6 +103,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_depth = 0;
+    FileLock m_lock;
 };
 
 // A prepared statement owning its sqlite3_stmt.
@@ -181,7 +213,9 @@ private:
 };
 
 // The SQL text literal of a value for the LIKE operator with '\' as the escape character:
-// %, _ and \ of the value are found as themselves. Bind the result; do not splice it.
+// %, _ and \ of the value are found as themselves, NUL characters are dropped. Bind the result;
+// do not splice it. LIKE on every connection compares with full Unicode case folding, as does the
+// collation FOLDCASE ("name = ? COLLATE FOLDCASE").
 QString likeContains(const QString& value);
 inline constexpr const char* kLikeEscape = " ESCAPE '\\'";
 

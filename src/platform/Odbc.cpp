@@ -105,7 +105,6 @@ private:
 // Bound parameter values; they must stay in place until the statement has run.
 struct BoundValue
 {
-    QString text;
     QByteArray bytes;
     SQLBIGINT integer = 0;
     double real = 0;
@@ -154,11 +153,13 @@ void prepareAndBind(SQLHSTMT stmt, const QString& sql, const QVariantList& param
                     SQLULEN(qMax<qsizetype>(1, v.bytes.size())), 0, v.bytes.data(), v.bytes.size(), &v.indicator);
                 break;
             default:
-                v.text = p.toString();
-                v.indicator = SQLLEN(v.text.size() * sizeof(SQLWCHAR));
-                rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR,
-                    v.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, SQLULEN(qMax<qsizetype>(1, v.text.size())),
-                    0, const_cast<SQLWCHAR*>(wide(v.text)), v.indicator, &v.indicator);
+                // UTF-8 on a utf8mb4 connection: the driver's wide-text path takes UTF-16 units whose
+                // low byte is 0xD8-0xDB for surrogate halves and corrupts or over-reads the text.
+                v.bytes = p.toString().toUtf8();
+                v.indicator = SQLLEN(v.bytes.size());
+                rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR,
+                    v.bytes.size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR, SQLULEN(qMax<qsizetype>(1, v.bytes.size())),
+                    0, v.bytes.data(), v.indicator, &v.indicator);
                 break;
             }
         }
@@ -234,11 +235,13 @@ QVariant readColumn(SQLHSTMT stmt, SQLUSMALLINT column, ColumnKind kind)
         return QVariant(out);
     }
     case ColumnKind::Text: {
-        QString out;
-        SQLWCHAR buffer[4096];
+        // Read as UTF-8, as it is sent: the driver's wide-text conversion mistakes some units for
+        // surrogate halves. The pieces are joined before decoding, as one character may span two.
+        QByteArray out;
+        char buffer[8192];
         constexpr SQLLEN kBytes = sizeof(buffer);
         for (;;) {
-            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, kBytes, &indicator);
+            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, kBytes, &indicator);
             if (rc == SQL_NO_DATA)
                 break;
             if (!ok(rc))
@@ -247,12 +250,11 @@ QVariant readColumn(SQLHSTMT stmt, SQLUSMALLINT column, ColumnKind kind)
                 return QVariant();
             // A truncated piece fills the buffer less its closing NUL.
             const bool more = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= kBytes);
-            const qsizetype units = more ? qsizetype(std::size(buffer)) - 1 : qsizetype(indicator / sizeof(SQLWCHAR));
-            out.append(fromWide(buffer, units));
+            out.append(buffer, more ? kBytes - 1 : qsizetype(indicator));
             if (!more)
                 break;
         }
-        return QVariant(out);
+        return QVariant(QString::fromUtf8(out));
     }
     }
     return QVariant();
@@ -323,7 +325,8 @@ long Connection::connect(const QString& dsn, const QString& user, const QString&
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
         reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(qMax(0, loginTimeoutSeconds))), 0);
 
-    QString text = QStringLiteral("DSN=") + dsnValue + QLatin1Char(';');
+    // Bound text is sent as UTF-8, whatever character set the data source names.
+    QString text = QStringLiteral("DSN=") + dsnValue + QStringLiteral(";CHARSET=utf8mb4;");
     if (!user.isEmpty())
         text += QStringLiteral("UID=") + userValue + QLatin1Char(';');
     if (!password.isEmpty())

@@ -120,6 +120,15 @@ void syncFile(const QString& path)
     }
 }
 
+// Restore and compaction replace the file: another program with it open would go on writing into
+// the file that is gone, so they run only while no connection anywhere holds it.
+void takeExclusively(db::FileLock& lock, const QString& databaseFile)
+{
+    if (!lock.acquire(databaseFile, db::FileLock::Mode::Exclusive))
+        throw platform::Error(
+            db::ErrFileInUse, QStringLiteral("The database file '%1' is in use by another program.").arg(databaseFile));
+}
+
 } // namespace
 
 DataLocation ForFile(const QString& databaseFile)
@@ -244,7 +253,7 @@ QString CheckBackupFolder(const QString& backupDbFolder, const QByteArray& key)
         throw platform::Error(db::ErrFileMissing,
             QStringLiteral("Could not find file '%1'.").arg(QDir(backupDbFolder).filePath(kBackupFileName)));
     db::Connection probe;
-    probe.open(found, key);
+    modMainModule::OpenDatabaseFile(probe, found, key);
     probe.close();
     return found;
 }
@@ -252,6 +261,8 @@ QString CheckBackupFolder(const QString& backupDbFolder, const QByteArray& key)
 void Restore(const QString& backupDbFolder, const DataLocation& data, const QByteArray& key)
 {
     const QString source = CheckBackupFolder(backupDbFolder, key);
+    db::FileLock lock;
+    takeExclusively(lock, data.databaseFile);
 
     const QString staged = newFileBeside(
         data.databaseFile, QFileInfo(data.databaseFile).completeBaseName() + QStringLiteral("_restore"));
@@ -279,11 +290,13 @@ void Restore(const QString& backupDbFolder, const DataLocation& data, const QByt
 
 void Compact(const QString& databaseFile, const QByteArray& key)
 {
+    db::FileLock lock;
+    takeExclusively(lock, databaseFile);
     const QString target = newFileBeside(databaseFile, QFileInfo(databaseFile).completeBaseName() + QLatin1Char('1'));
     try {
         {
             db::Connection source;
-            source.open(databaseFile, key);
+            source.open(databaseFile, key, false, db::Connection::Locking::None);
             source.execute(QStringLiteral("ATTACH DATABASE ? AS newdb KEY ?"), { target, QString::fromUtf8(key) });
             source.scalar(QStringLiteral("SELECT sqlcipher_export('newdb')"));
             const qint64 version = source.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong();
@@ -293,7 +306,7 @@ void Compact(const QString& databaseFile, const QByteArray& key)
         }
         {
             db::Connection check;
-            check.open(target, key);
+            check.open(target, key, false, db::Connection::Locking::None);
             const QString result = check.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
             check.close();
             if (result != QLatin1String("ok"))

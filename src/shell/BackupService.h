@@ -60,12 +60,13 @@ QString CheckBackupFolder(const QString& backupDbFolder, const QByteArray& key);
 
 // Restores database file, pictures and media from a backup's "db" folder onto the data. The
 // database file is replaced in one rename, so a failure leaves it as it was. No connection may be
-// open on the file.
+// open on the file: while any is, in this program or another, nothing is touched and
+// db::ErrFileInUse is raised.
 void Restore(const QString& backupDbFolder, const DataLocation& data, const QByteArray& key);
 
 // Compacts the file: its contents are exported into a new file beside it, which then replaces it in
 // one rename. A failure leaves the original as it was and no new file behind. No connection may
-// be open on the file.
+// be open on the file (db::ErrFileInUse, as for Restore).
 void Compact(const QString& databaseFile, const QByteArray& key);
 
 // The reminder settings: DaysReminder, BackupDays and ReminderDate of every T_Backup row. Answers

@@ -29,8 +29,7 @@ long OpenMDB(const QString& path)
     platform::WaitCursor wait;
     try {
         auto connection = std::make_unique<db::Connection>();
-        connection->open(path, modMainModule::DatabaseKey());
-        modMainModule::AddListIndexes(*connection);
+        modMainModule::OpenDatabaseFile(*connection, path);
         // Only a file that opened moves the picture and media folders: a failed choice keeps the
         // folders of the database still in use.
         modMainModule::DBConnection = std::move(connection);

@@ -30,7 +30,8 @@ bool UserStore::isBuiltInAdmin(const QString& userId)
 
 bool UserStore::exists(const QString& userId) const
 {
-    return m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Admin_User WHERE UPPER(UserID) = UPPER(?)"), { userId })
+    return m_conn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM Admin_User WHERE UserID = ? COLLATE FOLDCASE"), { userId })
                .toLongLong()
         > 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/Error.h"
 #include "platform/ErrorText.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
@@ -261,9 +262,7 @@ void frmBackup::reopen(const QString& databaseFile)
 {
     // The same file again, with the folders and texts that belong to it left as they were.
     auto conn = std::make_unique<db::Connection>();
-    conn->open(databaseFile, DatabaseKey());
-    // A restored file may be an older one.
-    AddListIndexes(*conn);
+    OpenDatabaseFile(*conn, databaseFile);
     DBConnection = std::move(conn);
 }
 
@@ -297,12 +296,15 @@ void frmBackup::lblRestoreGo_Click()
 
         CloseDataBaseConnection();
         QString failure;
+        bool inUse = false;
         {
             BusyWindow busy(QStringLiteral("Restoring DataBase"));
             try {
                 BackupService::Restore(chosen, data, DatabaseKey());
             } catch (const std::exception& e) {
                 failure = platform::errorDescription(e);
+                const auto* error = dynamic_cast<const platform::Error*>(&e);
+                inUse = error && error->number() == db::ErrFileInUse;
             }
             try {
                 reopen(data.databaseFile);
@@ -312,6 +314,8 @@ void frmBackup::lblRestoreGo_Click()
         }
         if (failure.isEmpty())
             say(QStringLiteral("Data Restored successfully."), kRestoreTitle);
+        else if (inUse)
+            say(QStringLiteral("Permission denied.Please try again."), kRestoreTitle);
         else
             say(failure, kCaption);
     } catch (const std::exception& e) {

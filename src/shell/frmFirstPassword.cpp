@@ -93,10 +93,10 @@ bool frmFirstPassword::StorePassword()
     MD5 md5;
     const QString digest = md5.DigestString(m_txtNewPassword->text());
     // Only a password that is still missing is set here; a stored one is changed by its owner.
-    const qint64 changed
-        = DBConnection->execute(QStringLiteral("UPDATE ADMIN_USER SET UserPassword = ? WHERE UPPER(UserID) = UPPER(?) "
-                                               "AND (UserPassword IS NULL OR TRIM(UserPassword) = '')"),
-            { digest, frmLogin::kBuiltInAdmin });
+    const qint64 changed = DBConnection->execute(
+        QStringLiteral("UPDATE ADMIN_USER SET UserPassword = ? WHERE UserID = ? COLLATE FOLDCASE "
+                       "AND (UserPassword IS NULL OR TRIM(UserPassword) = '')"),
+        { digest, frmLogin::kBuiltInAdmin });
     return changed == 1;
 }
 

@@ -476,6 +476,10 @@ bool frmLogin::Findingerror()
 bool frmLogin::IsUserExists()
 {
     try {
+        // No stored password holds a character the digest cannot read: such a password is refused
+        // like any other wrong one.
+        if (!MD5::CanDigest(m_txtPassword->text()))
+            return false;
         if (!m_md5)
             m_md5 = std::make_unique<MD5>();
         const QString digest = m_md5->DigestString(m_txtPassword->text());

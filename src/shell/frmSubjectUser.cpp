@@ -351,7 +351,7 @@ void frmSubjectUser::imgGo_Click()
     try {
         if (GridLoading)
             return;
-        m_searchText = m_txtSearch->text().trimmed();
+        m_searchText = modUtility::TakeSearchText(m_txtSearch, ActiveFormTitle).trimmed();
         emptyGrid();
         refillGrid(-1);
         DefineGrid();

@@ -554,3 +554,27 @@ TEST_F(BoardWindow, SeveralRowsStopAtTheFirstFailure)
     EXPECT_TRUE(watch.isNull()) << "the other data windows are unloaded whatever happened";
     EXPECT_FALSE(IsBusy);
 }
+
+// A database whose folder cannot be written refuses the save with a message a user can act on, not
+// the statement that failed. The journal cannot be made there, as in a read-only folder (which the
+// tests, run by any user, cannot make): its name leads into a folder that does not exist.
+TEST_F(BoardWindow, AFolderThatCannotBeWrittenIsSaidSoWithoutSql)
+{
+    frmBoard* w = open();
+    const QString journal = folder->databasePath() + QStringLiteral("-journal");
+    ASSERT_TRUE(QFile::link(folder->file(QStringLiteral("no-such-folder/journal")), journal));
+    w->ExecuteAction(action::INT_ADD, -1);
+    EXPECT_NE(save(w, QStringLiteral("Science Board"), QStringLiteral("d")), 0);
+    QFile::remove(journal);
+    ASSERT_GE(dialogs->count(), 1);
+    for (const auto& r : dialogs->asked()) {
+        EXPECT_FALSE(r.text.contains(QStringLiteral("INSERT"), Qt::CaseInsensitive)) << r.text.toStdString();
+        EXPECT_FALSE(r.text.contains(QStringLiteral("CC_BOARD"), Qt::CaseInsensitive)) << r.text.toStdString();
+        EXPECT_FALSE(r.text.contains(QStringLiteral("unable to open database file"))) << r.text.toStdString();
+    }
+    QStringList texts;
+    for (const auto& r : dialogs->asked())
+        texts << r.text;
+    EXPECT_EQ(boxesWith(QStringLiteral("cannot be written")), 1) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxesWith(QDir::toNativeSeparators(folder->file(QStringLiteral("db")))), 1);
+}

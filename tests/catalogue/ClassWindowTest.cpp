@@ -5,6 +5,7 @@
 
 #include "catalogue/frmClass.h"
 #include "core/ChildForm.h"
+#include "core/FormHelpers.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
 #include "shell/controls/ctrlNavigation.h"
@@ -82,7 +83,9 @@ TEST_P(ClassSearch, TypedTextIsFoundAsItself)
 {
     const SearchCase c = GetParam();
     const QStringList names { QStringLiteral("O'Brien's"), QStringLiteral("100%"), QStringLiteral("a_b"),
-        QStringLiteral("[x]"), QStringLiteral("plain"), QStringLiteral("axb"), QStringLiteral("1000") };
+        QStringLiteral("[x]"), QStringLiteral("plain"), QStringLiteral("axb"), QStringLiteral("1000"),
+        QStringLiteral("\u00dcn\u00efc\u00f6d\u00e9 \u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac"),
+        QStringLiteral("\u039b\u03cc\u03b3\u03bf\u03c2") };
     for (int i = 0; i < names.size(); ++i)
         addClass(i + 1, 1, names.at(i));
     exec(QStringLiteral("UPDATE CC_Class SET Description = 'plain words' WHERE ClassName = '1000'"));
@@ -100,7 +103,49 @@ TEST_P(ClassSearch, TypedTextIsFoundAsItself)
 INSTANTIATE_TEST_SUITE_P(Table, ClassSearch,
     ::testing::Values(SearchCase { "'", "O'Brien's" }, SearchCase { "%", "100%" }, SearchCase { "_", "a_b" },
         SearchCase { "[", "[x]" }, SearchCase { "[x", "[x]" }, SearchCase { "PLAIN", "plain" },
-        SearchCase { "words", "" }, SearchCase { "'); DELETE FROM CC_Class; --", "" }));
+        SearchCase { "words", "" }, SearchCase { "'); DELETE FROM CC_Class; --", "" },
+        SearchCase { "\u00dcN\u00cfC\u00d6D\u00c9 \u0395\u039b\u039b\u0397\u039d\u0399\u039a\u0386",
+            "\u00dcn\u00efc\u00f6d\u00e9 \u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac" },
+        SearchCase { "\u039f\u03a3", "\u039b\u03cc\u03b3\u03bf\u03c2" },
+        SearchCase { "\u039b\u038c\u0393\u039f\u03a3", "\u039b\u03cc\u03b3\u03bf\u03c2" },
+        SearchCase { "\u039b\u039f\u0393\u039f\u03a3", "" }));
+
+// Letter case is folded in full, not only for A-Z: accented Latin, Greek with its final sigma.
+TEST_F(ClassWindow, NamesDifferingOnlyInLetterCaseAreDuplicatesInEveryScript)
+{
+    addClass(1, 1, QStringLiteral("\u00dcn\u00efc\u00f6d\u00e9 \u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac"));
+    addClass(2, 1, QStringLiteral("\u039b\u03cc\u03b3\u03bf\u03c2"));
+    frmClass* w = open();
+    struct Case
+    {
+        const char* what;
+        QString name;
+        int result;
+        const char* messageKey;
+    };
+    const Case cases[] = {
+        { "accented capitals",
+            QStringLiteral("\u00dcN\u00cfC\u00d6D\u00c9 \u0395\u039b\u039b\u0397\u039d\u0399\u039a\u0386"), 2,
+            "duplicateclass" },
+        { "capital sigma for the final one", QStringLiteral("\u039b\u038c\u0393\u039f\u03a3"), 2, "duplicateclass" },
+        { "middle sigma for the final one", QStringLiteral("\u03bb\u03cc\u03b3\u03bf\u03c3"), 2, "duplicateclass" },
+        { "without the accents it is another name", QStringLiteral("\u039b\u039f\u0393\u039f\u03a3"), 0, "save" },
+        { "without the umlauts it is another name",
+            QStringLiteral("UNICODE \u0395\u039b\u039b\u0397\u039d\u0399\u039a\u0386"), 0, "save" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->clear();
+        w->ExecuteAction(action::INT_ADD, -1);
+        w->cboBoard()->setListIndex(boardIndex(w, QStringLiteral("North")));
+        w->txtClass()->setText(c.name);
+        EXPECT_EQ(w->ExecuteAction(action::INT_SAVE, -1), c.result);
+        EXPECT_EQ(boxesWith(GetMessageText(QStringLiteral("frmClass"), QLatin1String(c.messageKey))), 1);
+        if (c.result != 0)
+            w->ExecuteAction(action::INT_LIST, -1), dialogs->clear();
+    }
+    EXPECT_EQ(count(QStringLiteral("CC_Class")), 4);
+}
 
 TEST_F(ClassWindow, SavesUnderTheChosenBoard)
 {
@@ -212,4 +257,46 @@ TEST_F(ClassWindow, Pictures)
     savePicture(w, QStringLiteral("quizloom-class-list.png"));
     w->ExecuteAction(action::INT_ADD, -1);
     savePicture(w, QStringLiteral("quizloom-class-entry.png"));
+}
+
+// What a search box takes: NUL characters never reach the SQL, and a very long text is cut and
+// said so, never an SQL error.
+TEST_F(ClassWindow, SearchTextIsCutToWhatASearchTakes)
+{
+    addClass(1, 1, QStringLiteral("plain"));
+    addClass(2, 1, QStringLiteral("other"));
+    const QString tooLong = GetMessageText(QStringLiteral("common"), QStringLiteral("search_too_long"));
+    ASSERT_FALSE(tooLong.isEmpty());
+    const struct
+    {
+        const char* what;
+        QString typed;
+        QStringList found;
+        bool saysTooLong;
+        QString left; // what the box shows afterwards
+    } cases[] = {
+        { "NUL inside a word", QStringLiteral("pl") + QChar(0) + QStringLiteral("ain"), { QStringLiteral("plain") },
+            false, QStringLiteral("plain") },
+        { "NUL alone", QString(QChar(0)), { QStringLiteral("other"), QStringLiteral("plain") }, false, QString() },
+        { "at the limit", QString(modUtility::kSearchTextLimit, QLatin1Char('x')), {}, false,
+            QString(modUtility::kSearchTextLimit, QLatin1Char('x')) },
+        { "past the limit", QString(60000, QChar(0x00E9)), {}, true,
+            QString(modUtility::kSearchTextLimit, QChar(0x00E9)) },
+        { "past the limit after a name", QStringLiteral("plain") + QString(120000, QLatin1Char(' ')),
+            { QStringLiteral("plain") }, true, QStringLiteral("plain") + QString(995, QLatin1Char(' ')) },
+    };
+    frmClass* w = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->clear();
+        w->txtSearch()->setMaxLength(200000);
+        w->txtSearch()->setText(c.typed);
+        w->imgGo_Click();
+        QStringList found = listedNames(w);
+        found.sort();
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(boxesWith(tooLong), c.saysTooLong ? 1 : 0);
+        EXPECT_EQ(boxesWith(QStringLiteral("error")) + boxesWith(QStringLiteral("SQL")), 0);
+        EXPECT_TRUE(w->txtSearch()->text() == c.left);
+    }
 }

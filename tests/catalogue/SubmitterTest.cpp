@@ -130,6 +130,7 @@ TEST_F(SubmitterTest, ASubmitterIsSavedOnceAndAnyEditSaysSave)
 TEST_F(SubmitterTest, BlankAndDuplicateNamesAreRefused)
 {
     addRow(1, QStringLiteral("Asha"), QStringLiteral("Rao"), QStringLiteral("2024-03-01 10:00:00"));
+    addRow(2, QStringLiteral("S\u00f8ren"), QStringLiteral("\u00d8stergaard"), QStringLiteral("2024-03-02 10:00:00"));
     frmSubmitter w;
     struct Case
     {
@@ -139,6 +140,7 @@ TEST_F(SubmitterTest, BlankAndDuplicateNamesAreRefused)
         { QStringLiteral("  "), QStringLiteral("Rao"), QStringLiteral("blank_Fname") },
         { QStringLiteral("Asha"), QString(), QStringLiteral("blank_Lname") },
         { QStringLiteral("asha"), QStringLiteral("RAO"), QStringLiteral("duplicate_submitter") },
+        { QStringLiteral("S\u00d8REN"), QStringLiteral("\u00d8STERGAARD"), QStringLiteral("duplicate_submitter") },
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.key.toStdString());
@@ -146,10 +148,10 @@ TEST_F(SubmitterTest, BlankAndDuplicateNamesAreRefused)
         dialogs.clear();
         EXPECT_EQ(enter(w, c.first, c.last), CatalogueForm::kSaveRefused);
         EXPECT_EQ(dialogs.last().text, GetMessageText(QStringLiteral("frmSubmitter"), c.key));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CC_Submitter")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CC_Submitter")), 2);
     }
     EXPECT_EQ(enter(w, QStringLiteral("Asha"), QStringLiteral("Menon")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CC_Submitter")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CC_Submitter")), 3);
 }
 
 TEST_F(SubmitterTest, SaveAndContinueLeavesAnEmptyNewRecord)

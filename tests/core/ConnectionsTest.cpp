@@ -240,3 +240,68 @@ TEST(NetworkChecks, AlwaysReachable)
     EXPECT_TRUE(IsNetworkAvailable());
     CheckNetworkConnection();
 }
+
+// Files that are no database of the program, whether SQLite could open them or not.
+struct NotADatabase
+{
+    const char* name;
+    std::function<void(const QString& path)> make;
+};
+
+const NotADatabase kNotADatabase[] = {
+    { "empty", [](const QString& path) { writeBytes(path, QByteArray()); } },
+    { "one byte", [](const QString& path) { writeBytes(path, QByteArray(1, '\n')); } },
+    { "8 KB of zeros", [](const QString& path) { writeBytes(path, QByteArray(8192, '\0')); } },
+    { "opens with the key but holds other tables",
+        [](const QString& path) {
+            QFile::remove(path);
+            db::Connection other;
+            other.open(path, TestProgramFolder::key().toUtf8(), true);
+            other.execute(QStringLiteral("CREATE TABLE Recipes (Id INTEGER PRIMARY KEY, Name TEXT)"));
+        } },
+};
+
+TEST_F(ConnectionsTest, NetworkConnectRefusesAFileThatIsNoDatabase)
+{
+    for (const NotADatabase& c : kNotADatabase) {
+        SCOPED_TRACE(c.name);
+        ConnectMDBDataBase();
+        writeBytes(networkPathFile(), "/mnt/share/Brenlow.mdb\r\n");
+        const QString dir = folder->file(QStringLiteral("share/") + QString::fromLatin1(c.name).replace(' ', '_'));
+        QDir().mkpath(dir);
+        NetworkDatabasePath = dir + QStringLiteral("/Brenlow.mdb");
+        c.make(NetworkDatabasePath);
+        const QByteArray before = readBytes(NetworkDatabasePath);
+        ConnectedDatabaseText = QStringLiteral("Local DataBase");
+
+        EXPECT_FALSE(ConnectNetworkDatabase());
+
+        EXPECT_FALSE(DBConnection);
+        EXPECT_EQ(ConnectedDatabaseText, QStringLiteral("Local DataBase"));
+        EXPECT_EQ(readBytes(networkPathFile()), QByteArray("/mnt/share/Brenlow.mdb\r\n"));
+        EXPECT_EQ(readBytes(NetworkDatabasePath), before);
+        EXPECT_EQ(dialogs.count(), 0);
+    }
+}
+
+TEST_F(ConnectionsTest, LocalConnectReportsALocalFileThatIsNoDatabase)
+{
+    for (const NotADatabase& c : kNotADatabase) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        writeBytes(networkPathFile(), "/mnt/share/Brenlow.mdb\r\n");
+        c.make(folder->databasePath());
+        const QByteArray before = readBytes(folder->databasePath());
+
+        ConnectMDBDataBase();
+
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.last().style, 16);
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Unrecognized database format")))
+            << dialogs.last().text.toStdString();
+        ASSERT_TRUE(DBConnection);
+        EXPECT_FALSE(DBConnection->isOpen());
+        EXPECT_EQ(readBytes(networkPathFile()), QByteArray("/mnt/share/Brenlow.mdb\r\n"));
+        EXPECT_EQ(readBytes(folder->databasePath()), before);
+    }
+}

@@ -216,6 +216,31 @@ TEST_F(IdsDbTest, CheckNullRefusesTextThatWouldStandUnquoted)
     }
 }
 
+// A NUL typed into a text would end the statement's text inside the literal.
+TEST_F(IdsDbTest, CheckNullTextWithNulStaysOneLiteral)
+{
+    const QString cases[] = {
+        QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"),
+        QChar(0) + QStringLiteral("') ; DELETE FROM IdProbe; --"),
+        QString(QChar(0)),
+    };
+    DBConnection->executeScript(
+        QStringLiteral("CREATE TABLE TextProbe (T TEXT); INSERT INTO IdProbe (ID) VALUES (1);"));
+    for (const QString& value : cases) {
+        SCOPED_TRACE(value.toStdString());
+        const QString literal = CheckNull(value);
+        EXPECT_FALSE(literal.contains(QChar(0)));
+        DBConnection->execute(QStringLiteral("DELETE FROM TextProbe"));
+        EXPECT_NO_THROW(DBConnection->execute(
+            QStringLiteral("INSERT INTO TextProbe (T) VALUES (") + literal + QStringLiteral(")")));
+        QString expected = QString(value).remove(QChar(0)).trimmed();
+        if (expected.isEmpty())
+            expected = QStringLiteral(" ");
+        EXPECT_EQ(DBConnection->scalar(QStringLiteral("SELECT T FROM TextProbe")).toString(), expected);
+        EXPECT_EQ(DBConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM IdProbe")).toInt(), 1);
+    }
+}
+
 TEST(ConcatnateConditionTest, JoinsOnlyAfterANonBlankCondition)
 {
     const struct

@@ -108,6 +108,40 @@ TEST_F(OdbcTest, ScrambledTextOfEveryCharacterSurvivesTheSite)
     EXPECT_TRUE(DecryptText(back, 1) == plain);
 }
 
+// UTF-16 units whose low byte is 0xD8-0xDB look like surrogate halves to a driver that reads
+// wide text byte-wise; such units are common in scrambled texts.
+TEST_F(OdbcTest, TextWithSurrogateLikeUnitsComesBackWhole)
+{
+    MySqlDSN = m_dsn;
+    MySqlUserID = m_user;
+    ASSERT_EQ(ConnectRemoteDatabase(), 0) << RemoteConnection->lastError().toStdString();
+    RemoteConnection->execute(QStringLiteral("CREATE TABLE %1 (Id INT PRIMARY KEY, Body LONGTEXT)").arg(m_table));
+    const QString cases[] = {
+        QStringLiteral("S\u00f8ren \u00d8stergaard"),
+        QString(2000, QChar(0x00DA)),
+        QStringLiteral("\u00d8\u00d9\u00da\u00db"),
+        QStringLiteral("\u4ed8\u4ed9\u4eda\u4edb \u5bd8 \u01d8\u02d9"),
+        QStringLiteral("end \u00d8"),
+        QString(5000, QChar(0x4ED8)) + QStringLiteral("x"),
+        EncryptText(QStringLiteral("S\u00f8ren \u00d8stergaard \u00da\u00db"), 1),
+    };
+    int id = 0;
+    for (const QString& text : cases) {
+        ++id;
+        RemoteConnection->execute(QStringLiteral("INSERT INTO %1 (Id, Body) VALUES (?, ?)").arg(m_table), { id, text });
+        const auto rows = RemoteConnection->query(
+            QStringLiteral("SELECT Body, CHAR_LENGTH(Body) FROM %1 WHERE Id = ?").arg(m_table), { id });
+        ASSERT_EQ(rows.size(), 1) << id;
+        EXPECT_TRUE(rows[0][0].toString() == text) << "case " << id << ": " << rows[0][0].toString().toStdString();
+        EXPECT_EQ(rows[0][1].toLongLong(), text.toUcs4().size()) << "case " << id;
+        // The same text also finds its row as a bound condition.
+        EXPECT_EQ(
+            RemoteConnection->query(QStringLiteral("SELECT Id FROM %1 WHERE Body = ?").arg(m_table), { text }).size(),
+            1)
+            << "case " << id;
+    }
+}
+
 TEST_F(OdbcTest, WrongUserIsRefusedWithItsErrorNumber)
 {
     MySqlDSN = m_dsn;

@@ -106,6 +106,37 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptCase{"OldWindowsPathMissingHere", "C:\\Documents\\pic.png", true}),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
+// Every src is still found after an earlier copy of the same path changed the text's length.
+TEST_F(QuestionImagesTest, EverySrcIsFoundAfterAnEarlierMentionWasReplaced)
+{
+    const QString deep = desk + QStringLiteral("/a/very/long/folder/name/that/is/longer/than/the/images/folder");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::copy(desk + QStringLiteral("/pic.png"), deep + QStringLiteral("/deep.png")));
+    QImage other(3, 3, QImage::Format_RGB32);
+    other.fill(Qt::green);
+    ASSERT_TRUE(other.save(desk + QStringLiteral("/next.png")));
+    const QString deepPath = deep + QStringLiteral("/deep.png");
+    const QString nextPath = desk + QStringLiteral("/next.png");
+
+    const struct
+    {
+        const char* name;
+        QString input;
+        QString expected;
+    } cases[] = {
+        { "PathShownBeforeItsPicture", QStringLiteral("<P>%1</P>").arg(deepPath) + img(deepPath) + img(nextPath),
+            QStringLiteral("<P>%1</P>").arg(stored("deep.png")) + img(stored("deep.png")) + img(stored("next.png")) },
+        { "SamePictureTwiceThenAnother", img(deepPath) + img(deepPath) + img(nextPath),
+            img(stored("deep.png")) + img(stored("deep.png")) + img(stored("next.png")) },
+        { "ShortPathShownBeforeItsPicture",
+            QStringLiteral("<P>%1 %1 %1</P>").arg(nextPath) + img(nextPath) + img(deepPath),
+            QStringLiteral("<P>%1 %1 %1</P>").arg(stored("next.png")) + img(stored("next.png"))
+                + img(stored("deep.png")) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modUtility::CopyQuestionImages(c.input), c.expected) << c.name;
+}
+
 TEST_F(QuestionImagesTest, TextWithoutPicturesComesBackUnchanged)
 {
     const QString text = QStringLiteral("<P>No <B>picture</B> here, file:// stays out</P>");
@@ -137,27 +168,32 @@ TEST_P(RebaseImagePaths, PointsTheTextAtTheImagesInUse)
     EXPECT_EQ(dialogs.count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, RebaseImagePaths,
-    ::testing::Values(
-        RebaseCase{"LocalTextStaysAsItIs", "", "{P}/db/images", "<IMG src=\"{P}/db/images/a.png\">",
-                   "<IMG src=\"{P}/db/images/a.png\">"},
-        RebaseCase{"OldWindowsPath", "", "{P}/db/images",
-                   "<IMG src=\"C:\\Program Files\\Quiz\\db\\images\\a.png\"><IMG src=\"C:\\Program "
-                   "Files\\Quiz\\db\\images\\b.png\">",
-                   "<IMG src=\"{P}/db/images/a.png\"><IMG src=\"{P}/db/images/b.png\">"},
-        RebaseCase{"OtherMachineOnNetworkDatabase", "/srv/share/db/Brenlow.mdb", "/srv/share/db/images",
-                   "<IMG src=\"/home/other/quiz/db/images/a.png\">", "<IMG src=\"/srv/share/db/images/a.png\">"},
-        RebaseCase{"BareDriveImagesFolder", "", "{P}/db/images", "<IMG src=\"D:\\images\\a.png\">",
-                   "<IMG src=\"{P}/db/images/a.png\">"},
-        RebaseCase{"SrcOnTheNextLine", "", "{P}/db/images", "<P><IMG\r\nsrc=\"C:\\Quiz\\db\\images\\a.png\"></P>",
-                   "<P><IMG src=\"{P}/db/images/a.png\"></P>"},
-        RebaseCase{"WebPictureBeforeALocalOne", "", "{P}/db/images",
-                   "<IMG src=\"http://example.org/logo.png\"><IMG src=\"C:\\Quiz\\db\\images\\b.png\">",
-                   "<IMG src=\"http://example.org/logo.png\"><IMG src=\"{P}/db/images/b.png\">"},
-        RebaseCase{"EmptyPrefixLeavesOtherPicturesAlone", "", "{P}/db/images",
-                   "<IMG src=\"/images/a.png\"><IMG src=\"{P}/db/images/b.png\">",
-                   "<IMG src=\"{P}/db/images/a.png\"><IMG src=\"{P}/db/images/b.png\">"}),
+INSTANTIATE_TEST_SUITE_P(Texts, RebaseImagePaths,
+    ::testing::Values(RebaseCase { "LocalTextStaysAsItIs", "", "{P}/db/images", "<IMG src=\"{P}/db/images/a.png\">",
+                          "<IMG src=\"{P}/db/images/a.png\">" },
+        RebaseCase { "OldWindowsPath", "", "{P}/db/images",
+            "<IMG src=\"C:\\Program Files\\Quiz\\db\\images\\a.png\"><IMG src=\"C:\\Program "
+            "Files\\Quiz\\db\\images\\b.png\">",
+            "<IMG src=\"{P}/db/images/a.png\"><IMG src=\"{P}/db/images/b.png\">" },
+        RebaseCase { "OtherMachineOnNetworkDatabase", "/srv/share/db/Brenlow.mdb", "/srv/share/db/images",
+            "<IMG src=\"/home/other/quiz/db/images/a.png\">", "<IMG src=\"/srv/share/db/images/a.png\">" },
+        RebaseCase { "BareDriveImagesFolder", "", "{P}/db/images", "<IMG src=\"D:\\images\\a.png\">",
+            "<IMG src=\"{P}/db/images/a.png\">" },
+        RebaseCase { "SrcOnTheNextLine", "", "{P}/db/images", "<P><IMG\r\nsrc=\"C:\\Quiz\\db\\images\\a.png\"></P>",
+            "<P><IMG src=\"{P}/db/images/a.png\"></P>" },
+        RebaseCase { "WebPictureBeforeALocalOne", "", "{P}/db/images",
+            "<IMG src=\"http://example.org/logo.png\"><IMG src=\"C:\\Quiz\\db\\images\\b.png\">",
+            "<IMG src=\"http://example.org/logo.png\"><IMG src=\"{P}/db/images/b.png\">" },
+        RebaseCase { "UsersOwnImagesFolderIsKept", "", "{P}/db/images",
+            "<IMG src=\"/home/other/pictures/images/a.png\"><IMG src=\"C:\\Users\\x\\images\\b.png\">",
+            "<IMG src=\"/home/other/pictures/images/a.png\"><IMG src=\"C:\\Users\\x\\images\\b.png\">" },
+        RebaseCase { "RootImagesFolderWithoutDrive", "", "{P}/db/images", "<IMG src=\"\\images\\a.png\">",
+            "<IMG src=\"{P}/db/images/a.png\">" },
+        RebaseCase { "DriveRootDbImages", "", "{P}/db/images", "<IMG src=\"E:\\db\\images\\a.png\">",
+            "<IMG src=\"{P}/db/images/a.png\">" },
+        RebaseCase { "EmptyPrefixLeavesOtherPicturesAlone", "", "{P}/db/images",
+            "<IMG src=\"/images/a.png\"><IMG src=\"{P}/db/images/b.png\">",
+            "<IMG src=\"{P}/db/images/a.png\"><IMG src=\"{P}/db/images/b.png\">" }),
     [](const ::testing::TestParamInfo<RebaseCase>& info) { return std::string(info.param.name); });
 
 } // namespace

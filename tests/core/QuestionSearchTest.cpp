@@ -75,6 +75,40 @@ TEST_P(QuestionSearch, FindsQuestionsHoldingEveryWord)
     EXPECT_EQ(found, c.expected);
 }
 
+// However many words are typed, the search runs; words past the limit are left out and said so.
+TEST_F(QuestionSearchTest, ManyWordsAndNulCharactersAreNoSqlError)
+{
+    const struct
+    {
+        const char* name;
+        QString search;
+        bool leftOut;
+        QList<qint64> expected;
+    } cases[] = {
+        { "limit", (QStringLiteral("newton ")).repeated(modUtility::kQuestionSearchWordLimit), false, { 1, 2, 3 } },
+        { "one past the limit", (QStringLiteral("newton ")).repeated(112), true, { 1, 2, 3 } },
+        { "far past the limit", (QStringLiteral("newton ")).repeated(5000) + QStringLiteral("einstein"), true,
+            { 1, 2, 3 } },
+        { "NUL inside a word", QStringLiteral("new") + QChar(0) + QStringLiteral("ton"), false, { 1, 2, 3 } },
+        { "NUL alone", QString(QChar(0)), false, { 1, 2, 3, 4, 5, 6, 7, 8 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const modUtility::SearchCondition cond = modUtility::BuildQuestionSearchCondition(c.search);
+        EXPECT_EQ(cond.wordsLeftOut, c.leftOut);
+        EXPECT_LE(cond.params.size(), 999);
+        db::Recordset rs;
+        ASSERT_NO_THROW(rs.open(*modMainModule::DBConnection,
+            QStringLiteral("SELECT QuestionID FROM CC_Question WHERE") + cond.sql
+                + QStringLiteral(" ORDER BY QuestionID"),
+            cond.params));
+        QList<qint64> found;
+        for (; !rs.eof(); rs.moveNext())
+            found << rs.toLongLong(QStringLiteral("QuestionID"));
+        EXPECT_EQ(found, c.expected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Words, QuestionSearch,
     ::testing::Values(SearchCase{"SmallLettersFindThreeCases", "newton", {1, 2, 3}},

@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "SecondProgram.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,16 +61,35 @@ TEST_F(DatabaseTest, MissingFileAndNonDatabaseAreToldApart)
     } catch (const platform::Error& e) {
         EXPECT_EQ(e.number(), db::ErrFileMissing);
     }
-    const QString text = dir.filePath(QStringLiteral("notes.txt"));
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("just some notes, not a database\n");
-    f.close();
-    try {
-        other.open(text, "secret");
-        FAIL();
-    } catch (const platform::Error& e) {
-        EXPECT_EQ(e.number(), db::ErrNotADatabase);
+    // None of these is a database; none may be taken for one or for a file of another key,
+    // and none may be written to by the attempt.
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        { "text", "just some notes, not a database\n" },
+        { "empty", QByteArray() },
+        { "one byte", QByteArray(1, 'x') },
+        { "8 KB of zeros", QByteArray(8192, '\0') },
+        { "8 KB of text", QByteArray("0123456789abcdef").repeated(512) },
+    };
+    for (const auto& c : files) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name).replace(' ', '_'));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        try {
+            other.open(file, "secret");
+            ADD_FAILURE() << c.name << " opened as a database";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.number(), db::ErrNotADatabase) << c.name << ": " << e.description().toStdString();
+        }
+        EXPECT_FALSE(other.isOpen());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << c.name;
+        f.close();
     }
 }
 
@@ -222,3 +242,105 @@ TEST_F(DatabaseTest, RecordsetOfAClosedConnectionRefusesToReadMore)
 }
 
 } // namespace
+
+// Every connection holds the file's lock shared; an exclusive holder and the connections exclude
+// each other, in this program as across programs.
+TEST_F(DatabaseTest, ConnectionsAndAnExclusiveHolderExcludeEachOther)
+{
+    fill(1);
+    {
+        SecondProgram other(path, "secret");
+        ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
+        db::Connection second;
+        EXPECT_NO_THROW(second.open(path, "secret")) << "shared holders do not exclude each other";
+
+        db::FileLock exclusive;
+        EXPECT_FALSE(exclusive.acquire(path, db::FileLock::Mode::Exclusive)) << "another program has it open";
+        EXPECT_EQ(other.run(QStringLiteral("INSERT INTO T VALUES (2, 'two')")), QStringLiteral("ok"));
+        other.stop();
+        EXPECT_FALSE(exclusive.acquire(path, db::FileLock::Mode::Exclusive)) << "two connections here still hold it";
+        second.close();
+        conn.close();
+        EXPECT_TRUE(exclusive.acquire(path, db::FileLock::Mode::Exclusive));
+
+        SecondProgram refused(path, "secret");
+        EXPECT_FALSE(refused.holdsTheFile());
+        EXPECT_TRUE(refused.firstLine().contains(QStringLiteral("in use"))) << refused.firstLine().toStdString();
+        try {
+            second.open(path, "secret");
+            ADD_FAILURE() << "opened while held exclusively";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.number(), db::ErrFileInUse);
+        }
+        db::Connection underTheLock;
+        EXPECT_NO_THROW(underTheLock.open(path, "secret", false, db::Connection::Locking::None));
+    }
+    conn.open(path, "secret");
+    EXPECT_EQ(rows(), 2);
+}
+
+// LIKE and the FOLDCASE collation fold letter case in every script, as a user reading the names
+// would; they keep LIKE's wildcards and escape, and read a text whole.
+TEST_F(DatabaseTest, LikeAndFoldCaseIgnoreLetterCaseInEveryScript)
+{
+    const struct
+    {
+        QString text;
+        QString other;
+        bool same; // equal under FOLDCASE
+    } names[] = {
+        { QStringLiteral("\u00dcn\u00efc\u00f6d\u00e9 \u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac"),
+            QStringLiteral("\u00dcN\u00cfC\u00d6D\u00c9 \u0395\u039b\u039b\u0397\u039d\u0399\u039a\u0386"), true },
+        { QStringLiteral("\u039b\u03cc\u03b3\u03bf\u03c2"), QStringLiteral("\u039b\u038c\u0393\u039f\u03a3"), true },
+        { QStringLiteral("\u039b\u03cc\u03b3\u03bf\u03c2"), QStringLiteral("\u039b\u039f\u0393\u039f\u03a3"), false },
+        { QStringLiteral("S\u00f8ren"), QStringLiteral("S\u00d8REN"), true },
+        { QStringLiteral("\u0434\u043e\u043c"), QStringLiteral("\u0414\u041e\u041c"), true },
+        { QStringLiteral("plain"), QStringLiteral("PLAIN"), true },
+        { QStringLiteral("plain"), QStringLiteral("plan"), false },
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.text.toStdString() + " / " + n.other.toStdString());
+        EXPECT_EQ(
+            conn.scalar(QStringLiteral("SELECT ? = ? COLLATE FOLDCASE"), { n.text, n.other }).toInt(), n.same ? 1 : 0);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ? LIKE ?"), { n.text, n.other }).toInt(), n.same ? 1 : 0);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ? LIKE ?") + QLatin1String(db::kLikeEscape),
+                          { n.text, db::likeContains(n.other.mid(1, 3)) })
+                      .toInt(),
+            n.same ? 1 : 0);
+    }
+
+    const struct
+    {
+        QString text;
+        QString pattern;
+        bool match;
+    } patterns[] = {
+        { QStringLiteral("100%"), db::likeContains(QStringLiteral("0%")), true },
+        { QStringLiteral("1000"), db::likeContains(QStringLiteral("0%")), false },
+        { QStringLiteral("a_b"), db::likeContains(QStringLiteral("_")), true },
+        { QStringLiteral("axb"), db::likeContains(QStringLiteral("_")), false },
+        { QStringLiteral("a\\b"), db::likeContains(QStringLiteral("\\")), true },
+        { QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b"), QStringLiteral("a_b"), true },
+        { QStringLiteral("abcabd"), QStringLiteral("%ab_"), true },
+        { QStringLiteral("abcabd"), QStringLiteral("a%c%d"), true },
+        { QStringLiteral("abcabd"), QStringLiteral("a%c%e"), false },
+        { QStringLiteral(""), QStringLiteral("%"), true },
+        // A NUL in the text is part of it, not its end.
+        { QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), QStringLiteral("%cd"), true },
+        // A NUL typed into a search is dropped, so it neither widens nor breaks the search.
+        { QStringLiteral("plain"), db::likeContains(QStringLiteral("pl") + QChar(0) + QStringLiteral("ain")), true },
+        { QStringLiteral("other"), db::likeContains(QStringLiteral("pl") + QChar(0) + QStringLiteral("ain")), false },
+    };
+    for (const auto& p : patterns) {
+        SCOPED_TRACE(p.text.toStdString() + " LIKE " + p.pattern.toStdString());
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ? LIKE ?") + QLatin1String(db::kLikeEscape), { p.text, p.pattern })
+                      .toInt(),
+            p.match ? 1 : 0);
+    }
+    EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
+    EXPECT_THROW(conn.scalar(QStringLiteral("SELECT 'a' LIKE 'a' ESCAPE 'xy'")), platform::Error);
+
+    // A long pattern is no error.
+    const QString longText = QString(60000, QLatin1Char('a'));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ? LIKE ?"), { longText, db::likeContains(longText) }).toInt(), 1);
+}

@@ -2,6 +2,7 @@
 // on a real encrypted database, for the program's own file and for a file elsewhere.
 
 #include "ScriptedDialogs.h"
+#include "SecondProgram.h"
 #include "SignedInUser.h"
 #include "TestProgramFolder.h"
 
@@ -357,7 +358,8 @@ TEST_F(BackupTest, FailedCompactionLeavesTheOriginal)
     writeFile(notADatabase, bytes);
     EXPECT_THROW(BackupService::Compact(notADatabase, TestProgramFolder::key().toUtf8()), platform::Error);
     EXPECT_EQ(readFile(notADatabase), bytes);
-    EXPECT_EQ(filesIn(dir.path()), QStringList { QStringLiteral("Broken.mdb") });
+    // Beside it only the lock file that every user of the file shares.
+    EXPECT_EQ(filesIn(dir.path()), (QStringList { QStringLiteral("Broken.mdb"), QStringLiteral("Broken.mdb-lock") }));
 }
 
 TEST_F(BackupTest, RestoreBringsBackDatabaseImagesAndMedia)
@@ -380,7 +382,8 @@ TEST_F(BackupTest, RestoreBringsBackDatabaseImagesAndMedia)
     EXPECT_EQ(usersNamed(db(), QStringLiteral("after")), 0);
     EXPECT_EQ(readFile(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v1"));
     EXPECT_EQ(readFile(folder->file(QStringLiteral("db/media/card.mp3"))), QByteArray("sound v1"));
-    EXPECT_EQ(filesIn(folder->file(QStringLiteral("db"))), QStringList { QStringLiteral("Brenlow.mdb") });
+    EXPECT_EQ(filesIn(folder->file(QStringLiteral("db"))),
+        (QStringList { QStringLiteral("Brenlow.mdb"), QStringLiteral("Brenlow.mdb-lock") }));
 }
 
 TEST_F(BackupTest, RestoreChecksTheBackupBeforeTouchingAnything)
@@ -476,7 +479,8 @@ TEST_F(BackupTest, BackupAndRestoreActOnTheNetworkFileInUse)
     db::Connection local;
     local.open(folder->databasePath(), TestProgramFolder::key().toUtf8());
     EXPECT_EQ(usersNamed(local, QStringLiteral("netuser")), 0);
-    EXPECT_EQ(filesIn(QFileInfo(network).path()), QStringList { QStringLiteral("Shared.mdb") });
+    EXPECT_EQ(filesIn(QFileInfo(network).path()),
+        (QStringList { QStringLiteral("Shared.mdb"), QStringLiteral("Shared.mdb-lock") }));
 }
 
 TEST_F(BackupTest, CompactionActsOnTheNetworkFileInUse)
@@ -495,7 +499,7 @@ TEST_F(BackupTest, CompactionActsOnTheNetworkFileInUse)
     EXPECT_EQ(DBConnection->path(), network);
     EXPECT_EQ(usersNamed(db(), QStringLiteral("netuser")), 1);
     EXPECT_EQ(readFile(folder->databasePath()), localBefore);
-    EXPECT_EQ(filesIn(share.path()), QStringList { QStringLiteral("Shared.mdb") });
+    EXPECT_EQ(filesIn(share.path()), (QStringList { QStringLiteral("Shared.mdb"), QStringLiteral("Shared.mdb-lock") }));
 }
 
 TEST_F(BackupTest, ReminderWindowShowsLastBackupAndOnlySkipCloses)
@@ -522,4 +526,51 @@ TEST(BackupFolderName, IsTheDateWithUnderscores)
 {
     EXPECT_EQ(BackupService::BackupFolderName(QDate(2026, 12, 11)), QStringLiteral("QZ_Backup11_12_2026"));
     EXPECT_EQ(BackupService::BackupFolderName(QDate(2027, 1, 2)), QStringLiteral("QZ_Backup02_01_2027"));
+}
+
+// Another program with the file open keeps it: restore and compaction refuse, its work goes on,
+// and once it has closed the file both run.
+TEST_F(BackupTest, RestoreAndCompactionWaitUntilNoOtherProgramHasTheFile)
+{
+    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture v1");
+    open();
+    backupTo(target.path());
+    const QString backup = backupRoot(target.path()) + QStringLiteral("/db");
+    addUser(db(), QStringLiteral("after"));
+    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture v2");
+
+    SecondProgram other(folder->databasePath(), TestProgramFolder::key().toUtf8());
+    ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
+    const QByteArray fileBefore = readFile(folder->databasePath());
+
+    dialogs.clear();
+    restoreFrom(backup);
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Permission denied.Please try again.")))
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs.saw(QStringLiteral("Data Restored successfully.")));
+    ASSERT_TRUE(DBConnection && DBConnection->isOpen());
+    EXPECT_EQ(readFile(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v2"));
+
+    dialogs.clear();
+    form->lblcompact_Click();
+    EXPECT_FALSE(dialogs.saw(QStringLiteral("Data Base has been compacted.")));
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("in use"))) << dialogs.texts().join('|').toStdString();
+    ASSERT_TRUE(DBConnection && DBConnection->isOpen());
+    EXPECT_EQ(readFile(folder->databasePath()), fileBefore);
+
+    // The other program's writes land in the file this one uses.
+    EXPECT_EQ(other.run(QStringLiteral("INSERT INTO Admin_User (UserID, UserName, Role) VALUES ('second', 'x', 0)")),
+        QStringLiteral("ok"));
+    EXPECT_EQ(usersNamed(db(), QStringLiteral("after")), 1);
+    EXPECT_EQ(usersNamed(db(), QStringLiteral("second")), 1);
+
+    other.stop();
+    dialogs.clear();
+    form->lblcompact_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("Data Base has been compacted.") });
+    dialogs.clear();
+    restoreFrom(backup);
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Data Restored successfully.")));
+    EXPECT_EQ(usersNamed(db(), QStringLiteral("after")), 0);
+    EXPECT_EQ(readFile(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v1"));
 }

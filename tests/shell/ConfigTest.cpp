@@ -151,6 +151,18 @@ TEST_F(ConfigTest, RefusedChoicesChangeNothing)
     }
     const QString notADatabase = other.filePath(QStringLiteral("Notes.mdb"));
     writeFile(notADatabase, QByteArray("This is a text file, not a database.\n").repeated(100));
+    const QString empty = other.filePath(QStringLiteral("Empty.mdb"));
+    writeFile(empty, QByteArray());
+    const QString oneByte = other.filePath(QStringLiteral("One.mdb"));
+    writeFile(oneByte, QByteArray(1, 'x'));
+    const QString zeros = other.filePath(QStringLiteral("Zeros.mdb"));
+    writeFile(zeros, QByteArray(8192, '\0'));
+    const QString foreign = other.filePath(QStringLiteral("Foreign.mdb"));
+    {
+        db::Connection c;
+        c.open(foreign, TestProgramFolder::key().toUtf8(), true);
+        c.execute(QStringLiteral("CREATE TABLE Recipes (Id INTEGER PRIMARY KEY)"));
+    }
 
     struct Case
     {
@@ -167,7 +179,14 @@ TEST_F(ConfigTest, RefusedChoicesChangeNothing)
         { "wrong key", wrongKey, GetMessageText(QStringLiteral("frmConfig"), QStringLiteral("invalid_password")),
             dialogs::Kind::Alert },
         { "no database", notADatabase, QStringLiteral("Unexptected Error occured, exiting..."), dialogs::Kind::Plain },
+        { "empty file", empty, QStringLiteral("Unexptected Error occured, exiting..."), dialogs::Kind::Plain },
+        { "one byte", oneByte, QStringLiteral("Unexptected Error occured, exiting..."), dialogs::Kind::Plain },
+        { "8 KB of zeros", zeros, QStringLiteral("Unexptected Error occured, exiting..."), dialogs::Kind::Plain },
+        { "none of our tables", foreign, QStringLiteral("Unexptected Error occured, exiting..."),
+            dialogs::Kind::Plain },
     };
+    const QByteArray emptyBefore = readFile(empty);
+    const QByteArray foreignBefore = readFile(foreign);
     writeFile(networkPathFile(), "/kept/Before.mdb\r\n");
     const QString imagesBefore = QuestionImagePath;
     const QString mediaBefore = MediaPath;
@@ -186,6 +205,8 @@ TEST_F(ConfigTest, RefusedChoicesChangeNothing)
         EXPECT_EQ(ConnectedDatabaseText, QStringLiteral("Local DataBase"));
         EXPECT_EQ(readFile(networkPathFile()), QByteArray("/kept/Before.mdb\r\n"));
     }
+    EXPECT_EQ(readFile(empty), emptyBefore);
+    EXPECT_EQ(readFile(foreign), foreignBefore);
 }
 
 TEST_F(ConfigTest, ConnectUnloadsTheDataWindowsOnly)

@@ -1,4 +1,6 @@
 #include "ShellFixture.h"
+#include "TestProgramFolder.h"
+#include "platform/Database.h"
 
 #include "core/Connections.h"
 #include "core/Forms.h"
@@ -133,7 +135,9 @@ TEST_F(SignInTest, UserIdsIgnoreLetterCasePasswordsDoNot)
         EXPECT_TRUE(signIn(typed, QStringLiteral("Secret1"))) << typed.toStdString();
         EXPECT_EQ(CurrentUserId, QStringLiteral("admin"));
     }
-    for (const QString& password : { QStringLiteral("secret1"), QStringLiteral("SECRET1"), QString() }) {
+    // A character the digest's code page lacks is one more wrong password, not an error.
+    for (const QString& password : { QStringLiteral("secret1"), QStringLiteral("SECRET1"), QString(),
+             QStringLiteral("Secret\u4ed8"), QStringLiteral("\u0394") }) {
         CurrentUserId.clear();
         dialogs->clear();
         login = std::make_unique<frmLogin>();
@@ -382,7 +386,21 @@ TEST_P(Connect, OpensTheChosenFile)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'j'));
+    } else if (kind == QLatin1String("empty") || kind == QLatin1String("zeros")) {
+        path = folder->file(kind + QStringLiteral(".mdb"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(kind == QLatin1String("zeros") ? 8192 : 0, '\0'));
+    } else if (kind == QLatin1String("foreign")) {
+        path = folder->file(QStringLiteral("foreign.mdb"));
+        db::Connection other;
+        other.open(path, TestProgramFolder::key().toUtf8(), true);
+        other.execute(QStringLiteral("CREATE TABLE Recipes (Id INTEGER PRIMARY KEY)"));
     }
+    const QByteArray before = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     login->chkConnectDB()->setChecked(true);
     login->txtFileName()->setText(path);
     login->imgConnect_Click();
@@ -397,6 +415,9 @@ TEST_P(Connect, OpensTheChosenFile)
         EXPECT_EQ(ConnectedDatabaseText, path);
     } else {
         EXPECT_TRUE(ConnectedDatabaseText.isEmpty());
+        EXPECT_FALSE(DBConnection && DBConnection->isOpen());
+        QFile f(path);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before) << "the file is left as it was";
     }
 }
 
@@ -404,7 +425,8 @@ INSTANTIATE_TEST_SUITE_P(Files, Connect,
     ::testing::Values(ConnectCase { "", QStringLiteral("Please select database"), false },
         ConnectCase { "missing", QStringLiteral("File not exist.Please try again."), false },
         ConnectCase { "copy", QStringLiteral("Connected to the database successfully."), true },
-        ConnectCase { "junk", QString(), false }));
+        ConnectCase { "junk", QString(), false }, ConnectCase { "empty", QString(), false },
+        ConnectCase { "zeros", QString(), false }, ConnectCase { "foreign", QString(), false }));
 
 TEST_F(SignInTest, BrowseFillsThePathAndCancelKeepsIt)
 {
