@@ -380,7 +380,7 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            const std::string name = run.benchmark_name();
+            const std::string name = run.run_name.function_name; // without the "/iterations:N" suffix
             const double ms = run.GetAdjustedCPUTime(); // the benchmarks report in milliseconds
             m_times[name] = ms;
             const auto held = run.counters.find("rows_held");
