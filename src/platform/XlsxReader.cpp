@@ -9,7 +9,11 @@ namespace platform {
 
 namespace {
 
-// One member of the package, read whole; false when it is missing.
+// A package states the size of each member, but a damaged or hostile file may state gigabytes for
+// a few bytes: read what is really there, up to a size no workbook we read comes near.
+constexpr qsizetype kMaxMemberSize = 256 * 1024 * 1024;
+
+// One member of the package, read whole; false when it is missing, damaged or too large.
 bool readMember(zip_t* archive, const QString& name, QByteArray& out)
 {
     zip_stat_t st;
@@ -20,17 +24,23 @@ bool readMember(zip_t* archive, const QString& name, QByteArray& out)
     zip_file_t* file = zip_fopen(archive, utf8.constData(), 0);
     if (!file)
         return false;
-    out.resize(qsizetype(st.size));
-    zip_int64_t done = 0;
-    while (done < zip_int64_t(st.size)) {
-        const zip_int64_t n = zip_fread(file, out.data() + done, st.size - done);
-        if (n <= 0)
+    out.clear();
+    char buffer[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n <= 0) {
+            ok = n == 0;
             break;
-        done += n;
+        }
+        if (out.size() + n > kMaxMemberSize) {
+            ok = false;
+            break;
+        }
+        out.append(buffer, qsizetype(n));
     }
     zip_fclose(file);
-    out.resize(qsizetype(done));
-    return done == zip_int64_t(st.size);
+    return ok && zip_uint64_t(out.size()) == st.size;
 }
 
 bool parse(const QByteArray& data, pugi::xml_document& doc)
@@ -59,16 +69,20 @@ pugi::xml_node child(const pugi::xml_node& node, const char* name)
     return {};
 }
 
-// All text of the <t> elements under a node (a rich text has several runs).
+// The text of a string item: its <t>, or the <t> of each of its runs <r>. Runs do not nest, and
+// following a file that nests them would let its depth overflow the stack.
 QString runText(const pugi::xml_node& node)
 {
     QString out;
     for (pugi::xml_node c : node.children()) {
         const QString n = localName(c);
-        if (n == QLatin1String("t"))
+        if (n == QLatin1String("t")) {
             out += str(c.text().get());
-        else if (n == QLatin1String("r"))
-            out += runText(c);
+        } else if (n == QLatin1String("r")) {
+            for (pugi::xml_node t : c.children())
+                if (localName(t) == QLatin1String("t"))
+                    out += str(t.text().get());
+        }
     }
     return out;
 }
@@ -85,15 +99,23 @@ QString memberOf(const QString& target)
 
 bool XlsxReader::parseAddress(const QString& address, int& row, int& col)
 {
+    // A sheet has at most 1,048,576 rows and 16,384 columns (A to XFD): anything past them is no
+    // address, and checking the letters one by one keeps the sum from overflowing.
+    constexpr int kMaxRows = 1048576, kMaxColumns = 16384;
     int i = 0;
     col = 0;
-    while (i < address.size() && address.at(i).isLetter()) {
-        col = col * 26 + (address.at(i).toUpper().unicode() - 'A' + 1);
+    while (i < address.size()) {
+        const char16_t c = QChar::toUpper(address.at(i).unicode());
+        if (c < u'A' || c > u'Z')
+            break;
+        col = col * 26 + (c - u'A' + 1);
+        if (col > kMaxColumns)
+            return false;
         ++i;
     }
     bool ok = false;
     row = address.mid(i).toInt(&ok);
-    return i > 0 && ok && row > 0;
+    return i > 0 && ok && row > 0 && row <= kMaxRows;
 }
 
 bool XlsxReader::open(const QString& path)

@@ -369,11 +369,17 @@ void mdiMain::imgMaximize_Click()
 void mdiMain::Timer1_Timer()
 {
     m_timer->stop();
+    // The timed sign-in stands in for a user who has not signed in yet; a tick that arrives after
+    // a sign-in (events run while the signed-in user is shown) must not toggle it into a sign-out.
+    if (UserRights::isSignedIn())
+        return;
     lblLoginLogout_Click();
 }
 
 bool mdiMain::ShowLoginDialog()
 {
+    // Any sign-in window replaces the one the timer would still open.
+    m_timer->stop();
     QPointer<frmLogin> dialog = new frmLogin(this);
     dialog->Form_Load();
     dialog->Form_Activate();

@@ -11,6 +11,7 @@
 #include "shell/controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
+#include <QTimer>
 #include <optional>
 
 using namespace modMainModule;
@@ -166,6 +167,8 @@ void mdiMain::ctlVeritcalMenu1_MenuItemClick(
     std::optional<platform::WaitCursor> wait;
     try {
         if (!UserRights::isSignedIn()) {
+            // The timed sign-in must not open over this message: the menu asks for the sign-in itself.
+            m_timer->stop();
             if (ShowAlert(QString(), -1, QStringLiteral("Please login."), 0, QStringLiteral("Quizloom")) != 0)
                 return;
             if (!ShowLoginDialog()) {

@@ -9,6 +9,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <ostream>
 
@@ -219,6 +220,23 @@ TEST_F(MenuTest, AnItemAsksToSignInFirst)
     answerSignIn(QStringLiteral("admin"), QStringLiteral("secret1"));
     menu->picMenuItem_Over_Click(3);
     EXPECT_EQ(signInRuns, 2);
+    EXPECT_EQ(CurrentUserId, QStringLiteral("admin"));
+    EXPECT_EQ(active(), QStringLiteral("frmChapter"));
+}
+
+// The main window's timed sign-in may come due while the menu's sign-in runs (a slow machine):
+// it must neither ask again nor sign out the user who has just signed in.
+TEST_F(MenuTest, TheTimedSignInDoesNotUndoTheMenusSignIn)
+{
+    setAdminPassword(QStringLiteral("secret1"));
+    ASSERT_TRUE(m->Timer1()->isActive());
+    answerSignIn(QStringLiteral("admin"), QStringLiteral("secret1"));
+    choose(kCourses, 3);
+    ASSERT_EQ(signInRuns, 1);
+    EXPECT_FALSE(m->Timer1()->isActive());
+
+    m->Timer1_Timer(); // a tick already queued when the sign-in ended
+    EXPECT_EQ(signInRuns, 1);
     EXPECT_EQ(CurrentUserId, QStringLiteral("admin"));
     EXPECT_EQ(active(), QStringLiteral("frmChapter"));
 }
