@@ -39,6 +39,7 @@ int ShowAlert(const QString& location, long /*errorNumber*/, const QString& text
             return AlertResult;
         }
 
+        platform::ArrowCursor arrow;
         if (dialogs::hasResponder()) {
             dialogs::Request r;
             r.kind = dialogs::Kind::Alert;

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
+#include <QRect>
 #include <QWidget>
 
 namespace chrome {
@@ -27,6 +29,34 @@ QLabel* makeBackground(QWidget* form)
     background->setGeometry(form->rect());
     background->setScaledContents(true);
     return background;
+}
+
+bool setSkinBackground(QWidget* form, const QString& path)
+{
+    QPixmap picture;
+    if (path.isEmpty() || !picture.load(path))
+        return false;
+    QPalette pal = form->palette();
+    pal.setBrush(QPalette::Window, QBrush(picture.scaled(form->size())));
+    form->setPalette(pal);
+    form->setAutoFillBackground(true);
+    form->setProperty("picture", path);
+    return true;
+}
+
+QLabel* makeCaption(QWidget* form, const QString& caption, const QRect& place)
+{
+    auto* label = new QLabel(form);
+    label->setObjectName(QStringLiteral("lblFormCaption"));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    label->setFont(f);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setGeometry(place);
+    label->setText(caption);
+    return label;
 }
 
 } // namespace chrome

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QRect;
 class QSize;
 class QWidget;
 
@@ -17,5 +18,13 @@ QPixmap ownButtonPicture(const QString& caption, const QSize& size, bool over);
 // The window's background picture "imgBackground": a label over the whole window that scales its
 // picture to it.
 QLabel* makeBackground(QWidget* form);
+
+// Paints the whole window with a skin picture scaled to it, as the data windows are painted.
+// False, and the window keeps its colour, when the picture cannot be read.
+bool setSkinBackground(QWidget* form, const QString& path);
+
+// The caption "lblFormCaption" on the title band of a skinned window: bold white Verdana 9.75 on the
+// band, shown as plain text.
+QLabel* makeCaption(QWidget* form, const QString& caption, const QRect& place);
 
 } // namespace chrome

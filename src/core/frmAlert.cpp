@@ -132,6 +132,7 @@ void frmAlert::Form_Load()
     captionFont.setBold(true);
     m_caption->setFont(captionFont);
     m_caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_caption->setTextFormat(Qt::PlainText);
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("imgIcon"));
@@ -147,6 +148,8 @@ void frmAlert::Form_Load()
     m_prompt->setObjectName(QStringLiteral("txtprompt"));
     m_prompt->setGeometry(platform::twRect(720, 720, 4815, 1575));
     m_prompt->setWordWrap(true);
+    // A message may quote markup ("<BODY>"): it is shown as it stands.
+    m_prompt->setTextFormat(Qt::PlainText);
     m_prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_prompt->setFont(QFont(QStringLiteral("Arial Unicode MS")));
     m_prompt->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -211,7 +214,7 @@ void frmAlert::Form_Load()
     const QString caption = captionFor(FormCaption);
     m_caption->setText(caption);
     setWindowTitle(caption);
-    m_prompt->setText(Message);
+    m_prompt->setText(QString(Message).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     HoveredButtonName.clear();
 }
 

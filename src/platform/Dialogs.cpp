@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -39,23 +40,10 @@ Answer respond(const Request& request)
     return responderSlot()(request);
 }
 
-int plainMessage(const QString& text, int style, const QString& title, QWidget* parent)
+void preparePlainBox(QMessageBox& box, const QString& text, int style, const QString& title)
 {
-    if (hasResponder()) {
-        Request r;
-        r.kind = Kind::Plain;
-        r.caption = title;
-        r.text = text;
-        r.style = style;
-        return respond(r).result;
-    }
-    if (platform::isTestMode()) {
-        // Unattended: say what would be shown and take the harmless answer.
-        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
-        return (style & 0x7) == 4 ? 7 : (style & 0x7) == 1 ? 2 : 1;
-    }
-    QMessageBox box(parent);
     box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     const int icon = style & 0x70;
     box.setIcon(icon == 16 ? QMessageBox::Critical
@@ -76,6 +64,26 @@ int plainMessage(const QString& text, int style, const QString& title, QWidget* 
     default:
         box.setStandardButtons(QMessageBox::Ok);
     }
+}
+
+int plainMessage(const QString& text, int style, const QString& title, QWidget* parent)
+{
+    platform::ArrowCursor arrow;
+    if (hasResponder()) {
+        Request r;
+        r.kind = Kind::Plain;
+        r.caption = title;
+        r.text = text;
+        r.style = style;
+        return respond(r).result;
+    }
+    if (platform::isTestMode()) {
+        // Unattended: say what would be shown and take the harmless answer.
+        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+        return (style & 0x7) == 4 ? 7 : (style & 0x7) == 1 ? 2 : 1;
+    }
+    QMessageBox box(parent);
+    preparePlainBox(box, text, style, title);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return 6;

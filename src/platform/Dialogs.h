@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 // The one seam every message box, question and file dialog of the program passes through.
@@ -46,6 +47,8 @@ Answer respond(const Request& request);
 // (0 OK, 1 OK/Cancel, 4 Yes/No, + 16 critical, 32 question, 48 exclamation, 64 information).
 // Answers 1 OK, 2 Cancel, 6 Yes, 7 No.
 int plainMessage(const QString& text, int style, const QString& title, QWidget* parent = nullptr);
+// Gives a plain box its title, text (shown as it stands, never as markup), picture and buttons.
+void preparePlainBox(QMessageBox& box, const QString& text, int style, const QString& title);
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWheelEvent>
@@ -169,12 +170,26 @@ FlexGrid::FlexGrid(QWidget* parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT Scroll(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT Scroll(); });
 
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            if (topLeft.row() >= m_fixedRows)
+                return;
+            for (int c = topLeft.column(); c <= bottomRight.column(); ++c)
+                fitColumn(c);
+        });
+    connect(model(), &QAbstractItemModel::modelReset, this, &FlexGrid::fitColumns);
+
     applyColours();
     syncFrozenRows();
     applySelection();
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    // The model empties itself while the grid goes: nothing is fitted any more.
+    disconnect(model(), nullptr, this, nullptr);
+    m_frozen = nullptr;
+}
 
 // --- helpers ------------------------------------------------------------------------------------
 
@@ -447,6 +462,7 @@ void FlexGrid::setFixedRows(int rows)
         throw platform::Error(ErrInvalidValue, QStringLiteral("Invalid property value"));
     m_fixedRows = rows;
     applySelection();
+    fitColumns();
     syncFrozenRows();
 }
 
@@ -617,14 +633,43 @@ void FlexGrid::setColWidth(int col, int twips)
     if (twips < -1)
         throw platform::Error(ErrInvalidValue, QStringLiteral("Invalid property value"));
     m_colWidth[col] = twips;
-    if (twips == 0) {
-        setColumnHidden(col, true);
-    } else {
-        setColumnHidden(col, false);
-        setColumnWidth(col, twips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, tw(twips)));
-    }
+    setColumnHidden(col, twips == 0);
     m_frozen->setColumnHidden(col, twips == 0);
-    m_frozen->setColumnWidth(col, columnWidth(col));
+    fitColumn(col);
+}
+
+int FlexGrid::headerTextWidth(int col) const
+{
+    // The text margins the item delegate leaves on either side, and the grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int widest = 0;
+    for (int r = 0; r < std::min(m_fixedRows, rowCount()); ++r) {
+        const QTableWidgetItem* it = item(r, col);
+        if (!it || it->text().isEmpty())
+            continue;
+        const QFontMetrics metrics(it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(r, col));
+        for (const QString& line : it->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line) + 2 * margin + 1);
+    }
+    return widest;
+}
+
+void FlexGrid::fitColumn(int col)
+{
+    const int stored = m_colWidth.value(col, -1);
+    if (stored == 0 || !m_frozen) // hidden, or the grid still being built
+        return;
+    // A header is never cut: the column is at least as wide as its header text in the grid's font.
+    const int asked = stored < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, tw(stored));
+    const int width = std::max(asked, headerTextWidth(col));
+    setColumnWidth(col, width);
+    m_frozen->setColumnWidth(col, width);
+}
+
+void FlexGrid::fitColumns()
+{
+    for (int c = 0; c < columnCount(); ++c)
+        fitColumn(c);
 }
 
 int FlexGrid::RowHeight(int row) const
@@ -1096,6 +1141,13 @@ void FlexGrid::resizeEvent(QResizeEvent* e)
 {
     QTableWidget::resizeEvent(e);
     placeFrozenRows();
+}
+
+void FlexGrid::changeEvent(QEvent* e)
+{
+    QTableWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fitColumns();
 }
 
 void FlexGrid::updateGeometries()

@@ -201,6 +201,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void updateGeometries() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -226,6 +227,10 @@ private:
     void trackMouse(const QModelIndex& index);
     Qt::Alignment alignmentFor(int row, int col, const QString& text) const;
     QFont defaultFont(int row, int col) const;
+    // The width (pixels) the header texts of a column need; the column's width, at least that.
+    int headerTextWidth(int col) const;
+    void fitColumn(int col);
+    void fitColumns();
 
     FlexGridDelegate* m_delegate = nullptr;
     QTableView* m_frozen = nullptr; // draws the fixed rows over the top of the grid

@@ -5,15 +5,15 @@
 
 namespace platform {
 
-WaitCursor::WaitCursor()
+PointerGuard::PointerGuard(Qt::CursorShape shape)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        QApplication::setOverrideCursor(QCursor(shape));
         m_set = true;
     }
 }
 
-WaitCursor::~WaitCursor()
+PointerGuard::~PointerGuard()
 {
     if (m_set)
         QApplication::restoreOverrideCursor();

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -532,7 +533,7 @@ void ctrlEditor::loadImages()
 
 void ctrlEditor::FillFontCombos()
 {
-    m_fontNames = QFontDatabase::families();
+    m_fontNames = FamilyNames(QFontDatabase::families());
     SortArray(m_fontNames);
     cboFont->clear();
     cboFont->addItems(m_fontNames);
@@ -567,6 +568,18 @@ void ctrlEditor::loadToolTips()
     } catch (const std::exception& e) {
         modMainModule::ReportError(QStringLiteral("ctrlEditor - loadToolTips"), e);
     }
+}
+
+QStringList ctrlEditor::FamilyNames(const QStringList& families)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QStringList names;
+    for (QString family : families) {
+        family.remove(foundry);
+        if (!family.isEmpty() && !names.contains(family, Qt::CaseInsensitive))
+            names.append(family);
+    }
+    return names;
 }
 
 void ctrlEditor::SortArray(QStringList& inpArray)

@@ -53,6 +53,9 @@ public:
     void ResetImages();
     // Sorts ascending, ignoring case, by passes that swap neighbours.
     static void SortArray(QStringList& inpArray);
+    // The family names a font list shows: the foundry the font system adds to a family that several
+    // foundries make ("C059 [UKWN]") is dropped, and each family is named once.
+    static QStringList FamilyNames(const QStringList& families);
     // Centres a window on another (or on the screen) and keeps it on the screen.
     static void CenterForm(QWidget* FrmChild, QWidget* FrmParent = nullptr);
     void ClearCodeView();

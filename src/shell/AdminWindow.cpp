@@ -3,12 +3,15 @@
 #include "core/Alert.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/WindowChrome.h"
 #include "platform/Twips.h"
 #include "shell/ShellUi.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace modMainModule;
 
@@ -23,6 +26,8 @@ AdminWindow::AdminWindow(const QString& name, const QString& caption, const QRec
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(252, 252, 252));
     setPalette(pal);
+    // The data windows' skin, its title band under the caption line.
+    chrome::setSkinBackground(this, SkinImagePath + QStringLiteral("workingBK.jpg"));
     setFont(shellui::formFont());
 
     shellui::makeCaption(this, caption);
@@ -88,15 +93,47 @@ void AdminWindow::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+QMdiSubWindow* AdminWindow::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+bool AdminWindow::isActiveChild() const
+{
+    QMdiSubWindow* sub = subWindow();
+    if (!sub)
+        return isActiveWindow();
+    QMdiArea* area = sub->mdiArea();
+    return area && area->activeSubWindow() == sub;
+}
+
+void AdminWindow::activated()
+{
+    // Messages shown from now on are titled by this window, whichever window was active before.
+    ActiveFormTitle = m_caption;
+    Form_Activate();
+}
+
 void AdminWindow::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
+    // The main window's own activation reaches every child: only the active one takes it.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && isActiveChild())
+        activated();
     QWidget::changeEvent(e);
 }
 
 void AdminWindow::showEvent(QShowEvent* e)
 {
-    Form_Activate();
     QWidget::showEvent(e);
+    QMdiSubWindow* sub = subWindow();
+    if (sub && !m_activationHooked) {
+        m_activationHooked = true;
+        if (QMdiArea* area = sub->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+                if (active == sub)
+                    activated();
+            });
+    }
+    if (!sub || isActiveChild())
+        activated();
 }

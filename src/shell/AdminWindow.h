@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class MenuPicture;
+class QMdiSubWindow;
 
 // What the administration windows (users, own password, database configuration, backup and the
 // backup reminder) share: the frame's looks (background, font and caption line, the close picture),
@@ -22,7 +23,7 @@ public:
 
     // The close picture: the close question, then the unload.
     virtual void imgClose_Click();
-    // The window has been shown or activated.
+    // The window has been shown or activated (ActiveFormTitle is already its caption).
     virtual void Form_Activate() { }
 
 protected:
@@ -49,6 +50,13 @@ protected:
     MenuPicture* m_imgClose[2] = {};
 
 private:
+    QMdiSubWindow* subWindow() const;
+    // The window is the active one: the active sub-window of its frame, or active itself.
+    bool isActiveChild() const;
+    // Titles the messages by this window, then Form_Activate.
+    void activated();
+
     bool m_closesOnEscape = false;
+    bool m_activationHooked = false;
     bool m_guardsMenu = false;
 };

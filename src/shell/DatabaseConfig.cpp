@@ -70,6 +70,8 @@ void RecordDatabaseChoice(const QString& path)
         modMainModule::NetworkPathFile.reset();
         return;
     }
+    // Back on the program's own file: named as the sign-in names it.
+    modMainModule::ConnectedDatabaseText = QStringLiteral("Local DataBase");
     const QString record = platform::programPath(modMainModule::kNetworkPathFileName);
     if (modMainModule::PathExists(record)) {
         QFile file(record);

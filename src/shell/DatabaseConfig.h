@@ -22,7 +22,8 @@ bool IsLocalDatabaseFile(const QString& path);
 bool IsOnOtherRoot(const QString& path);
 
 // After a successful connect: every file but the local one is recorded in "networkpath.txt" (one
-// line ended by CR LF) for the next start; for the local file "networkpath.txt" is removed.
+// line ended by CR LF) for the next start; for the local file "networkpath.txt" is removed and the
+// database text becomes "Local DataBase".
 // Raises platform::Error when the file cannot be written.
 void RecordDatabaseChoice(const QString& path);
 

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Texts.h"
 #include "core/UserRights.h"
+#include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
@@ -53,14 +54,7 @@ QFont formFont()
 
 QLabel* makeCaption(QWidget* form, const QString& caption)
 {
-    auto* label = new QLabel(caption, form);
-    label->setObjectName(QStringLiteral("lblFormCaption"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    label->setFont(f);
-    label->setGeometry(tw(120), tw(90), qMax(tw(3000), form->width() - tw(900)), tw(300));
-    return label;
+    return chrome::makeCaption(form, caption, QRect(tw(120), tw(90), qMax(tw(3000), form->width() - tw(900)), tw(300)));
 }
 
 void makeClosePicture(QWidget* form, int leftTwips, int topTwips, MenuPicture* pictures[2])

@@ -21,9 +21,11 @@
 #include "shell/ShellUi.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <memory>
 
 using namespace modMainModule;
@@ -166,7 +168,8 @@ frmBackup::~frmBackup() = default;
 void frmBackup::Form_Load()
 {
     try {
-        m_lblsize->setText(QStringLiteral("0"));
+        ShowDatabaseSize();
+        m_shownDatabase = DBConnection ? DBConnection->path() : QString();
         db::Recordset rs;
         rs.open(SharedConnection(), QStringLiteral("SELECT * FROM T_Backup"));
         if (!rs.eof()) {
@@ -176,7 +179,10 @@ void frmBackup::Form_Load()
             const QString days = rs.text(QStringLiteral("BackupDays"));
             m_txtdays->setText(days.isEmpty() ? QStringLiteral("0") : days);
         } else {
+            // A database without a backup has no reminder either, whatever the last one showed.
             m_lblLastBackupDate->setText(QStringLiteral("No Backup"));
+            m_check1->setChecked(false);
+            m_txtdays->clear();
         }
         rs.open(SharedConnection(), QStringLiteral("SELECT * FROM T_Configuration"));
         if (!rs.eof()) {
@@ -189,6 +195,14 @@ void frmBackup::Form_Load()
     }
 }
 
+void frmBackup::ShowDatabaseSize()
+{
+    const QFileInfo file(DBConnection && DBConnection->isOpen() ? DBConnection->path() : QString());
+    const qint64 bytes = file.exists() ? file.size() : 0;
+    m_lblsize->setText(
+        bytes > 0 ? QLocale::c().formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat) : QStringLiteral("0"));
+}
+
 void frmBackup::Form_Activate()
 {
     try {
@@ -196,6 +210,9 @@ void frmBackup::Form_Activate()
         setWindowTitle(kCaption);
         if (auto* caption = findChild<QLabel*>(QStringLiteral("lblFormCaption")))
             caption->setText(kCaption);
+        // Another database chosen while the window was open: show what that one holds.
+        if (DBConnection && DBConnection->path() != m_shownDatabase)
+            Form_Load();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("frmBackup - Form_Activate"), e);
     }
@@ -312,6 +329,9 @@ void frmBackup::lblRestoreGo_Click()
                 failure += (failure.isEmpty() ? QString() : QStringLiteral("\r\n")) + platform::errorDescription(e);
             }
         }
+        // The window shows what the restored database holds.
+        if (DBConnection && DBConnection->isOpen())
+            Form_Load();
         if (failure.isEmpty())
             say(QStringLiteral("Data Restored successfully."), kRestoreTitle);
         else if (inUse)
@@ -352,6 +372,7 @@ void frmBackup::lblcompact_Click()
         }
         return;
     }
+    ShowDatabaseSize();
     ShowAlert(QString(), -1, QStringLiteral("Data Base has been compacted."), 64, ActiveFormTitle);
 }
 

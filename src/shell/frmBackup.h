@@ -32,6 +32,7 @@ public:
     void lblapprove_Click();
 
     QLabel* lblLastBackupDate() const { return m_lblLastBackupDate; }
+    QLabel* lblsize() const { return m_lblsize; }
     QLineEdit* txtBackupFileName() const { return m_txtBackupFileName; }
     QLineEdit* txtRestoreFileName() const { return m_txtRestoreFileName; }
     QLineEdit* txtdays() const { return m_txtdays; }
@@ -47,6 +48,8 @@ private:
     void txtdays_Change();
     // Opens the shared connection again on the file that was in use.
     void reopen(const QString& databaseFile);
+    // The size of the database file in use into "DataBase size".
+    void ShowDatabaseSize();
     // The folder chosen in the folder dialog into the box.
     void browseInto(QLineEdit* box);
 
@@ -57,4 +60,5 @@ private:
     QLineEdit* m_txtdays = nullptr;
     QCheckBox* m_check1 = nullptr;
     QCheckBox* m_chkapproveQuestion = nullptr;
+    QString m_shownDatabase; // the file whose settings the window shows
 };

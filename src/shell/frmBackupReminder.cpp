@@ -4,6 +4,7 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
 #include "platform/ErrorText.h"
 #include "shell/ShellUi.h"
@@ -17,6 +18,7 @@ frmBackupReminder::frmBackupReminder(QWidget* parent)
     : AdminWindow(
         QStringLiteral("frmBackupReminder"), QStringLiteral("Backup Reminder"), QRect(60, 345, 4980, 3765), parent)
 {
+    chrome::setSkinBackground(this, SkinImagePath + QStringLiteral("reminder.jpg"));
     shellui::makeLabel(this, QStringLiteral("Last backup taken on :"), 360, 900, 2200, 285);
     m_lblLastDateBackup = shellui::makeLabel(this, QString(), 2600, 900, 1800, 285);
     m_lblLastDateBackup->setObjectName(QStringLiteral("lblLastDateBackup"));

@@ -4,9 +4,9 @@
 #include "core/Globals.h"
 #include "core/MD5.h"
 #include "core/Texts.h"
+#include "core/WindowChrome.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
-#include "platform/Twips.h"
 #include "shell/ShellUi.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 #include "shell/frmLogin.h"
@@ -16,28 +16,41 @@
 
 using namespace modMainModule;
 
+namespace {
+
+const QString kCaption = QStringLiteral("Administrator Password");
+
+} // namespace
+
 frmFirstPassword::frmFirstPassword(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_previousTitle(ActiveFormTitle)
 {
     setObjectName(QStringLiteral("frmFirstPassword"));
     setModal(true);
-    setWindowTitle(QStringLiteral("Administrator Password"));
+    setWindowTitle(kCaption);
+    // While the dialog is up its messages are titled by it; the sign-in's title comes back after.
+    ActiveFormTitle = kCaption;
     setFixedSize(380, 190);
     setFont(shellui::formFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(252, 252, 252));
     setPalette(pal);
     setAutoFillBackground(true);
+    chrome::setSkinBackground(this, SkinImagePath + QStringLiteral("first_password.jpg"));
+    chrome::makeCaption(this, kCaption, QRect(10, 1, 330, 20));
 
-    auto* caption = new QLabel(QStringLiteral("Choose the password of the administrator \"%1\" (5 to 8 characters).")
-                                   .arg(frmLogin::kBuiltInAdmin),
+    auto* prompt = new QLabel(QStringLiteral("Choose the password of the administrator \"%1\" (5 to 8 characters).")
+                                  .arg(frmLogin::kBuiltInAdmin),
         this);
-    caption->setObjectName(QStringLiteral("lblFormCaption"));
-    caption->setWordWrap(true);
-    caption->setGeometry(20, 12, 340, 36);
+    prompt->setObjectName(QStringLiteral("lblPrompt"));
+    prompt->setWordWrap(true);
+    prompt->setStyleSheet(QStringLiteral("background: transparent;"));
+    prompt->setGeometry(20, 30, 340, 36);
 
     auto box = [this](const QString& name, const QString& label, int top) {
         auto* l = new QLabel(label, this);
+        l->setStyleSheet(QStringLiteral("background: transparent;"));
         l->setGeometry(20, top, 160, 22);
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
@@ -50,30 +63,35 @@ frmFirstPassword::frmFirstPassword(QWidget* parent)
         l->setBuddy(e);
         return e;
     };
-    m_txtNewPassword = box(QStringLiteral("txtNewPassword"), QStringLiteral("New Password:"), 60);
-    m_txtConfirmPassword = box(QStringLiteral("txtConfirmPassword"), QStringLiteral("Confirm New Password:"), 92);
+    m_txtNewPassword = box(QStringLiteral("txtNewPassword"), QStringLiteral("New Password:"), 76);
+    m_txtConfirmPassword = box(QStringLiteral("txtConfirmPassword"), QStringLiteral("Confirm New Password:"), 106);
     connect(m_txtConfirmPassword, &QLineEdit::returnPressed, this, &frmFirstPassword::lblChangePassword_Click);
 
-    const QString files[2][2] = { { OkImagePath, OkOverImagePath },
-        { SkinImagePath + QStringLiteral("b_log_cancel.gif"),
-            SkinImagePath + QStringLiteral("b_log_cancel_over.gif") } };
+    // The sign-in's button pictures, so OK and Cancel are a pair.
+    const QString files[2][2] = {
+        { SkinImagePath + QStringLiteral("b_log_ok.gif"), SkinImagePath + QStringLiteral("b_log_ok_over.gif") },
+        { SkinImagePath + QStringLiteral("b_log_cancel.gif"), SkinImagePath + QStringLiteral("b_log_cancel_over.gif") }
+    };
     for (int i = 0; i < 2; ++i) {
         m_ok[i] = new MenuPicture(this);
         m_ok[i]->setObjectName(QStringLiteral("imgOK_%1").arg(i));
         m_ok[i]->setPicture(files[0][i]);
-        m_ok[i]->setGeometry(180, 140, platform::tw(525), platform::tw(255));
+        m_ok[i]->setGeometry(180, 150, 70, 22);
         connect(m_ok[i], &MenuPicture::clicked, this, &frmFirstPassword::lblChangePassword_Click);
         m_cancel[i] = new MenuPicture(this);
         m_cancel[i]->setObjectName(QStringLiteral("imgCancel_%1").arg(i));
         m_cancel[i]->setPicture(files[1][i]);
-        m_cancel[i]->setGeometry(230, 138, 70, 22);
+        m_cancel[i]->setGeometry(262, 150, 70, 22);
         connect(m_cancel[i], &MenuPicture::clicked, this, &frmFirstPassword::imgCancel_Click);
     }
     shellui::rollOverOnHover(m_ok);
     shellui::rollOverOnHover(m_cancel);
 }
 
-frmFirstPassword::~frmFirstPassword() = default;
+frmFirstPassword::~frmFirstPassword()
+{
+    ActiveFormTitle = m_previousTitle;
+}
 
 QString frmFirstPassword::newPassword() const
 {

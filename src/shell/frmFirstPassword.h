@@ -32,4 +32,5 @@ private:
     QLineEdit* m_txtConfirmPassword = nullptr;
     MenuPicture* m_ok[2] = {};
     MenuPicture* m_cancel[2] = {};
+    QString m_previousTitle;
 };

@@ -53,6 +53,8 @@ frmLogin::frmLogin(QWidget* parent)
     m_background = chrome::makeBackground(this);
     m_background->setMouseTracking(true);
     m_background->installEventFilter(this);
+    // The caption on the background's title band.
+    chrome::makeCaption(this, kLogin, QRect(10, 3, 300, 20));
 
     auto label = [this](const QString& text, int x, int y, QWidget* buddy) {
         auto* l = new QLabel(text, this);

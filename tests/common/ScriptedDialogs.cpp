@@ -1,9 +1,14 @@
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QCursor>
+
 ScriptedDialogs::ScriptedDialogs()
 {
     dialogs::setResponder([this](const dialogs::Request& r) {
         m_asked.append(r);
+        const QCursor* pointer = QApplication::overrideCursor();
+        m_pointers.append(pointer ? pointer->shape() : Qt::ArrowCursor);
         dialogs::Answer a;
         switch (r.kind) {
         case dialogs::Kind::Alert:

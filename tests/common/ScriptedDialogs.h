@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <Qt>
 #include <utility>
 
 // Answers every message box and file dialog from a script and records what was asked.
@@ -30,10 +31,17 @@ public:
     const dialogs::Request& last() const { return m_asked.last(); }
     QStringList texts() const;
     bool saw(const QString& textPart) const;
-    void clear() { m_asked.clear(); }
+    // The pointer each box was asked under (the arrow when no override was in force).
+    const QList<Qt::CursorShape>& pointers() const { return m_pointers; }
+    void clear()
+    {
+        m_asked.clear();
+        m_pointers.clear();
+    }
 
 private:
     QList<dialogs::Request> m_asked;
+    QList<Qt::CursorShape> m_pointers;
     QList<int> m_answers;
     QList<QString> m_paths;
     QList<QColor> m_colors;

@@ -1,15 +1,21 @@
+#include "core/Alert.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
-#include "core/Alert.h"
 #include "core/ChildForm.h"
 #include "core/Globals.h"
+#include "core/Processing.h"
 #include "core/Texts.h"
 #include "core/frmAlert.h"
+#include "platform/WaitCursor.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace modMainModule;
@@ -168,6 +174,84 @@ TEST_F(AlertBox, ShowAlertGoesThroughTheSeam)
     ShowInfoMessage(QStringLiteral("Saved."), QStringLiteral("Board"));
     EXPECT_EQ(script.last().caption, QStringLiteral("Board"));
     EXPECT_EQ(script.last().style, 0);
+}
+
+Qt::CursorShape pointerNow()
+{
+    const QCursor* c = QApplication::overrideCursor();
+    return c ? c->shape() : Qt::ArrowCursor;
+}
+
+// Whatever hourglass the work around a box holds, the box is answered with the arrow, and the
+// hourglass is back for the rest of the work.
+TEST_F(AlertBox, ShowsTheArrowWhileCallersHoldTheHourglass)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        { "a caller's hourglass",
+            [] {
+                platform::WaitCursor wait;
+                ShowAlert(QString(), -1, QStringLiteral("Grid is empty"), 5, QStringLiteral("Board"));
+                EXPECT_EQ(pointerNow(), Qt::WaitCursor);
+            } },
+        { "the close question",
+            [] {
+                QWidget form;
+                Unload_Confirmation(&form, QStringLiteral("Board"), 3);
+            } },
+        { "the busy window",
+            [] {
+                modUtility::ShowProcessingWindow(QStringLiteral("Deleting"));
+                ShowAlert(QString(), -1, QStringLiteral("Deleted."), 0, QStringLiteral("Board"));
+                EXPECT_EQ(pointerNow(), Qt::WaitCursor);
+                modUtility::CloseProcessingWindow();
+            } },
+        { "the plain box",
+            [] {
+                platform::WaitCursor wait;
+                dialogs::plainMessage(QStringLiteral("You are at the first record."), 0, QStringLiteral("Board"));
+                EXPECT_EQ(pointerNow(), Qt::WaitCursor);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs script;
+        c.ask();
+        ASSERT_EQ(script.pointers().size(), 1);
+        EXPECT_EQ(script.pointers().first(), Qt::ArrowCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "every pointer put up is taken down";
+    }
+}
+
+// A message quoting markup shows the markup and its line breaks as they stand, in both boxes.
+TEST_F(AlertBox, ShowsItsTextsAsPlainText)
+{
+    const QString message = QStringLiteral("The text has no <BODY> tag.\r\nIt was not saved.");
+
+    auto box = std::make_unique<frmAlert>();
+    box->FormCaption = QStringLiteral("<B>Board</B>");
+    box->Message = message;
+    box->ButtonType = QStringLiteral("OK");
+    box->ImageType = QStringLiteral("CRITICAL");
+    box->Form_Load();
+    for (const char* name : { "txtprompt", "lblCaption" }) {
+        SCOPED_TRACE(name);
+        auto* label = box->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("txtprompt"))->text(),
+        QStringLiteral("The text has no <BODY> tag.\nIt was not saved."));
+
+    QMessageBox plain;
+    dialogs::preparePlainBox(plain, message, 16, QStringLiteral("Quizloom"));
+    EXPECT_EQ(plain.textFormat(), Qt::PlainText);
+    EXPECT_EQ(plain.text(), message);
+    EXPECT_EQ(plain.icon(), QMessageBox::Critical);
 }
 
 TEST(AlertWithoutOwner, AnswersNoForQuestionsAndOkForNotices)

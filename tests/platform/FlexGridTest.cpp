@@ -277,6 +277,59 @@ TEST(FlexGrid, ColumnWidthsAreTwipsAndZeroHidesTheColumn)
     EXPECT_GE(grid->RowHeight(2), 315);
 }
 
+// A header is never cut, whichever the window sets first (width, text or font); a column wider
+// than its header keeps its width, data texts never widen it, and a hidden column stays hidden.
+TEST(FlexGrid, ColumnsAreAtLeastAsWideAsTheirHeader)
+{
+    enum Order { WidthFirst, TextFirst, FontLast };
+    struct Case
+    {
+        const char* name;
+        QString header;
+        int twips;
+        Order order;
+        bool widened;
+    };
+    const Case cases[] = {
+        { "narrow, width first", QStringLiteral("User Name"), 300, WidthFirst, true },
+        { "narrow, text first", QStringLiteral("Class 1 Description"), 450, TextFirst, true },
+        { "font set after both", QStringLiteral("TipsTricks"), 600, FontLast, true },
+        { "wide column", QStringLiteral("Id"), 3000, WidthFirst, false },
+        { "hidden column", QStringLiteral("SubjectID"), 0, WidthFirst, false },
+    };
+    QFont programFont(QStringLiteral("Verdana"));
+    programFont.setPointSizeF(8.25);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto grid = makeGrid(3);
+        if (c.order != FontLast)
+            grid->setFont(programFont);
+        if (c.order == TextFirst)
+            grid->setTextMatrix(0, 1, c.header);
+        grid->setColWidth(1, c.twips);
+        if (c.order != TextFirst)
+            grid->setTextMatrix(0, 1, c.header);
+        grid->setTextMatrix(1, 1, c.header + c.header + c.header);
+        if (c.order == FontLast)
+            grid->setFont(programFont);
+
+        QFont headerFont = programFont;
+        headerFont.setBold(true);
+        const int needed = QFontMetrics(headerFont).horizontalAdvance(c.header) + 6;
+        EXPECT_EQ(grid->ColWidth(1), c.twips) << "the width asked for stays the column's setting";
+        if (c.twips == 0) {
+            EXPECT_TRUE(grid->isColumnHidden(1));
+        } else if (c.widened) {
+            EXPECT_GE(grid->columnWidth(1), needed);
+            EXPECT_LT(grid->columnWidth(1), needed + 20) << "wide enough, no wider";
+            EXPECT_EQ(grid->findChild<QTableView*>(QStringLiteral("fixedRows"))->columnWidth(1), grid->columnWidth(1))
+                << "the header row drawn over the grid has the same width";
+        } else {
+            EXPECT_EQ(grid->columnWidth(1), c.twips / 15);
+        }
+    }
+}
+
 struct ColourCase
 {
     long vb;

@@ -408,7 +408,10 @@ TEST_F(EditorTest, LoadImagesFillsTheToolbarAndCombos)
     EXPECT_EQ(sizes->itemText(6), QStringLiteral("7"));
     auto* fonts = child<QComboBox>(QStringLiteral("cboFont"));
     for (int i = 1; i < fonts->count(); ++i)
-        EXPECT_LE(fonts->itemText(i - 1).compare(fonts->itemText(i), Qt::CaseInsensitive), 0);
+        EXPECT_LT(fonts->itemText(i - 1).compare(fonts->itemText(i), Qt::CaseInsensitive), 0)
+            << "each family once, in order";
+    for (int i = 0; i < fonts->count(); ++i)
+        EXPECT_FALSE(fonts->itemText(i).endsWith(QLatin1Char(']'))) << fonts->itemText(i).toStdString();
 
     auto* styles = child<QComboBox>(QStringLiteral("cboStyle"));
     EXPECT_EQ(styles->count(), 0);
@@ -490,6 +493,25 @@ TEST(ctrlEditorSort, SortsIgnoringCase)
     EXPECT_EQ(names,
         (QStringList { QStringLiteral("Arial"), QStringLiteral("arial"), QStringLiteral("courier"),
             QStringLiteral("Symbol"), QStringLiteral("verdana") }));
+}
+
+TEST(ctrlEditorFonts, ListFamilyNamesOnce)
+{
+    struct Case
+    {
+        QStringList families;
+        QStringList names;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("C059 [UKWN]"), QStringLiteral("C059 [urw]") }, { QStringLiteral("C059") } },
+        { { QStringLiteral("Arial"), QStringLiteral("DejaVu Sans [PfEd]"), QStringLiteral("arial") },
+            { QStringLiteral("Arial"), QStringLiteral("DejaVu Sans") } },
+        { { QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Font [1] Pro") },
+            { QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Font [1] Pro") } },
+        { { QStringLiteral("[UKWN]"), QStringLiteral("Verdana") }, { QStringLiteral("Verdana") } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ctrlEditor::FamilyNames(c.families), c.names) << c.families.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(EditorTest, GrabShowsToolbarAndText)

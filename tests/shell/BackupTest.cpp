@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -500,6 +501,82 @@ TEST_F(BackupTest, CompactionActsOnTheNetworkFileInUse)
     EXPECT_EQ(usersNamed(db(), QStringLiteral("netuser")), 1);
     EXPECT_EQ(readFile(folder->databasePath()), localBefore);
     EXPECT_EQ(filesIn(share.path()), (QStringList { QStringLiteral("Shared.mdb"), QStringLiteral("Shared.mdb-lock") }));
+}
+
+// What the window shows: the last backup, the reminder and the approval setting of a database, and
+// the size of its file.
+struct Shown
+{
+    QString lastBackup;
+    bool remind;
+    QString days;
+    bool approve;
+};
+
+void expectShown(frmBackup* form, const Shown& s, const QString& databaseFile)
+{
+    EXPECT_EQ(form->lblLastBackupDate()->text(), s.lastBackup);
+    EXPECT_EQ(form->Check1()->isChecked(), s.remind);
+    EXPECT_EQ(form->txtdays()->text(), s.days);
+    EXPECT_EQ(form->chkapproveQuestion()->isChecked(), s.approve);
+    EXPECT_EQ(QuestionApprovalOn, s.approve) << "the setting in force is the database's";
+    const qint64 bytes = QFileInfo(databaseFile).size();
+    ASSERT_GT(bytes, 0);
+    EXPECT_EQ(form->lblsize()->text(), QLocale::c().formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat));
+}
+
+void setSettings(db::Connection& c, const QString& backupDate, int days, bool approve)
+{
+    c.execute(QStringLiteral("DELETE FROM T_Backup"));
+    c.execute(QStringLiteral("INSERT INTO T_Backup (ID, BackupDate, DaysReminder, BackupDays) VALUES (1, ?, ?, ?)"),
+        { backupDate, days > 0 ? 1 : 0, days });
+    c.execute(QStringLiteral("UPDATE T_Configuration SET ApproveStatus = ?"), { approve ? 1 : 0 });
+}
+
+TEST_F(BackupTest, RestoredDatabaseIsWhatTheWindowShows)
+{
+    open();
+    backupTo(target.path()); // copied before its own row is written: the copy holds no backup
+    setSettings(db(), QStringLiteral("2026-01-02 09:15:00"), 7, true);
+    open();
+    expectShown(form, { QStringLiteral("02/01/2026"), true, QStringLiteral("7"), true }, folder->databasePath());
+    dialogs.clear();
+
+    restoreFrom(backupRoot(target.path()) + QStringLiteral("/db"));
+
+    ASSERT_TRUE(dialogs.saw(QStringLiteral("Data Restored successfully.")));
+    expectShown(form, { QStringLiteral("No Backup"), false, QString(), false }, folder->databasePath());
+}
+
+TEST_F(BackupTest, WindowFollowsTheDatabaseInUse)
+{
+    QTemporaryDir share;
+    const QString network = share.filePath(QStringLiteral("Shared.mdb"));
+    TestProgramFolder::makeDatabase(network);
+    {
+        db::Connection other;
+        other.open(network, TestProgramFolder::key().toUtf8());
+        setSettings(other, QStringLiteral("2026-05-20 08:00:00"), 3, true);
+        for (int i = 0; i < 200; ++i)
+            addUser(other, QStringLiteral("user%1").arg(i)); // a file of another size
+    }
+    setSettings(db(), QStringLiteral("2026-01-02 09:15:00"), 0, false);
+    open();
+    const Shown local { QStringLiteral("02/01/2026"), false, QString(), false };
+    expectShown(form, local, folder->databasePath());
+
+    // Coming back to the window with unsaved changes keeps them while the database is the same.
+    form->Check1()->setChecked(true);
+    form->Form_Activate();
+    EXPECT_TRUE(form->Check1()->isChecked());
+
+    ASSERT_EQ(DatabaseConfig::OpenMDB(network), 0);
+    form->Form_Activate();
+    expectShown(form, { QStringLiteral("20/05/2026"), true, QStringLiteral("3"), true }, network);
+
+    ASSERT_EQ(DatabaseConfig::OpenMDB(folder->databasePath()), 0);
+    form->Form_Activate();
+    expectShown(form, local, folder->databasePath());
 }
 
 TEST_F(BackupTest, ReminderWindowShowsLastBackupAndOnlySkipCloses)

@@ -130,7 +130,8 @@ TEST_F(ConfigTest, EveryFileButTheLocalOneIsRecorded)
         EXPECT_EQ(DBConnection->path(), c.file);
         EXPECT_EQ(QuestionImagePath, QFileInfo(c.file).path() + QStringLiteral("/images"));
         EXPECT_EQ(MediaPath, QFileInfo(c.file).path() + QStringLiteral("/media"));
-        EXPECT_EQ(ConnectedDatabaseText, c.file);
+        // The header names the program's own file as the sign-in does, "Connected to:Local DataBase".
+        EXPECT_EQ(ConnectedDatabaseText, c.recorded ? c.file : QStringLiteral("Local DataBase"));
         if (c.recorded) {
             EXPECT_EQ(readFile(networkPathFile()), c.file.toUtf8() + "\r\n");
             EXPECT_EQ(ReadNetworkPathFile(), c.file);
