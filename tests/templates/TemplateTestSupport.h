@@ -10,6 +10,7 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
+#include "core/UserRights.h"
 
 #include <QString>
 #include <QVariant>
@@ -22,10 +23,7 @@ protected:
     {
         ProgramTest::SetUp();
         dialogs = std::make_unique<ScriptedDialogs>();
-        modMainModule::CurrentUserIsAdmin = 1;
-        modMainModule::UserCanDelete = 1;
-        modMainModule::UserCanEdit = 1;
-        modMainModule::AllowedSubjectIds.clear();
+        signIn(true, true, true);
         modMainModule::GridPageSize = 10;
         modMainModule::PageLimitReached = 0;
         modMainModule::ShowToolTips = 1;
@@ -38,7 +36,16 @@ protected:
         for (const char* name : { "frmTemplate", "frmProcessing" })
             Forms::unload(QLatin1String(name));
         dialogs.reset();
+        UserRights::signOut();
         ProgramTest::TearDown();
+    }
+
+    // Signs in an administrator, or a normal user with the rights and subjects given.
+    static void signIn(bool admin, bool canDelete, bool canEdit, const QString& subjectIds = QString())
+    {
+        UserRights::signIn(
+            { QStringLiteral("7"), QStringLiteral("tester"), admin ? 1 : 0, canDelete ? 1 : 0, canEdit ? 1 : 0, 0 },
+            subjectIds);
     }
 
     db::Connection& conn() { return *modMainModule::DBConnection; }
