@@ -141,7 +141,7 @@ public:
     void ctrlNavigation1_NavigationClick(int mode);
     void imgGo_Click();
     void cboPageSize_Click();
-    void grid_DblClick();
+    virtual void grid_DblClick();
     void imgRecordNavigation_Click(int index);
 
     // --- state and controls ------------------------------------------------------------------------

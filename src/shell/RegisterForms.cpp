@@ -8,6 +8,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
+#include "templates/frmTemplate.h"
 
 void RegisterForms()
 {
@@ -24,4 +25,5 @@ void RegisterForms()
     RegisterCatalogueForms();
     RegisterCardForms();
     RegisterAdminForms();
+    Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
 }

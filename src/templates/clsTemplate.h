@@ -1,0 +1,62 @@
+#pragma once
+
+// The template store: the named blueprints of a custom test in T_Template (one row each, the test
+// type's choices packed into the TemplateParameter) with their subjects in T_TemplateSubject.
+
+#include "catalogue/CatalogueRecord.h"
+#include "templates/TemplateParameter.h"
+
+#include <QString>
+
+class FlexGrid;
+class QWidget;
+
+// What a save of the template window hands to the store.
+struct TemplateSave
+{
+    qint64 templateId = 0; // the id a new template takes (an update keeps its own)
+    QString boardId; // as chosen in the window; stored as a number
+    QString classId;
+    int subjectId = 0;
+    QString duration; // minutes as typed; must fit a 16-bit whole number
+    int typePosition = -1; // position in the window's type list
+    QString name; // as typed, untrimmed
+    bool update = false; // "Update Template" ticked
+    qint64 editedTemplateId = 0; // the template being edited (update)
+    // The type's choices: chapters, topics, levels and count or marks, the mark list, or the
+    // selection string, by the type's layout.
+    TemplateParameter::Choices choices;
+};
+
+class clsTemplate : public CatalogueRecord
+{
+public:
+    clsTemplate();
+
+    // Inserts the template, or updates the edited one (its subject, board and class stay as first
+    // saved). A name another template holds, letter case aside, is refused with a message. True when
+    // a row was written and committed.
+    bool GenerateTemplate(const TemplateSave& save);
+    // One page of the template list: templates of the subjects given, else of the subjects the
+    // user may see, whose name holds the filter.
+    bool RetriveGrid(FlexGrid* grid, const QString& nameFilter, const QString& subjectFilter, const QString& sortColumn,
+        qint64 p_navigate);
+    // The template with its subject rows, in one transaction. False when it was not there.
+    bool Delete(qint64 templateId);
+
+    // Selects the first entry of a combo or list whose item data is the value; anything else, or no
+    // such entry, leaves the control as it was. True when an entry was selected.
+    static bool SelectItemData(QWidget* control, qint64 value);
+    // The same, comparing the entry's text read as a number.
+    static bool SelectItemData_Marks(QWidget* control, double value);
+
+    // The names of the templates of the subjects the user may see, as stored.
+    static QStringList TemplateNames();
+
+    // The message a taken name gives.
+    static QString nameTakenText(const QString& name);
+
+private:
+    // True when a template other than exceptId has this name, letter case aside.
+    bool TemplateNameExists(const QString& name, qint64 exceptId);
+};

@@ -1,0 +1,253 @@
+#include "templates/frmTemplate.h"
+
+#include "catalogue/CatalogueParts.h"
+#include "core/Alert.h"
+#include "core/Globals.h"
+#include "core/Processing.h"
+#include "core/UserRights.h"
+#include "core/frmProcessing.h"
+#include "platform/ComboList.h"
+#include "platform/Error.h"
+#include "platform/FlexGrid.h"
+#include "platform/WaitCursor.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace modMainModule;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Template "); // the close question reads "... Template  form?"
+const QString kDeleteRefused
+    = QStringLiteral("Quizloom will not allow to delete template.Please contact to administrator.");
+const QString kEditRefused
+    = QStringLiteral("Quizloom will not allow to edit template.Please contact to administrator.");
+
+CatalogueEntity templateEntity()
+{
+    CatalogueEntity e = CatalogueEntity::named(QStringLiteral("Template"));
+    e.gridToolTipKey = QStringLiteral("templateGrid");
+    e.toolTipSection = QStringLiteral("frmTemplate-tooltips");
+    e.nameColumn = 1;
+    e.noDataColumn = 1;
+    e.columns = { { QStringLiteral("TemplateId"), 0, false }, { QStringLiteral("Template Name"), 5000, true },
+        { QStringLiteral("STemplateCode"), 0, false }, { QStringLiteral("Duration"), 0, false },
+        { QStringLiteral("Price"), 0, false } };
+    return e;
+}
+
+CatalogueVariant templateVariant()
+{
+    CatalogueVariant v;
+    v.goIgnoredWhileLoading = true;
+    v.pageSizeChangeEvent = true;
+    return v;
+}
+
+} // namespace
+
+frmTemplate::frmTemplate(QWidget* parent)
+    : CatalogueForm(templateEntity(), templateVariant(), parent)
+{
+    QWidget* entry = frAddUpdateView();
+    auto* label = new QLabel(QStringLiteral("Template Name:"), entry);
+    label->setObjectName(QStringLiteral("lblTemplateName"));
+    label->setGeometry(30, 40, 110, 22);
+    m_txtTemplateName = new QLineEdit(entry);
+    m_txtTemplateName->setObjectName(QStringLiteral("txtTemplateName"));
+    m_txtTemplateName->setGeometry(150, 40, 330, 22);
+    m_txtTemplateName->setFont(QFont(QStringLiteral("Arial Unicode MS")));
+    m_chkUpdate = new QCheckBox(QStringLiteral("Update Template"), entry);
+    m_chkUpdate->setObjectName(QStringLiteral("chkUpdate"));
+    m_chkUpdate->setGeometry(500, 40, 150, 22);
+    m_chkUpdate->hide();
+    m_cmbTemplateName = new TwoColumnCombo(entry);
+    m_cmbTemplateName->setObjectName(QStringLiteral("cmbTemplateName"));
+    m_cmbTemplateName->setGeometry(150, 76, 330, 22);
+    txtSearch()->setFont(QFont(QStringLiteral("Arial Unicode MS")));
+
+    TemplateEditInProgress = false;
+    Form_Load();
+    PriveiwTemplate();
+}
+
+void frmTemplate::PriveiwTemplate()
+{
+    m_cmbTemplateName->Clear();
+    for (const QString& name : clsTemplate::TemplateNames())
+        m_cmbTemplateName->AddItem(name);
+}
+
+frmTemplate::~frmTemplate() = default;
+
+void frmTemplate::onListFace()
+{
+    lblFormCaption()->setText(kCaption);
+}
+
+void frmTemplate::onActivate()
+{
+    lblFormCaption()->setText(kCaption);
+}
+
+QWidget* frmTemplate::firstField() const
+{
+    return m_txtTemplateName;
+}
+
+QString frmTemplate::entryName() const
+{
+    return m_txtTemplateName->text().trimmed();
+}
+
+bool frmTemplate::retrieve(long p_navigate)
+{
+    return m_record.RetriveGrid(
+        grid(), txtSearch()->text().trimmed(), QString(), QStringLiteral("TemplateName"), p_navigate);
+}
+
+bool frmTemplate::deleteRecord(qint64 id)
+{
+    clsTemplate store;
+    return store.Delete(id);
+}
+
+int frmTemplate::performAction(int mode, long p_navigate)
+{
+    try {
+        switch (mode) {
+        case action::INT_ADD:
+            return addAction();
+        case action::INT_DELETE:
+            return deleteTemplates();
+        case action::INT_EDIT:
+            return editTemplate();
+        case action::INT_LIST:
+            return CatalogueForm::performAction(mode, p_navigate);
+        default:
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("ExecuteAction"), e);
+        return int(catalogue::errorNumberOf(e));
+    }
+}
+
+void frmTemplate::showEntryFace()
+{
+    frAddUpdateView()->show();
+    frAddUpdateView()->raise();
+    frListView()->hide();
+}
+
+int frmTemplate::addAction()
+{
+    m_chkUpdate->setChecked(false);
+    m_intMode = action::MODE_ADD;
+    showEntryFace();
+    m_cmbTemplateName->hide();
+    return 0;
+}
+
+int frmTemplate::deleteTemplates()
+{
+    if (!UserRights::canDelete()) {
+        ShowAlert(QString(), -1, kDeleteRefused, 64, ActiveFormTitle);
+        return 0;
+    }
+    FlexGrid* g = grid();
+    if (g->RowSel() == 0) {
+        ShowAlert(QString(), -1, QStringLiteral("Please select template to delete"), 64, QString());
+        return 0;
+    }
+    if (g->TextMatrix(g->Row(), 0).trimmed().toDouble() <= 0 || !frListView()->isVisibleTo(this))
+        return 0;
+    if (ShowAlert(QString(), -1, QStringLiteral("Are you sure you want to delete this Template(s)?"), 68,
+            AppTitle + QStringLiteral(" : ") + ActiveFormTitle)
+        != 6)
+        return 0;
+
+    struct Target
+    {
+        qint64 id;
+        QString name;
+    };
+    QList<Target> targets;
+    for (int r = std::min(g->Row(), g->RowSel()); r <= std::max(g->Row(), g->RowSel()); ++r)
+        targets.append({ g->TextMatrix(r, 0).trimmed().toLongLong(), g->TextMatrix(r, 1) });
+
+    QString failed;
+    bool failedAny = false;
+    for (const Target& t : targets) {
+        modUtility::ShowProcessingWindow(QStringLiteral("Deleting"));
+        if (!t.name.isEmpty()) {
+            if (frmProcessing* busy = modUtility::ProcessingWindow()) {
+                busy->lblMessage()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                busy->lblMessage()->setText(entity().busyPrefix + t.name);
+                busy->lblMessage()->repaint();
+            }
+        }
+        if (!deleteRecord(t.id)) {
+            failedAny = true;
+            failed = t.name;
+            break;
+        }
+    }
+    modUtility::CloseProcessingWindow();
+    if (failedAny) {
+        // The templates before it are gone: say which one stayed, and show the list as it now is.
+        ShowAlert(QString(), -1, QStringLiteral("The template \"%1\" could not be deleted.").arg(failed.trimmed()), 48,
+            ActiveFormTitle);
+        return ExecuteAction(action::INT_LIST, -1);
+    }
+    setIsDirty(false);
+    ShowAlert(QString(), -1, QStringLiteral("Template Deleted Successfully "), 64, QString());
+    return ExecuteAction(action::INT_LIST, -1);
+}
+
+int frmTemplate::editTemplate()
+{
+    if (!UserRights::canEdit()) {
+        ShowAlert(QString(), -1, kEditRefused, 64, ActiveFormTitle);
+        return 0;
+    }
+    FlexGrid* g = grid();
+    if (g->RowSel() == 0) {
+        ShowAlert(QString(), -1, QStringLiteral("Please select the Template"), 0, QString());
+        return 0;
+    }
+    m_chkUpdate->setChecked(true);
+    m_txtTemplateName->setText(g->TextMatrix(g->Row(), 1).trimmed());
+    m_TempID = qint32(g->TextMatrix(g->Row(), 0).trimmed().toLongLong());
+
+    bool loaded = false;
+    if (!m_txtTemplateName->text().isEmpty() && templateLoader)
+        loaded = templateLoader(*this);
+    const int selectionType = LoadedTemplateTypeID;
+    const bool selectionKind = selectionType == TemplateParameter::kTopicWise
+        || selectionType == TemplateParameter::kChapterWise || selectionType == TemplateParameter::kSubjectWise;
+    if (!selectionKind || (selectionType == TemplateParameter::kTopicWise && loaded)) {
+        m_intMode = action::MODE_ADD;
+        showEntryFace();
+    }
+    return 0;
+}
+
+void frmTemplate::grid_DblClick()
+{
+    FlexGrid* g = grid();
+    if (g->Row() < 1 || g->TextMatrix(g->Row(), 0).trimmed().isEmpty())
+        return;
+    m_txtTemplateName->setText(g->TextMatrix(g->Row(), 1).trimmed());
+    TemplateEditInProgress = true;
+    ExecuteAction(action::INT_EDIT, -1);
+    if (!UserRights::canEdit())
+        return;
+    isEdit = true;
+    m_cmbTemplateName->hide();
+    showEntryFace();
+    m_txtTemplateName->setFocus();
+}

@@ -1,0 +1,285 @@
+#include "TemplateTestSupport.h"
+
+#include "platform/ComboList.h"
+#include "platform/FlexGrid.h"
+#include "templates/clsTemplate.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace TemplateParameter;
+
+namespace {
+
+TemplateSave newTemplate(const QString& name, int position = 0)
+{
+    TemplateSave s;
+    s.templateId = 1;
+    s.boardId = QStringLiteral("4");
+    s.classId = QStringLiteral("7");
+    s.subjectId = 3;
+    s.duration = QStringLiteral("90");
+    s.typePosition = position;
+    s.name = name;
+    s.choices.chapterIds = QStringLiteral("12,14");
+    s.choices.levelIds = QStringLiteral("1,2");
+    s.choices.questionCount = 25;
+    return s;
+}
+
+struct LayoutCase
+{
+    const char* label;
+    int position;
+    QString topics;
+    int count;
+    double marks;
+    QList<MarkCount> markRows;
+    QString selection;
+    QString stored;
+    int storedType;
+};
+
+} // namespace
+
+class TemplateStoreTest : public TemplateTest
+{
+};
+
+TEST_F(TemplateStoreTest, SavesEachLayoutExactlyAndReadsItBack)
+{
+    const QList<LayoutCase> cases = {
+        { "count by count, no topics", 0, {}, 25, 0, {}, {}, QStringLiteral("chId=12,14;lvlid=1,2;noq=25;0"), 2 },
+        { "count by marks, with topics", 1, QStringLiteral("31,32"), 0, 50, {}, {},
+            QStringLiteral("tpcId=31,32;chId=12,14;lvlid=1,2;noq=0;50"), 3 },
+        { "fractional marks", 2, {}, 0, 12.5, {}, {}, QStringLiteral("chId=12,14;lvlid=1,2;noq=0;12.5"), 4 },
+        { "mark layout", 3, {}, 0, 0, { { "1", "10" }, { "2", "5" } }, {},
+            QStringLiteral("chId=12,14;lvlid=1,2;mrks=1-10,2-5,"), 9 },
+        { "mark layout with topics", 3, QStringLiteral("31"), 0, 0, { { "3", "4" } }, {},
+            QStringLiteral("tpcId=31;chId=12,14;lvlid=1,2;mrks=3-4,"), 9 },
+        { "chapter selection", 4, {}, 0, 0, {}, QStringLiteral("12=3=4=1,14=5=2=2"),
+            QStringLiteral("12=3=4=1,14=5=2=2"), 8 },
+        { "topic selection", 5, {}, 0, 0, {}, QStringLiteral("12=31=3=4"), QStringLiteral("12=31=3=4"), 10 },
+        { "subject selection", 6, {}, 0, 0, {}, QStringLiteral("3=5=2"), QStringLiteral("3=5=2"), 12 },
+    };
+    qint64 id = 0;
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TemplateSave s = newTemplate(QStringLiteral("T ") + QLatin1String(c.label), c.position);
+        s.templateId = ++id;
+        s.choices.topicIds = c.topics;
+        s.choices.questionCount = c.count;
+        s.choices.totalMarks = marksText(c.marks);
+        s.choices.marks = c.markRows;
+        s.choices.selection = c.selection;
+        clsTemplate store;
+        ASSERT_TRUE(store.GenerateTemplate(s));
+        EXPECT_EQ(value(QStringLiteral("SELECT Parameter FROM T_Template WHERE TemplateID = ?"), { id }).toString(),
+            c.stored);
+        EXPECT_EQ(value(QStringLiteral("SELECT testtypeId FROM T_Template WHERE TemplateID = ?"), { id }).toInt(),
+            c.storedType);
+
+        const Choices back = read(c.storedType, c.stored);
+        if (layoutOf(c.storedType) == Layout::Selection) {
+            EXPECT_EQ(back.selection, c.selection);
+            continue;
+        }
+        EXPECT_EQ(back.topicIds, c.topics);
+        EXPECT_EQ(back.chapterIds, QStringLiteral("12,14"));
+        EXPECT_EQ(back.levelIds, QStringLiteral("1,2"));
+        if (layoutOf(c.storedType) == Layout::Count) {
+            EXPECT_EQ(back.questionCount, c.count);
+            EXPECT_EQ(back.totalMarks.toDouble(), c.marks);
+        } else {
+            ASSERT_EQ(back.marks.size(), c.markRows.size());
+            for (int i = 0; i < back.marks.size(); ++i) {
+                EXPECT_EQ(back.marks[i].mark, c.markRows[i].mark);
+                EXPECT_EQ(back.marks[i].count, c.markRows[i].count);
+            }
+        }
+    }
+    EXPECT_TRUE(dialogs->asked().isEmpty());
+}
+
+TEST_F(TemplateStoreTest, StoresValuesTyped)
+{
+    clsTemplate store;
+    ASSERT_TRUE(store.GenerateTemplate(newTemplate(QStringLiteral("Typed"))));
+    for (const char* column : { "Duration", "testtypeId", "SubjectId", "BoardId", "ClassId" })
+        EXPECT_EQ(value(QStringLiteral("SELECT typeof(%1) FROM T_Template").arg(QLatin1String(column))).toString(),
+            QStringLiteral("integer"))
+            << column;
+    EXPECT_EQ(value(QStringLiteral("SELECT Duration || '/' || SubjectId || '/' || BoardId || '/' || ClassId "
+                                   "FROM T_Template"))
+                  .toString(),
+        QStringLiteral("90/3/4/7"));
+}
+
+TEST_F(TemplateStoreTest, ReadsTheTypeWiseLayoutByPosition)
+{
+    const Choices c = read(kTypeWise,
+        QStringLiteral("tpcId=31;chId=12;lvlid=1,3;qty=5-2-4,6-1-10,;"
+                       "solve=3-x/8/;comment=Answer any three@Short, crisp@;Verdana"));
+    EXPECT_EQ(c.topicIds, QStringLiteral("31"));
+    EXPECT_EQ(c.chapterIds, QStringLiteral("12"));
+    EXPECT_EQ(c.levelIds, QStringLiteral("1,3"));
+    ASSERT_EQ(c.typeRows.size(), 2);
+    EXPECT_EQ(c.typeRows[1].typeId, QStringLiteral("6"));
+    EXPECT_EQ(c.typeRows[1].mark, QStringLiteral("1"));
+    EXPECT_EQ(c.typeRows[1].count, QStringLiteral("10"));
+    EXPECT_EQ(c.solve, QStringList({ QStringLiteral("3"), QStringLiteral("8") }));
+    EXPECT_EQ(
+        c.comments, QStringList({ QStringLiteral("Answer any three"), QStringLiteral("Short, crisp"), QString() }));
+    EXPECT_EQ(c.commentFont, QStringLiteral("Verdana"));
+}
+
+TEST_F(TemplateStoreTest, NamesWithQuotesAreStoredAndFound)
+{
+    const QStringList names = { QStringLiteral("O'Neil"), QStringLiteral("A \"B\""), QStringLiteral(" padded ") };
+    qint64 id = 0;
+    for (const QString& name : names) {
+        TemplateSave s = newTemplate(name);
+        s.templateId = ++id;
+        clsTemplate store;
+        ASSERT_TRUE(store.GenerateTemplate(s)) << name.toStdString();
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT TemplateName FROM T_Template WHERE TemplateID = ?"), { id }).toString(), name);
+    }
+    EXPECT_TRUE(dialogs->asked().isEmpty());
+
+    const QList<QPair<QString, QString>> searches
+        = { { QStringLiteral("O'Ne"), QStringLiteral("O'Neil") }, { QStringLiteral("\"B"), QStringLiteral("A \"B\"") },
+              { QStringLiteral("  o'neil "), QStringLiteral("O'Neil") } };
+    for (const auto& [filter, found] : searches) {
+        FlexGrid grid;
+        grid.setCols(5);
+        grid.setRows(2);
+        clsTemplate list;
+        ASSERT_TRUE(list.RetriveGrid(&grid, filter, QString(), QStringLiteral("TemplateName"), -1));
+        EXPECT_EQ(grid.Rows(), 2) << filter.toStdString();
+        EXPECT_EQ(grid.TextMatrix(1, 1), found);
+    }
+}
+
+TEST_F(TemplateStoreTest, TakenNameIsRefusedAndNothingWritten)
+{
+    addTemplate(1, QStringLiteral("Weekly"));
+    for (const QString& name : { QStringLiteral("Weekly"), QStringLiteral("WEEKLY") }) {
+        dialogs->clear();
+        TemplateSave s = newTemplate(name);
+        s.templateId = 2;
+        clsTemplate store;
+        EXPECT_FALSE(store.GenerateTemplate(s));
+        ASSERT_EQ(dialogs->count(), 1);
+        EXPECT_EQ(dialogs->last().text,
+            QStringLiteral("TemplateName  ") + name
+                + QStringLiteral("  Already Exists\r\nPlease select another TemplateName.  "));
+        EXPECT_EQ(count(QStringLiteral("T_Template")), 1);
+    }
+}
+
+TEST_F(TemplateStoreTest, UpdateKeepsTheCourseAndRefusesAnotherTemplatesName)
+{
+    addTemplate(1, QStringLiteral("First"), 3);
+    addTemplate(2, QStringLiteral("Second"), 3);
+
+    TemplateSave s = newTemplate(QStringLiteral("first"), 3);
+    s.update = true;
+    s.editedTemplateId = 1;
+    s.subjectId = 99;
+    s.boardId = QStringLiteral("98");
+    s.classId = QStringLiteral("97");
+    s.duration = QStringLiteral("45");
+    s.choices.marks = { { QStringLiteral("2"), QStringLiteral("6") } };
+    clsTemplate store;
+    ASSERT_TRUE(store.GenerateTemplate(s)); // its own name, in other letters, is no clash
+    EXPECT_EQ(value(QStringLiteral("SELECT TemplateName || '|' || Duration || '|' || testtypeId || '|' || Parameter "
+                                   "|| '|' || SubjectId || '|' || BoardId || '|' || ClassId FROM T_Template "
+                                   "WHERE TemplateID = 1"))
+                  .toString(),
+        QStringLiteral("first|45|9|chId=12,14;lvlid=1,2;mrks=2-6,|3|1|1"));
+
+    s.name = QStringLiteral("SECOND");
+    EXPECT_FALSE(store.GenerateTemplate(s));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("TemplateName  SECOND  Already Exists")));
+    EXPECT_EQ(value(QStringLiteral("SELECT TemplateName FROM T_Template WHERE TemplateID = 1")).toString(),
+        QStringLiteral("first"));
+
+    dialogs->clear();
+    s.name = QStringLiteral("Third");
+    s.editedTemplateId = 0; // nothing opened for editing
+    EXPECT_FALSE(store.GenerateTemplate(s));
+    EXPECT_TRUE(dialogs->asked().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("T_Template"), QStringLiteral("TemplateName = 'Third'")), 0);
+}
+
+TEST_F(TemplateStoreTest, BadNumbersShowTheErrorAndWriteNothing)
+{
+    const QList<QPair<QString, QString>> durations = { { QStringLiteral("40000"), QStringLiteral("Overflow") },
+        { QStringLiteral("abc"), QStringLiteral("Type mismatch") }, { QString(), QStringLiteral("Type mismatch") } };
+    for (const auto& [duration, error] : durations) {
+        dialogs->clear();
+        TemplateSave s = newTemplate(QStringLiteral("Long"));
+        s.duration = duration;
+        clsTemplate store;
+        EXPECT_FALSE(store.GenerateTemplate(s));
+        ASSERT_EQ(dialogs->count(), 1);
+        EXPECT_EQ(dialogs->last().text, error);
+    }
+    EXPECT_EQ(count(QStringLiteral("T_Template")), 0);
+}
+
+TEST_F(TemplateStoreTest, DeleteRemovesBothTablesRowsAlsoWithoutSubjects)
+{
+    addTemplate(1, QStringLiteral("With"), 1, { 1, 2, 3 });
+    addTemplate(2, QStringLiteral("Without"));
+    addTemplate(3, QStringLiteral("Other"), 1, { 1 });
+
+    clsTemplate store;
+    EXPECT_TRUE(store.Delete(1));
+    EXPECT_TRUE(store.Delete(2));
+    EXPECT_EQ(count(QStringLiteral("T_Template"), QStringLiteral("TemplateID IN (1, 2)")), 0);
+    EXPECT_EQ(count(QStringLiteral("T_TemplateSubject"), QStringLiteral("TemplateID = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("T_TemplateSubject")), 1);
+
+    // Stray subject rows of a template no longer there stay where they are: nothing was deleted.
+    exec(QStringLiteral("INSERT INTO T_TemplateSubject (TemplateID, SubjectID) VALUES (9, 1)"));
+    EXPECT_FALSE(store.Delete(9));
+    EXPECT_EQ(count(QStringLiteral("T_TemplateSubject"), QStringLiteral("TemplateID = 9")), 1);
+    EXPECT_TRUE(dialogs->asked().isEmpty());
+}
+
+TEST_F(TemplateStoreTest, SelectsListEntriesByDataAndByMark)
+{
+    TwoColumnCombo combo;
+    TwoColumnList list;
+    const QList<QPair<QString, qint64>> items = { { QStringLiteral("1 Mark"), 11 }, { QStringLiteral("2"), 12 },
+        { QStringLiteral("2.5"), 13 }, { QStringLiteral("5"), 12 } };
+    for (const auto& [text, id] : items) {
+        combo.AddItem(text, id);
+        list.AddItem(text, id);
+    }
+    struct Pick
+    {
+        bool byMark;
+        double value;
+        int index; // -1: no entry, the control stays as it was
+    };
+    const QList<Pick> picks = { { false, 12, 1 }, { false, 13, 2 }, { false, 99, -1 }, { true, 1, 0 }, { true, 2.5, 2 },
+        { true, 5, 3 }, { true, 7, -1 } };
+    for (const Pick& p : picks) {
+        combo.setListIndex(-1);
+        list.setListIndex(-1);
+        const bool picked = p.byMark ? clsTemplate::SelectItemData_Marks(&combo, p.value)
+                                     : clsTemplate::SelectItemData(&combo, qint64(p.value));
+        const bool pickedList = p.byMark ? clsTemplate::SelectItemData_Marks(&list, p.value)
+                                         : clsTemplate::SelectItemData(&list, qint64(p.value));
+        EXPECT_EQ(picked, p.index >= 0) << p.value;
+        EXPECT_EQ(pickedList, p.index >= 0) << p.value;
+        EXPECT_EQ(combo.ListIndex(), p.index) << p.value;
+        if (p.index >= 0)
+            EXPECT_EQ(list.ListIndex(), p.index) << p.value;
+    }
+    QLineEdit other;
+    EXPECT_FALSE(clsTemplate::SelectItemData(&other, 12));
+}
