@@ -268,6 +268,10 @@ private:
                 while (
                     i < units.size() && !units.at(i).table && !units.at(i).block.textList() && isPre(units.at(i).block))
                     lines << content(units.at(i++).block, ctx, true);
+                // One empty preformatted line has no written form a reader brings back: the break
+                // after <PRE> is dropped on reading. Writing nothing keeps the text stable.
+                if (lines.size() == 1 && lines.first().isEmpty())
+                    continue;
                 // A reader drops one line break right after <PRE> and one right before </PRE>.
                 const QString lead = lines.first().isEmpty() ? QString(kCrLf) : QString();
                 const QString trail = lines.size() > 1 && lines.last().isEmpty() ? QString(kCrLf) : QString();

@@ -218,6 +218,8 @@ QList<CorpusCase> corpus()
             { QStringLiteral("<STRONG>"), QStringLiteral("\u0001"), QStringLiteral("\uFFFC") } },
         { "PreformattedEmptyLines", QStringLiteral("<PRE>\r\n\r\nfirst\r\n\r\n</PRE><P>after</P><PRE>x\r\n</PRE>"),
             { QStringLiteral("<PRE>\r\n\r\nfirst\r\n\r\n</PRE>") } },
+        { "PreformattedOnlyDroppedCharacters", QStringLiteral("<UL><LI>one</LI></UL><PRE>\r\x00\x00\x00</PRE><P>end</P>"),
+            { QStringLiteral("<LI>one</LI></UL>"), QStringLiteral("<P>end</P>") }, { QStringLiteral("<PRE>") } },
         { "PictureWithoutAlignInSuperscript", QStringLiteral("<P>x<SUP>a<IMG src=\"/p.png\"></SUP></P>"),
             { QStringLiteral("<P>x<SUP>a<IMG src=\"/p.png\" align=absMiddle></SUP></P>") } },
         { "ControlsAloneInAFont",
