@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 
 // The record class of CC_Board: one page of the board list, a board's save, and a board's delete
 // with its classes and everything under them.

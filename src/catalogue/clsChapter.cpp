@@ -7,6 +7,7 @@
 #include "core/TimeStamps.h"
 #include "core/clsGetRec.h"
 #include "core/modRecordGUID.h"
+#include "forms/CatalogueParts.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "questions/clsQuestionEntry.h"
@@ -65,13 +66,7 @@ double clsChapter::NumberValue(const QString& text)
 
 double clsChapter::RoundHalfEven(double value)
 {
-    const double floor = std::floor(value);
-    const double fraction = value - floor;
-    if (fraction > 0.5)
-        return floor + 1;
-    if (fraction < 0.5)
-        return floor;
-    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+    return catalogue::roundHalfEven(value);
 }
 
 bool clsChapter::RetriveGrid(FlexGrid* grid, const QString& boardId, const QString& classId, const QString& subjectId,
@@ -92,7 +87,8 @@ bool clsChapter::RetriveGrid(FlexGrid* grid, const QString& boardId, const QStri
             where.ids(QStringLiteral("CC_Class.ClassId"), classId);
             where.subjects(QStringLiteral("CC_Chapter.SubjectID"), subjectId);
             where.nameContains(QStringLiteral("CC_Chapter.CHAPTERNAME"), searchText);
-            sql += where.sql() + QStringLiteral(" ORDER BY boardname, classname, subjectname, chapternumber, CC_Chapter.ChapterID");
+            sql += where.sql()
+                + QStringLiteral(" ORDER BY boardname, classname, subjectname, chapternumber, CC_Chapter.ChapterID");
             rs.open(connection(), sql, where.params());
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 
 // The record class of CC_Class: one page of the class list, a class's save, and a class's delete
 // with its subjects and everything under them.

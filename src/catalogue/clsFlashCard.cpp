@@ -27,7 +27,10 @@ struct PendingMedia
 
 QList<PendingMedia>& pendingMedia()
 {
-    static QList<PendingMedia> list;
+    static QList<PendingMedia> list = [] {
+        CatalogueRecord::setAfterDeleteCommitted(&clsFlashCard::DeleteUnusedMediaFiles);
+        return QList<PendingMedia>();
+    }();
     return list;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 
 // The record class of CC_Submitter: one page of the submitter list, a submitter's save, and a
 // submitter's delete (its chapters keep their rows and name no submitter afterwards).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 
 // The record class of CC_Topic: one page of the topic list, a topic's save, and a topic's delete
 // with its questions.

@@ -1,6 +1,6 @@
 #include "catalogue/frmBoard.h"
 
-#include "catalogue/CatalogueParts.h"
+#include "forms/CatalogueParts.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "platform/Error.h"

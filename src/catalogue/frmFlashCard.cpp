@@ -1,6 +1,6 @@
 #include "catalogue/frmFlashCard.h"
 
-#include "catalogue/CatalogueParts.h"
+#include "forms/CatalogueParts.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"

@@ -1,6 +1,6 @@
 #include "catalogue/frmQuestionType.h"
 
-#include "catalogue/CatalogueParts.h"
+#include "forms/CatalogueParts.h"
 #include "catalogue/QuestionTypeStore.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"

@@ -1,7 +1,7 @@
 #include "catalogue/frmSubject.h"
 
-#include "catalogue/CatalogueParts.h"
-#include "catalogue/CourseChain.h"
+#include "forms/CatalogueParts.h"
+#include "forms/CourseChain.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"

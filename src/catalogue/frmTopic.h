@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CatalogueForm.h"
+#include "forms/CatalogueForm.h"
 #include "catalogue/clsTopic.h"
 
 class QFrame;

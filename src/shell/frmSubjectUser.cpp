@@ -1,6 +1,6 @@
 #include "shell/frmSubjectUser.h"
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"

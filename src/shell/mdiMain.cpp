@@ -1,6 +1,6 @@
 #include "shell/mdiMain.h"
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 #include "core/Alert.h"
 #include "core/ChildForm.h"
 #include "core/Connections.h"

@@ -3,7 +3,7 @@
 // The template store: the named blueprints of a custom test in T_Template (one row each, the test
 // type's choices packed into the TemplateParameter) with their subjects in T_TemplateSubject.
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 #include "templates/TemplateParameter.h"
 
 #include <QString>

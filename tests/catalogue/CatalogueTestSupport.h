@@ -6,7 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/GridExport.h"

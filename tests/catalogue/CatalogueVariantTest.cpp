@@ -4,7 +4,7 @@
 
 #include "CatalogueTestSupport.h"
 
-#include "catalogue/CatalogueForm.h"
+#include "forms/CatalogueForm.h"
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/RegisterCatalogueForms.h"
 #include "core/ChildForm.h"

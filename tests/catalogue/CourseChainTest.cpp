@@ -4,7 +4,7 @@
 
 #include "CatalogueTestSupport.h"
 
-#include "catalogue/CourseChain.h"
+#include "forms/CourseChain.h"
 #include "platform/ComboList.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/clsSubmitter.h"
 #include "catalogue/frmSubmitter.h"

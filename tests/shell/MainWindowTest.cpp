@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/UserRights.h"

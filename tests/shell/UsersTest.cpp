@@ -5,7 +5,7 @@
 #include "SignedInUser.h"
 #include "TestProgramFolder.h"
 
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 #include "core/ChildForm.h"
 #include "core/Forms.h"
 #include "core/Globals.h"

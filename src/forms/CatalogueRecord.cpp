@@ -1,6 +1,5 @@
-#include "catalogue/CatalogueRecord.h"
+#include "forms/CatalogueRecord.h"
 
-#include "catalogue/clsFlashCard.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/SharedConnection.h"
@@ -11,6 +10,8 @@
 #include <QCoreApplication>
 
 namespace {
+
+void (*g_afterDeleteCommitted)() = nullptr;
 
 constexpr long kEvenRowColour = 15066597; // RGB 229, 229, 229
 const QString kListFont = QStringLiteral("Arial Unicode MS");
@@ -224,6 +225,11 @@ bool CatalogueRecord::writeInTransaction(const std::function<qint64(db::Connecti
     return false;
 }
 
+void CatalogueRecord::setAfterDeleteCommitted(void (*sweep)())
+{
+    g_afterDeleteCommitted = sweep;
+}
+
 bool CatalogueRecord::deleteInTransaction(
     qint64 id, const std::function<bool(db::Connection&)>& deleteChildren, const QString& deleteRowSql)
 {
@@ -254,9 +260,9 @@ bool CatalogueRecord::deleteInTransaction(
         }
         begun = false;
         conn->commit();
-        // Once the whole tree is committed, the media files of the flash cards deleted in it go.
-        if (conn->transactionDepth() == 0)
-            clsFlashCard::DeleteUnusedMediaFiles();
+        // Once the whole tree is committed, the files its rows named may go.
+        if (conn->transactionDepth() == 0 && g_afterDeleteCommitted)
+            g_afterDeleteCommitted();
         return true;
     } catch (const AlreadyReported&) {
         takeBack();

@@ -1,7 +1,7 @@
-#include "catalogue/CourseChain.h"
+#include "forms/CourseChain.h"
 
-#include "catalogue/CatalogueParts.h"
 #include "core/FormHelpers.h"
+#include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 
 #include <QKeyEvent>

@@ -47,6 +47,10 @@ public:
     // The text a catalogue statement stores for a text field: trimmed, an empty text as one blank.
     static QString storedText(const QString& value);
 
+    // Work that must wait until a whole delete tree is committed (removing the files its rows named).
+    // Runs after every outermost committed delete; the last one set serves.
+    static void setAfterDeleteCommitted(void (*sweep)());
+
 protected:
     explicit CatalogueRecord(const QString& className);
 

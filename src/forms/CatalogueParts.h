@@ -67,6 +67,9 @@ void fillUnder(TwoColumnCombo* list, const QString& kind, const TwoColumnCombo* 
 void fillBoards(TwoColumnCombo* boards);
 // The next free number under a parent: the largest the statement finds for the parent's id, plus 1,
 // halves to the even whole number; "1" where there is none.
+// Rounds to the nearest whole number, a half to the even one (the chapter and topic numbers).
+double roundHalfEven(double value);
+
 QString nextNumber(const QString& largestSql, qint64 parentId);
 // The error box of a parent list's Click: "<number> <description>", OK only, with the given title.
 void showListError(const std::exception& e, const QString& title);

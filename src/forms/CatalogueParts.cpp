@@ -1,16 +1,17 @@
-#include "catalogue/CatalogueParts.h"
+#include "forms/CatalogueParts.h"
 
-#include "catalogue/clsChapter.h"
 #include "core/Alert.h"
 #include "core/SharedConnection.h"
 #include "core/clsFillCombo.h"
 #include "platform/ComboList.h"
+#include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/Twips.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <cmath>
 
 namespace catalogue {
 
@@ -112,10 +113,21 @@ void fillBoards(TwoColumnCombo* boards)
     boards->blockSignals(false);
 }
 
+double roundHalfEven(double value)
+{
+    const double floor = std::floor(value);
+    const double fraction = value - floor;
+    if (fraction > 0.5)
+        return floor + 1;
+    if (fraction < 0.5)
+        return floor;
+    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
 QString nextNumber(const QString& largestSql, qint64 parentId)
 {
     const QVariant largest = modMainModule::SharedConnection().scalar(largestSql, { parentId });
-    const double next = clsChapter::RoundHalfEven((largest.isNull() ? 0.0 : largest.toDouble()) + 1);
+    const double next = roundHalfEven((largest.isNull() ? 0.0 : largest.toDouble()) + 1);
     return QString::number(next, 'f', 0);
 }
 
