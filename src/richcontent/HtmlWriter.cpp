@@ -365,12 +365,24 @@ private:
                 return QStringLiteral("<UL>");
             }
         };
+        QString itemAlign; // the alignment written on the item open now, which its paragraphs inherit
         for (const QTextBlock& b : blocks) {
             QTextList* l = b.textList();
             if (!l) {
-                // A further paragraph of the item before it.
+                // A further paragraph of the item before it. Inside an aligned item it says its own
+                // alignment, even the plain one, or a reader gives it the item's.
                 const QString tag = kindOf(b) == QLatin1String("DIV") ? QStringLiteral("DIV") : QStringLiteral("P");
-                out += kCrLf + QLatin1Char('<') + tag + alignAttribute(b) + QLatin1Char('>') + nonEmpty(content(b, ctx))
+                QString align = alignAttribute(b);
+                if (align.isEmpty() && !itemAlign.isEmpty()) {
+                    QString own = b.blockFormat().hasProperty(QTextFormat::BlockAlignment)
+                        ? alignText(int(b.blockFormat().alignment()))
+                        : QString();
+                    if (own.isEmpty())
+                        own = QStringLiteral("left");
+                    if (own != itemAlign)
+                        align = QLatin1String(" align=") + own;
+                }
+                out += kCrLf + QLatin1Char('<') + tag + align + QLatin1Char('>') + nonEmpty(content(b, ctx))
                     + QLatin1String("</") + tag + QLatin1Char('>');
                 continue;
             }
@@ -388,7 +400,10 @@ private:
                 out += openTag(l) + kCrLf;
                 stack.append({ l, indent });
             }
-            out += QLatin1String("<LI") + itemAttributes(b) + QLatin1Char('>');
+            const QString attributes = itemAttributes(b);
+            const QString ownAlign = alignAttribute(b);
+            itemAlign = ownAlign.isEmpty() ? QString() : ownAlign.mid(int(qstrlen(" align=")));
+            out += QLatin1String("<LI") + attributes + QLatin1Char('>');
             const QString text = content(b, ctx);
             // An item typed empty gets a space so that a reader keeps it; one read empty stays so.
             out += text.isEmpty() && !b.blockFormat().boolProperty(htmlprop::EmptyItem) ? QStringLiteral("&nbsp;")

@@ -225,6 +225,10 @@ QList<CorpusCase> corpus()
         { "ControlsAloneInAFont",
             QStringLiteral("<P><FONT face=A>\u0000</FONT>b</P><P><FONT face=\u0016\u0000H>\u0000</P>"),
             { QStringLiteral("<P>b</P>") }, { QStringLiteral("<FONT") } },
+        { "ParagraphsOfAlignedItems",
+            QStringLiteral("<DIV align=right><LI>t<P></P></DIV><UL><LI align=center>c<P align=left>l</P>"
+                           "<P>m</P></LI></UL>"),
+            { QStringLiteral("<LI align=center>c") + kCrLf + QStringLiteral("<P align=left>l</P>") } },
         { "TableInCaption",
             QStringLiteral("<TABLE><CAPTION>c<TABLE><TR><TD>in</TD></TR></TABLE></CAPTION><TR><TD>x</TD></TR></TABLE>"),
             { QStringLiteral("<TD>x</TD>") } },
