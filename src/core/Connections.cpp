@@ -138,7 +138,7 @@ void ConnectMDBDataBase()
     }
 }
 
-bool ConnectNetworkDatabase()
+bool ConnectNetworkDatabase(std::exception_ptr* failure)
 {
     platform::WaitCursor wait;
     try {
@@ -155,6 +155,8 @@ bool ConnectNetworkDatabase()
     } catch (...) {
         // The caller reports; the connection that was open before is already closed.
         DBConnection.reset();
+        if (failure)
+            *failure = std::current_exception();
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/Odbc.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -57,7 +58,7 @@ void OpenDatabaseFile(db::Connection& connection, const QString& path, const QBy
 void OpenDatabaseFile(db::Connection& connection, const QString& path);
 
 void ConnectMDBDataBase();
-bool ConnectNetworkDatabase();
+bool ConnectNetworkDatabase(std::exception_ptr* failure = nullptr);
 void CloseDataBaseConnection();
 qint32 ConnectRemoteDatabase();
 void ReleaseGlobalObjects();

@@ -357,8 +357,13 @@ void frmLogin::imgConnect_Click()
         }
         m_fileName = path;
         NetworkDatabasePath = path;
-        if (!ConnectNetworkDatabase())
+        // A file that does not open as our database leaves the dialog as it was, saying why.
+        std::exception_ptr failure;
+        if (!ConnectNetworkDatabase(&failure)) {
+            if (failure)
+                std::rethrow_exception(failure);
             return;
+        }
         platform::pause(500);
         ShowInfoMessage(GetMessageText(QStringLiteral("common"), QStringLiteral("connected")), windowTitle());
         setButtonEnabled(m_imgLogin, true);

@@ -352,6 +352,8 @@ TEST_F(SignInTest, AMissingLocalFileIsReported)
     EXPECT_TRUE(login->txtPassword()->text().isEmpty());
 }
 
+const QString kNoDatabase = QStringLiteral("<no database>");
+
 struct ConnectCase
 {
     const char* file; // "" blank, "missing", "copy" (a database of ours), "junk" (no database)
@@ -404,7 +406,11 @@ TEST_P(Connect, OpensTheChosenFile)
     login->chkConnectDB()->setChecked(true);
     login->txtFileName()->setText(path);
     login->imgConnect_Click();
-    EXPECT_EQ(dialogs->texts(), c.message.isEmpty() ? QStringList() : QStringList { c.message });
+    // A file that is no database says so, naming it, rather than leaving the dialog silent.
+    const QString expected = c.message == kNoDatabase
+        ? QStringLiteral("Unrecognized database format '%1'. %2").arg(path).arg(db::ErrNotADatabase)
+        : c.message;
+    EXPECT_EQ(dialogs->texts(), expected.isEmpty() ? QStringList() : QStringList { expected });
     EXPECT_EQ(login->imgLogin()->isEnabled(), c.connected);
     if (c.connected) {
         EXPECT_EQ(dialogs->last().caption, QStringLiteral("Login"));
@@ -425,8 +431,8 @@ INSTANTIATE_TEST_SUITE_P(Files, Connect,
     ::testing::Values(ConnectCase { "", QStringLiteral("Please select database"), false },
         ConnectCase { "missing", QStringLiteral("File not exist.Please try again."), false },
         ConnectCase { "copy", QStringLiteral("Connected to the database successfully."), true },
-        ConnectCase { "junk", QString(), false }, ConnectCase { "empty", QString(), false },
-        ConnectCase { "zeros", QString(), false }, ConnectCase { "foreign", QString(), false }));
+        ConnectCase { "junk", kNoDatabase, false }, ConnectCase { "empty", kNoDatabase, false },
+        ConnectCase { "zeros", kNoDatabase, false }, ConnectCase { "foreign", kNoDatabase, false }));
 
 TEST_F(SignInTest, BrowseFillsThePathAndCancelKeepsIt)
 {
