@@ -1529,7 +1529,8 @@ QString HtmlReader::normalisePicturePath(const QString& src, const QString& imag
 {
     QString p = src.trimmed();
     if (p.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        p = QUrl::fromPercentEncoding(p.mid(5).toUtf8());
+        // What follows the scheme is trimmed too, or the path it gives changes on the next read.
+        p = QUrl::fromPercentEncoding(p.mid(5).toUtf8()).trimmed();
         static const QRegularExpression driveFirst(QStringLiteral("^[A-Za-z]:"));
         if (p.startsWith(QLatin1String("///"))) {
             p = p.mid(2); // "/tmp/x.png", "/C:/x.png"

@@ -229,6 +229,8 @@ QList<CorpusCase> corpus()
             QStringLiteral("<DIV align=right><LI>t<P></P></DIV><UL><LI align=center>c<P align=left>l</P>"
                            "<P>m</P></LI></UL>"),
             { QStringLiteral("<LI align=center>c") + kCrLf + QStringLiteral("<P align=left>l</P>") } },
+        { "PicturePathWithBlanksAfterTheScheme", QStringLiteral("<P><IMG src=\"file: %20/p q.png \"></P>"),
+            { QStringLiteral("<IMG src=\"/p q.png\" align=absMiddle>") } },
         { "TableInCaption",
             QStringLiteral("<TABLE><CAPTION>c<TABLE><TR><TD>in</TD></TR></TABLE></CAPTION><TR><TD>x</TD></TR></TABLE>"),
             { QStringLiteral("<TD>x</TD>") } },
