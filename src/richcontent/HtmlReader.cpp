@@ -1358,6 +1358,21 @@ private:
                 text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
                 text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             }
+            if (m_scripts.size() > 1) {
+                // Qt keeps one level of SUP and SUB: text in a deeper one is marked, and the mark taken
+                // off again once loaded. Qt gives a named anchor to the one character after it only, so
+                // every character carries its own.
+                const QString mark = QLatin1String("<a name=\"") + QLatin1String(kScriptMark)
+                    + m_scripts.join(QLatin1Char(',')) + QLatin1String("\">");
+                for (qsizetype k = 0; k < text.size();) {
+                    const qsizetype length
+                        = text.at(k).isHighSurrogate() && k + 1 < text.size() && text.at(k + 1).isLowSurrogate() ? 2
+                                                                                                                 : 1;
+                    m_html += mark + keepWideSpaces(escapeText(text.mid(k, length))) + QLatin1String("</a>");
+                    k += length;
+                }
+                return;
+            }
             m_html += keepWideSpaces(escapeText(text));
             return;
         }
@@ -1377,16 +1392,8 @@ private:
         if (script)
             m_scripts << n->name;
         openTag(n, n->name);
-        // Qt keeps one level of SUP and SUB: a deeper one is marked, and the mark taken off again
-        // once loaded.
-        const bool nested = script && m_scripts.size() > 1;
-        if (nested)
-            m_html += QLatin1String("<a name=\"") + QLatin1String(kScriptMark) + m_scripts.join(QLatin1Char(','))
-                + QLatin1String("\">");
         for (const auto& c : n->children)
             inlineNode(c.get());
-        if (nested)
-            m_html += QLatin1String("</a>");
         m_html += QLatin1String("</") + n->name + QLatin1Char('>');
         if (script)
             m_scripts.removeLast();
@@ -1661,9 +1668,14 @@ void HtmlReader::apply(QTextDocument* document, const Normalised& data)
         }
     }
     for (const MarkedRun& run : marked) {
+        // The mark lands on one UTF-16 unit: a character outside the basic plane takes its second half too.
+        int length = run.length;
+        if (document->characterAt(run.position + length - 1).isHighSurrogate()
+            && document->characterAt(run.position + length).isLowSurrogate())
+            ++length;
         QTextCursor c(document);
         c.setPosition(run.position);
-        c.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        c.setPosition(run.position + length, QTextCursor::KeepAnchor);
         c.setCharFormat(run.format);
     }
 
