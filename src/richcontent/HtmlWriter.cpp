@@ -133,8 +133,13 @@ public:
         QTextFrame* root = m_doc->rootFrame();
         Context bodyContext;
         bodyContext.body = true;
-        for (const Item& item : flow(root->begin(), root->end(), bodyContext))
-            out += kCrLf + item.html;
+        // Loose text that opens the body follows the tag directly: that is where a stored text's
+        // leading breaks are cut away, so a text saved once comes back the same when saved again.
+        bool first = true;
+        for (const Item& item : flow(root->begin(), root->end(), bodyContext)) {
+            out += (first && item.loose && out.isEmpty() ? QString() : kCrLf) + item.html;
+            first = false;
+        }
         return out;
     }
 

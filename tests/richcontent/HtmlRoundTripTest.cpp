@@ -122,9 +122,9 @@ QList<CorpusCase> corpus()
         { "ArabicScript", QStringLiteral("<P dir=rtl>مرحبا بالعالم</P><P>English بالعربية</P>"),
             { QStringLiteral("<P dir=rtl>مرحبا بالعالم</P>"), QStringLiteral("<P>English بالعربية</P>") } },
         { "StoredFormWithBreaks", QStringLiteral("<HTML><BODY>first<BR>second <STRONG>bold</STRONG></BODY></HTML>"),
-            { QStringLiteral("<BODY>") + kCrLf + QStringLiteral("first<BR>second <STRONG>bold</STRONG></BODY>") } },
+            { QStringLiteral("<BODY>first<BR>second <STRONG>bold</STRONG></BODY>") } },
         { "LooseTextBetweenBlocks", QStringLiteral("<BODY>before<P>para</P>after<DIV>div</DIV>end</BODY>"),
-            { kCrLf + QStringLiteral("before") + kCrLf + QStringLiteral("<P>para</P>") + kCrLf + QStringLiteral("after")
+            { QStringLiteral("<BODY>before") + kCrLf + QStringLiteral("<P>para</P>") + kCrLf + QStringLiteral("after")
                 + kCrLf + QStringLiteral("<DIV>div</DIV>") + kCrLf + QStringLiteral("end</BODY>") } },
         { "OlderEditorDocument",
             QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<HTML><HEAD>\r\n"
@@ -376,7 +376,31 @@ TEST(HtmlWriter, TypedLinesAreParagraphsAndLooseTextStaysLoose)
 
     QTextDocument loose;
     HtmlReader().load(&loose, QStringLiteral("<HTML><BODY>a<BR>b</BODY></HTML>"));
-    EXPECT_EQ(HtmlWriter::writeBody(&loose), QStringLiteral("\r\na<BR>b"));
+    EXPECT_EQ(HtmlWriter::writeBody(&loose), QStringLiteral("a<BR>b"));
+}
+
+// A window stores what its editor writes with the body's leading breaks cut, and loads it the same
+// way: the text saved once comes back byte for byte when it is opened and saved again.
+TEST(HtmlWriter, StoredFormIsReachedInOneSave)
+{
+    auto save = [](const QString& stored) {
+        QString text = readWrite(
+            modHTML::CleanHTMLBody(modHTML::CleanHTMLBody(stored, QStringLiteral("<BR>")), QStringLiteral("&nbsp;")));
+        text = modHTML::CleanHTMLBody(text, QStringLiteral("<BR>"));
+        return modHTML::CleanHTMLBody(text, QStringLiteral("&nbsp;"));
+    };
+    const QString inputs[] = {
+        QStringLiteral(
+            "<P>\u0395\u03BB \u4E2D\u3000\u6587</P>\r\n<TABLE align=center border=1><TR><TD>a</TD></TR></TABLE>"
+            "<OL start=3><LI>x</LI><LI>y</LI></OL>"),
+        QStringLiteral("<P>a</P><P>b</P>"),
+        QStringLiteral("loose<BR>text<P>para</P>"),
+        QStringLiteral("<TABLE><TR><TD>first</TD></TR></TABLE><P>after</P>"),
+    };
+    for (const QString& input : inputs) {
+        const QString once = save(input);
+        EXPECT_EQ(save(once), once) << input.toStdString();
+    }
 }
 
 TEST(HtmlWriter, WhatTheUserMakesReadsBackTheSame)
