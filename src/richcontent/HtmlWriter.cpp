@@ -471,7 +471,7 @@ private:
                 if (cf.boolProperty(htmlprop::CellPadding) && items.isEmpty())
                     continue;
                 QString inner;
-                if (items.isEmpty())
+                if (items.isEmpty() || isPlaceholder(cell))
                     inner = QStringLiteral("&nbsp;");
                 else if (items.size() == 1 && items.first().loose)
                     inner = items.first().html;
@@ -484,6 +484,15 @@ private:
             out += QLatin1String("</TR>");
         }
         return out + QLatin1String("</TBODY></TABLE>");
+    }
+
+    // A cell holding only the blank written for an empty cell: its look (bold under a header cell)
+    // is not written, or the blank grows tags on every save.
+    static bool isPlaceholder(const QTextTableCell& cell)
+    {
+        QTextCursor c = cell.firstCursorPosition();
+        c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return c.selectedText() == QString(QChar::Nbsp);
     }
 
     // The tags a run of text needs, outermost first.

@@ -237,6 +237,8 @@ QList<CorpusCase> corpus()
             { QStringLiteral("<SUP><SUP>ab</SUP>c</SUP>"), QStringLiteral("<SUB>b \U0001F600 d</SUB>") } },
         { "DroppedCharacterBeforeANestedPicture", QStringLiteral("<SUP><SUP>\u0000<IMG src=x>b"),
             { QStringLiteral("<SUP><SUP><IMG src=\"x\" align=absMiddle>b</SUP></SUP>") } },
+        { "EmptyCellUnderAHeaderCell", QStringLiteral("<TABLE><TH><TABLE><TD></TD><TD>&nbsp;</TD><TD>x</TD>"),
+            { QStringLiteral("<TD>&nbsp;</TD>") + kCrLf + QStringLiteral("<TD>&nbsp;</TD>") } },
         { "TableInCaption",
             QStringLiteral("<TABLE><CAPTION>c<TABLE><TR><TD>in</TD></TR></TABLE></CAPTION><TR><TD>x</TD></TR></TABLE>"),
             { QStringLiteral("<TD>x</TD>") } },
