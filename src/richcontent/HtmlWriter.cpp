@@ -490,6 +490,9 @@ private:
     // is not written, or the blank grows tags on every save.
     static bool isPlaceholder(const QTextTableCell& cell)
     {
+        const QTextBlock b = cell.firstCursorPosition().block();
+        if (b != cell.lastCursorPosition().block() || b.textList() || isPre(b) || isRule(b) || headingOf(b) != 0)
+            return false;
         QTextCursor c = cell.firstCursorPosition();
         c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
         return c.selectedText() == QString(QChar::Nbsp);
