@@ -35,8 +35,8 @@ QString databasePath()
 
 QByteArray key()
 {
-    return platform::readIniValue(
-        QStringLiteral(QL_SOURCE_DIR "/resources/quizloom.ini"), QStringLiteral("Database"), QStringLiteral("Password"))
+    return platform::readIniValue(QStringLiteral(QL_SOURCE_DIR "/resources/quizloom.ini"), QStringLiteral("Database"),
+                                  QStringLiteral("Password"))
         .toUtf8();
 }
 
@@ -108,10 +108,10 @@ void openDatabase()
 
     QRandomGenerator rng(4419);
     db::Transaction tx(*conn);
-    db::Statement insert(*conn,
-        QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
-                       "QuestionLevelID, QuestionText, Hint, Explanation, Marks, IsApproved, "
-                       "InsertedDate, LastUpdateDate, RecordGUID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    db::Statement insert(*conn, QStringLiteral(
+                                    "INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
+                                    "QuestionLevelID, QuestionText, Hint, Explanation, Marks, IsApproved, "
+                                    "InsertedDate, LastUpdateDate, RecordGUID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     for (int id = 1; id <= kQuestions; ++id) {
         insert.reset();
         insert.bindAll({ id, 1 + id % kChapters, 0, 1 + id % 14, 1 + id % 3, html(rng, 60 + rng.bounded(120)),
