@@ -1,6 +1,7 @@
 // Flooding a 4000 x 3000 canvas with the paint tool's fill, against the plain fill of the same
 // picture with one colour, which is the least any fill of that area can cost. Prints both and
 // their ratio.
+#include "RatioReporter.h"
 #include "richcontent/FloodFill.h"
 
 #include <QColor>
@@ -48,20 +49,6 @@ void BM_FloodFill(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_FloodFill)->Unit(benchmark::kMillisecond);
-
-// Keeps the time per round of each benchmark for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

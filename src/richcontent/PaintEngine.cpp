@@ -102,6 +102,14 @@ void PaintEngine::resizeCanvas(int width, int height)
     changed();
 }
 
+void PaintEngine::editImage(const std::function<void(QImage&)>& edit)
+{
+    edit(m_image);
+    if (m_image.format() != QImage::Format_RGB32)
+        m_image = m_image.convertToFormat(QImage::Format_RGB32);
+    changed();
+}
+
 void PaintEngine::clear()
 {
     m_image.fill(m_background);
@@ -651,6 +659,57 @@ void PaintEngine::DropSelection()
     if (!SelectionInPlace)
         m_host->SetImageBuffer();
     m_host->selectionShown(false);
+}
+
+void PaintEngine::pasteSelection(const QImage& picture)
+{
+    m_selectionImage = picture.convertToFormat(QImage::Format_RGB32);
+    m_selectionRect = QRect(QPoint(0, 0), m_selectionImage.size());
+    SelectionInPlace = false;
+    SelectionMoving = false;
+    m_selectionShown = true;
+    m_host->selectionShown(true);
+    changed();
+}
+
+void PaintEngine::hideSelection()
+{
+    if (!m_selectionShown)
+        return;
+    m_selectionShown = false;
+    SelectionMoving = false;
+    m_host->selectionShown(false);
+    changed();
+}
+
+void PaintEngine::deleteSelection()
+{
+    if (!m_selectionShown)
+        return;
+    // The pixels of a selection in place are still in the picture under it.
+    if (SelectionInPlace)
+        drawOnImage([&](QPainter& p) { p.fillRect(m_selectionRect, m_background); });
+    hideSelection();
+}
+
+void PaintEngine::setSelectionImage(const QImage& picture)
+{
+    m_selectionImage = picture.convertToFormat(QImage::Format_RGB32);
+    m_selectionRect.setSize(m_selectionImage.size());
+    changed();
+}
+
+void PaintEngine::abandonFigures()
+{
+    PolygonActive = false;
+    PolygonPoints.clear();
+    m_curveShown = false;
+    m_rubberShown = false;
+    m_selectionShown = false;
+    SelectionInPlace = false;
+    SelectionMoving = false;
+    m_host->selectionShown(false);
+    changed();
 }
 
 // --- dabs and text -----------------------------------------------------------------------------

@@ -63,9 +63,6 @@ public:
     virtual void panRelease() { }
 };
 
-// Uniform numbers in [0, 1) for the airbrush.
-using RandomSource = std::function<double()>;
-
 class PaintEngine
 {
 public:
@@ -76,6 +73,8 @@ public:
     void setImage(const QImage& image); // the canvas takes its size
     void resizeCanvas(int width, int height); // new area in the background colour
     void clear(); // background colour, size kept
+    // Changes the picture in place (a filter), then shows it.
+    void editImage(const std::function<void(QImage&)>& edit);
     QColor background() const { return m_background; }
 
     // --- choices ---
@@ -94,6 +93,7 @@ public:
     void setFont(const QFont& font) { m_font = font; }
     int penWidth() const { return DotSizeIndex + 1; }
     void setRandomSource(RandomSource source) { m_random = std::move(source); }
+    const RandomSource& randomSource() const { return m_random; }
 
     // --- pointer over the canvas (canvas pixels) ---
     void mouseDown(int button, int shift, int x, int y);
@@ -128,6 +128,16 @@ public:
     void selectionUp();
     void DrawSelectionRect();
     void DropSelection();
+    // Shows a picture as a floating selection at the top-left corner (a paste).
+    void pasteSelection(const QImage& picture);
+    // Hides the selection without putting it into the canvas; its picture is kept.
+    void hideSelection();
+    // Hides the selection; one still in place leaves the background colour where it lay.
+    void deleteSelection();
+    // The selection's picture changed by a filter or an effect; the selection takes its size.
+    void setSelectionImage(const QImage& picture);
+    // Forgets a pending polygon, curve and selection without drawing them (a new picture).
+    void abandonFigures();
     bool SelectionInPlace = false;
     bool SelectionMoving = false;
 

@@ -5,12 +5,16 @@
 
 #include <QPoint>
 #include <cmath>
+#include <functional>
 
 namespace paint {
 
 // Shift states as the pointer handlers receive them.
 constexpr int ShiftKey = 1;
 constexpr int CtrlKey = 2;
+
+// Uniform numbers in [0, 1) for the airbrush and the diffuse filter; tests inject their own.
+using RandomSource = std::function<double()>;
 
 // Nearest whole number, a half going to the even neighbour.
 inline int roundEven(double v)

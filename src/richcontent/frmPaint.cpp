@@ -1,19 +1,27 @@
 #include "richcontent/frmPaint.h"
 
+#include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Modal.h"
 #include "core/modFileUtils.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "richcontent/CursorFile.h"
 #include "richcontent/FloodFill.h"
+#include "richcontent/PictureFile.h"
+#include "richcontent/mdlFilter.h"
 #include "richcontent/mdlGeneral.h"
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +30,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -387,6 +396,8 @@ frmPaint::frmPaint(QWidget* parent)
         mnuFillStyle[0]->setChecked(true);
         optTools[paint::ToolPencil]->setChecked(true);
         loadPicture();
+        ResetImageBuffers();
+        IsModified = false;
         setInnerSizeTwips(m_innerWidth, m_innerHeight);
         showToolFrames();
         UpdateStatusBar(0, 0, 0, 0, false);
@@ -444,20 +455,29 @@ void frmPaint::buildMenus(QMenuBar* bar)
         return a;
     };
 
-    header("mnuFile", QStringLiteral("&File"), true);
+    QMenu* file = header("mnuFile", QStringLiteral("&File"), true);
     QMenu* edit = header("mnuEdit", QStringLiteral("&Edit"), true);
-    item(edit, "mnuUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z))->setEnabled(false);
-    item(edit, "mnuRedo", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y))->setEnabled(false);
+    auto command = [&](QMenu* menu, const char* name, const QString& caption, void (frmPaint::*handler)(),
+                       const QKeySequence& keys = {}) {
+        QAction* a = item(menu, name, caption, keys);
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    command(edit, "mnuUndo", QStringLiteral("&Undo"), &frmPaint::mnuUndo_Click, QKeySequence(Qt::CTRL | Qt::Key_Z))
+        ->setEnabled(false);
+    command(edit, "mnuRedo", QStringLiteral("&Redo"), &frmPaint::mnuRedo_Click, QKeySequence(Qt::CTRL | Qt::Key_Y))
+        ->setEnabled(false);
     edit->addSeparator();
-    item(edit, "mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    item(edit, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    item(edit, "mnuPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V))->setEnabled(false);
-    item(edit, "mnuDelete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
+    command(edit, "mnuCut", QStringLiteral("Cu&t"), &frmPaint::mnuCut_Click, QKeySequence(Qt::CTRL | Qt::Key_X));
+    command(edit, "mnuCopy", QStringLiteral("&Copy"), &frmPaint::mnuCopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
+    command(edit, "mnuPaste", QStringLiteral("&Paste"), &frmPaint::mnuPaste_Click, QKeySequence(Qt::CTRL | Qt::Key_V))
+        ->setEnabled(false);
+    command(edit, "mnuDelete", QStringLiteral("&Delete"), &frmPaint::mnuDelete_Click, QKeySequence(Qt::Key_Delete));
     edit->addSeparator();
-    item(edit, "mnuCrop", QStringLiteral("C&rop"));
+    command(edit, "mnuCrop", QStringLiteral("C&rop"), &frmPaint::mnuCrop_Click);
     setSelectionActions(false);
-    header("mnuEffect", QStringLiteral("Effec&t"), true);
-    header("mnuFilter", QStringLiteral("&Filte&r"), true);
+    QMenu* effect = header("mnuEffect", QStringLiteral("Effec&t"), true);
+    QMenu* filter = header("mnuFilter", QStringLiteral("&Filte&r"), true);
 
     QMenu* format = header("mnuFormat", QStringLiteral("F&ormat"), false);
     QMenu* border = format->addMenu(QStringLiteral("&Border Style"));
@@ -486,7 +506,96 @@ void frmPaint::buildMenus(QMenuBar* bar)
         [this] { mnuForeColor_Click(); });
     connect(item(format, "mnuFillColor", QStringLiteral("Fi&ll Color...")), &QAction::triggered, this,
         [this] { mnuFillColor_Click(); });
-    header("mnuHelp", QStringLiteral("&Help"), true);
+    QMenu* help = header("mnuHelp", QStringLiteral("&Help"), true);
+
+    // File, Effect, Filter and Help commands.
+    command(file, "mnuNew", QStringLiteral("&New"), &frmPaint::mnuNew_Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    command(file, "mnuOpen", QStringLiteral("&Open"), &frmPaint::mnuOpen_Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    command(file, "mnuSave", QStringLiteral("&Save"), &frmPaint::mnuSave_Click, QKeySequence(Qt::CTRL | Qt::Key_S));
+    command(file, "mnuSaveAs", QStringLiteral("Save &As..."), &frmPaint::mnuSaveAs_Click);
+    file->addSeparator();
+    command(file, "mnuPrint", QStringLiteral("&Print"), &frmPaint::mnuPrint_Click, QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addSeparator();
+    connect(item(file, "mnuExit", QStringLiteral("&Exit")), &QAction::triggered, this, [this] { close(); });
+
+    QMenu* size = effect->addMenu(QStringLiteral("Re&size"));
+    size->setObjectName(QStringLiteral("mnuSize"));
+    const float factors[7] = { 0.25f, 0.5f, 0.75f, 1.25f, 1.5f, 1.75f, 2.0f };
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = item(size, "", QStringLiteral("%1%").arg(int(factors[i] * 100)));
+        a->setObjectName(QStringLiteral("mnuSize_%1").arg(i));
+        const float factor = factors[i];
+        connect(a, &QAction::triggered, this, [this, factor] { RunEffect(mdlEffect::EffectResize, factor, 0); });
+    }
+    size->addSeparator();
+    const char* const sizeModes[3][2]
+        = { { "mnuSizeBoth", "&Both" }, { "mnuSizeWidth", "&Width" }, { "mnuSizeHeight", "&Height" } };
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = item(size, sizeModes[i][0], QLatin1String(sizeModes[i][1]));
+        a->setCheckable(true);
+        a->setChecked(i == 0);
+        connect(a, &QAction::triggered, this, [this, i] {
+            for (int k = 0; k < 3; ++k)
+                mnuSizeMode[size_t(k)]->setChecked(k == i);
+        });
+        mnuSizeMode[size_t(i)] = a;
+    }
+    QMenu* flip = effect->addMenu(QStringLiteral("&Flip"));
+    flip->setObjectName(QStringLiteral("mnuFlip"));
+    connect(item(flip, "mnuFlipHorizontal", QStringLiteral("&Horizontal")), &QAction::triggered, this,
+        [this] { RunEffect(mdlEffect::EffectMirrorLeftRight, 1, 0); });
+    connect(item(flip, "mnuFlipVertical", QStringLiteral("&Vertical")), &QAction::triggered, this,
+        [this] { RunEffect(mdlEffect::EffectMirrorTopBottom, 1, 0); });
+    QMenu* rotate = effect->addMenu(QStringLiteral("&Rotate"));
+    rotate->setObjectName(QStringLiteral("mnuRotate"));
+    for (int angle = 45; angle < 360; angle += 45) {
+        QAction* a = item(rotate, "", QStringLiteral("By %1\u00B0").arg(angle));
+        a->setObjectName(QStringLiteral("mnuRotate_%1").arg(angle));
+        if (angle == 180) {
+            // Half a turn is both mirrors, each its own undo step.
+            connect(a, &QAction::triggered, this, [this] {
+                RunEffect(mdlEffect::EffectMirrorLeftRight, 1, 0);
+                RunEffect(mdlEffect::EffectMirrorTopBottom, 1, 0);
+            });
+        } else {
+            connect(
+                a, &QAction::triggered, this, [this, angle] { RunEffect(mdlEffect::EffectRotate, 1, float(angle)); });
+        }
+    }
+    rotate->addSeparator();
+    const char* const directions[2][2]
+        = { { "mnuClockwise", "&Clockwise" }, { "mnuAntiClockwise", "&Anti-Clockwise" } };
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = item(rotate, directions[i][0], QLatin1String(directions[i][1]));
+        a->setCheckable(true);
+        a->setChecked(i == 0);
+        connect(a, &QAction::triggered, this, [this, i] {
+            mnuRotateDirection[0]->setChecked(i == 0);
+            mnuRotateDirection[1]->setChecked(i == 1);
+        });
+        mnuRotateDirection[size_t(i)] = a;
+    }
+    effect->addSeparator();
+    command(effect, "mnuClear", QStringLiteral("&Clear"), &frmPaint::mnuClear_Click);
+
+    // The Filter menu in its own order; its Invert Colors is the invert effect.
+    const std::pair<const char*, int> filters[14] = { { "&Black && White", 0 }, { "B&lur", 1 }, { "B&rightness", 2 },
+        { "&Crease", 3 }, { "&Darkness", 4 }, { "Di&ffuse", 5 }, { "&Emboss", 6 }, { "Gra&y Black && White", 7 },
+        { "&Grayscale", 8 }, { "&Invert Colors", -1 }, { "&Replace Colors", 10 }, { "&Sharpen", 11 }, { "S&now", 12 },
+        { "&Wave", 13 } };
+    for (const auto& [caption, mode] : filters) {
+        QAction* a = item(filter, "", QLatin1String(caption));
+        if (mode < 0) {
+            a->setObjectName(QStringLiteral("mnuInvertColors"));
+            connect(a, &QAction::triggered, this, [this] { RunEffect(mdlEffect::EffectInvert, 1, 0); });
+        } else {
+            a->setObjectName(QStringLiteral("mnuFilters_%1").arg(mode));
+            const int m = mode;
+            connect(a, &QAction::triggered, this, [this, m] { RunFilter(m, -1, -1); });
+        }
+    }
+
+    command(help, "mnuAbout", QStringLiteral("&About..."), &frmPaint::mnuAbout_Click);
 
     // The filter brush's own menu, shown at the pointer when the tool is chosen.
     mnuTFilter = new QMenu(this);
@@ -868,6 +977,20 @@ void frmPaint::keyPressEvent(QKeyEvent* e)
 void frmPaint::closeEvent(QCloseEvent* e)
 {
     modMainModule::ActiveFormTitle = SavedTitle;
+    if (IsModified && !m_closedBySave) {
+        const int answer = askToSave();
+        if (answer == 6) {
+            Save();
+            // The save did not happen (cancelled or failed): the window stays.
+            if (IsModified && !m_closedBySave) {
+                e->ignore();
+                return;
+            }
+        } else if (answer != 7) {
+            e->ignore();
+            return;
+        }
+    }
     QDialog::closeEvent(e);
 }
 
@@ -1024,17 +1147,418 @@ void frmPaint::selectionShown(bool shown)
     setSelectionActions(shown);
 }
 
-// The next step fills these two: the undo ring and the filters.
+// --- undo ring -----------------------------------------------------------------------------------
+
+QSize frmPaint::canvasOuterTwips() const
+{
+    const QSize inner = m_engine.image().size();
+    return QSize((inner.width() + 2) * 15, (inner.height() + 2) * 15);
+}
+
+void frmPaint::setUndoRedo(bool undo, bool redo)
+{
+    menuAction(QStringLiteral("mnuUndo"))->setEnabled(undo);
+    menuAction(QStringLiteral("mnuRedo"))->setEnabled(redo);
+}
+
 void frmPaint::SetImageBuffer()
 {
+    m_ring.push(m_engine.image(), canvasOuterTwips());
+    IsModified = true;
+    setUndoRedo(true, false);
     Q_EMIT imageBufferSet();
 }
 
+void frmPaint::ResetImageBuffers()
+{
+    m_ring.reset(m_engine.image(), canvasOuterTwips());
+    setUndoRedo(false, false);
+}
+
+void frmPaint::restoreSlot(const paint::UndoRing::Slot& slot)
+{
+    m_engine.setImage(slot.image);
+    const QSize outer = paint::UndoRing::tagSize(slot.tag);
+    m_engine.resizeCanvas(std::max(1, tw(outer.width()) - 2), std::max(1, tw(outer.height()) - 2));
+    AdjustPaintResizeBox();
+    Form_Resize();
+}
+
+void frmPaint::mnuUndo_Click()
+{
+    guarded([this] {
+        if (!m_ring.canUndo())
+            return;
+        ZoomCanvas(0, 0, true);
+        if (m_engine.selectionShown()) {
+            m_engine.DropSelection();
+            picPaint->setFocus();
+        } else {
+            m_engine.DoubleClickAction();
+        }
+        restoreSlot(m_ring.undo());
+        setUndoRedo(m_ring.canUndo(), true);
+    });
+}
+
+void frmPaint::mnuRedo_Click()
+{
+    guarded([this] {
+        if (!m_ring.canRedo())
+            return;
+        ZoomCanvas(0, 0, true);
+        m_engine.hideSelection();
+        setSelectionActions(false);
+        restoreSlot(m_ring.redo());
+        setUndoRedo(true, m_ring.canRedo());
+        m_engine.DoubleClickAction();
+    });
+}
+
+// --- filters and effects -------------------------------------------------------------------------
+
 void frmPaint::RunFilter(int mode, int x, int y)
 {
-    Q_UNUSED(mode);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    guarded([&] {
+        const bool dab = m_engine.CurrentTool == paint::ToolFilterBrush && !(x == -1 && y == -1);
+        // Whatever is done to the zoomed picture would be lost at the return to zoom 1.
+        if (!dab)
+            ZoomCanvas(0, 0, true);
+        const bool onSelection = m_engine.selectionShown();
+        if (!onSelection)
+            m_engine.DoubleClickAction();
+        if (mode == mdlFilter::FilterReplaceColors) {
+            ReplaceFromColor = m_engine.foreColor().rgb();
+            ReplaceToColor = m_engine.fillColor().rgb();
+        }
+        mdlFilter::FilterOptions options;
+        options.replaceFrom = ReplaceFromColor;
+        options.replaceTo = ReplaceToColor;
+        options.random = m_engine.randomSource();
+        options.progress = [this](int percent) {
+            UpdateStatusBar(4, 0, 0, percent, false);
+            m_panels[0]->repaint();
+        };
+        if (dab) {
+            const int p = m_engine.DotSizeIndex;
+            if (x + p < 0 || y + p < 0)
+                return;
+            int x0 = x - p;
+            int y0 = y - p;
+            int x1 = x + p;
+            int y1 = y + p;
+            m_engine.editImage([&](QImage& image) { mdlFilter::ApplyFilter(mode, image, x0, y0, x1, y1, options); });
+            return;
+        }
+        int x0 = -1;
+        int y0 = -1;
+        int x1 = -1;
+        int y1 = -1;
+        if (onSelection) {
+            QImage picture = m_engine.selectionImage();
+            mdlFilter::ApplyFilter(mode, picture, x0, y0, x1, y1, options);
+            m_engine.setSelectionImage(picture);
+        } else {
+            m_engine.editImage([&](QImage& image) { mdlFilter::ApplyFilter(mode, image, x0, y0, x1, y1, options); });
+        }
+        // A filtered selection is no longer what lies under it.
+        m_engine.DrawSelectionRect();
+        if (!onSelection)
+            SetImageBuffer();
+    });
+}
+
+void frmPaint::RunEffect(int code, float factor, float angle)
+{
+    guarded([&] {
+        ZoomCanvas(0, 0, true);
+        const bool onSelection = m_engine.selectionShown();
+        if (!onSelection)
+            m_engine.DoubleClickAction();
+        if (code == mdlEffect::EffectResize) {
+            m_effects.ResizeFactorX = mnuSizeMode[2]->isChecked() ? 1.0f : factor;
+            m_effects.ResizeFactorY = mnuSizeMode[1]->isChecked() ? 1.0f : factor;
+        } else if (code == mdlEffect::EffectRotate) {
+            m_effects.RotateClockwise = mnuRotateDirection[0]->isChecked();
+            m_effects.RotateAngle = angle;
+        }
+        const QImage target = onSelection ? m_engine.selectionImage() : m_engine.image();
+        // A resize that would pass the largest size does nothing (the undo step still comes).
+        if (code != mdlEffect::EffectResize || mdlEffect::ResizeFits(target.width(), target.height(), factor)) {
+            const QImage result = mdlEffect::ApplyImageEffect(code, target, m_engine.background(), m_effects);
+            if (onSelection)
+                m_engine.setSelectionImage(result);
+            else
+                m_engine.setImage(result);
+            AdjustPaintResizeBox();
+        }
+        m_engine.DrawSelectionRect();
+        if (!onSelection)
+            SetImageBuffer();
+    });
+}
+
+// --- clipboard and selection commands ------------------------------------------------------------
+
+void frmPaint::mnuCopy_Click()
+{
+    guarded([this] {
+        if (m_engine.selectionImage().isNull())
+            return;
+        QGuiApplication::clipboard()->setImage(m_engine.selectionImage());
+        menuAction(QStringLiteral("mnuPaste"))->setEnabled(true);
+    });
+}
+
+void frmPaint::mnuDelete_Click()
+{
+    guarded([this] {
+        m_engine.deleteSelection();
+        picPaint->setFocus();
+        setSelectionActions(false);
+        SetImageBuffer();
+    });
+}
+
+void frmPaint::mnuCut_Click()
+{
+    // The hidden selection still holds its picture for the copy.
+    mnuDelete_Click();
+    mnuCopy_Click();
+}
+
+void frmPaint::mnuPaste_Click()
+{
+    guarded([this] {
+        // A paste made on the zoomed picture would be lost at the return to zoom 1.
+        ZoomCanvas(0, 0, true);
+        if (m_engine.selectionShown() && m_engine.CurrentTool == paint::ToolSelect && !m_engine.SelectionInPlace)
+            m_engine.DropSelection();
+        else
+            m_engine.DoubleClickAction();
+        const QImage picture = QGuiApplication::clipboard()->image();
+        if (picture.isNull())
+            return; // nothing to paste
+        m_engine.hideSelection();
+        if (m_engine.CurrentTool != paint::ToolSelect)
+            optTools_Click(paint::ToolSelect);
+        m_engine.pasteSelection(picture);
+        setSelectionActions(true);
+    });
+}
+
+void frmPaint::mnuCrop_Click()
+{
+    guarded([this] {
+        if (!m_engine.selectionShown())
+            return;
+        const QImage picture = m_engine.selectionImage();
+        m_engine.hideSelection();
+        m_engine.setImage(picture);
+        setSelectionActions(false);
+        SetImageBuffer();
+        AdjustPaintResizeBox();
+        Form_Resize();
+    });
+}
+
+void frmPaint::mnuClear_Click()
+{
+    guarded([this] {
+        ZoomCanvas(0, 0, true);
+        m_engine.DoubleClickAction();
+        m_engine.clear();
+        SetImageBuffer();
+    });
+}
+
+// --- files ---------------------------------------------------------------------------------------
+
+void frmPaint::UpdateCaption()
+{
+    const QString name = DocumentFileName.isEmpty() ? QStringLiteral("untitled") : DocumentFileName;
+    setWindowTitle(name + QStringLiteral(" - Pixora Paint"));
+}
+
+int frmPaint::askToSave()
+{
+    return dialogs::plainMessage(
+        QStringLiteral("Do you want to save the changes?"), 3 + 48, modMainModule::AppTitle, this);
+}
+
+bool frmPaint::saveChangesFirst()
+{
+    if (!IsModified)
+        return true;
+    const int answer = askToSave();
+    if (answer == 7)
+        return true;
+    if (answer != 6)
+        return false;
+    Save();
+    // Go on only when the changes were saved and the window is still there.
+    return !m_closedBySave && !IsModified;
+}
+
+void frmPaint::NewPicture()
+{
+    picZoom = QImage();
+    if (ZoomFactor != 1.0f) {
+        ZoomFactor = 1.0f;
+        for (auto* h : picPaintResize)
+            h->show();
+    }
+    m_engine.abandonFigures();
+    m_engine.clear();
+    IsModified = false;
+    DocumentFileName.clear();
+    UpdateCaption();
+    AdjustPaintResizeBox();
+    ResetImageBuffers();
+    setSelectionActions(false);
+}
+
+void frmPaint::mnuNew_Click()
+{
+    guarded([this] {
+        if (saveChangesFirst())
+            NewPicture();
+    });
+}
+
+void frmPaint::mnuOpen_Click()
+{
+    guarded(
+        [this] {
+            if (!saveChangesFirst())
+                return;
+            const QString path = dialogs::getOpenFileName(this, QStringLiteral("Open"),
+                platform::programPath(QStringLiteral("db/images/")),
+                QStringLiteral("All Picture Files (*.bmp *.dib *.gif *.jpg *.jpeg *.wma *.emf *.ico *.cur);;"
+                               "Bitmaps (*.bmp *.dib);;GIF Images (*.gif);;JPEG Images (*.jpg *.jpeg);;"
+                               "MetaFiles (*.wma *.emf);;Icons (*.ico *.cur);;All Files (*)"));
+            if (path.isEmpty())
+                return;
+            // Read first, so that a file that is no picture leaves the canvas as it was.
+            QImageReader reader(path);
+            reader.setDecideFormatFromContent(true);
+            const QImage picture = reader.read();
+            if (picture.isNull()) {
+                mdlGeneral::ShowPaintError(mdlGeneral::PaintErrorOpen);
+                return;
+            }
+            NewPicture();
+            m_engine.setImage(picture);
+            DocumentFileName = path;
+            UpdateCaption();
+            ResetImageBuffers();
+            optTools_Click(m_engine.CurrentTool);
+            AdjustPaintResizeBox();
+            Form_Resize();
+        },
+        mdlGeneral::PaintErrorOpen);
+}
+
+bool frmPaint::Save()
+{
+    if (DocumentFileName.isEmpty()) {
+        SaveAs();
+        return !IsModified;
+    }
+    try {
+        ZoomCanvas(0, 0, true);
+        QString why;
+        if (!paint::writePicture(m_engine.image(), DocumentFileName, &why)) {
+            mdlGeneral::ShowPaintError(mdlGeneral::PaintErrorWrite);
+            return false;
+        }
+        IsModified = false;
+        UpdateCaption();
+        return true;
+    } catch (const std::exception& e) {
+        report(e, mdlGeneral::PaintErrorWrite);
+        return false;
+    }
+}
+
+void frmPaint::mnuSave_Click()
+{
+    Save();
+}
+
+void frmPaint::SaveAs()
+{
+    guarded(
+        [this] {
+            const QString images = platform::programPath(QStringLiteral("db/images/"));
+            QString initial = images;
+            if (!InitialPictureFile.isEmpty())
+                initial = QFileInfo(InitialPictureFile).isAbsolute() ? InitialPictureFile : images + InitialPictureFile;
+            QString path = dialogs::getSaveFileName(
+                this, QStringLiteral("Save As"), initial, QStringLiteral("Gif (*.gif);;JPEG (*.jpg);;BMP (*.bmp)"));
+            if (path.isEmpty())
+                return; // cancelled: the window stays
+            // A bare name takes the extension of the first filter entry, the one the dialog starts with.
+            if (QFileInfo(path).suffix().isEmpty())
+                path += QStringLiteral(".gif");
+            if (paint::pictureFormatOf(path) == paint::PictureFormat::Unknown) {
+                mdlGeneral::ShowPaintError(mdlGeneral::PaintErrorText,
+                    QStringLiteral("Pictures are saved as GIF (.gif), JPEG (.jpg, .jpeg) or BMP (.bmp) files only."));
+                return;
+            }
+            const QFileInfo target(path);
+            if (target.exists() && !target.isWritable() && !mdlGeneral::ConfirmClearReadOnly(path))
+                return;
+            const QString previous = DocumentFileName;
+            DocumentFileName = path;
+            modMainModule::PictureFileName = path;
+            if (!Save()) {
+                // Nothing was saved: the editor must not insert the name, and the window stays.
+                modMainModule::PictureFileName.clear();
+                DocumentFileName = previous;
+                UpdateCaption();
+                return;
+            }
+            m_closedBySave = true;
+            close();
+        },
+        mdlGeneral::PaintErrorWrite);
+}
+
+void frmPaint::mnuSaveAs_Click()
+{
+    SaveAs();
+}
+
+void frmPaint::mnuPrint_Click()
+{
+    guarded(
+        [this] {
+            platform::Printer printer;
+            if (!printer.choose(this))
+                return;
+            ZoomCanvas(0, 0, true);
+            printer.paintPicture(m_engine.image(), 0, 0);
+            if (!printer.endDoc())
+                mdlGeneral::ShowPaintError(mdlGeneral::PaintErrorPrint);
+        },
+        mdlGeneral::PaintErrorPrint);
+}
+
+void frmPaint::mnuAbout_Click()
+{
+    guarded([this] {
+        QPointer<QWidget> about = Forms::create(QStringLiteral("frmAbout"));
+        auto* dialog = qobject_cast<QDialog*>(about.data());
+        if (!dialog) {
+            delete about.data();
+            return;
+        }
+        dialog->setParent(this, dialog->windowFlags());
+        core::runModal(*dialog);
+        delete about.data();
+        Form_Activate();
+    });
 }
 
 // --- tools ---------------------------------------------------------------------------------------

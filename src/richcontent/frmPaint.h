@@ -5,6 +5,8 @@
 // canvas with what lies over it, and passes the pointer, the keys and the choices on.
 
 #include "richcontent/PaintEngine.h"
+#include "richcontent/UndoRing.h"
+#include "richcontent/mdlEffect.h"
 
 #include <QDialog>
 #include <QImage>
@@ -52,6 +54,28 @@ public:
     void Form_Resize();
     void UpdateStatusBar(int info, double x, double y, int percent, bool clear);
     void ZoomCanvas(int x, int y, bool reset);
+    // Empties the undo ring and keeps the canvas as its only state.
+    void ResetImageBuffers();
+    // Caption: the file's path, or "untitled", and the tool's name.
+    void UpdateCaption();
+    // Runs an image effect on the selection or the canvas.
+    void RunEffect(int code, float factor, float angle);
+
+    // --- menu commands ---
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuSaveAs_Click();
+    void mnuPrint_Click();
+    void mnuAbout_Click();
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    void mnuCut_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuDelete_Click();
+    void mnuCrop_Click();
+    void mnuClear_Click();
 
     // --- the window's handlers, as the pointer and the keys reach them (canvas pixels) ---
     void picPaint_MouseDown(int button, int shift, int x, int y);
@@ -86,6 +110,9 @@ public:
     bool CanvasResized = false;
     QString InitialPictureFile;
     QString SavedTitle;
+    bool IsModified = false;
+    QString DocumentFileName; // "" while untitled
+    const paint::UndoRing& undoRing() const { return m_ring; }
     QString statusPanel(int panel) const; // 1 to 3
     QLineEdit* textBox() const { return txtText; }
     QScrollBar* horizontalBar() const { return hscPaint; }
@@ -134,6 +161,15 @@ private:
     void placeCanvas();
     void setSelectionActions(bool enabled);
     void report(const std::exception& e, int code = 0);
+    void buildFileMenus(QMenu* file, QMenu* effect, QMenu* filter, QMenu* help);
+    bool Save();
+    void SaveAs();
+    int askToSave();
+    bool saveChangesFirst();
+    void NewPicture();
+    QSize canvasOuterTwips() const;
+    void restoreSlot(const paint::UndoRing::Slot& slot);
+    void setUndoRedo(bool undo, bool redo);
     template <class F> void guarded(F&& f, int code = 0);
 
     paint::PaintEngine m_engine;
@@ -179,4 +215,12 @@ private:
     QPoint m_dragOrigin;
     int m_pressTarget = 0; // 0 canvas, 1 selection, 2 curve handle
     bool m_textShown = false;
+
+    paint::UndoRing m_ring;
+    mdlEffect::EffectSettings m_effects;
+    std::array<QAction*, 3> mnuSizeMode {}; // both, width, height
+    std::array<QAction*, 2> mnuRotateDirection {}; // clockwise, anti-clockwise
+    QRgb ReplaceFromColor = 0;
+    QRgb ReplaceToColor = 0;
+    bool m_closedBySave = false; // Save As closed the window
 };

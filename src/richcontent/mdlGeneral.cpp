@@ -1,6 +1,10 @@
 #include "richcontent/mdlGeneral.h"
 
 #include "core/Alert.h"
+#include "core/Globals.h"
+#include "platform/Dialogs.h"
+
+#include <QFile>
 
 namespace mdlGeneral {
 
@@ -20,6 +24,24 @@ void ShowPaintError(int code, const QString& text)
     else
         return;
     modMainModule::ShowAlert(QString(), -1, message, 16, QString());
+}
+
+} // namespace mdlGeneral
+
+namespace mdlGeneral {
+
+bool ConfirmClearReadOnly(const QString& path)
+{
+    const int answer = dialogs::plainMessage(QStringLiteral("The file is read-only/hidden. \nAre you sure you want to "
+                                                            "write into the file and remove the read-only/hidden "
+                                                            "property?"),
+        4 + 32, modMainModule::AppTitle);
+    if (answer != 6)
+        return false;
+    QFile::setPermissions(path,
+        QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner | QFileDevice::WriteUser
+            | QFileDevice::ReadUser);
+    return true;
 }
 
 } // namespace mdlGeneral

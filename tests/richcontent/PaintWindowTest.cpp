@@ -2,14 +2,17 @@
 
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
+#include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Modal.h"
+#include "platform/Printer.h"
 #include "platform/ProgramFolder.h"
 #include "richcontent/CursorFile.h"
 #include "richcontent/ctrlEditor.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +21,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace paint;
 
@@ -294,6 +299,8 @@ TEST_F(PaintWindowTest, TextIsPrintedByEnterAndHiddenByEsc)
     click({ 100, 100 });
     ASSERT_TRUE(box->isVisible());
     key(box, Qt::Key_C, QStringLiteral("C"));
+    ScriptedDialogs answers;
+    answers.answer(7); // close without saving the text printed before
     key(box, Qt::Key_Escape);
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(window->isVisible());
@@ -533,3 +540,379 @@ TEST_F(PaintWindowTest, GrabsAWindowWithADrawing)
 }
 
 } // namespace
+
+// --- files, clipboard, undo, filters and effects --------------------------------------------------
+
+namespace {
+
+void trigger(frmPaint& w, const char* name)
+{
+    QAction* a = w.menuAction(QLatin1String(name));
+    ASSERT_NE(a, nullptr) << name;
+    a->trigger();
+}
+
+QByteArray head(const QString& path, int n)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(n);
+}
+
+void fillBlock(PaintEngine& engine, const QRect& r, const QColor& c)
+{
+    engine.editImage([&](QImage& image) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                image.setPixel(x, y, c.rgb());
+    });
+}
+
+} // namespace
+
+TEST_F(PaintWindowTest, UndoGoesBackTenOfElevenStepsThenStops)
+{
+    QList<QImage> states;
+    for (int i = 0; i < 11; ++i) {
+        click({ 10 + 5 * i, 10 });
+        states.append(window->engine().image());
+    }
+    ASSERT_EQ(steps, 11);
+    EXPECT_TRUE(window->IsModified);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(enabled("mnuUndo")) << "undo " << i;
+        trigger(*window, "mnuUndo");
+    }
+    EXPECT_EQ(window->engine().image(), states[0]);
+    EXPECT_FALSE(enabled("mnuUndo"));
+    EXPECT_TRUE(enabled("mnuRedo"));
+    trigger(*window, "mnuRedo");
+    EXPECT_EQ(window->engine().image(), states[1]);
+}
+
+TEST_F(PaintWindowTest, NewEmptiesTheRingAndAStrokeAfterUndoEndsRedo)
+{
+    click({ 20, 20 });
+    click({ 30, 30 });
+    trigger(*window, "mnuUndo");
+    EXPECT_TRUE(enabled("mnuRedo"));
+    click({ 40, 40 });
+    EXPECT_FALSE(enabled("mnuRedo"));
+    EXPECT_TRUE(enabled("mnuUndo"));
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(7); // go on without saving
+    trigger(*window, "mnuNew");
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Do you want to save the changes?"));
+    EXPECT_EQ(dialogs.last().style, 3 + 48);
+    EXPECT_FALSE(enabled("mnuUndo"));
+    EXPECT_FALSE(enabled("mnuRedo"));
+    EXPECT_EQ(ink(), QRect());
+    EXPECT_FALSE(window->IsModified);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled - Pixora Paint"));
+
+    // Cancel keeps the picture.
+    click({ 50, 50 });
+    dialogs.answer(2);
+    trigger(*window, "mnuNew");
+    EXPECT_NE(ink(), QRect());
+}
+
+TEST_F(PaintWindowTest, UndoRestoresTheCanvasSizeOfItsSlot)
+{
+    const QSize original = window->engine().image().size();
+    window->chooseTool(ToolSelect);
+    drag({ 10, 10 }, { 60, 40 });
+    ASSERT_TRUE(enabled("mnuCrop"));
+    trigger(*window, "mnuCrop");
+    EXPECT_EQ(window->engine().image().size(), QSize(49, 29));
+    EXPECT_FALSE(enabled("mnuCrop"));
+    trigger(*window, "mnuUndo");
+    EXPECT_EQ(window->engine().image().size(), original);
+    // The fresh canvas is 6400 x 6000 twips outside, to the pixel.
+    EXPECT_EQ(paint::UndoRing::tagSize(window->undoRing().slot(0).tag), QSize((original.width() + 2) * 15, 6000));
+}
+
+TEST_F(PaintWindowTest, SaveAsWritesTheFormatItsNameAsksFor)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray magic;
+    } cases[] = { { "x.gif", "GIF8" }, { "x.JPG", "\xFF\xD8\xFF" }, { "x.jpeg", "\xFF\xD8\xFF" }, { "x.bmp", "BM" } };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString dir = folder->file(QStringLiteral("db/images/case%1").arg(n++));
+        QDir().mkpath(dir);
+        const QString path = dir + QLatin1Char('/') + QLatin1String(c.name);
+        // A picture of the same base name lies beside it, as pasted pictures do.
+        const QString bystander = dir + QStringLiteral("/x.bmp");
+        if (QFileInfo(path).fileName() != QStringLiteral("x.bmp")) {
+            QFile f(bystander);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("another picture");
+        }
+        modMainModule::PictureFileName = QStringLiteral("pic_001");
+        open();
+        fillBlock(window->engine(), QRect(5, 5, 20, 10), QColor(200, 0, 0));
+        click({ 50, 50 });
+        ScriptedDialogs dialogs;
+        dialogs.choosePath(path);
+        trigger(*window, "mnuSaveAs");
+        ASSERT_GE(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.asked()[0].kind, dialogs::Kind::SaveFile);
+        EXPECT_EQ(dialogs.asked()[0].caption, QStringLiteral("Save As"));
+        EXPECT_TRUE(dialogs.asked()[0].initial.endsWith(QStringLiteral("db/images/pic_001")));
+        EXPECT_EQ(dialogs.count(), 1) << c.name << ": " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(window->isVisible()) << c.name;
+        EXPECT_EQ(modMainModule::PictureFileName, path);
+        EXPECT_TRUE(head(path, c.magic.size()) == c.magic) << c.name;
+        const QImage back(path);
+        ASSERT_FALSE(back.isNull()) << c.name;
+        EXPECT_EQ(back.size(), window->engine().image().size());
+        EXPECT_LT(std::abs(qRed(back.pixel(10, 10)) - 200), 24) << c.name; // JPEG moves colours a little
+        if (QFileInfo(path).fileName() != QStringLiteral("x.bmp")) {
+            EXPECT_EQ(head(bystander, 100), QByteArray("another picture")) << c.name;
+        }
+    }
+}
+
+TEST_F(PaintWindowTest, SaveAsRefusesOtherTypesAndFailedWritesKeepTheWindow)
+{
+    click({ 50, 50 });
+    const QString dir = folder->file(QStringLiteral("db/images"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.choosePath(dir + QStringLiteral("/x.tif"));
+        trigger(*window, "mnuSaveAs");
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(modMainModule::PictureFileName.isEmpty());
+        EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/x.tif")));
+        EXPECT_TRUE(dialogs.saw(QStringLiteral("GIF")));
+        EXPECT_TRUE(window->DocumentFileName.isEmpty());
+    }
+    const QString locked = folder->file(QStringLiteral("locked"));
+    QDir().mkpath(locked);
+    // Root writes into any folder: a folder in the file's place makes the write fail all the same.
+    if (geteuid() == 0)
+        QDir().mkpath(locked + QStringLiteral("/x.gif"));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.choosePath(locked + QStringLiteral("/x.gif"));
+        trigger(*window, "mnuSaveAs");
+        EXPECT_TRUE(dialogs.saw(
+            QStringLiteral("Cannot write to the disk.\r\n\r\nMake sure the disk is not full or write-protected.")));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(modMainModule::PictureFileName.isEmpty());
+        EXPECT_TRUE(window->IsModified);
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(PaintWindowTest, ClosingWithChangesAsksAndACancelledSaveAsKeepsTheWindow)
+{
+    click({ 50, 50 });
+    ScriptedDialogs dialogs;
+    dialogs.answer(6); // save
+    dialogs.choosePath(QString()); // then cancel Save As
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(dialogs.count(), 2);
+    EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("Do you want to save the changes?"));
+    EXPECT_EQ(dialogs.asked()[1].kind, dialogs::Kind::SaveFile);
+    EXPECT_TRUE(modMainModule::PictureFileName.isEmpty());
+
+    dialogs.answer(2); // cancel
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    dialogs.answer(7); // close without saving
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(modMainModule::PictureFileName.isEmpty());
+}
+
+TEST_F(PaintWindowTest, OpenLoadsAPictureAndSaveKeepsItsNameWithoutHandingItBack)
+{
+    const QString notPicture = folder->file(QStringLiteral("db/images/notes.bmp"));
+    {
+        QFile f(notPicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture here");
+    }
+    ScriptedDialogs dialogs;
+    dialogs.choosePath(notPicture);
+    trigger(*window, "mnuOpen");
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Cannot open the file.")));
+
+    const QString path = savePicture(120, 80);
+    dialogs.choosePath(path);
+    trigger(*window, "mnuOpen");
+    EXPECT_EQ(window->engine().image().size(), QSize(120, 80));
+    EXPECT_EQ(window->DocumentFileName, path);
+    EXPECT_EQ(window->windowTitle(), path + QStringLiteral(" - Pixora Paint"));
+    EXPECT_FALSE(enabled("mnuUndo"));
+    EXPECT_FALSE(window->IsModified);
+
+    click({ 10, 10 });
+    trigger(*window, "mnuSave");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->IsModified);
+    EXPECT_TRUE(modMainModule::PictureFileName.isEmpty());
+    EXPECT_EQ(head(path, 2), QByteArray("BM"));
+    EXPECT_EQ(QImage(path).pixel(10, 10) | 0xFF000000u, qRgb(0, 0, 0));
+}
+
+TEST_F(PaintWindowTest, FilterAndEffectMenusChangeTheCanvasAndRecordSteps)
+{
+    trigger(*window, "mnuFilters_8"); // grayscale of white
+    EXPECT_EQ(window->engine().image().pixel(100, 100) | 0xFF000000u, qRgb(245, 245, 245));
+    EXPECT_EQ(steps, 1);
+    trigger(*window, "mnuInvertColors");
+    EXPECT_EQ(window->engine().image().pixel(100, 100) | 0xFF000000u, qRgb(10, 10, 10));
+    EXPECT_EQ(steps, 2);
+
+    const QSize before = window->engine().image().size();
+    trigger(*window, "mnuRotate_90");
+    EXPECT_EQ(window->engine().image().size(), before.transposed());
+    EXPECT_EQ(steps, 3);
+    trigger(*window, "mnuRotate_180");
+    EXPECT_EQ(steps, 5);
+
+    // Resizing by the width only.
+    trigger(*window, "mnuSizeWidth");
+    EXPECT_FALSE(window->menuAction(QStringLiteral("mnuSizeBoth"))->isChecked());
+    const QSize turned = window->engine().image().size();
+    trigger(*window, "mnuSize_4"); // 150%
+    EXPECT_EQ(window->engine().image().size(), QSize(paint::roundEven(turned.width() * 1.5), turned.height()));
+}
+
+TEST_F(PaintWindowTest, ResizeStopsAtFiftyThousandTwips)
+{
+    QImage wide(2000, 100, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    window->engine().setImage(wide);
+    steps = 0;
+    window->RunEffect(mdlEffect::EffectResize, 1.75f, 0); // 52,500 twips
+    EXPECT_EQ(window->engine().image().size(), QSize(2000, 100));
+    EXPECT_EQ(steps, 1); // recorded all the same
+    window->RunEffect(mdlEffect::EffectResize, 50000.0f / 30000.0f, 0); // exactly 50,000
+    EXPECT_EQ(window->engine().image().size(), QSize(3333, 167));
+}
+
+TEST_F(PaintWindowTest, AFilterMadeWhileZoomedOutlivesTheZoom)
+{
+    const QSize original = window->engine().image().size();
+    window->chooseTool(ToolZoom);
+    click({ 100, 100 });
+    ASSERT_GT(window->ZoomFactor, 1.0f);
+    trigger(*window, "mnuFilters_8");
+    window->chooseTool(ToolPencil);
+    EXPECT_EQ(window->ZoomFactor, 1.0f);
+    EXPECT_EQ(window->engine().image().size(), original);
+    EXPECT_EQ(window->engine().image().pixel(10, 10) | 0xFF000000u, qRgb(245, 245, 245));
+}
+
+TEST_F(PaintWindowTest, CutAndPastePutThePixelsBackAsAFloatingSelection)
+{
+    fillBlock(window->engine(), QRect(20, 20, 10, 10), QColor(255, 0, 0));
+    window->chooseTool(ToolSelect);
+    drag({ 15, 15 }, { 40, 40 });
+    ASSERT_TRUE(window->engine().selectionShown());
+    trigger(*window, "mnuCut");
+    EXPECT_FALSE(window->engine().selectionShown());
+    EXPECT_EQ(ink(), QRect());
+    EXPECT_FALSE(enabled("mnuCopy"));
+    ASSERT_FALSE(QGuiApplication::clipboard()->image().isNull());
+
+    window->chooseTool(ToolPencil);
+    trigger(*window, "mnuPaste");
+    EXPECT_EQ(window->engine().CurrentTool, ToolSelect);
+    ASSERT_TRUE(window->engine().selectionShown());
+    EXPECT_FALSE(window->engine().SelectionInPlace);
+    EXPECT_EQ(window->engine().selectionRect().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(window->engine().selectionImage().pixel(10, 10) | 0xFF000000u, qRgb(255, 0, 0)); // was (25, 25)
+    EXPECT_TRUE(enabled("mnuCrop"));
+    // The paste enters the canvas when dropped.
+    steps = 0;
+    window->picPaint_DblClick();
+    EXPECT_EQ(window->engine().image().pixel(10, 10) | 0xFF000000u, qRgb(255, 0, 0));
+    EXPECT_EQ(steps, 1);
+}
+
+TEST_F(PaintWindowTest, FilterBrushDabsChangeASmallSquareByTwo)
+{
+    window->chooseTool(ToolFilterBrush);
+    window->mnuFilterTools_Click(4); // dirty
+    click({ 50, 50 });
+    EXPECT_EQ(window->engine().image().pixel(50, 50) | 0xFF000000u, qRgb(253, 253, 253));
+    EXPECT_EQ(window->engine().image().pixel(52, 52) | 0xFF000000u, qRgb(255, 255, 255));
+    for (int mode : { 5, 13 }) {
+        window->mnuFilterTools_Click(mode);
+        click({ 0, 0 });
+    }
+    EXPECT_EQ(window->engine().image().size(), QSize(424, 398));
+}
+
+TEST_F(PaintWindowTest, PrintWritesOnePageHoldingTheDrawing)
+{
+    fillBlock(window->engine(), QRect(0, 0, 200, 100), QColor(255, 0, 0));
+    const QString pdf = folder->file(QStringLiteral("printed.pdf"));
+    platform::setTestPrintOutput(pdf);
+    trigger(*window, "mnuPrint");
+    platform::setTestPrintOutput(QString());
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(
+        QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+
+    const QString png = folder->file(QStringLiteral("printed"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+            png });
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+    // 200 x 100 pixels at 96 per inch, rendered at 48 per inch: about 100 x 50.
+    EXPECT_GT(red, 4000);
+    EXPECT_LT(red, 6000);
+
+    // A cancelled print dialog prints nothing and says nothing.
+    ScriptedDialogs dialogs;
+    QFile::remove(pdf);
+    trigger(*window, "mnuPrint");
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(dialogs.count(), 0);
+}
+
+TEST_F(PaintWindowTest, AboutOpensTheShellsWindowModallyOverThePaintWindow)
+{
+    Forms::registerFactory(QStringLiteral("frmAbout"), [] {
+        auto* d = new QDialog;
+        d->setObjectName(QStringLiteral("frmAbout"));
+        return d;
+    });
+    QString seen;
+    QWidget* owner = nullptr;
+    core::setModalDriver([&](QDialog& d) {
+        seen = d.objectName();
+        owner = d.parentWidget();
+        d.reject();
+    });
+    trigger(*window, "mnuAbout");
+    core::clearModalDriver();
+    EXPECT_EQ(seen, QStringLiteral("frmAbout"));
+    EXPECT_EQ(owner, window.get());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// A console reporter that also keeps the time per round of every benchmark run, so that main()
+// can print each beside its plain comparable operation and the ratio.
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) {
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                std::string name = r.benchmark_name();
+                if (!r.report_label.empty())
+                    name += " " + r.report_label;
+                runsInOrder.emplace_back(name, r.GetAdjustedRealTime());
+            }
+    }
+    std::map<std::string, double> times; // by function name: the last run of each
+    std::vector<std::pair<std::string, double>> runsInOrder; // full names with their labels
+};
