@@ -486,8 +486,9 @@ private:
         return out + QLatin1String("</TBODY></TABLE>");
     }
 
-    // A cell holding only the blank written for an empty cell: its look (bold under a header cell)
-    // is not written, or the blank grows tags on every save.
+    // A cell holding one plain paragraph, empty or only the blank written for an empty cell: it is
+    // written as that blank alone, or its paragraph or its look (bold under a header cell) would
+    // come and go from one save to the next.
     static bool isPlaceholder(const QTextTableCell& cell)
     {
         const QTextBlock b = cell.firstCursorPosition().block();
@@ -495,7 +496,8 @@ private:
             return false;
         QTextCursor c = cell.firstCursorPosition();
         c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        return c.selectedText() == QString(QChar::Nbsp);
+        const QString text = c.selectedText();
+        return text.isEmpty() || text == QString(QChar::Nbsp);
     }
 
     // The tags a run of text needs, outermost first.

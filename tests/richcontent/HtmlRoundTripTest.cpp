@@ -238,7 +238,7 @@ QList<CorpusCase> corpus()
         { "DroppedCharacterBeforeANestedPicture", QStringLiteral("<SUP><SUP>\u0000<IMG src=x>b"),
             { QStringLiteral("<SUP><SUP><IMG src=\"x\" align=absMiddle>b</SUP></SUP>") } },
         { "EmptyCellUnderAHeaderCell",
-            QStringLiteral("<TABLE><TH><TABLE><TD></TD><TD>&nbsp;</TD><TD>x</TD><TD><H1></H1></TD>"),
+            QStringLiteral("<TABLE><TH><TABLE><TD></TD><TD>&nbsp;</TD><TD>x</TD><TD><H1></H1></TD><TD><P>"),
             { QStringLiteral("<TD>&nbsp;</TD>") + kCrLf + QStringLiteral("<TD>&nbsp;</TD>") } },
         { "TableInCaption",
             QStringLiteral("<TABLE><CAPTION>c<TABLE><TR><TD>in</TD></TR></TABLE></CAPTION><TR><TD>x</TD></TR></TABLE>"),
