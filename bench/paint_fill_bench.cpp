@@ -1,6 +1,7 @@
 // Flooding a 4000 x 3000 canvas with the paint tool's fill, against the plain fill of the same
 // picture with one colour, which is the least any fill of that area can cost. Prints both and
 // their ratio.
+#include "RoundTimes.h"
 #include "richcontent/FloodFill.h"
 
 #include <QColor>
@@ -49,20 +50,6 @@ void BM_FloodFill(benchmark::State& state)
 }
 BENCHMARK(BM_FloodFill)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per round of each benchmark for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,7 +57,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RoundTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto plain = reporter.times.find("BM_PlainFill");
     const auto flood = reporter.times.find("BM_FloodFill");
