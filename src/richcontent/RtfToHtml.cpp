@@ -14,11 +14,6 @@ namespace richcontent {
 
 namespace {
 
-QChar ansiChar(uchar byte)
-{
-    return RtfReader::ansiCharacter(byte);
-}
-
 // HTML 4 names of the Latin-1 characters A1 to FF.
 const char* const kLatin1Names[95] = { "iexcl", "cent", "pound", "curren", "yen", "brvbar", "sect", "uml", "copy",
     "ordf", "laquo", "not", "shy", "reg", "macr", "deg", "plusmn", "sup2", "sup3", "acute", "micro", "para", "middot",
@@ -413,21 +408,21 @@ private:
         }
         switch (state().characterSet) {
         case CharacterSet::Symbol: {
-            const QString symbol = RTFtoHTMLSymbol::symbolCharacter(ansiChar(byte));
+            const QString symbol = RTFtoHTMLSymbol::symbolCharacter(RtfReader::ansiCharacter(byte));
             writeText(symbol.size() == 1 ? escapeText(symbol.at(0)) : symbol);
             return;
         }
         case CharacterSet::Greek:
             if (byte >= 0x80) {
                 const QString entity = greekEntity(byte);
-                writeText(entity.isEmpty() ? QString(ansiChar(byte)) : entity);
+                writeText(entity.isEmpty() ? QString(RtfReader::ansiCharacter(byte)) : entity);
                 return;
             }
             break;
         case CharacterSet::Ansi:
             if (byte >= 0x80) {
                 const QString entity = ansiEntity(byte);
-                writeText(entity.isEmpty() ? QString(ansiChar(byte)) : entity);
+                writeText(entity.isEmpty() ? QString(RtfReader::ansiCharacter(byte)) : entity);
                 return;
             }
             break;
