@@ -467,14 +467,14 @@ private:
 
     void paragraphEnd()
     {
-        if (state().bulletItem && m_itemOpen) {
+        structure();
+        if (state().bulletItem) {
             closeAlign();
             closeInline();
             m_out += QStringLiteral("</LI>");
             m_itemOpen = false;
             return;
         }
-        structure();
         m_out += QStringLiteral("<br>");
     }
 

@@ -148,6 +148,8 @@ TEST(RtfToHtmlTest, TablesAndLists)
             "\\pard{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ls1 one\\par"
             "\\pard{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ls1 two\\par\\pard after}",
             QStringLiteral("<UL><LI>one</LI><LI>two</LI></UL>after") },
+        { "an empty item stays an item", "{\\rtf1 \\pard{\\*\\pn\\pnlvlblt}\\par x\\par\\pard}",
+            QStringLiteral("<UL><LI></LI><LI>x</LI></UL>") },
         { "numbered list keeps its numbers",
             "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext \\'02\\'00.;}}\\listid3}}"
             "{\\listoverridetable{\\listoverride\\listid3\\ls2}}"
