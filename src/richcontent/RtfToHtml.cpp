@@ -311,7 +311,7 @@ private:
             }
         } else if (w == "fs") {
             // Half-points to the HTML sizes: 10 to 12 points is the ordinary size and gets none.
-            const int size = int(std::floor(t.parameter / 5.0)) - 2;
+            const int size = t.hasParameter ? int(std::floor(t.parameter / 5.0)) - 2 : 2;
             s.size = size == 2 ? 0 : qBound(3, size, 8);
         } else if (w == "cf") {
             if (t.parameter >= 0 && t.parameter < m_reader.colours().size()) {

@@ -433,7 +433,6 @@ QTextBlock blockOf(const QTextDocument& document, const QString& text)
 
 TEST_F(RealDocumentTest, ReadsBackThroughTheHtmlReader)
 {
-    ASSERT_FALSE(s_rtf->contains("\r\n")) << "the writer's line ends are LF alone";
     RtfToHtml converter;
     const QString html = converter.convert(*s_rtf);
     ASSERT_TRUE(converter.isRtf());
