@@ -18,6 +18,7 @@ public:
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration) {
                 times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                byName[r.benchmark_name()] = r.GetAdjustedRealTime();
                 std::string name = r.benchmark_name();
                 if (!r.report_label.empty())
                     name += " " + r.report_label;
@@ -25,5 +26,6 @@ public:
             }
     }
     std::map<std::string, double> times; // by function name: the last run of each
+    std::map<std::string, double> byName; // by full name with arguments ("BM_Name/2")
     std::vector<std::pair<std::string, double>> runsInOrder; // full names with their labels
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+// Turns RTF (a pasted selection, a cell of an imported document) into an HTML fragment for the
+// editing control: fonts, colours, sizes, bold, italic, underline, super- and subscript, bulleted
+// lists, simple tables and special characters; everything else falls away. Tags are written
+// properly nested: a format that ends closes what was opened inside it and reopens what goes on.
+
+#include "richcontent/RtfReader.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QDateTime;
+
+namespace richcontent {
+
+class RtfToHtml
+{
+public:
+    // Gives the HTML that stands for a picture at its place in the text ("" writes nothing).
+    using PictureHandler = std::function<QString(const RtfPicture&)>;
+
+    explicit RtfToHtml(PictureHandler onPicture = {});
+
+    // The HTML fragment of the RTF; "" for a text that is not RTF (see isRtf()).
+    QString convert(QByteArrayView rtf);
+
+    // Whether the last text converted was RTF at all.
+    bool isRtf() const { return m_isRtf; }
+    // The pictures of the last text converted, in the order they stand in it.
+    const QList<RtfPicture>& pictures() const { return m_pictures; }
+
+private:
+    PictureHandler m_onPicture;
+    QList<RtfPicture> m_pictures;
+    bool m_isRtf = false;
+};
+
+} // namespace richcontent
+
+namespace rtfToHTML_new {
+
+// The HTML of the last conversion: "" while one runs and after one that failed.
+inline QString LastConvertedHTML;
+
+// Converts the RTF to an HTML fragment and logs the RTF in "RTFFile.txt" in the program folder.
+// A text that is not RTF, or a conversion that fails, shows a message and gives "".
+QString funrtf2HTML(const QString& text);
+
+// The log's contents for an RTF converted at the given time.
+QByteArray conversionLog(const QByteArray& rtf, const QDateTime& when);
+
+} // namespace rtfToHTML_new
