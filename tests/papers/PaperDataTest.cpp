@@ -165,11 +165,14 @@ TEST_F(PaperDataTest, NamesAndTipsAsStoredExceptABlankSubjectTip)
 
 TEST_F(PaperDataTest, ChapterNumberAndGroupOfAQuestion)
 {
-    exec(QStringLiteral("insert into CC_Chapter (ChapterID, ChapterNumber) values (1, 7), (2, null), (3, 12)"));
+    exec(QStringLiteral(
+        "insert into CC_Chapter (ChapterID, ChapterNumber) values (1, 7), (2, null), (3, 12), (4, 2.5), (5, 3.5)"));
     addQuestion(1, 1, 1, 1, 0);
     addQuestion(2, 2, 11, 1, 5);
     addQuestion(3, 44, 1, 1, 0); // its chapter is gone
     addQuestion(4, 3, 11, 1, 123456);
+    addQuestion(5, 4, 1); // chapters numbered by halves round to the even neighbour
+    addQuestion(6, 5, 1);
     const struct
     {
         qint64 question;
@@ -180,6 +183,8 @@ TEST_F(PaperDataTest, ChapterNumberAndGroupOfAQuestion)
         { 2, 0, 5 },
         { 3, 0, 0 },
         { 4, 12, 123456 },
+        { 5, 2, 0 },
+        { 6, 4, 0 },
         { 99, 0, 0 },
     };
     for (const auto& c : cases) {
