@@ -21,12 +21,11 @@ QString slashes(QString path)
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-// A picture is looked for only where the stored texts keep pictures: in some "db/images" folder,
-// or in an "images" folder of its own, both of which the rebasing knows.
+// A picture is looked for only where the stored texts keep pictures: in an "images" folder (a
+// database's "db/images" among them), the folders the rebasing knows.
 bool inImagesFolder(const QString& path)
 {
-    const QString p = slashes(path);
-    return p.contains(QLatin1String("/db/images/")) || p.contains(QLatin1String("/images/"));
+    return slashes(path).contains(QLatin1String("/images/"));
 }
 
 // The path the stored text's rebasing gives this one picture.
