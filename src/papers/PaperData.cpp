@@ -1,0 +1,168 @@
+#include "papers/PaperData.h"
+
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace modMainModule {
+
+namespace {
+
+// Jet's number for a statement it cannot parse, which a bad id list used to make.
+constexpr long kErrSyntax = 3075;
+
+QVariant firstValue(const QString& sql, qint64 id)
+{
+    return SharedConnection().scalar(sql, { id });
+}
+
+QString firstText(const QString& sql, qint64 id)
+{
+    const QVariant value = firstValue(sql, id);
+    return value.isNull() ? QString() : value.toString();
+}
+
+// Whole numbers stored as fractions (a chapter numbered 2.5) round as the program always did:
+// halves to the even neighbour.
+qint64 firstNumber(const QString& sql, qint64 id)
+{
+    const QVariant value = firstValue(sql, id);
+    if (value.isNull())
+        return 0;
+    if (value.typeId() == QMetaType::Double)
+        return qint64(std::nearbyint(value.toDouble()));
+    return value.toLongLong();
+}
+
+// The id list is spliced into the statement, so it must be nothing but ids.
+QString checkedIds(const QString& questionIds)
+{
+    if (!db::isIdList(questionIds))
+        throw platform::Error(kErrSyntax, QStringLiteral("Not a list of question ids: \"%1\"").arg(questionIds));
+    return questionIds;
+}
+
+QString numberText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    if (value.typeId() == QMetaType::LongLong)
+        return QString::number(value.toLongLong());
+    return value.toString();
+}
+
+QString joinColumn(const QString& sql, const QVariantList& params)
+{
+    db::Statement st(SharedConnection(), sql);
+    st.bindAll(params);
+    QStringList values;
+    while (st.step())
+        values << numberText(st.value(0));
+    return values.join(QLatin1Char(','));
+}
+
+} // namespace
+
+bool IsObjectiveType(qint64 questionTypeId, qint64 baseTypeId)
+{
+    const auto objective = [](qint64 id) { return id == 1 || id == 2 || id == 4 || (id >= 11 && id <= 14); };
+    return objective(questionTypeId) || objective(baseTypeId);
+}
+
+QString GetQuestionTypeName(qint64 questionTypeId)
+{
+    return firstText(
+        QStringLiteral("select QuestionTypeName from CC_QuestionType where QuestionTypeID = ?"), questionTypeId);
+}
+
+QString GetBaseQuestionTypeName(qint64 questionTypeId)
+{
+    const QVariant base = firstValue(
+        QStringLiteral("select QuestionTypeID1 from CC_QuestionType where QuestionTypeID = ?"), questionTypeId);
+    if (base.isNull())
+        return {};
+    return GetQuestionTypeName(base.toLongLong());
+}
+
+QString GetChapterName(qint64 chapterId)
+{
+    return firstText(QStringLiteral("select ChapterName from CC_Chapter where ChapterID = ?"), chapterId);
+}
+
+QString GetChapterTipsTricks(qint64 chapterId)
+{
+    return firstText(QStringLiteral("select TipsTricks from CC_Chapter where ChapterID = ?"), chapterId);
+}
+
+QString GetSubjectName(qint64 subjectId)
+{
+    return firstText(QStringLiteral("select SubjectName from CC_Subject where SubjectID = ?"), subjectId);
+}
+
+QString GetSubjectTipsTricks(qint64 subjectId)
+{
+    const QString tips = firstText(QStringLiteral("select TipsTricks from CC_Subject where SubjectID = ?"), subjectId);
+    return tips == QLatin1String(" ") ? QString() : tips;
+}
+
+qint64 GetChapterNumberOfQuestion(qint64 questionId)
+{
+    return firstNumber(QStringLiteral("select ChapterNumber from CC_Chapter where ChapterID in "
+                                      "(select ChapterID from CC_Question where QuestionID = ?)"),
+        questionId);
+}
+
+qint64 GetGroupIDOfQuestion(qint64 questionId)
+{
+    return firstNumber(QStringLiteral("select GroupId from CC_Question where QuestionID = ?"), questionId);
+}
+
+QString GetSubjectsOfCustomTest(qint64 customTestId)
+{
+    return joinColumn(QStringLiteral("select distinct SubjectID from T_CustomTestSubject where CustomTestID = ? "
+                                     "and SubjectID is not null order by SubjectID"),
+        { customTestId });
+}
+
+QString GetChaptersOfQuestions(const QString& questionIds)
+{
+    return joinColumn(QStringLiteral("select distinct ChapterID from CC_Question where QuestionID in (%1) "
+                                     "and ChapterID is not null order by ChapterID")
+                          .arg(checkedIds(questionIds)),
+        {});
+}
+
+QString GetDistinctMarks(const QString& questionIds)
+{
+    // A Null mark is one more 0: it must not make a second group of 0 marks.
+    return joinColumn(QStringLiteral("select distinct ifnull(Marks, 0) as M from CC_Question where QuestionID in (%1) "
+                                     "order by M")
+                          .arg(checkedIds(questionIds)),
+        {});
+}
+
+void GetQuestionTypeLists(const QString& questionIds)
+{
+    ObjectiveTypeIDList.clear();
+    SubjectiveTypeIDList.clear();
+    const QString types = joinColumn(QStringLiteral("select distinct QuestionTypeID from CC_Question where "
+                                                    "QuestionID in (%1) and QuestionTypeID is not null "
+                                                    "order by QuestionTypeID")
+                                         .arg(checkedIds(questionIds)),
+        {});
+    if (types.isEmpty())
+        return;
+    for (const QString& type : types.split(QLatin1Char(','))) {
+        const qint64 id = type.toLongLong();
+        CurrentAnswerType = GetQuestionTypeID1(id);
+        (IsObjectiveType(id, CurrentAnswerType) ? ObjectiveTypeIDList : SubjectiveTypeIDList)
+            += type + QLatin1Char(',');
+    }
+}
+
+} // namespace modMainModule

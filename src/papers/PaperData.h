@@ -1,0 +1,48 @@
+#pragma once
+
+// The small facts the paper builders look up while they turn a stored test into a paper: a test's
+// subjects, names and tips of subjects and chapters, and the chapters, marks and question types
+// found among a set of questions. Each reader runs one read-only statement on DBConnection; a
+// missing row or a Null value gives "" or 0, and database errors go to the calling builder.
+//
+// Id lists, given and answered, are decimal ids joined by "," without a trailing comma. The
+// distinct readers answer in ascending order, which becomes the order of the paper's groups.
+
+#include <QString>
+
+namespace modMainModule {
+
+// The question types of the last set GetQuestionTypeLists classified, each id followed by ",".
+inline QString ObjectiveTypeIDList;
+inline QString SubjectiveTypeIDList;
+// The base answer type (QuestionTypeID1) of the question type in hand.
+inline qint64 CurrentAnswerType = 0;
+
+QString GetQuestionTypeName(qint64 questionTypeId);
+// The name of the built-in type a type behaves as (its own name for a built-in type).
+QString GetBaseQuestionTypeName(qint64 questionTypeId);
+QString GetChapterName(qint64 chapterId);
+// As stored: a blank tips box stays " ".
+QString GetChapterTipsTricks(qint64 chapterId);
+QString GetSubjectName(qint64 subjectId);
+// As stored, except that a blank tips box (stored " ") answers "".
+QString GetSubjectTipsTricks(qint64 subjectId);
+
+qint64 GetChapterNumberOfQuestion(qint64 questionId);
+qint64 GetGroupIDOfQuestion(qint64 questionId);
+
+QString GetSubjectsOfCustomTest(qint64 customTestId);
+// The readers of a question id list raise platform::Error for anything but a non-empty id list.
+QString GetChaptersOfQuestions(const QString& questionIds);
+// A question without marks counts as 0 marks; fractions are written with a decimal point.
+QString GetDistinctMarks(const QString& questionIds);
+
+// Fills ObjectiveTypeIDList and SubjectiveTypeIDList with the distinct types of the questions
+// and leaves CurrentAnswerType at the base type of the last one classified.
+void GetQuestionTypeLists(const QString& questionIds);
+
+// True for the types printed in the objective group: the option-answer base types 1, 2, 4, 11,
+// 12, 13 and 14, by a type's own id or by its base type.
+bool IsObjectiveType(qint64 questionTypeId, qint64 baseTypeId);
+
+} // namespace modMainModule

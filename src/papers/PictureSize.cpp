@@ -1,0 +1,92 @@
+#include "papers/PictureSize.h"
+
+#include "core/Alert.h"
+#include "core/Globals.h"
+#include "core/QuestionImages.h"
+#include "core/modFileUtils.h"
+#include "richcontent/TextResources.h"
+
+#include <QImage>
+#include <QUrl>
+#include <algorithm>
+
+namespace papers {
+
+namespace {
+
+const QString kSrc = QStringLiteral("src=\"");
+
+QString slashes(QString path)
+{
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+// A picture is looked for only where the stored texts keep pictures: in an "images" folder (a
+// database's "db/images" among them), the folders the rebasing knows.
+bool inImagesFolder(const QString& path)
+{
+    return slashes(path).contains(QLatin1String("/images/"));
+}
+
+// The path the stored text's rebasing gives this one picture.
+QString rebased(const QString& path, const QString& sourceFolder)
+{
+    const QString text = modUtility::RebaseImagePaths(kSrc + path + QLatin1Char('"'), sourceFolder);
+    return text.mid(kSrc.size(), text.size() - kSrc.size() - 1);
+}
+
+double axisCm(int pixels, int dotsPerMeter, int noResolution)
+{
+    if (dotsPerMeter <= 0 || dotsPerMeter == noResolution)
+        return pixels * 2.54 / 96.0;
+    return pixels * 100.0 / dotsPerMeter;
+}
+
+} // namespace
+
+QSizeF naturalSizeCm(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    // A reader that finds no resolution in the file leaves the one every new image gets.
+    const QImage fresh(1, 1, QImage::Format_Mono);
+    return { axisCm(picture.width(), picture.dotsPerMeterX(), fresh.dotsPerMeterX()),
+        axisCm(picture.height(), picture.dotsPerMeterY(), fresh.dotsPerMeterY()) };
+}
+
+double GetMaxImageSize(const QString& html, const QString& sourceFolder)
+{
+    double widest = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = html.indexOf(kSrc, from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        const qsizetype start = at + kSrc.size();
+        const qsizetype end = html.indexOf(QLatin1Char('"'), start);
+        if (end < 0)
+            break;
+        from = end + 1;
+        const QString path = html.mid(start, end - start);
+        if (!inImagesFolder(path))
+            continue;
+        const QString file = rebased(path, sourceFolder);
+        // Only a regular file is opened: a src naming a pipe or a device would stall the build.
+        if (!modFileUtils::FileExists(slashes(file))) {
+            modMainModule::ShowAlert(QStringLiteral("GetMaxImageSize"), -1,
+                QStringLiteral("Image File ") + file + QStringLiteral(" is missing."), 0, modMainModule::AppTitle);
+            continue;
+        }
+        const QImage picture = richcontent::loadLocalPicture(QUrl::fromLocalFile(slashes(file)));
+        if (picture.isNull()) {
+            modMainModule::ShowAlert(QString(), -1,
+                QStringLiteral("Invalid picture\r\nin frmQuizloom.GetMaxImageSize at line 5: ") + file, 0,
+                modMainModule::AppTitle);
+            continue;
+        }
+        widest = std::max(widest, naturalSizeCm(picture).width());
+    }
+    return widest;
+}
+
+} // namespace papers

@@ -1,0 +1,28 @@
+#pragma once
+
+// How wide the pictures of a paper come out. A two-column paper has room for 10 cm; the builders
+// measure every text they write and switch a question with a wider picture to one column.
+
+#include <QSizeF>
+#include <QString>
+
+class QImage;
+
+namespace papers {
+
+// The widest picture a paper may hold in its two-column layout, in centimetres (exactly 10 fits).
+inline constexpr double kMaxTwoColumnPictureCm = 10.0;
+
+// The size a picture comes out at in a document: its pixels at its own resolution, at 96 dots per
+// inch when the file gives none. Every writer that places pictures uses this one rule.
+QSizeF naturalSizeCm(const QImage& picture);
+
+// The width in centimetres of the widest picture the text refers to (its src paths, written with
+// "\" or "/"), 0 when there is none. Pictures of another machine's images folder are looked for in
+// ours, as the stored texts are rebased; a picture outside any images folder is not measured. A
+// referenced file that is missing, or is no regular file, is reported ("Image File <path> is
+// missing.") once per reference and counts as 0. The builders pass an empty source folder; a given
+// one is where the pictures are looked for instead, and becomes ImageTargetFolder.
+double GetMaxImageSize(const QString& html, const QString& sourceFolder);
+
+} // namespace papers

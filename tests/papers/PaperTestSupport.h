@@ -1,0 +1,51 @@
+#pragma once
+
+// Shared by the paper tests: a program folder with a database, scripted message boxes, and rows
+// written straight into the tables the readers look at.
+
+#include "ScriptedDialogs.h"
+#include "TestProgramFolder.h"
+
+#include "core/Globals.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class PaperTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        dialogs = std::make_unique<ScriptedDialogs>();
+    }
+
+    void TearDown() override
+    {
+        dialogs.reset();
+        ProgramTest::TearDown();
+    }
+
+    static void exec(const QString& sql, const QVariantList& params = {})
+    {
+        modMainModule::DBConnection->execute(sql, params);
+    }
+
+    static void addQuestionType(qint64 id, const QString& name, qint64 baseId)
+    {
+        exec(QStringLiteral("insert into CC_QuestionType (QuestionTypeID, QuestionTypeName, QuestionTypeID1) "
+                            "values (?, ?, ?)"),
+            { id, name, baseId });
+    }
+
+    // A question of a chapter and type; a null mark leaves Marks Null.
+    static void addQuestion(qint64 id, qint64 chapterId, qint64 typeId, const QVariant& marks = 1, qint64 groupId = 0)
+    {
+        exec(QStringLiteral("insert into CC_Question (QuestionID, ChapterID, QuestionTypeID, Marks, GroupId) "
+                            "values (?, ?, ?, ?, ?)"),
+            { id, chapterId, typeId, marks, groupId });
+    }
+
+    std::unique_ptr<ScriptedDialogs> dialogs;
+};
