@@ -350,6 +350,17 @@ void frmQuizloom::Form_KeyDown(int keyCode)
     }
 }
 
+void frmQuizloom::grid_DblClick()
+{
+    EditedTestRow = 0;
+    QuestionEditedFlag = 0;
+    setTicked(m_chkTest, false);
+    m_chkTest->hide();
+    CatalogueForm::grid_DblClick();
+    m_lblTempName->hide();
+    m_cmbTemplateName->hide();
+}
+
 bool frmQuizloom::CloseForm()
 {
     try {

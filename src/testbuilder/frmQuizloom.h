@@ -41,6 +41,8 @@ public:
     // --- handlers (public so that tests drive them as the user would) ---------------------------------
     // F2 add, F3 edit, F4 list; other keys do nothing.
     void Form_KeyDown(int keyCode);
+    // Opens the row on the entry face.
+    void grid_DblClick() override;
     void lstBoard_Change();
     void lstClass_Change();
     void lstSubject_Change();

@@ -205,6 +205,44 @@ TEST_F(BuilderWindow, KeysAndTheBar)
     EXPECT_FALSE(ChildFormOpen);
 }
 
+TEST_F(BuilderWindow, DoubleClickOpensTheRowUnlessTheListIsEmpty)
+{
+    frmQuizloom* w = open();
+    w->grid()->setRow(3);
+    w->grid()->setRowSel(3);
+    w->grid_DblClick();
+    EXPECT_EQ(w->ScreenMode(), action::MODE_EDIT);
+    EXPECT_EQ(w->idBox()->text(), QStringLiteral("23"));
+    EXPECT_FALSE(w->chkTest()->isVisibleTo(w));
+    EXPECT_EQ(w->lblTestDetails()->text(), QStringLiteral("Test Type: 1) Unit Test"));
+
+    w->ExecuteAction(action::INT_LIST, -1);
+    search(w, QStringLiteral("no such test"));
+    dialogs->clear();
+    w->grid_DblClick();
+    EXPECT_EQ(w->ScreenMode(), action::MODE_LIST);
+    EXPECT_EQ(dialogs->count(), 0);
+}
+
+TEST_F(BuilderWindow, RecordArrowsStepThroughTheListAcrossPages)
+{
+    frmQuizloom* w = open();
+    w->grid()->setRow(10);
+    w->grid()->setRowSel(10);
+    w->ExecuteAction(action::INT_EDIT, -1);
+    ASSERT_EQ(w->idBox()->text(), QStringLiteral("16"));
+    w->imgRecordNavigation_Click(1); // next: row 1 of the next page
+    EXPECT_EQ(w->idBox()->text(), QStringLiteral("15"));
+    EXPECT_EQ(RecordsLabelText, QStringLiteral("11 to 20 of 25"));
+    w->imgRecordNavigation_Click(0); // previous: the last row of the page before
+    EXPECT_EQ(w->idBox()->text(), QStringLiteral("16"));
+    EXPECT_EQ(w->ScreenMode(), action::MODE_EDIT);
+
+    w->grid()->setRow(1);
+    w->imgRecordNavigation_Click(0);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("You are at the first record."));
+}
+
 TEST_F(BuilderWindow, EscOnTheListAsksToClose)
 {
     frmQuizloom* w = open();
