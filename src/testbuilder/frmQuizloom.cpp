@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 
 using namespace modMainModule;
 
@@ -97,9 +98,26 @@ CatalogueVariant quizloomVariant()
     return v;
 }
 
+// Course lists show a check box before each item, ticked while the item is chosen.
+class TickDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = option->state.testFlag(QStyle::State_Selected) ? Qt::Checked : Qt::Unchecked;
+        option->state &= ~QStyle::State_Selected;
+    }
+};
+
 TwoColumnList* courseList(QWidget* parent, const QString& name, const QRect& place)
 {
     auto* list = new TwoColumnList(parent);
+    list->setItemDelegate(new TickDelegate(list));
     list->setObjectName(name);
     list->setMultiSelect(TwoColumnList::fmMultiSelectMulti);
     list->setFont(QFont(kListFont));
