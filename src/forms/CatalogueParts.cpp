@@ -1,6 +1,7 @@
 #include "forms/CatalogueParts.h"
 
 #include "core/Alert.h"
+#include "core/CustomTestFormats.h"
 #include "core/SharedConnection.h"
 #include "core/clsFillCombo.h"
 #include "platform/ComboList.h"
@@ -115,13 +116,7 @@ void fillBoards(TwoColumnCombo* boards)
 
 double roundHalfEven(double value)
 {
-    const double floor = std::floor(value);
-    const double fraction = value - floor;
-    if (fraction > 0.5)
-        return floor + 1;
-    if (fraction < 0.5)
-        return floor;
-    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+    return modUtility::RoundHalfEven(value);
 }
 
 QString nextNumber(const QString& largestSql, qint64 parentId)

@@ -144,6 +144,7 @@ bool CatalogueRecord::fillGrid(
             m_rs.setAbsolutePosition(start == 1 ? 1 : start + 1);
 
         m_totalRecords = count;
+        m_lastIncluded = false;
         m_firstIncluded = count > 0 && m_rs.absolutePosition() == 1;
         if (count < 1) {
             m_label = QStringLiteral("Zero records");
@@ -182,6 +183,12 @@ bool CatalogueRecord::fillGrid(
         report(QStringLiteral("RetriveGrid"), e);
         return false;
     }
+}
+
+void CatalogueRecord::dropList()
+{
+    m_rs = db::Recordset();
+    m_holdsList = false;
 }
 
 bool CatalogueRecord::writeInTransaction(const std::function<qint64(db::Connection&)>& body)
@@ -311,6 +318,12 @@ void CourseListWhere::nameContains(const QString& column, const QString& typed)
     const QString like = column + QStringLiteral(" LIKE ?") + QLatin1String(db::kLikeEscape);
     m_conditions << QStringLiteral("(%1 OR %1 OR %1)").arg(like);
     m_params << db::likeContains(typed) << db::likeContains(upper) << db::likeContains(capitalised);
+}
+
+void CourseListWhere::condition(const QString& sql, const QVariantList& params)
+{
+    m_conditions << sql;
+    m_params << params;
 }
 
 QString CourseListWhere::sql() const

@@ -62,6 +62,9 @@ protected:
     // held. A refused move (previous on the first page, next behind the last) sets PageLimitReached
     // and fills the same page again. False after the error box "<class> - RetriveGrid".
     bool fillGrid(FlexGrid* grid, qint64 p_navigate, const QueryOpener& openQuery, const RowFiller& fillRow);
+    // Lets go of the list held, so the next fillGrid runs its query again while keeping the page shown
+    // (a list whose filters may change between page moves).
+    void dropList();
 
     // A grid cell of the row being filled: the list font and the value as text (null stays empty).
     static void putCell(FlexGrid& grid, int row, int col, const QVariant& value);
@@ -107,6 +110,8 @@ public:
     void subjects(const QString& column, const QString& idList);
     // The name holds the text as typed, in capitals or capitalised.
     void nameContains(const QString& column, const QString& typed);
+    // A condition of the caller's own, with its bound values.
+    void condition(const QString& sql, const QVariantList& params = {});
 
     // " WHERE ..." with every condition, or nothing.
     QString sql() const;

@@ -9,6 +9,7 @@
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
 #include "templates/frmTemplate.h"
+#include "testbuilder/frmQuizloom.h"
 
 void RegisterForms()
 {
@@ -26,4 +27,5 @@ void RegisterForms()
     RegisterCardForms();
     RegisterAdminForms();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
+    Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });
 }

@@ -362,8 +362,7 @@ TEST_F(MenuTest, TheTestBuildersOwnItemClosesAndOpensItAgain)
 {
     signIn(false);
     choose(kQuizloom, 0);
-    PlaceholderForm* first = window("frmQuizloom");
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(Forms::find(QStringLiteral("frmQuizloom")), nullptr);
     dialogs->clear();
     dialogs->answer(6);
     menu->picMenuItem_Over_Click(0); // its item name "Test" is not the caption "Quizloom"

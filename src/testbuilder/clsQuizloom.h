@@ -1,0 +1,98 @@
+#pragma once
+
+// The custom-test store: the paged list of stored tests, the save and rename of a test row, the
+// delete of a test with all its rows, the replacement of a test's question list, the subject rows of
+// a new paper template and the small reads the picker and the builder need. It needs no window:
+// the list is written into any FlexGrid, and the questions it must ask go through the message box.
+
+#include "forms/CatalogueRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+class FlexGrid;
+
+class clsQuizloom : public CatalogueRecord
+{
+public:
+    clsQuizloom();
+
+    // --- the test row to save or rename ----------------------------------------------------------------
+    qint64 CustomTestID = 0; // Update in adding mode sets the new id
+    qint32 subjectID = 0;
+    qint64 TestTypeID = 0;
+    double TotalMarks = 0;
+    qint16 duration = 0; // minutes
+    QString TestName;
+    QString DateCreated; // kept, never read here
+    QString ChapterIDList; // kept, never read here
+    // The picker's "Calculate Based on Question Duration": questions without a duration are asked about.
+    bool CalculateFromQuestionDuration = false;
+    // The question ids the last question-list check found without a duration, each followed by ",".
+    QString MissingDurationIDList;
+
+    // --- the list ------------------------------------------------------------------------------------
+    // One page of the tests the filters let through, newest first (page selector 0 next, 1 previous,
+    // 2 first, 3 last, -1 again from the first page). The filters are comma id lists ("" none) and
+    // the name searched for; paging and the counter run over the tests they let through. The chapter
+    // list is accepted and not used.
+    bool RetriveGrid(FlexGrid* grid, const QString& subjectIds, const QString& chapterIds, const QString& testName,
+        const QString& boardIds, const QString& classIds, qint64 p_navigate);
+
+    // --- writes -------------------------------------------------------------------------------------
+    // Mode 0 adds the test row (new id into CustomTestID); any other mode renames the test
+    // CustomTestID to TestName (an empty name writes nothing). True when saved.
+    bool Update(int mode);
+    // The test with its subject, question and section rows, in one transaction; true when its row went.
+    bool Delete(qint64 testId);
+
+    // Replacing a test's questions, all or nothing: ReplaceCustomTestQuestions asks about questions
+    // without a duration first, then deletes the old question and subject rows and writes the new
+    // questions in one transaction. The steps are public for callers that hold their own transaction:
+    // they then write inside it and a false answer must roll it back.
+    bool ReplaceCustomTestQuestions(
+        qint64 testId, const QString& questionIds, const QString& sections = QString(), bool withSections = false);
+    // Reads the questions' durations into TestDurationTotal and asks whether to go on when some have
+    // none (only with CalculateFromQuestionDuration); false when the answer is not Yes.
+    bool CheckQuestionDurations(const QString& questionIds);
+    // Deletes the test's question rows, then its subject rows; true when some subject row went.
+    // Errors reach the caller.
+    bool DeleteAllCustomTestQuestions(qint64 testId);
+    // The questions in list order as the test's question rows (with the section of the same position);
+    // the duration check runs first unless it has just passed for the same list. True when every row
+    // was written; a failure takes back the rows this call wrote.
+    bool UpdateCustomTestQuestions(qint64 testId, const QString& questionIds);
+    bool UpdateCustomTestQuestionsQueType(qint64 testId, const QString& questionIds, const QString& sections);
+
+    // A new template id with a T_TemplateSubject row for every subject of the list; 0 after an error.
+    // The other parameters are accepted and not used.
+    qint32 GenerateCustomTestTemplate(const QString& subjectIds, qint32 testType = 0, qint32 questionCount = 0,
+        double marks = 0, const QString& durationText = QString(), const QVariant& testName = QVariant());
+
+    // The comprehension group of a question, 0 when it has none or does not exist.
+    qint16 GetGroupIDFromChapter(double questionId);
+
+    // The approved questions of the chapters (and topics, when given) that ExcludedQuestionIDList
+    // leaves: their count, or the sum of their marks.
+    static double approvedQuestionsTotal(const QString& chapterIds, const QString& topicIds, bool marks);
+
+    // The ids of a type or level by name, "" when there is none.
+    static QString questionTypeIdByName(const QString& name);
+    static QString levelIdByName(const QString& name);
+
+private:
+    // The list's filters as conditions over the tables of the row query.
+    void addFilters(CourseListWhere& where, const QString& subjectIds, const QString& testName, const QString& boardIds,
+        const QString& classIds) const;
+    void fillRow(FlexGrid& grid, int row, qint64 testId, const QString& subjectIds, const QString& testName,
+        const QString& boardIds, const QString& classIds) const;
+    bool writeQuestions(qint64 testId, const QString& questionIds, const QStringList* sections);
+
+    QString m_checkedList; // the list the duration check passed for
+    bool m_checkPassed = false;
+};
+
+namespace modUtility {
+// The question ids of a test's question rows in ascending id order, joined by ","; "" on any error.
+QString GetCustomTestQuestionIDs(qint64 testId);
+} // namespace modUtility

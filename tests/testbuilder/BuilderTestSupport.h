@@ -1,0 +1,95 @@
+#pragma once
+
+// Shared by the builder's tests: a program folder with a small course tree and 25 stored tests,
+// scripted message boxes, and helpers to read the tables.
+
+#include "catalogue/CatalogueTestSupport.h"
+
+#include "core/TestBuilderState.h"
+
+class BuilderTest : public CatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        modMainModule::UserCanDelete = 0;
+        seedCourses();
+        seedTests();
+    }
+
+    void TearDown() override
+    {
+        for (const char* name : { "frmQuizloom", "frmQuestionPreview" })
+            Forms::unload(QLatin1String(name));
+        CatalogueTest::TearDown();
+    }
+
+    // Boards North (classes One, Two) and South (class Three); one subject per class.
+    void seedCourses()
+    {
+        exec(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'North'), (2, 'South')"));
+        exec(QStringLiteral(
+            "INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (1, 1, 'One'), (2, 1, 'Two'), (3, 2, 'Three')"));
+        exec(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 1, 'Physics'), "
+                            "(2, 2, 'Chemistry'), (3, 3, 'Biology')"));
+        exec(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES "
+                            "(1, 1, 1, 'Motion'), (2, 1, 2, 'Heat'), (3, 2, 1, 'Atoms'), (4, 3, 1, 'Cells')"));
+        exec(QStringLiteral("INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName) VALUES "
+                            "(1, 1, 1, 'Speed'), (2, 1, 2, 'Force'), (3, 2, 1, 'Fire')"));
+    }
+
+    // The name of stored test n (1 to 25); the newest (25) lists first, so the first names stand on page 3.
+    static QString testName(int n)
+    {
+        switch (n) {
+        case 1:
+            return QStringLiteral("Set [B]");
+        case 2:
+            return QStringLiteral("O'Hara");
+        case 3:
+            return QStringLiteral("\"x\"");
+        case 4:
+            return QStringLiteral("Half 50% _off");
+        default:
+            return QStringLiteral("Test %1").arg(n, 2, 10, QLatin1Char('0'));
+        }
+    }
+
+    // Test n has subject (n - 1) % 3 + 1; test 5 (Chemistry) also Physics. Subject rows are stamped n minutes
+    // after midnight, so the newest is test 25.
+    void seedTests()
+    {
+        conn().begin();
+        qint64 key = 1;
+        for (int n = 1; n <= 25; ++n) {
+            const int subject = (n - 1) % 3 + 1;
+            exec(QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestTypeID, SubjectID, "
+                                "TotalMarks, Duration, LastUpdateDate, TestDetails) VALUES (?, ?, 2, ?, 10, 60, ?, ?)"),
+                { n, testName(n), subject, QStringLiteral("2026-03-%1 10:00:00").arg(n, 2, 10, QLatin1Char('0')),
+                    n == 6 ? QVariant() : QVariant(QStringLiteral("Test Type: 1) Unit Test")) });
+            const QString stamp = QStringLiteral("2026-04-01 00:%1:00").arg(n, 2, 10, QLatin1Char('0'));
+            exec(QStringLiteral("INSERT INTO T_CustomTestSubject (TcustomSubjectID, CustomTestID, SubjectID, "
+                                "LastUpdateDate) VALUES (?, ?, ?, ?)"),
+                { key++, n, subject, stamp });
+            if (n == 5)
+                exec(QStringLiteral("INSERT INTO T_CustomTestSubject (TcustomSubjectID, CustomTestID, SubjectID, "
+                                    "LastUpdateDate) VALUES (?, 5, 1, ?)"),
+                    { key++, stamp });
+            for (int q = 1; q <= 2; ++q)
+                exec(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (?, ?)"),
+                    { n, n * 10 + q });
+            exec(QStringLiteral("INSERT INTO T_Comment (CustomTestID, QuestionTypeID, comment) VALUES (?, 1, 'c')"),
+                { n });
+        }
+        conn().commit();
+    }
+
+    // Rows of all four kinds that a test has.
+    qint64 rowsOf(int testId)
+    {
+        const QString w = QStringLiteral("CustomTestID = %1").arg(testId);
+        return count(QStringLiteral("T_CustomTest"), w) + count(QStringLiteral("T_CustomTestSubject"), w)
+            + count(QStringLiteral("T_CustomTestQues"), w) + count(QStringLiteral("T_Comment"), w);
+    }
+};
