@@ -3,7 +3,9 @@
 
 #include "catalogue/CatalogueTestSupport.h"
 
+#include "catalogue/frmQuestionType.h"
 #include "core/ChildForm.h"
+#include "core/Modal.h"
 #include "core/Scrambler.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -501,4 +504,36 @@ TEST_F(QuestionEntry, AddStartsANewQuestionUnderTheChosenParents)
     EXPECT_EQ(w->cboQuestionMarks()->text(), QStringLiteral("1"));
     EXPECT_EQ(w->rows().size(), 4);
     EXPECT_FALSE(w->IsDirty());
+}
+
+TEST_F(QuestionEntry, ListingWithRefusedChangesStaysOnTheEntryFace)
+{
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_ADD, -1);
+    w->rows().at(0).txtAnswerText->setText(QStringLiteral("typed"));
+    dialogs->clear();
+    dialogs->answer(6); // save_confirm: Yes; the save is refused
+    EXPECT_EQ(w->ExecuteAction(action::INT_LIST, -1), CatalogueForm::kSaveRefused);
+    EXPECT_EQ(w->mode(), action::MODE_ADD);
+    EXPECT_TRUE(w->IsDirty());
+    EXPECT_FALSE(w->frListView()->isVisibleTo(w));
+}
+
+TEST_F(QuestionEntry, QuestionTypeDialogOpensByNameWithItsListsFilled)
+{
+    Forms::registerFactory(QStringLiteral("frmQuestionType"), [] { return new frmQuestionType(); });
+    frmQuestionEntry* w = open();
+    QStringList shown;
+    int categories = -1;
+    core::setModalDriver([&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* types = qobject_cast<frmQuestionType*>(&d))
+            categories = types->CBOQuestionCategory()->ListCount();
+        d.reject();
+    });
+    w->lblNewQuestionType_Click();
+    core::clearModalDriver();
+    EXPECT_EQ(shown, QStringList { QStringLiteral("frmQuestionType") });
+    EXPECT_EQ(categories, 14); // the built-in types, as the dialog's last fill leaves them
+    EXPECT_GE(w->cboAnswerType()->ListCount(), 14);
 }
