@@ -37,6 +37,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QTimer>
 
 using namespace modMainModule;
@@ -347,7 +348,7 @@ void frmQuestionEntry::buildEntryFace(QWidget* entry)
     m_cboQuestionLevel = combo(entry, QStringLiteral("cboQuestionLevel"), QRect(534, 4, 90, 22));
     label(entry, QStringLiteral("lblMarks"), QStringLiteral("Marks:"), QRect(626, 4, 44, 22));
     m_txtMarks = lineEdit(QStringLiteral("cboQuestionMarks"), QRect(674, 4, 40, 22));
-    label(entry, QStringLiteral("lblDuration"), QStringLiteral("Duration (in min.):"), QRect(596, 30, 130, 22));
+    label(entry, QStringLiteral("lblDuration"), QStringLiteral("Duration (in min.):"), QRect(604, 30, 122, 22));
     m_txtDuration = lineEdit(QStringLiteral("txtDuration_1"), QRect(730, 30, 40, 22));
 
     // Second line: number box, flags, approval, reference, user.
@@ -360,7 +361,7 @@ void frmQuestionEntry::buildEntryFace(QWidget* entry)
     for (int i = 0; i < 3; ++i) {
         m_chkDemo[i] = new QCheckBox(QLatin1String(flags[i]), entry);
         m_chkDemo[i]->setObjectName(QStringLiteral("chkDemoQuestion_%1").arg(i));
-        m_chkDemo[i]->setGeometry(272 + i * 108, 30, 108, 22);
+        m_chkDemo[i]->setGeometry(272 + i * 104, 30, i == 2 ? 124 : 104, 22);
     }
     m_chkApproved = new QCheckBox(QStringLiteral("Approve Question"), entry);
     m_chkApproved->setObjectName(QStringLiteral("chkApprovedQuestion"));
@@ -375,11 +376,13 @@ void frmQuestionEntry::buildEntryFace(QWidget* entry)
     m_questionEditor = new ctrlEditor(entry);
     m_questionEditor->setObjectName(QStringLiteral("CtrDOCTYPEHTML"));
     m_questionEditor->move(4, 82);
-    m_questionEditor->setControlHeight(2100);
+    m_questionEditor->setControlHeight(1200);
     m_questionEditor->loadImages();
 
     // The answer panel.
-    const int panelTop = 82 + platform::tw(2100) + 4;
+    // The panel follows the editor's writing area; the editor's own frame reaches a little below it.
+    QWidget* writing = m_questionEditor->designEditor();
+    const int panelTop = 82 + writing->mapTo(m_questionEditor, QPoint(0, writing->height())).y() + 4;
     const char* tabs[3] = { "Answer", "Hint", "Explanation" };
     for (int i = 0; i < 3; ++i) {
         m_tabs[i] = button(
@@ -425,7 +428,7 @@ void frmQuestionEntry::buildEntryFace(QWidget* entry)
     m_answerEditor = new ctrlEditor(entry);
     m_answerEditor->setObjectName(QStringLiteral("ctrlAnswerEditor"));
     m_answerEditor->move(4, panelTop + 22);
-    m_answerEditor->setControlHeight(2415);
+    m_answerEditor->setControlHeight(1500);
     m_answerEditor->loadImages();
     m_answerEditor->hide();
 
