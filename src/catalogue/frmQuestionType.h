@@ -25,13 +25,13 @@ public:
 
     // --- members question entry calls ------------------------------------------------------------
     // Every type into the category list (name, id), in table order.
-    void FillQuestionTypes();
+    Q_INVOKABLE void FillQuestionTypes();
     // Lays the grid out afresh: the header and one empty row.
-    void DefineGrid();
+    Q_INVOKABLE void DefineGrid();
     // The user types by name into the grid.
-    void FillUserTypeGrid();
+    Q_INVOKABLE void FillUserTypeGrid();
     // The built-in types only into the category list, none chosen.
-    void FillUserQuestionTypes();
+    Q_INVOKABLE void FillUserQuestionTypes();
 
     // --- handlers (public so that tests can drive them as the user would) ------------------------
     // A click selects a data row (for Delete); a double click also loads it for editing.

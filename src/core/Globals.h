@@ -76,6 +76,12 @@ inline int PageSize = 10;
 inline int PageLimitReached = 0;
 inline qint64 LastSelectedSubjectID = 0; // the subject last chosen in a subject list (equation editor starts there)
 inline bool QuestionApprovalOn = false;
+// The question being edited, previewed or drawn: its base type and, for a passage question, the base
+// type of its sub-question; 0 for none.
+inline int CurrentAnswerType = 0;
+inline int CurrentSubQuestionType = 0;
+// 1 while question entry edits a question handed over by the question picker.
+inline int QuestionEditedFlag = 0;
 inline QString PictureFileName;
 
 } // namespace modMainModule

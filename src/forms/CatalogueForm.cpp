@@ -711,8 +711,8 @@ bool CatalogueForm::CloseForm()
             return true;
         }
         m_isDirty = false;
-        const int answer = ShowAlert(QString(), -1, commonMessage(QStringLiteral("save_confirm")), 36,
-            AppTitle + QStringLiteral(" : ") + windowTitle());
+        const int answer = ShowAlert(QString(), -1, commonMessage(QStringLiteral("save_confirm")),
+            m_variant.saveConfirmStyle, AppTitle + QStringLiteral(" : ") + windowTitle());
         if (answer == 6) {
             if (ExecuteAction(action::INT_SAVE, -1) != 0) {
                 m_isDirty = true;
@@ -1080,8 +1080,8 @@ void CatalogueForm::showListFace()
 int CatalogueForm::listAction(long p_navigate)
 {
     if (m_isDirty) {
-        const int answer = ShowAlert(QString(), -1, commonMessage(QStringLiteral("save_confirm")), 36,
-            AppTitle + QStringLiteral(" : ") + windowTitle());
+        const int answer = ShowAlert(QString(), -1, commonMessage(QStringLiteral("save_confirm")),
+            m_variant.saveConfirmStyle, AppTitle + QStringLiteral(" : ") + windowTitle());
         if (answer == 6) {
             const int saved = ExecuteAction(action::INT_SAVE_DIRTY, -1);
             if (saved != 0) {
@@ -1115,7 +1115,8 @@ int CatalogueForm::listAction(long p_navigate)
     m_nav->setRecordsLabel(RecordsLabelText);
     DefineGrid();
     if (ShowNoDataMessage && m_grid->Rows() == 2 && m_grid->TextMatrix(1, m_entity.noDataColumn).trimmed().isEmpty()) {
-        ShowAlert(QString(), -1, commonMessage(QStringLiteral("no_data_found")), 0, ActiveFormTitle);
+        ShowAlert(QString(), -1, commonMessage(QStringLiteral("no_data_found")), m_variant.noDataMessageStyle,
+            ActiveFormTitle);
         ShowNoDataMessage = false;
     }
     m_intMode = action::MODE_LIST;
@@ -1184,13 +1185,14 @@ int CatalogueForm::deleteAction()
         }
     }
     if (listFace) {
-        if (m_grid->TextMatrix(m_grid->Row(), 0).trimmed().toDouble() <= 0 || !m_frListView->isVisibleTo(this))
+        const int idColumn = m_entity.idColumn;
+        if (m_grid->TextMatrix(m_grid->Row(), idColumn).trimmed().toDouble() <= 0 || !m_frListView->isVisibleTo(this))
             return 0;
         const int from = std::min(m_grid->Row(), m_grid->RowSel());
         const int to = std::max(m_grid->Row(), m_grid->RowSel());
         for (int r = from; r <= to; ++r)
             targets.append(
-                { m_grid->TextMatrix(r, 0).trimmed().toLongLong(), m_grid->TextMatrix(r, m_entity.nameColumn) });
+                { m_grid->TextMatrix(r, idColumn).trimmed().toLongLong(), m_grid->TextMatrix(r, m_entity.nameColumn) });
     } else {
         // The entry face deletes the record it shows, whatever rows the grid has selected.
         const qint64 id = m_idBox->text().trimmed().toLongLong();
@@ -1203,6 +1205,11 @@ int CatalogueForm::deleteAction()
             AppTitle + QStringLiteral(" : ") + ActiveFormTitle)
         != 6)
         return 0;
+
+    QList<qint64> ids;
+    for (const Target& t : targets)
+        ids.append(t.id);
+    const QList<qint64> kept = keptFromDelete(ids);
 
     modUtility::ShowProcessingWindow(QStringLiteral("Deleting"));
     busyShown = true;
@@ -1218,14 +1225,17 @@ int CatalogueForm::deleteAction()
                 busy->lblMessage()->repaint();
             }
         }
+        if (kept.contains(t.id))
+            continue;
         if (!deleteRecord(t.id))
             return 0;
     }
     m_isDirty = false;
     modUtility::CloseProcessingWindow();
     busyShown = false;
-    ShowAlert(QString(), -1, message(QStringLiteral("delete")), m_variant.deleteMessageStyle,
+    ShowAlert(QString(), -1, deletedMessage(!kept.isEmpty()), m_variant.deleteMessageStyle,
         m_variant.deleteMessageTitled ? ActiveFormTitle : QString());
+    onDeleted();
     return ExecuteAction(action::INT_LIST, -1);
 }
 

@@ -50,6 +50,7 @@ struct CatalogueEntity
     QString busyPrefix; // " Deleting -> Board: "
     int nameColumn = 1; // the grid column that names a row (busy text of a delete)
     int noDataColumn = 1; // the grid column that tells an empty list
+    int idColumn = 0; // the grid column that holds a row's id (edit and delete)
     QVector<CatalogueColumn> columns;
     QString exportTitle; // "List of Board(s)"
     QString exportSheetName; // the sheet name the export passes; empty: entityName
@@ -93,6 +94,8 @@ struct CatalogueVariant
     bool saveDirtyStartsNewRecord = false; // code 12 after its save leaves an empty new record, as code 10
     int pageBarWidth = 7100; // twips of the record bar in view; Preview (from 7200) shows only beyond them
     QStringList dataWindows; // the windows UnloadDataWindows closes, in order
+    int saveConfirmStyle = 36; // the question "save_confirm" of closing and listing
+    int noDataMessageStyle = 0; // the notice "no_data_found" after a search that found nothing
 
     // The windows every user may add to, under parent lists, whose edit and delete need rights
     // (chapters, topics).
@@ -217,6 +220,12 @@ protected:
     virtual void onEdit() { } // the edit action, before SetFields "EDIT"
     virtual void beforeRecordArrows() { } // the record arrows, first step
     virtual QWidget* focusAfterSetFields() const { return firstField(); }
+    // The delete, once confirmed: the ids of the rows to delete that must stay (after telling the
+    // user why); they are passed over and count as done.
+    virtual QList<qint64> keptFromDelete(const QList<qint64>& /*ids*/) { return {}; }
+    // The notice after a delete; someKept: keptFromDelete left some rows.
+    virtual QString deletedMessage(bool /*someKept*/) const { return message(QStringLiteral("delete")); }
+    virtual void onDeleted() { } // after the notice of a delete, before the list
 
     // For windows where every user may add but editing and deleting need the user's rights.
     // Delete: false without the right, after the refusal (style 7) and closing the data windows.

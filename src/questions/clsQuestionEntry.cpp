@@ -1,5 +1,19 @@
 #include "questions/clsQuestionEntry.h"
 
+#include "core/FormHelpers.h"
+#include "core/QuestionImages.h"
+#include "core/QuestionSearch.h"
+#include "core/Scrambler.h"
+#include "core/SystemInfo.h"
+#include "forms/CatalogueParts.h"
+#include "platform/FlexGrid.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDate>
+#include <QIcon>
+#include <QTableWidgetItem>
+#include <optional>
+
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/Ids.h"
@@ -466,4 +480,265 @@ QStringList clsQuestionEntry::QuestionsInCustomTests(const QString& strQuestions
         result[1] = ids.join(QLatin1Char(','));
     }
     return result;
+}
+
+// --- the question list and opening a question ----------------------------------------------------------
+
+namespace {
+
+const QString kContainsImage = QStringLiteral("Contains image...");
+
+bool holdsPicture(const QString& html)
+{
+    return html.contains(QLatin1String("<img"), Qt::CaseInsensitive);
+}
+
+// "dd/MM/yyyy" into the stored date form; a text that is no date stops the list.
+QString storedDate(const QString& text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        throw platform::Error(13, QStringLiteral("Type mismatch: %1 is no date").arg(text));
+    return d.toString(Qt::ISODate);
+}
+
+// The error box of the detail readers: "<number> <description>", titled ActiveFormTitle.
+void reportReadError(const std::exception& e)
+{
+    modMainModule::ShowAlert(QString(), -1,
+        QStringLiteral("%1 %2").arg(catalogue::errorNumberOf(e)).arg(catalogue::descriptionOf(e)), 64,
+        modMainModule::ActiveFormTitle);
+}
+
+QString approvalPicture(bool approved)
+{
+    return platform::programPath(approved ? QStringLiteral("images/Skins/Default/Active_Simple.gif")
+                                          : QStringLiteral("images/Skins/Default/InActiveRed_Simple.gif"));
+}
+
+} // namespace
+
+clsQuestionEntry::clsQuestionEntry()
+    : CatalogueRecord(QStringLiteral("clsQuestionEntry"))
+{
+}
+
+QString clsQuestionEntry::ListText(const QString& storedText)
+{
+    if (modHTML::IsBlankText(storedText))
+        return QString();
+    QString t = modUtility::GetHTMLBody(modMainModule::DecryptText(storedText, 1));
+    t = modHTML::CleanHTMLBody(t, QStringLiteral("<BR>"));
+    t = modHTML::CleanHTMLBody(t, QStringLiteral("&nbsp;"));
+    const QString lower = t.toLower();
+    if (!lower.contains(QLatin1String("<html")) && !lower.contains(QLatin1String("<img"))) {
+        const QString plain = modHTML::StripHTMLTags(t);
+        if (plain.trimmed().isEmpty() && modHTML::HasImage(t))
+            return kContainsImage;
+        return plain;
+    }
+    const QString s = modHTML::StripHTMLTags(t).trimmed();
+    if (!s.isEmpty())
+        return s;
+    return modHTML::HasImage(t) ? kContainsImage : QString();
+}
+
+bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, const QString& classIds,
+    const QString& subjectIds, const QString& chapterIds, const QString& topicIds, const QString& questionText,
+    long& p_navigate, const QString& questionId, const QString& userId, const QString& fromDate, const QString& toDate)
+{
+    std::optional<db::Statement> detail;
+    return fillGrid(
+        grid, p_navigate,
+        [&](db::Recordset& rs) {
+            QString sql = QStringLiteral(
+                "SELECT CC_Question.QuestionID FROM ((((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = "
+                "CC_Class.BoardID) INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) INNER JOIN "
+                "CC_Chapter ON CC_Subject.SubjectID = CC_Chapter.SubjectID) INNER JOIN CC_Question ON "
+                "CC_Chapter.ChapterID = CC_Question.ChapterID) LEFT JOIN CC_Topic ON CC_Question.TopicID = "
+                "CC_Topic.TopicID");
+            CourseListWhere where;
+            QStringList extra;
+            QVariantList extraParams;
+            const QString number = questionId.trimmed();
+            if (!number.isEmpty()) {
+                // A number finds that question alone, and only in a subject the user may see.
+                static const QRegularExpression digits(QStringLiteral("^\\d{1,18}$"));
+                if (digits.match(number).hasMatch()) {
+                    extra << QStringLiteral("CC_Question.QuestionID = ?");
+                    extraParams << number.toLongLong();
+                } else {
+                    extra << QStringLiteral("0 = 1");
+                }
+                where.subjects(QStringLiteral("CC_Subject.SubjectID"), QString());
+            } else {
+                where.ids(QStringLiteral("CC_Board.BoardID"), boardIds);
+                where.ids(QStringLiteral("CC_Class.ClassID"), classIds);
+                where.subjects(QStringLiteral("CC_Subject.SubjectID"), subjectIds);
+                where.ids(QStringLiteral("CC_Chapter.ChapterID"), chapterIds);
+                where.ids(QStringLiteral("CC_Topic.TopicID"), topicIds);
+                if (!userId.trimmed().isEmpty()) {
+                    // The user's questions; a question saved by several users is listed once.
+                    extra << QStringLiteral("EXISTS (SELECT 1 FROM CC_Operator WHERE CC_Operator.QuestionId = "
+                                            "CC_Question.QuestionID AND CC_Operator.OperatorId = ?)");
+                    extraParams << userId.trimmed();
+                }
+                if (!fromDate.trimmed().isEmpty()) {
+                    extra << QStringLiteral("CC_Question.LastUpdateDate >= ?");
+                    extraParams << storedDate(fromDate);
+                }
+                if (!toDate.trimmed().isEmpty()) {
+                    extra << QStringLiteral("CC_Question.LastUpdateDate < ?");
+                    extraParams << storedDate(toDate);
+                }
+                if (!questionText.trimmed().isEmpty()) {
+                    const modUtility::SearchCondition search
+                        = modUtility::BuildQuestionSearchCondition(questionText.trimmed());
+                    extra << search.sql.trimmed();
+                    extraParams << search.params;
+                }
+            }
+            QString conditions = where.sql();
+            QVariantList params = where.params();
+            for (const QString& c : extra)
+                conditions += (conditions.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + c;
+            params << extraParams;
+            sql += conditions
+                + QStringLiteral(" ORDER BY CC_Question.LastUpdateDate DESC, CC_Question.QuestionID DESC");
+            rs.open(connection(), sql, params);
+        },
+        [&](FlexGrid& g, int row, const db::Recordset& rs) {
+            if (!detail)
+                detail.emplace(connection(),
+                    QStringLiteral(
+                        "SELECT CC_Question.QuestionID, CC_Question.ChapterID, CC_Question.TopicID, "
+                        "CC_Question.QuestionTypeID, CC_Question.QuestionLevelID, CC_Question.QuestionText, "
+                        "CC_Question.Marks, CC_Board.BoardID, CC_Class.ClassID, CC_Subject.SubjectID, "
+                        "CC_Question.IsDemo, CC_Question.QuestionOnly, CC_Question.ProbableQuestion, "
+                        "CC_Question.Duration, CC_Question.IsApproved, CC_Question.LastUpdateDate, "
+                        "CC_Question.SubQuestionTypeId FROM (((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = "
+                        "CC_Class.BoardID) INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) INNER "
+                        "JOIN CC_Chapter ON CC_Subject.SubjectID = CC_Chapter.SubjectID) INNER JOIN CC_Question "
+                        "ON CC_Chapter.ChapterID = CC_Question.ChapterID WHERE CC_Question.QuestionID = ?"));
+            db::Statement& st = *detail;
+            st.reset();
+            st.bindAll({ rs.field(0) });
+            putCell(g, row, 0, rs.absolutePosition());
+            if (!st.step())
+                return;
+            auto orEmpty = [&](int i) { return st.value(i); };
+            auto orZero = [&](int i) {
+                const QVariant v = st.value(i);
+                return v.isNull() ? QVariant(0) : v;
+            };
+            putCell(g, row, 1, orEmpty(0));
+            putCell(g, row, 2, orEmpty(1));
+            putCell(g, row, 3, orEmpty(2));
+            putCell(g, row, 4, orEmpty(3));
+            putCell(g, row, 5, orEmpty(4));
+            putCell(g, row, 6, ListText(st.value(5).toString()));
+            g.setCellAlignment(FlexGrid::flexAlignLeftCenter);
+            putCell(g, row, 7, orZero(6));
+            g.setCellAlignment(FlexGrid::flexAlignLeftCenter);
+            putCell(g, row, 8, orZero(7));
+            putCell(g, row, 9, orZero(8));
+            putCell(g, row, 10, orZero(9));
+            putCell(g, row, 11, orZero(10));
+            putCell(g, row, 12, orZero(11));
+            putCell(g, row, 13, orZero(12));
+            putCell(g, row, 14, orZero(13));
+            putCell(g, row, 15, QString());
+            if (QTableWidgetItem* cell = g.item(row, 15)) {
+                const QString picture = approvalPicture(st.value(14).toLongLong() != 0);
+                cell->setData(Qt::UserRole, picture);
+                cell->setIcon(QIcon(picture));
+                cell->setTextAlignment(Qt::AlignCenter);
+            }
+            putCell(g, row, 16, orZero(15));
+            putCell(g, row, 17, orEmpty(16));
+        });
+}
+
+bool clsQuestionEntry::RetriveAnswerDetail(qint64 questionId, int& baseType, qint64 chosenTypeId)
+{
+    using namespace modMainModule;
+    platform::WaitCursor wait;
+    try {
+        m_curAnswerCount = 0;
+        db::Statement st(connection(),
+            QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence FROM CC_Answer "
+                           "WHERE QuestionID = ? ORDER BY AnswerID"));
+        st.bindAll({ questionId });
+        QList<QVariantList> rows;
+        while (st.step())
+            rows.append({ st.value(0), st.value(2), st.value(3), st.value(4) });
+        if (rows.isEmpty())
+            return false;
+        m_curAnswerCount = rows.size();
+        AnswerDisplayTexts = QStringList(rows.size(), QString());
+        BlankAnswerTexts = QStringList(rows.size(), QString());
+        const bool blanks = baseType == 6 || (baseType == 11 && CurrentSubQuestionType == 6);
+        auto splitBlanks = [](const QString& text) {
+            BlankAnswerParts = text.split(QLatin1Char('#'));
+            BlankCount = BlankAnswerParts.size() >= 2 ? int(BlankAnswerParts.size()) : 0;
+        };
+        for (int i = 0; i < rows.size(); ++i) {
+            const QVariantList& r = rows.at(i);
+            Answer_ID(i, wholeNumber(r.at(0)));
+            IsCorrect(i, wholeNumber(r.at(1)));
+            QString t;
+            if (!r.at(2).isNull() && !r.at(2).toString().isEmpty()) {
+                t = DecryptText(r.at(2).toString().trimmed(), 1);
+                t.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+                t.replace(QLatin1String("&nbsp"), QLatin1String(" "));
+            }
+            // Match-the-pairs pictures are shown as stored until their own rewriting is there.
+            const QString display = chosenTypeId == 13 && !holdsPicture(t) ? t : modUtility::RebaseImagePaths(t);
+            AnswerDisplayTexts[i] = display;
+            if (chosenTypeId == 11 ? CurrentSubQuestionType == 6 : baseType == 6)
+                BlankAnswerTexts[i] = display;
+            if (!t.contains(QLatin1String("<html"), Qt::CaseInsensitive)) {
+                if (blanks)
+                    splitBlanks(display);
+                Answer_text(i, display);
+            } else {
+                const QString s = modHTML::StripHTMLTags(t).trimmed();
+                if (!s.isEmpty() || !holdsPicture(t)) {
+                    if (blanks)
+                        splitBlanks(s);
+                    Answer_text(i, s);
+                    if (s.isEmpty())
+                        AnswerDisplayTexts[i].clear();
+                } else {
+                    Answer_text(i, AnswerDisplayTexts.at(i));
+                }
+            }
+            Correct_Sequence(i, wholeNumber(r.at(3)));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        reportReadError(e);
+        return false;
+    }
+}
+
+bool clsQuestionEntry::RetriveQuestionYearDetail(qint64 questionId)
+{
+    try {
+        db::Statement st(connection(),
+            QStringLiteral("SELECT QuestionYearID, QuestionID, QuestionYear FROM CC_QuestionYear WHERE QuestionID = ? "
+                           "ORDER BY QuestionYearID"));
+        st.bindAll({ questionId });
+        if (st.step()) {
+            m_QuestionYear_Id = wholeNumber(st.value(0));
+            m_Question_Year = st.value(2).toString().trimmed();
+        } else {
+            m_QuestionYear_Id = 0;
+            m_Question_Year.clear();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        reportReadError(e);
+        return false;
+    }
 }

@@ -7,18 +7,52 @@
 // (modMainModule::EncryptText, mode 1) and are stored whole; the reference and the user id are plain.
 // Properties follow the record's Get/Let pairs: `x()` reads, `x(value)` stores.
 
+#include "forms/CatalogueRecord.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <array>
 
-class clsQuestionEntry
+class FlexGrid;
+
+namespace modMainModule {
+
+// The answers of the question last opened, as the entry window shows them (by option index).
+inline QStringList AnswerDisplayTexts; // rebased HTML of each option
+inline QStringList BlankAnswerTexts; // a second copy for fill-in-the-blanks questions
+inline QStringList BlankAnswerParts; // the "#"-separated parts of a fill-in-the-blanks answer
+inline int BlankCount = 0; // their number when two or more, else 0
+
+} // namespace modMainModule
+
+class clsQuestionEntry : public CatalogueRecord
 {
 public:
     static constexpr int kMaxAnswers = 11; // option indexes 0 to 10
     static constexpr int kMaxSequences = 13; // correct-sequence positions 0 to 12
 
-    clsQuestionEntry() = default;
+    clsQuestionEntry();
+
+    // --- the question list ---------------------------------------------------------------------
+    // One page of the question list, newest first, into the grid (18 columns: running number, ids,
+    // plain text, marks, parents, flags, approval picture, time stamp, sub-type). Id filters are comma
+    // lists of digits; dates are "dd/MM/yyyy" (the to-date is exclusive). A question number drops
+    // every other filter but the user's subject rights; a number that is not all digits lists nothing.
+    // False after the error box.
+    bool RetriveGrid(FlexGrid* grid, const QString& boardIds, const QString& classIds, const QString& subjectIds,
+        const QString& chapterIds, const QString& topicIds, const QString& questionText, long& p_navigate,
+        const QString& questionId, const QString& userId, const QString& fromDate, const QString& toDate);
+    // The list text of a stored question: plain text, "Contains image..." for a picture alone.
+    static QString ListText(const QString& storedText);
+
+    // --- opening a question ----------------------------------------------------------------------
+    // Reads the question's options (in the order written) into the record and the answer arrays.
+    // baseType is the question's base type; chosenTypeId the type id chosen in the window. False when
+    // the question has none, or after the error box.
+    bool RetriveAnswerDetail(qint64 questionId, int& baseType, qint64 chosenTypeId);
+    // Reads the question's reference row into QuestionYear_Id and Question_Year. False after the error box.
+    bool RetriveQuestionYearDetail(qint64 questionId);
 
     // Number of stored answers found by the last detail load; 0 when none.
     qint64 m_curAnswerCount = 0;

@@ -3,6 +3,7 @@
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/RegisterCatalogueForms.h"
 #include "core/Forms.h"
+#include "questions/RegisterQuestionForms.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
@@ -25,6 +26,7 @@ void RegisterForms()
     // The real windows replace their placeholders.
     RegisterCatalogueForms();
     RegisterCardForms();
+    RegisterQuestionForms();
     RegisterAdminForms();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
     Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });

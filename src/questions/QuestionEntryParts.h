@@ -1,0 +1,52 @@
+#pragma once
+
+// Small pieces the question window's two source files share.
+
+#include "core/Globals.h"
+#include "forms/CatalogueParts.h"
+#include "platform/Twips.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace questionentry {
+
+inline const QString kContainsImage = QStringLiteral("Contains image...");
+
+// Raises SettingComboValue for a scope, so the handlers of the controls set meanwhile do nothing,
+// and puts back the value it had.
+class Quietly
+{
+public:
+    Quietly()
+        : m_old(modMainModule::SettingComboValue)
+    {
+        modMainModule::SettingComboValue = true;
+    }
+    ~Quietly() { modMainModule::SettingComboValue = m_old; }
+    Quietly(const Quietly&) = delete;
+    Quietly& operator=(const Quietly&) = delete;
+
+private:
+    bool m_old;
+};
+
+// A row control's top in twips, kept beside its pixels so that moves add up without rounding.
+inline void setTopTw(QWidget* w, int twips)
+{
+    w->setProperty("topTw", twips);
+    w->move(w->x(), platform::tw(twips));
+}
+
+inline void setLeftWidthTw(QWidget* w, int left, int width)
+{
+    w->setGeometry(platform::tw(left), w->y(), platform::tw(width), w->height());
+}
+
+// The id (second column) of a list's chosen row; 0 with none.
+inline qint64 chosenTypeId(const TwoColumnCombo* list)
+{
+    return catalogue::chosenId(list);
+}
+
+} // namespace questionentry

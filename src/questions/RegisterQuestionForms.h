@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the question windows openable by name.
+void RegisterQuestionForms();

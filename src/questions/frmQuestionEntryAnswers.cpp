@@ -1,0 +1,682 @@
+// The answer panel of the question window: the rows of answer options, blanks or digits that the
+// question's type asks for, their count, and keeping what was typed when the rows are built again.
+
+#include "questions/QuestionEntryParts.h"
+#include "questions/frmQuestionEntry.h"
+
+#include "core/Alert.h"
+#include "core/Globals.h"
+#include "core/clsFillCombo.h"
+#include "forms/CatalogueParts.h"
+#include "platform/ComboList.h"
+#include "platform/Dialogs.h"
+#include "platform/Twips.h"
+#include "platform/WaitCursor.h"
+#include "richcontent/ctrlEditor.h"
+#include "richcontent/modHTML.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace modMainModule;
+using namespace questionentry;
+
+namespace {
+
+constexpr int kRowTop = 150;
+constexpr int kRowHeight = 315;
+constexpr int kRowPitch = kRowHeight + 70;
+constexpr int kMaxRows = clsQuestionEntry::kMaxAnswers;
+
+// The number a count box holds; 0 for an empty or non-numeric text.
+double countOf(const QLineEdit* box)
+{
+    bool ok = false;
+    const double v = box->text().trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+bool isOptionLayout(int b)
+{
+    return (b >= 0 && b <= 5) || b == 11 || b == 13 || b == 14;
+}
+
+bool isDescriptive(int b)
+{
+    return (b >= 7 && b <= 10) || (b >= 15 && b <= 17);
+}
+
+QString rowLetter(int i)
+{
+    return QString(QChar(65 + i));
+}
+
+struct RowSnapshot
+{
+    QString shown;
+    QString html;
+    qint64 id = 0;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Building the rows
+
+void frmQuestionEntry::BuildAnswerRows()
+{
+    buildRows(m_cboAnswerType);
+}
+
+void frmQuestionEntry::BuildSubAnswerRows()
+{
+    buildRows(m_cbosubqtype);
+}
+
+void frmQuestionEntry::setRowCount(int count)
+{
+    count = std::clamp(count, 1, kMaxRows);
+    Quietly quiet;
+    while (m_rows.size() > count) {
+        const AnswerRow r = m_rows.takeLast();
+        for (QWidget* w : { static_cast<QWidget*>(r.lblAnswer), static_cast<QWidget*>(r.optAnswerSingle),
+                 static_cast<QWidget*>(r.chkAnswerMultiple), static_cast<QWidget*>(r.txtAnswerSequence),
+                 static_cast<QWidget*>(r.msfLblAnswerText), static_cast<QWidget*>(r.txtAnswerText),
+                 static_cast<QWidget*>(r.txtAnswerHTML), static_cast<QWidget*>(r.txtAnswerID),
+                 static_cast<QWidget*>(r.cmdEdit) })
+            delete w;
+    }
+    while (m_rows.size() < count)
+        m_rows.append(makeRow(int(m_rows.size())));
+}
+
+void frmQuestionEntry::layoutRow(int i, int b, bool blankGeometry)
+{
+    const AnswerRow& r = m_rows.at(i);
+    const int top = kRowTop + i * kRowPitch;
+    const int small = top + kRowHeight / 2 - 85;
+    setTopTw(r.lblAnswer, small);
+    setTopTw(r.optAnswerSingle, small);
+    setTopTw(r.chkAnswerMultiple, small);
+    setTopTw(r.txtAnswerSequence, top);
+    setTopTw(r.msfLblAnswerText, top);
+    setTopTw(r.txtAnswerText, top);
+    setTopTw(r.cmdEdit, top);
+    r.txtAnswerID->hide();
+    r.txtAnswerHTML->hide();
+    r.txtAnswerText->hide();
+    r.msfLblAnswerText->show();
+    r.lblAnswer->show();
+    r.cmdEdit->show();
+    r.cmdEdit->setToolTip(QStringLiteral("Edit Answer"));
+    setLeftWidthTw(r.cmdEdit, 6500, 700);
+    const bool wideLabel = blankGeometry && b == 6;
+    setLeftWidthTw(r.lblAnswer, 60, wideLabel ? 1900 : 700);
+    setLeftWidthTw(r.msfLblAnswerText, wideLabel ? 2000 : 800, wideLabel ? 4000 : 5500);
+    setLeftWidthTw(r.txtAnswerText, wideLabel ? 2000 : 800, wideLabel ? 4000 : 5500);
+    r.optAnswerSingle->setAutoExclusive(false);
+    r.optAnswerSingle->setChecked(false);
+    r.optAnswerSingle->setAutoExclusive(true);
+    r.chkAnswerMultiple->setChecked(false);
+    r.txtAnswerSequence->clear();
+    r.optAnswerSingle->hide();
+    r.chkAnswerMultiple->hide();
+    r.txtAnswerSequence->hide();
+    if (blankGeometry) {
+        r.lblAnswer->setText(b == 12 ? QStringLiteral("Ans :") : QStringLiteral("Fill in the blank :%1").arg(i + 1));
+        r.optAnswerSingle->setToolTip(QStringLiteral("Single Correct Answer"));
+        return;
+    }
+    r.lblAnswer->setText(rowLetter(i));
+    switch (b) {
+    case 2:
+        r.chkAnswerMultiple->show();
+        r.chkAnswerMultiple->setToolTip(QStringLiteral("Multiple Correct Answer"));
+        break;
+    case 3:
+        r.txtAnswerSequence->show();
+        r.txtAnswerSequence->setToolTip(QStringLiteral("MultiStep Correct Sequence Answer"));
+        break;
+    case 0:
+        break;
+    default:
+        r.optAnswerSingle->show();
+        r.optAnswerSingle->setToolTip(QStringLiteral("Single Correct Answer"));
+        break;
+    }
+}
+
+void frmQuestionEntry::buildRows(TwoColumnCombo* typeList)
+{
+    platform::WaitCursor wait;
+    m_bRowBuildActive = true;
+    struct Done
+    {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done { m_bRowBuildActive };
+    ClearAnswerInputs();
+    const int b = chosenBaseType(typeList);
+
+    if (isOptionLayout(b)) {
+        m_fraAnswerOption->show();
+        m_label16->show();
+        m_label5->show();
+        m_txtAnswerOptions->setReadOnly(false);
+        const QString countText = m_txtAnswerOptions->text().trimmed();
+        int n = 0;
+        if (!countText.isEmpty()) {
+            bool ok = false;
+            const double count = countText.toDouble(&ok);
+            if (!ok) {
+                ShowAlert(QString(), -1, QStringLiteral("13 Type mismatch"), 64, windowTitle());
+                return;
+            }
+            const int whole = int(catalogue::roundHalfEven(count));
+            if (m_bBuildingRows) {
+                n = whole - 1;
+            } else if (whole == 1) {
+                Quietly quiet;
+                m_txtAnswerOptions->clear();
+                n = 0;
+            } else {
+                n = whole - 1;
+            }
+        }
+        if (b == 4)
+            n = 1;
+        n = std::clamp(n, 0, kMaxRows - 1);
+        setRowCount(n + 1);
+        m_label5->setText(b == 2 ? QStringLiteral("Check")
+                : b == 3         ? QStringLiteral("Seq.")
+                : b == 0         ? QString()
+                                 : QStringLiteral("Opt."));
+        if (b == 4) {
+            Quietly quiet;
+            m_txtAnswerOptions->setText(QStringLiteral("2"));
+        }
+        for (int i = 0; i < m_rows.size(); ++i)
+            layoutRow(i, b, false);
+        if (n < 1) {
+            m_fraAnswerOption->hide();
+            m_label5->hide();
+            m_label16->hide();
+        }
+        return;
+    }
+    if (b == 6 || b == 12) {
+        m_fraAnswerOption->show();
+        m_label5->hide();
+        m_label16->hide();
+        m_txtAnswerOptions->setReadOnly(false);
+        int n = 0;
+        if (!m_txtAnswerOptions->text().trimmed().isEmpty())
+            n = int(countOf(m_txtmtp)) - 1;
+        n = std::clamp(n, 0, 8);
+        setRowCount(n + 1);
+        m_label5->setText(QStringLiteral("Ans"));
+        for (int i = 0; i < m_rows.size(); ++i)
+            layoutRow(i, b, true);
+        return;
+    }
+    // Descriptive and higher types have no rows: the rows stay as they are, hidden with the frame.
+    {
+        Quietly quiet;
+        m_txtAnswerOptions->clear();
+    }
+    m_txtAnswerOptions->setReadOnly(true);
+    ShowAnswerControls();
+}
+
+void frmQuestionEntry::ShowAnswerControls()
+{
+    int b = chosenBaseType(m_cboAnswerType);
+    if (b == 11 && m_cbosubqtype->ListIndex() < 0)
+        b = 0;
+    m_answerEditor->hide();
+    if (b <= 0) {
+        m_fraAnswerOption->hide();
+        m_vscroll->hide();
+        return;
+    }
+    const bool shown = b < 7 || b == 11 || b == 13 || b == 14;
+    m_fraAnswerOption->setVisible(shown && !(b >= 15 && b <= 17));
+    m_vscroll->setVisible(countOf(m_txtAnswerOptions) >= 5);
+}
+
+void frmQuestionEntry::ClearAnswerInputs()
+{
+    Quietly quiet;
+    const AnswerRow& r = m_rows.first();
+    r.txtAnswerHTML->clear();
+    r.txtAnswerText->clear();
+    r.msfLblAnswerText->clear();
+    r.txtAnswerID->clear();
+    r.optAnswerSingle->setAutoExclusive(false);
+    r.optAnswerSingle->setChecked(false);
+    r.optAnswerSingle->setAutoExclusive(true);
+    r.chkAnswerMultiple->setChecked(false);
+    r.txtAnswerSequence->clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Resizing: rebuilding the rows while keeping what was typed
+
+void frmQuestionEntry::ResizeAnswerRows(qint64 typeId)
+{
+    resizeRows(typeId, false);
+}
+
+void frmQuestionEntry::ResizeSubAnswerRows(qint64 typeId)
+{
+    resizeRows(typeId, true);
+}
+
+void frmQuestionEntry::resizeRows(qint64 typeId, bool sub)
+{
+    const int b = baseTypeOf(typeId);
+    auto prepare = [this] {
+        Quietly quiet;
+        m_chkDemo[1]->setChecked(false);
+        m_txtAnswerOptions->setReadOnly(false);
+        m_fraAnswerOption->show();
+        m_label16->show();
+        m_label5->show();
+        showAnswerTab();
+        m_sEditorTarget = QStringLiteral("ans");
+    };
+    // What each row holds, by index; rows the rebuild adds find empty entries.
+    auto snapshot = [this] {
+        QList<RowSnapshot> saved;
+        for (const AnswerRow& r : m_rows) {
+            RowSnapshot s;
+            if (r.txtAnswerHTML->text().contains(QLatin1String("<html"), Qt::CaseInsensitive)) {
+                const QString caption = r.msfLblAnswerText->text();
+                s.shown = caption.trimmed() == kContainsImage ? QString() : caption;
+            } else {
+                s.shown = r.txtAnswerText->text();
+            }
+            s.html = r.txtAnswerHTML->text();
+            s.id = r.txtAnswerID->text().trimmed().toLongLong();
+            saved.append(s);
+        }
+        return saved;
+    };
+    auto restore = [this, sub](const QList<RowSnapshot>& saved, bool blankGeometry) {
+        Quietly quiet;
+        const bool wide = sub ? blanksOf11or6() : CurrentAnswerType == 6;
+        for (int i = 0; i < m_rows.size(); ++i) {
+            const AnswerRow& r = m_rows.at(i);
+            const RowSnapshot s = saved.value(i);
+            if (!blankGeometry) {
+                setLeftWidthTw(r.cmdEdit, 6500, 700);
+                setLeftWidthTw(r.txtAnswerText, 800, 5500);
+            }
+            r.txtAnswerText->setText(s.shown);
+            r.txtAnswerHTML->setText(s.html);
+            if (!s.html.contains(QLatin1String("<html"), Qt::CaseInsensitive)) {
+                r.txtAnswerText->setText(s.shown.isEmpty() ? s.html : s.shown);
+                r.txtAnswerText->show();
+                r.msfLblAnswerText->hide();
+                if (blankGeometry)
+                    setLeftWidthTw(r.txtAnswerText, wide ? 2000 : 800, wide ? 4000 : 5500);
+            } else {
+                const QString plain = modHTML::StripHTMLTags(s.html).trimmed();
+                r.msfLblAnswerText->setText(plain.isEmpty() && modHTML::HasImage(s.html) ? kContainsImage : plain);
+                r.msfLblAnswerText->show();
+                r.txtAnswerText->hide();
+            }
+        }
+        for (int i = 0; i < m_rows.size(); ++i)
+            m_rows.at(i).txtAnswerID->setText(QString::number(saved.value(i).id));
+    };
+    auto rebuild = [this, sub] {
+        if (sub)
+            BuildSubAnswerRows();
+        else
+            BuildAnswerRows();
+    };
+
+    m_txtAnswerOptions->setStyleSheet(QString());
+    if ((b >= 1 && b <= 5) || b == 11 || b == 13) {
+        prepare();
+        const double count = countOf(m_txtAnswerOptions);
+        if (count > 1) {
+            const int n = int(catalogue::roundHalfEven(count));
+            if (n < 2 || n > 10) {
+                dialogs::plainMessage(
+                    QStringLiteral("Please enter Options/Steps value between 2 and 10."), 64, ActiveFormTitle, this);
+                {
+                    Quietly quiet;
+                    m_txtAnswerOptions->setText(QStringLiteral("4"));
+                }
+                m_txtAnswerOptions->setFocus();
+            } else {
+                m_vscroll->setVisible(n >= 6);
+                if (n >= 6)
+                    m_vscroll->setValue(0);
+                const QList<RowSnapshot> saved = snapshot();
+                rebuild();
+                restore(saved, false);
+            }
+        }
+    } else if (b == 6 || b == 12) {
+        prepare();
+        if (countOf(m_txtAnswerOptions) == 1) {
+            if (b == 6)
+                m_vscroll->setVisible(countOf(m_txtmtp) > 5);
+            else
+                m_vscroll->hide();
+            const QList<RowSnapshot> saved = snapshot();
+            rebuild();
+            restore(saved, true);
+        }
+    } else if (isDescriptive(b)) {
+        m_fraAnswerOption->hide();
+        m_label16->hide();
+        m_label5->hide();
+        m_chkDemo[1]->setChecked(true);
+        m_intRebuildRows = 1;
+        Quietly quiet;
+        m_txtAnswerOptions->clear();
+        m_txtAnswerOptions->setReadOnly(true);
+    }
+    // True and false are the answers of a true/false question; other rows keep what was typed.
+    if (b == 4 && m_rows.size() >= 2) {
+        Quietly quiet;
+        const char* texts[2] = { "True", "False" };
+        for (int i = 0; i < 2; ++i) {
+            m_rows.at(i).msfLblAnswerText->setText(QLatin1String(texts[i]));
+            m_rows.at(i).txtAnswerText->setText(QLatin1String(texts[i]));
+        }
+    }
+    m_questionEditor->setFocus();
+}
+
+bool frmQuestionEntry::blanksOf11or6() const
+{
+    return (CurrentAnswerType == 11 && CurrentSubQuestionType == 6) || CurrentAnswerType == 6;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The type lists and their timers
+
+void frmQuestionEntry::cboAnswerType_Change()
+{
+    if (m_cboAnswerType->ListIndex() >= 0)
+        CurrentAnswerType = baseTypeOf(chosenTypeId(m_cboAnswerType));
+    if (CurrentAnswerType != 11)
+        m_sComprehensionQue.clear();
+    if (m_cboAnswerType->ListIndex() >= 0) {
+        m_lblOptionsSteps->setText(QStringLiteral("Options/Steps:"));
+        if (CurrentAnswerType == 6) {
+            m_lblmtp->setText(QStringLiteral("No of Blank in Question"));
+            m_lblmtp->show();
+            m_txtmtp->show();
+            Quietly quiet;
+            m_txtmtp->setText(QStringLiteral("1"));
+        } else {
+            m_lblmtp->hide();
+            m_txtmtp->hide();
+        }
+    }
+    if (quiet())
+        return;
+    markTypeChanged();
+    m_timer2ResetOptions->start();
+}
+
+void frmQuestionEntry::cboAnswerType_Click()
+{
+    if (quiet())
+        return;
+    {
+        Quietly quiet;
+        m_cbosubqtype->setListIndex(-1);
+    }
+    markTypeChanged();
+    const int b = chosenBaseType(m_cboAnswerType);
+    if (m_cboAnswerType->ListIndex() >= 0) {
+        ShowTypePicture(b);
+        CurrentAnswerType = b;
+    }
+    const bool passage = CurrentAnswerType == 11;
+    m_lblsubqtype->setVisible(passage);
+    m_cbosubqtype->setVisible(passage);
+    m_timer2ResetOptions->start();
+    if (b == 11) {
+        // A passage question chooses its first sub-type, which starts the sub-type timer.
+        m_cbosubqtype->Clear();
+        {
+            Quietly quiet;
+            clsFillCombo().FillCombo(
+                m_cbosubqtype, QStringLiteral("SUB_QUESTION_TYPE"), QStringLiteral(" "), QStringLiteral(" "));
+        }
+        if (m_cbosubqtype->ListCount() > 0)
+            m_cbosubqtype->setListIndex(0);
+        return;
+    }
+    CurrentSubQuestionType = 0;
+}
+
+void frmQuestionEntry::cbosubqtype_Change()
+{
+    if (m_cbosubqtype->ListIndex() >= 0)
+        CurrentSubQuestionType = baseTypeOf(chosenTypeId(m_cbosubqtype));
+    ShowSubTypePicture();
+    if (m_cbosubqtype->ListIndex() >= 0) {
+        m_lblOptionsSteps->setText(QStringLiteral("Options/Steps:"));
+        const bool blanks = CurrentSubQuestionType == 6;
+        m_lblmtp->setText(QStringLiteral("No of Blank in Question"));
+        m_lblmtp->setVisible(blanks);
+        m_txtmtp->setVisible(blanks);
+        if (blanks) {
+            Quietly quiet;
+            m_txtmtp->setText(QStringLiteral("1"));
+        }
+    }
+    if (quiet())
+        return;
+    markTypeChanged();
+    m_timer1ResetOption->start();
+}
+
+void frmQuestionEntry::cbosubqtype_Click()
+{
+    // A sub-type set while a question is loaded must not reset the loaded counts.
+    if (quiet())
+        return;
+    markTypeChanged();
+    if (m_cbosubqtype->ListIndex() >= 0)
+        CurrentSubQuestionType = baseTypeOf(chosenTypeId(m_cbosubqtype));
+    m_timer1ResetOption->start();
+}
+
+void frmQuestionEntry::timer2ResetOptions_Timer()
+{
+    m_timer2ResetOptions->stop();
+    resetOptions(m_cboAnswerType, false);
+}
+
+void frmQuestionEntry::Timer1ResetOption_Timer()
+{
+    m_timer1ResetOption->stop();
+    resetOptions(m_cbosubqtype, true);
+}
+
+void frmQuestionEntry::resetOptions(TwoColumnCombo* typeList, bool sub)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    qint64 a = typeList->ListIndex() >= 0 ? chosenTypeId(typeList) : 0;
+    if (a > 100)
+        a = baseTypeOf(a);
+    {
+        Quietly quiet;
+        QString count;
+        bool locked = false;
+        switch (a) {
+        case 1:
+        case 2:
+        case 3:
+        case 5:
+        case 11:
+        case 13:
+        case 14:
+            count = QStringLiteral("4");
+            break;
+        case 4:
+            count = QStringLiteral("2");
+            break;
+        case 6:
+        case 12:
+            count = QStringLiteral("1");
+            break;
+        case 0:
+            if (sub)
+                count = QStringLiteral("4");
+            else
+                locked = true;
+            break;
+        default:
+            locked = true;
+            break;
+        }
+        m_txtAnswerOptions->setReadOnly(locked);
+        m_txtAnswerOptions->setText(count);
+    }
+    if ((m_intMode != action::MODE_ADD && m_intMode != action::MODE_EDIT) || !m_bTypeChanged)
+        return;
+    Quietly quiet;
+    m_bTypeChanged = false;
+    if (a > 0 && !m_bRowBuildActive)
+        resizeRows(a, sub);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The counts
+
+void frmQuestionEntry::txtAnswerOptions_Change()
+{
+    if (SettingComboValue)
+        return;
+    const qint64 a = chosenTypeId(m_cboAnswerType);
+    fieldChanged();
+    if (countOf(m_txtAnswerOptions) < 1 && a < 6 && !m_optionGuard) {
+        m_optionGuard = true;
+        {
+            Quietly quiet;
+            m_txtAnswerOptions->setText(QStringLiteral("2"));
+        }
+        m_optionGuard = false;
+    }
+    if (m_vscroll->isVisible()) {
+        m_vscroll->setValue(0);
+        VScroll1_Change();
+    }
+    if (!quiet() && m_cboAnswerType->ListIndex() >= 0)
+        ResizeAnswerRows(a);
+}
+
+void frmQuestionEntry::txtmtp_Change()
+{
+    if (quiet())
+        return;
+    if (CurrentAnswerType == 6 && m_txtmtp->text().isEmpty()) {
+        Quietly quiet;
+        m_txtmtp->setText(QStringLiteral("1"));
+    }
+    const double value = countOf(m_txtmtp);
+    if (value == 0)
+        return;
+    const int whole = int(catalogue::roundHalfEven(value));
+    if (whole >= 1 && whole <= 9) {
+        if (chosenBaseType(m_cboAnswerType) == 11) {
+            if (CurrentSubQuestionType == 6)
+                ResizeSubAnswerRows(6);
+        } else if (CurrentAnswerType == 6) {
+            ResizeAnswerRows(6);
+        }
+        return;
+    }
+    ShowAlert(QString(), -1, QStringLiteral("Please enter number of blank in question 1 to 9."), 0, QString());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scrolling and pictures
+
+void frmQuestionEntry::VScroll1_Change()
+{
+    platform::WaitCursor wait;
+    const int value = m_vscroll->value();
+    // The rows move by the scroll bar's own move, so they come back where they were.
+    const int delta = m_intScrollValue - value;
+    for (const AnswerRow& r : m_rows)
+        for (QWidget* w : { static_cast<QWidget*>(r.lblAnswer), static_cast<QWidget*>(r.chkAnswerMultiple),
+                 static_cast<QWidget*>(r.optAnswerSingle), static_cast<QWidget*>(r.txtAnswerSequence),
+                 static_cast<QWidget*>(r.msfLblAnswerText), static_cast<QWidget*>(r.txtAnswerText),
+                 static_cast<QWidget*>(r.cmdEdit) })
+            setTopTw(w, topOf(w) + delta);
+    m_intScrollValue = value;
+}
+
+void frmQuestionEntry::ShowTypePicture(int baseType)
+{
+    static const char* const pictures[] = { "mcq_img.jpg", "mcq_img.jpg", "multiple_correct_img.jpg", "multistep.jpg",
+        "true_false_img.jpg", "complete_answer.jpg", "fill_blank_img.jpg", "very_short_img.jpg", "short_desc_img.jpg",
+        "med_desc_img.jpg", "long_desc_img.jpg" };
+    if (baseType == 11) {
+        ShowSubTypePicture();
+        return;
+    }
+    const QString file
+        = baseType >= 1 && baseType <= 10 ? QLatin1String(pictures[baseType]) : QStringLiteral("mcq_img.jpg");
+    m_typePicture = file;
+    QPixmap pm;
+    if (pm.load(SkinImagePath + file))
+        m_imgpicture->setPixmap(pm);
+}
+
+void frmQuestionEntry::ShowSubTypePicture()
+{
+    const qint64 sub = m_cbosubqtype->ListIndex() >= 0 ? chosenTypeId(m_cbosubqtype) : 1;
+    QString file;
+    switch (sub) {
+    case 1:
+        file = QStringLiteral("Submcq_img.jpg");
+        break;
+    case 2:
+        file = QStringLiteral("Submultiple_correct_img.jpg");
+        break;
+    case 4:
+        file = QStringLiteral("subtrue_false_img.jpg");
+        break;
+    case 6:
+        file = QStringLiteral("subfill_blank_img.jpg");
+        break;
+    case 7:
+        file = QStringLiteral("subvery_short_img.jpg");
+        break;
+    case 8:
+        file = QStringLiteral("Sub short_desc_img.jpg");
+        break;
+    case 9:
+        file = QStringLiteral("submed_desc_img.jpg");
+        break;
+    case 10:
+        file = QStringLiteral("Sublong_desc_img.jpg");
+        break;
+    default:
+        return; // the picture stays
+    }
+    m_typePicture = file;
+    QPixmap pm;
+    if (pm.load(SkinImagePath + file))
+        m_imgpicture->setPixmap(pm);
+}

@@ -1,0 +1,539 @@
+// The question window: its list (paging, filters, rights, unsafe input), opening a stored question,
+// the answer panel by question type with its counts, and the list's commands.
+
+#include "catalogue/CatalogueTestSupport.h"
+
+#include "catalogue/frmQuestionType.h"
+#include "core/ChildForm.h"
+#include "core/Modal.h"
+#include "core/Scrambler.h"
+#include "forms/CatalogueParts.h"
+#include "platform/ComboList.h"
+#include "platform/FlexGrid.h"
+#include "questions/frmQuestionEntry.h"
+#include "richcontent/ctrlEditor.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace modMainModule;
+
+class QuestionEntry : public CatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        for (const char* sql : { "INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'North')",
+                 "INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (1, 1, 'One')",
+                 "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 1, 'Maths'), (2, 1, 'Art')",
+                 "INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES (1, 1, 1, 'Sets'),"
+                 " (2, 2, 1, 'Colour')",
+                 "INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName) VALUES (1, 1, 1, 'Union')" })
+            exec(QLatin1String(sql));
+        ActiveFormTitle = QStringLiteral("Questions");
+        CurrentUserId = QStringLiteral("admin");
+        QuestionEditedFlag = 0;
+    }
+
+    void TearDown() override
+    {
+        Forms::unload(QStringLiteral("frmQuestionEntry"));
+        CurrentUserIsAdmin = 1;
+        UserCanEdit = 0;
+        UserCanDelete = 0;
+        AllowedSubjectIds.clear();
+        CatalogueTest::TearDown();
+    }
+
+    frmQuestionEntry* open()
+    {
+        auto* w = new frmQuestionEntry;
+        w->Form_Activate();
+        return w;
+    }
+
+    // A question of chapter `chapter`, saved at `stamp`.
+    void addQuestion(qint64 id, qint64 chapter, const QString& text, const QString& stamp = QString(), int type = 1,
+        qint64 topic = 0)
+    {
+        exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
+                            "QuestionLevelID, QuestionText, Marks, Duration, LastUpdateDate, IsApproved) "
+                            "VALUES (?, ?, ?, ?, 1, ?, 1, 1, ?, 0)"),
+            { id, chapter, topic, type, EncryptText(QStringLiteral("<P>%1</P>").arg(text), 1),
+                stamp.isEmpty() ? QStringLiteral("2026-01-01 10:%1:00").arg(id % 60, 2, 10, QLatin1Char('0'))
+                                : stamp });
+    }
+
+    void addAnswer(qint64 id, qint64 question, const QString& text, int correct, int sequence = 0)
+    {
+        exec(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence) "
+                            "VALUES (?, ?, ?, ?, ?)"),
+            { id, question, correct, EncryptText(text, 1), sequence });
+    }
+
+    QList<qint64> listedIds(frmQuestionEntry* w)
+    {
+        QList<qint64> ids;
+        for (int r = 1; r < w->grid()->Rows(); ++r)
+            if (!w->grid()->TextMatrix(r, 1).isEmpty())
+                ids << w->grid()->TextMatrix(r, 1).toLongLong();
+        return ids;
+    }
+
+    // The user picks a question type in the entry face; the type's timer then fires.
+    void chooseType(frmQuestionEntry* w, qint64 typeId)
+    {
+        TwoColumnCombo* types = w->cboAnswerType();
+        for (int i = 0; i < types->ListCount(); ++i)
+            if (types->ItemData(i) == typeId) {
+                types->setListIndex(i);
+                w->timer2ResetOptions_Timer();
+                return;
+            }
+        FAIL() << "no type " << typeId;
+    }
+
+    static QStringList rowLabels(frmQuestionEntry* w)
+    {
+        QStringList labels;
+        for (const AnswerRow& r : w->rows())
+            labels << r.lblAnswer->text();
+        return labels;
+    }
+
+    QString msg(const char* section, const char* key)
+    {
+        return GetMessageText(QLatin1String(section), QLatin1String(key));
+    }
+};
+
+// --- the list ---------------------------------------------------------------------------------------
+
+TEST_F(QuestionEntry, ListPagesNewestFirstAndCountsTheLastPage)
+{
+    for (int i = 1; i <= 23; ++i)
+        addQuestion(i, 1, QStringLiteral("Question %1").arg(i));
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_LIST, -1);
+    EXPECT_EQ(RecordsLabelText, QStringLiteral("1 to 10 of 23"));
+    EXPECT_EQ(listedIds(w).first(), 23); // newest first
+    EXPECT_EQ(w->grid()->TextMatrix(1, 6), QStringLiteral("Question 23"));
+    w->ctrlNavigation1_NavigationClick(14);
+    EXPECT_EQ(RecordsLabelText, QStringLiteral("21 to 23 of 23"));
+    EXPECT_EQ(listedIds(w), (QList<qint64> { 3, 2, 1 }));
+    EXPECT_EQ(w->grid()->TextMatrix(1, 0), QStringLiteral("21"));
+}
+
+TEST_F(QuestionEntry, ListKeepsNormalUsersToTheirSubjectsOnEveryPath)
+{
+    addQuestion(1, 1, QStringLiteral("Maths question"));
+    addQuestion(2, 2, QStringLiteral("Art question"));
+    CurrentUserIsAdmin = 0;
+    AllowedSubjectIds = QStringLiteral("1");
+    frmQuestionEntry* w = open();
+
+    w->ExecuteAction(action::INT_LIST, -1); // board "ALL"
+    EXPECT_EQ(listedIds(w), (QList<qint64> { 1 }));
+
+    w->txtSearchQID()->setText(QStringLiteral("2")); // a number of a subject he may not see
+    w->ExecuteAction(action::INT_LIST, -1);
+    EXPECT_TRUE(listedIds(w).isEmpty());
+    EXPECT_EQ(RecordsLabelText, QStringLiteral("Zero records"));
+
+    w->txtSearchQID()->setText(QStringLiteral("1"));
+    w->ExecuteAction(action::INT_LIST, -1);
+    EXPECT_EQ(listedIds(w), (QList<qint64> { 1 }));
+}
+
+TEST_F(QuestionEntry, ListFiltersByDatesNumberAndWords)
+{
+    addQuestion(1, 1, QStringLiteral("Early"), QStringLiteral("2026-03-01 08:00:00"));
+    addQuestion(2, 1, QStringLiteral("Late on the day"), QStringLiteral("2026-03-05 23:30:00"));
+    addQuestion(3, 1, QStringLiteral("After"), QStringLiteral("2026-03-06 00:00:00"));
+    frmQuestionEntry* w = open();
+
+    struct Case
+    {
+        const char* what;
+        const char* from; // "" unticked
+        const char* to;
+        const char* number;
+        const char* words;
+        QList<qint64> listed;
+    };
+    const Case cases[] = {
+        { "a to-date includes its whole day", "01/03/2026", "05/03/2026", "", "", { 2, 1 } },
+        { "from the day after", "06/03/2026", "07/03/2026", "", "", { 3 } },
+        { "a number alone", "", "", "3", "", { 3 } },
+        { "a pasted condition lists nothing", "", "", "1 OR 1=1", "", {} },
+        { "a quote in the number", "", "", "1'", "", {} },
+        { "words of the text", "", "", "", "Late", { 2 } },
+        { "a quote in the words", "", "", "", "x' OR '1'='1", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->DTPickerFromDateTick()->setChecked(*c.from != 0);
+        w->DTPickerToDateTick()->setChecked(*c.to != 0);
+        if (*c.from)
+            w->DTPickerFromDate()->setDate(QDate::fromString(QLatin1String(c.from), QStringLiteral("dd/MM/yyyy")));
+        if (*c.to)
+            w->DTPickerToDate()->setDate(QDate::fromString(QLatin1String(c.to), QStringLiteral("dd/MM/yyyy")));
+        w->txtSearchQID()->setText(QLatin1String(c.number));
+        w->txtSearchText()->setText(QLatin1String(c.words));
+        w->ExecuteAction(action::INT_LIST, -1);
+        EXPECT_EQ(listedIds(w), c.listed);
+    }
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 3);
+}
+
+TEST_F(QuestionEntry, SearchImageRefusesHalfADateRange)
+{
+    frmQuestionEntry* w = open();
+    w->DTPickerToDateTick()->setChecked(true);
+    dialogs->clear();
+    w->ImgSearchCriteriaUp_Click();
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Please select From Date."));
+
+    w->DTPickerToDateTick()->setChecked(false);
+    w->DTPickerFromDateTick()->setChecked(true);
+    dialogs->clear();
+    w->ImgSearchCriteriaUp_Click();
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Please select To Date."));
+}
+
+TEST_F(QuestionEntry, ListShowsPicturesAsContainsImage)
+{
+    exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, LastUpdateDate) "
+                        "VALUES (1, 1, 1, ?, '2026-01-01 00:00:00')"),
+        { EncryptText(QStringLiteral("<HTML><BODY><P><IMG src=\"C:\\x\\db\\images\\a.gif\"></P></BODY></HTML>"), 1) });
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_LIST, -1);
+    EXPECT_EQ(w->grid()->TextMatrix(1, 6), QStringLiteral("Contains image..."));
+}
+
+// --- the answer panel -----------------------------------------------------------------------------------
+
+TEST_F(QuestionEntry, PanelFollowsTheTypeAndItsCounts)
+{
+    exec(QStringLiteral("INSERT INTO CC_QuestionType (QuestionTypeID, QuestionTypeName, QuestionTypeID1) "
+                        "VALUES (101, 'Pick several', 2)"));
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_ADD, -1);
+    ASSERT_EQ(w->mode(), action::MODE_ADD);
+
+    // True/false over a count of 5: two rows.
+    w->txtAnswerOptions()->setText(QStringLiteral("5"));
+    chooseType(w, 4);
+    EXPECT_EQ(rowLabels(w), (QStringList { QStringLiteral("A"), QStringLiteral("B") }));
+    EXPECT_EQ(w->txtAnswerOptions()->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w->rows().at(0).optAnswerSingle->isVisibleTo(w));
+
+    // Fill in the blanks with three blanks.
+    chooseType(w, 6);
+    w->txtmtp()->setText(QStringLiteral("3"));
+    EXPECT_EQ(rowLabels(w),
+        (QStringList { QStringLiteral("Fill in the blank :1"), QStringLiteral("Fill in the blank :2"),
+            QStringLiteral("Fill in the blank :3") }));
+    for (const AnswerRow& r : w->rows()) {
+        EXPECT_FALSE(r.optAnswerSingle->isVisibleTo(w));
+        EXPECT_FALSE(r.chkAnswerMultiple->isVisibleTo(w));
+        EXPECT_EQ(frmQuestionEntry::topOf(r.txtAnswerText) % 385, 150 % 385);
+    }
+    dialogs->clear();
+    w->txtmtp()->setText(QStringLiteral("10"));
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Please enter number of blank in question 1 to 9."));
+    EXPECT_EQ(w->rows().size(), 3);
+
+    // A count outside 2 to 10 is refused and replaced by 4.
+    chooseType(w, 1);
+    EXPECT_EQ(w->rows().size(), 4);
+    dialogs->clear();
+    w->txtAnswerOptions()->setText(QStringLiteral("12"));
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Please enter Options/Steps value between 2 and 10."));
+    EXPECT_EQ(w->txtAnswerOptions()->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->rows().size(), 4);
+
+    // A user type behaves as its base type.
+    chooseType(w, 101);
+    EXPECT_EQ(w->Label5()->text(), QStringLiteral("Check"));
+    EXPECT_TRUE(w->rows().at(0).chkAnswerMultiple->isVisibleTo(w));
+    EXPECT_FALSE(w->rows().at(0).optAnswerSingle->isVisibleTo(w));
+    EXPECT_EQ(CurrentAnswerType, 2);
+}
+
+TEST_F(QuestionEntry, ResizingKeepsEveryTypedText)
+{
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_ADD, -1);
+    chooseType(w, 1);
+    ASSERT_EQ(w->rows().size(), 4);
+    for (int i = 0; i < 4; ++i)
+        w->rows().at(i).txtAnswerText->setText(QStringLiteral("t%1").arg(i + 1));
+
+    w->txtAnswerOptions()->setText(QStringLiteral("6"));
+    ASSERT_EQ(w->rows().size(), 6);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->rows().at(i).txtAnswerText->text(), QStringLiteral("t%1").arg(i + 1));
+    EXPECT_TRUE(w->rows().at(4).txtAnswerText->text().isEmpty());
+    EXPECT_TRUE(w->VScroll1()->isVisibleTo(w));
+
+    // A refused count and a change of type keep them too.
+    dialogs->clear();
+    w->txtAnswerOptions()->setText(QStringLiteral("11"));
+    chooseType(w, 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->rows().at(i).txtAnswerText->text(), QStringLiteral("t%1").arg(i + 1));
+}
+
+TEST_F(QuestionEntry, ScrollingDownAndUpPutsRowsBack)
+{
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_ADD, -1);
+    chooseType(w, 1);
+    w->txtAnswerOptions()->setText(QStringLiteral("10"));
+    ASSERT_EQ(w->rows().size(), 10);
+    QList<int> before;
+    for (const AnswerRow& r : w->rows())
+        before << frmQuestionEntry::topOf(r.txtAnswerText) << frmQuestionEntry::topOf(r.lblAnswer);
+    w->VScroll1()->setValue(100);
+    EXPECT_EQ(frmQuestionEntry::topOf(w->rows().at(0).txtAnswerText), before.at(0) - 100);
+    w->VScroll1()->setValue(0);
+    QList<int> after;
+    for (const AnswerRow& r : w->rows())
+        after << frmQuestionEntry::topOf(r.txtAnswerText) << frmQuestionEntry::topOf(r.lblAnswer);
+    EXPECT_EQ(after, before);
+}
+
+// --- opening a question ---------------------------------------------------------------------------------
+
+TEST_F(QuestionEntry, GridRowAndNumberOpenEveryStoredField)
+{
+    exec(QStringLiteral(
+             "INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, QuestionText, "
+             "Hint, Explanation, Marks, Duration, IsDemo, QuestionOnly, ProbableQuestion, LastUpdateDate, Tag, "
+             "IsApproved) VALUES (7, 1, 1, 2, 2, ?, ?, ?, 2.5, 3, 1, 0, 1, '2026-02-02 10:00:00', 'Board 2019', 1)"),
+        { EncryptText(QStringLiteral("<P>Which are even?</P>"), 1), EncryptText(QStringLiteral("<P>Halve</P>"), 1),
+            EncryptText(QStringLiteral("<P>Two divides</P>"), 1) });
+    addAnswer(31, 7, QStringLiteral("Two"), 1);
+    addAnswer(32, 7, QStringLiteral("Three"), 0);
+    addAnswer(33, 7, QStringLiteral("Four"), 1);
+    frmQuestionEntry* w = open();
+
+    auto check = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(w->mode(), action::MODE_EDIT);
+        EXPECT_EQ(w->txtQuestionID()->text(), QStringLiteral("7"));
+        EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
+        EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+        EXPECT_EQ(catalogue::chosenId(w->cboChapter()), 1);
+        EXPECT_EQ(w->cboTopic()->Text(), QStringLiteral("Union"));
+        EXPECT_EQ(catalogue::chosenId(w->cboAnswerType()), 2);
+        EXPECT_EQ(catalogue::chosenId(w->cboQuestionLevel()), 2);
+        EXPECT_EQ(w->cboQuestionMarks()->text(), QStringLiteral("2.5"));
+        EXPECT_EQ(w->txtDuration()->text(), QStringLiteral("3"));
+        EXPECT_TRUE(w->chkDemoQuestion(0)->isChecked()); // stays set through a re-save
+        EXPECT_FALSE(w->chkDemoQuestion(1)->isChecked());
+        EXPECT_TRUE(w->chkDemoQuestion(2)->isChecked());
+        EXPECT_TRUE(w->chkApprovedQuestion()->isChecked());
+        EXPECT_EQ(w->txtQuestion_Year()->text(), QStringLiteral("Board 2019"));
+        EXPECT_TRUE(w->CtrDOCTYPEHTML()->BodyText().contains(QStringLiteral("Which are even?")));
+        EXPECT_TRUE(w->m_sHintHTML.contains(QStringLiteral("Halve")));
+        EXPECT_TRUE(w->m_sExplanationHTML.contains(QStringLiteral("Two divides")));
+        ASSERT_EQ(w->rows().size(), 3);
+        const QStringList texts = { QStringLiteral("Two"), QStringLiteral("Three"), QStringLiteral("Four") };
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(w->rows().at(i).txtAnswerText->text(), texts.at(i));
+            EXPECT_EQ(w->rows().at(i).txtAnswerID->text(), QString::number(31 + i));
+            EXPECT_EQ(w->rows().at(i).chkAnswerMultiple->isChecked(), i != 1);
+        }
+    };
+
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->grid()->setRow(1);
+    w->ExecuteAction(action::INT_EDIT, -1);
+    check("grid row");
+
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->txtQueID()->setText(QStringLiteral("7"));
+    w->ExecuteAction(frmQuestionEntry::kEditByNumber, -1);
+    check("number");
+}
+
+TEST_F(QuestionEntry, BlankAnswersOpenAsOneRowPerPart)
+{
+    addQuestion(5, 1, QStringLiteral("Fill ___ and ___ and ___"), QString(), 6);
+    addAnswer(1, 5, QStringLiteral("red#green#blue"), 1);
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->grid()->setRow(1);
+    w->ExecuteAction(action::INT_EDIT, -1);
+    EXPECT_EQ(BlankCount, 3);
+    EXPECT_EQ(w->txtmtp()->text(), QStringLiteral("3"));
+    ASSERT_EQ(w->rows().size(), 3);
+    EXPECT_EQ(w->rows().at(2).txtAnswerText->text(), QStringLiteral("blue"));
+    EXPECT_EQ(w->rows().at(2).lblAnswer->text(), QStringLiteral("Fill in the blank :3"));
+}
+
+TEST_F(QuestionEntry, OpeningByNumberChecksTheNumberAndTheRights)
+{
+    addQuestion(1, 1, QStringLiteral("Maths question"));
+    addQuestion(2, 2, QStringLiteral("Art question"));
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_LIST, -1);
+
+    struct Case
+    {
+        const char* what;
+        int admin;
+        int canEdit;
+        const char* allowed;
+        const char* number;
+        const char* message;
+        int mode;
+    };
+    const Case cases[] = {
+        { "unknown number", 1, 0, "", "999", "No record found with given Question Number.", action::MODE_LIST },
+        { "forbidden subject", 0, 1, "1", "2", "No record found with given Question Number.", action::MODE_LIST },
+        { "no edit right", 0, 0, "1", "1", "Quizloom will not allow to edit question.Please contact to administrator.",
+            action::MODE_LIST },
+        { "allowed", 0, 1, "1", "1", "", action::MODE_EDIT },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentUserIsAdmin = c.admin;
+        UserCanEdit = c.canEdit;
+        AllowedSubjectIds = QLatin1String(c.allowed);
+        w->ExecuteAction(action::INT_LIST, -1);
+        dialogs->clear();
+        w->txtQueID()->setText(QLatin1String(c.number));
+        w->ExecuteAction(frmQuestionEntry::kEditByNumber, -1);
+        if (*c.message) {
+            ASSERT_GE(dialogs->count(), 1);
+            EXPECT_EQ(dialogs->asked().first().text, QLatin1String(c.message));
+        } else {
+            EXPECT_EQ(dialogs->count(), 0);
+        }
+        EXPECT_EQ(w->mode(), c.mode);
+    }
+}
+
+// --- commands ------------------------------------------------------------------------------------------
+
+TEST_F(QuestionEntry, DeleteNeedsTheRight)
+{
+    addQuestion(1, 1, QStringLiteral("Keep me"));
+    CurrentUserIsAdmin = 0;
+    UserCanDelete = 0;
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->grid()->setRow(1);
+    dialogs->clear();
+    w->ExecuteAction(action::INT_DELETE, -1);
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text,
+        QStringLiteral("Quizloom will not allow to delete question.Please contact to administrator."));
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 1);
+}
+
+TEST_F(QuestionEntry, DeleteLeavesQuestionsUsedInTests)
+{
+    for (int i = 1; i <= 3; ++i)
+        addQuestion(i, 1, QStringLiteral("Question %1").arg(i));
+    addQuestion(112, 2, QStringLiteral("Used elsewhere"), QStringLiteral("2025-01-01 00:00:00"));
+    exec(QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName) VALUES (1, 'Unit Test')"));
+    exec(QStringLiteral("INSERT INTO T_CustomTestQues (ID, CustomTestID, QuestionID) VALUES (1, 1, 2), (2, 1, 112)"));
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->grid()->setRow(1);
+    w->grid()->setRowSel(3); // questions 3, 2, 1
+    dialogs->clear();
+    dialogs->answer(6); // delete_confirm: Yes
+    w->ExecuteAction(action::INT_DELETE, -1);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("The test Unit Test used some of the selected questions.")));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Rest of the questions deleted successfully.")));
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 2);
+    EXPECT_EQ(count(QStringLiteral("CC_Question"), QStringLiteral("QuestionID IN (2, 112)")), 2);
+}
+
+TEST_F(QuestionEntry, LeavingUnsavedChangesAsks)
+{
+    for (int code : { 27, action::INT_CLOSE }) {
+        SCOPED_TRACE(code);
+        frmQuestionEntry* w = open();
+        w->ExecuteAction(action::INT_ADD, -1);
+        w->rows().at(0).txtAnswerText->setText(QStringLiteral("typed"));
+        ASSERT_TRUE(w->IsDirty());
+        dialogs->clear();
+        dialogs->answer(7); // save_confirm: No
+        if (code == 27)
+            w->Form_KeyPress(27);
+        else
+            w->ExecuteAction(action::INT_CLOSE, -1);
+        ASSERT_GE(dialogs->count(), 1);
+        EXPECT_EQ(dialogs->asked().first().text, msg("Common", "save_confirm"));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmQuestionEntry")));
+    }
+}
+
+TEST_F(QuestionEntry, AddStartsANewQuestionUnderTheChosenParents)
+{
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->cboBoard()->setListIndex(1);
+    w->cboClass()->setListIndex(0);
+    w->cboSubject()->setListIndex(0);
+    w->ExecuteAction(action::INT_ADD, -1);
+    EXPECT_EQ(w->mode(), action::MODE_ADD);
+    EXPECT_FALSE(w->frListView()->isVisibleTo(w));
+    EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+    EXPECT_EQ(w->cboQuestionMarks()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->rows().size(), 4);
+    EXPECT_FALSE(w->IsDirty());
+}
+
+TEST_F(QuestionEntry, ListingWithRefusedChangesStaysOnTheEntryFace)
+{
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_ADD, -1);
+    w->rows().at(0).txtAnswerText->setText(QStringLiteral("typed"));
+    dialogs->clear();
+    dialogs->answer(6); // save_confirm: Yes; the save is refused
+    EXPECT_EQ(w->ExecuteAction(action::INT_LIST, -1), CatalogueForm::kSaveRefused);
+    EXPECT_EQ(w->mode(), action::MODE_ADD);
+    EXPECT_TRUE(w->IsDirty());
+    EXPECT_FALSE(w->frListView()->isVisibleTo(w));
+}
+
+TEST_F(QuestionEntry, QuestionTypeDialogOpensByNameWithItsListsFilled)
+{
+    Forms::registerFactory(QStringLiteral("frmQuestionType"), [] { return new frmQuestionType(); });
+    frmQuestionEntry* w = open();
+    QStringList shown;
+    int categories = -1;
+    core::setModalDriver([&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* types = qobject_cast<frmQuestionType*>(&d))
+            categories = types->CBOQuestionCategory()->ListCount();
+        d.reject();
+    });
+    w->lblNewQuestionType_Click();
+    core::clearModalDriver();
+    EXPECT_EQ(shown, QStringList { QStringLiteral("frmQuestionType") });
+    EXPECT_EQ(categories, 14); // the built-in types, as the dialog's last fill leaves them
+    EXPECT_GE(w->cboAnswerType()->ListCount(), 14);
+}
