@@ -159,7 +159,7 @@ void GetQuestionTypeLists(const QString& questionIds)
         return;
     for (const QString& type : types.split(QLatin1Char(','))) {
         const qint64 id = type.toLongLong();
-        CurrentAnswerType = GetQuestionTypeID1(id);
+        CurrentAnswerType = static_cast<int>(GetQuestionTypeID1(id));
         (IsObjectiveType(id, CurrentAnswerType) ? ObjectiveTypeIDList : SubjectiveTypeIDList)
             += type + QLatin1Char(',');
     }

@@ -8,6 +8,8 @@
 // Id lists, given and answered, are decimal ids joined by "," without a trailing comma. The
 // distinct readers answer in ascending order, which becomes the order of the paper's groups.
 
+#include "core/Globals.h"
+
 #include <QString>
 
 namespace modMainModule {
@@ -15,8 +17,6 @@ namespace modMainModule {
 // The question types of the last set GetQuestionTypeLists classified, each id followed by ",".
 inline QString ObjectiveTypeIDList;
 inline QString SubjectiveTypeIDList;
-// The base answer type (QuestionTypeID1) of the question type in hand.
-inline qint64 CurrentAnswerType = 0;
 
 QString GetQuestionTypeName(qint64 questionTypeId);
 // The name of the built-in type a type behaves as (its own name for a built-in type).
