@@ -3,6 +3,8 @@
 // Process-wide state of the custom-test builder, read by the selection dialogs, the manual picker
 // and the template editor as well as by the builder and its store.
 
+#include "core/Globals.h" // QuestionEditedFlag
+
 #include <QString>
 
 namespace modMainModule {
@@ -12,7 +14,6 @@ inline QString SelectedLevelList; // the QuestionLevelIDs chosen
 inline QString ExcludedQuestionIDList; // questions of earlier tests a new test must not take
 inline int CurrentTestTypeID = 0; // TestTypeID of the test open in the builder, 0 for a new one
 inline double TestDurationTotal = 0; // minutes: the durations of the questions of the test being written
-inline int QuestionEditedFlag = 0; // 1 while a picker's question is being edited in question entry
 inline bool SelectionHostIsTestBuilder = false; // the builder loaded after the template editor
 inline bool TemplateHasTopics = false; // an applied template has topics
 inline QString TemplateChapterIDList;
