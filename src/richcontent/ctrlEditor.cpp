@@ -18,6 +18,7 @@
 #include "richcontent/HtmlReader.h"
 #include "richcontent/HtmlWriter.h"
 #include "richcontent/TextResources.h"
+#include "richcontent/frmFind.h"
 #include "richcontent/frmPaint.h"
 #include "richcontent/frmTable.h"
 
@@ -493,6 +494,10 @@ void ctrlEditor::imgActionOver_Click(int Index)
             DHTMLEdit1->cut();
         } else if (tag == QLatin1String("Copy")) {
             DHTMLEdit1->copy();
+        } else if (tag == QLatin1String("Find")) {
+            frmFind dialog(DHTMLEdit1, window());
+            platform::ArrowCursor arrow;
+            core::runModal(dialog);
         } else if (tag == QLatin1String("InsertImage")) {
             insertPicture();
         } else if (tag == QLatin1String("Superscript")) {
@@ -524,8 +529,7 @@ void ctrlEditor::imgActionOver_Click(int Index)
         } else if (tag == QLatin1String("SplitCells")) {
             tableCommand(cmd::SplitCell);
         }
-        // JustifyAlign, SpellCheck and InsertLine send nothing; Paste and Find are the
-        // editing area's own (its keys and context menu).
+        // JustifyAlign, SpellCheck and InsertLine send nothing.
         QCoreApplication::processEvents();
     } catch (const std::exception& e) {
         modMainModule::ReportError(QStringLiteral("ctrlEditor - imgActionOver_Click"), e);

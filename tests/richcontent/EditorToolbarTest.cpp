@@ -11,6 +11,7 @@
 #include "richcontent/frmTable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -293,6 +294,30 @@ TEST_F(ToolbarTest, InsertImageFromTheFileDialog)
     EXPECT_EQ(body(), QStringLiteral("\r\n<P>a<IMG src=\"%1\" align=absMiddle></P>").arg(picture));
 }
 
+TEST_F(ToolbarTest, FindSelectsTheNextOccurrenceAndGoesRound)
+{
+    load(QStringLiteral("<p>one Two one two</p>"));
+    QStringList selected;
+    core::setModalDriver([&](QDialog& d) {
+        ASSERT_EQ(d.objectName(), QStringLiteral("frmFind"));
+        d.findChild<QLineEdit*>(QStringLiteral("txtFind"))->setText(QStringLiteral("two"));
+        auto* next = d.findChild<QPushButton*>(QStringLiteral("cmdFindNext"));
+        for (int i = 0; i < 3; ++i) {
+            next->click();
+            const QTextCursor c = editor->designEditor()->textCursor();
+            selected << QStringLiteral("%1:%2").arg(c.selectionStart()).arg(c.selectedText());
+        }
+        d.findChild<QCheckBox*>(QStringLiteral("chkMatchCase"))->setChecked(true);
+        d.findChild<QLineEdit*>(QStringLiteral("txtFind"))->setText(QStringLiteral("TWO"));
+        next->click();
+        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    click({ Btn::BtnFind });
+    EXPECT_EQ(selected, (QStringList { QStringLiteral("4:Two"), QStringLiteral("12:two"), QStringLiteral("4:Two") }));
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("The text was not found."));
+}
+
 // --- table commands -----------------------------------------------------------------------------------
 
 const QString kTable = QStringLiteral("<p>before</p><table border=1><tbody><tr><td>a1</td><td>b1</td></tr>"
@@ -571,6 +596,45 @@ TEST_F(TableDialogTest, DigitsOnlyInTheNumberBoxes)
         QApplication::sendEvent(rows, &press);
     }
     EXPECT_EQ(rows->text(), QStringLiteral("12"));
+}
+
+// What a user does in a chapter summary: a bold word, a red word, a bulleted line and a table
+// from the dialog; saved and reopened, the text stays as it was saved.
+TEST_F(TableDialogTest, FormattedSummaryIsSavedAndReopened)
+{
+    load(QStringLiteral("<p>Photosynthesis makes sugar</p>"), QStringLiteral("Photosynthesis"));
+    click({ Btn::BtnBold });
+    select(QStringLiteral("sugar"));
+    dialogs.chooseColor(QColor(255, 0, 0));
+    click({ Btn::BtnForeColor });
+    QTextCursor end = editor->designEditor()->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertBlock();
+    end.insertText(QStringLiteral("light"), QTextCharFormat());
+    editor->designEditor()->setTextCursor(end);
+    click({ Btn::BtnBullets });
+    end.movePosition(QTextCursor::End);
+    end.insertBlock();
+    editor->designEditor()->setTextCursor(end);
+    click({ Btn::BtnBullets });
+    drive([](frmTable& d) { button(d, "OkCmd")->click(); });
+    click({ Btn::BtnAddTable });
+
+    const QString saved = editor->Text();
+    for (const QString& piece :
+        { QStringLiteral("<P><STRONG>Photosynthesis</STRONG> makes <FONT color=#ff0000>sugar</FONT></P>"),
+            QStringLiteral("<UL>\r\n<LI>light</LI></UL>"), QStringLiteral("<TABLE border=\"1\"") })
+        EXPECT_TRUE(saved.contains(piece)) << piece.toStdString() << "\nin " << saved.toStdString();
+    EXPECT_EQ(saved.count(QStringLiteral("<TR>")), 4);
+    editor->setText(saved);
+    const QString reopened = editor->Text();
+    QString expected = saved;
+    expected.replace(QStringLiteral("<TABLE border=\"1\" cellpadding=\"2\" cellspacing=\"0\""),
+        QStringLiteral("<TABLE border=1 cellpadding=2 cellspacing=0"));
+    expected.replace(QStringLiteral("bordercolor=\"#808080\""), QStringLiteral("bordercolor=#808080"));
+    EXPECT_EQ(reopened, expected);
+    editor->setText(reopened);
+    EXPECT_EQ(editor->Text(), reopened);
 }
 
 // --- equation editor ---------------------------------------------------------------------------------
