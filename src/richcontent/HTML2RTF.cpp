@@ -224,6 +224,10 @@ private:
 
     void linkTag(const QString& t)
     {
+        // Only an anchor is a link the reader should see: the style sheet LINK of a flash card
+        // names a file, not text.
+        if (!t.startsWith(QLatin1String("<A ")))
+            return;
         const int href = int(t.indexOf(QLatin1String("HREF=")));
         if (href < 0)
             return;
