@@ -707,6 +707,13 @@ QString HtmlWriter::writeBody(const QTextDocument* document)
     return Writer(document).body();
 }
 
+QTextCharFormat HtmlWriter::blockBaseline(int headingLevel, bool preformatted)
+{
+    if (headingLevel >= 1 && headingLevel <= 6)
+        return baselines().heading[headingLevel];
+    return preformatted ? baselines().pre : QTextCharFormat();
+}
+
 QString HtmlWriter::plainText(const QTextDocument* document)
 {
     QString text = document->toPlainText();

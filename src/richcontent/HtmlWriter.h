@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QTextCharFormat;
 class QTextDocument;
 
 namespace richcontent {
@@ -19,6 +20,9 @@ public:
     static QString writeBody(const QTextDocument* document);
     // The text a reader sees: paragraphs and breaks as CR LF, pictures left out.
     static QString plainText(const QTextDocument* document);
+    // The character format a heading (level 1 to 6) or a preformatted block has of itself, which
+    // the writer leaves out of the FONT and STRONG tags; an empty format for any other block.
+    static QTextCharFormat blockBaseline(int headingLevel, bool preformatted);
 };
 
 } // namespace richcontent

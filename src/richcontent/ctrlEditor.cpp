@@ -1,20 +1,29 @@
 #include "richcontent/ctrlEditor.h"
 
 #include "core/Alert.h"
+#include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/Modal.h"
+#include "core/Programs.h"
+#include "core/SystemInfo.h"
 #include "core/Texts.h"
 #include "platform/ClickableImage.h"
+#include "platform/Dialogs.h"
 #include "platform/DisplayInfo.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "richcontent/EditorCommands.h"
 #include "richcontent/HtmlReader.h"
 #include "richcontent/HtmlWriter.h"
 #include "richcontent/TextResources.h"
+#include "richcontent/frmFind.h"
 #include "richcontent/frmPaint.h"
+#include "richcontent/frmTable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -87,10 +96,6 @@ constexpr int kHiddenButton = 24; // InsertLine lies outside the rows and is nev
 // The upper row from left to right; -1 marks a separator line.
 const int kRow1[] = { 13, 14, 15, -1, 16, 17, 18, 19, 20, 21, 22, -1, 23, 25, 26, 27, 28, 29, -1, 30, 31, 32, 33, 34,
     35, 36, 37, -1, 12, 11 };
-
-// The block formats the writer knows, offered in the style combo.
-const char* const kBlockFormats[] = { "Normal", "Formatted", "Heading 1", "Heading 2", "Heading 3", "Heading 4",
-    "Heading 5", "Heading 6", "Numbered List", "Bulleted List" };
 
 constexpr int kButtonSize = 330; // twips
 constexpr int kRow1Top = 120;
@@ -230,6 +235,15 @@ void ctrlEditor::buildToolbar()
     cboFontSize = new QComboBox(this);
     cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
     cboFontSize->setGeometry(platform::twRect(3690, kRow2Top, 600, kButtonSize));
+    for (QComboBox* combo : { cboStyle, cboFont, cboFontSize }) {
+        combo->setFocusPolicy(Qt::StrongFocus);
+        combo->installEventFilter(this);
+    }
+    // Only a user's choice formats the text: the entries the control chooses itself when a
+    // document loads would otherwise turn the first paragraph into "Normal".
+    connect(cboStyle, &QComboBox::activated, this, [this] { cboStyle_Click(); });
+    connect(cboFont, &QComboBox::activated, this, [this] { cboFont_Click(); });
+    connect(cboFontSize, &QComboBox::activated, this, [this] { cboFontSize_Click(); });
     left = 4380;
     for (int index = 0; index <= 10; ++index) {
         place(index, left, kRow2Top);
@@ -310,8 +324,7 @@ void ctrlEditor::DHTMLEdit1_DocumentComplete()
             if (m_currentView == ViewNone)
                 m_currentView = ViewDesign;
             cboStyle->clear();
-            for (const char* name : kBlockFormats)
-                cboStyle->addItem(QLatin1String(name));
+            cboStyle->addItems(richcontent::EditorCommands::blockFormatNames());
             cboFontSize->setCurrentIndex(-1);
         }
         if (cboStyle->count() > 0)
@@ -425,11 +438,13 @@ void ctrlEditor::setDesignView()
 
 void ctrlEditor::imgActionOver_Click(int Index)
 {
+    namespace cmd = richcontent::EditorCommands;
     try {
         platform::WaitCursor wait;
         if (Index < 0 || Index >= ButtonCount)
             throw platform::Error(9, QStringLiteral("Subscript out of range"));
         m_lastButton = Index;
+        updateToolbarState(Index);
         const QString tag = buttonTag(Index);
         if (tag == QLatin1String("DesignView")) {
             if (m_currentView == ViewDesign)
@@ -447,9 +462,218 @@ void ctrlEditor::imgActionOver_Click(int Index)
             Q_EMIT PreviewClick(btn);
         } else if (tag == QLatin1String("MSPaint")) {
             OpenMSpaint();
+        } else if (tag == QLatin1String("Bold")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::Bold);
+        } else if (tag == QLatin1String("Italic")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::Italic);
+        } else if (tag == QLatin1String("UnderLine")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::Underline);
+        } else if (tag == QLatin1String("LeftAlign")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::JustifyLeft);
+        } else if (tag == QLatin1String("CenterAlign")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::JustifyCenter);
+        } else if (tag == QLatin1String("RightAlign")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::JustifyRight);
+        } else if (tag == QLatin1String("Numbers")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::OrderList);
+        } else if (tag == QLatin1String("Bullets")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::UnorderList);
+        } else if (tag == QLatin1String("DecreaseIndent")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::Outdent);
+        } else if (tag == QLatin1String("IncreaseIndent")) {
+            ExecAndUpdateToolbar_Standard(tag, cmd::Indent);
+        } else if (tag == QLatin1String("ForeColor")) {
+            colorCommand(cmd::ForeColor);
+        } else if (tag == QLatin1String("BackColor")) {
+            colorCommand(cmd::BackColor);
+        } else if (tag == QLatin1String("Undo")) {
+            DHTMLEdit1->undo();
+        } else if (tag == QLatin1String("Redo")) {
+            DHTMLEdit1->redo();
+        } else if (tag == QLatin1String("Cut")) {
+            DHTMLEdit1->cut();
+        } else if (tag == QLatin1String("Copy")) {
+            DHTMLEdit1->copy();
+        } else if (tag == QLatin1String("Find")) {
+            frmFind dialog(DHTMLEdit1, window());
+            platform::ArrowCursor arrow;
+            core::runModal(dialog);
+        } else if (tag == QLatin1String("InsertImage")) {
+            insertPicture();
+        } else if (tag == QLatin1String("Superscript")) {
+            ExecAndUpdateToolbarButton11(QStringLiteral("SuperScript"), QStringLiteral("Superscript"));
+        } else if (tag == QLatin1String("Subscript")) {
+            ExecAndUpdateToolbarButton11(QStringLiteral("SubScript"), QStringLiteral("Subscript"));
+        } else if (tag == QLatin1String("Strikethrough")) {
+            ExecAndUpdateToolbarButton11(QStringLiteral("StrikeThrough"), QStringLiteral("StrikeThrough"));
+        } else if (tag == QLatin1String("EquEditor")) {
+            OpenEquEditor();
+        } else if (tag == QLatin1String("AddTable")) {
+            if (InsertTable()) {
+                QTextCursor cursor = DHTMLEdit1->textCursor();
+                richcontent::EditorCommands::insertTable(cursor, richcontent::InsertTableParam);
+                DHTMLEdit1->setTextCursor(cursor);
+            }
+        } else if (tag == QLatin1String("InsertRows")) {
+            tableCommand(cmd::InsertRow);
+        } else if (tag == QLatin1String("InsertColumns")) {
+            tableCommand(cmd::InsertColumn);
+        } else if (tag == QLatin1String("InsertCells")) {
+            tableCommand(cmd::InsertCell);
+        } else if (tag == QLatin1String("DeleteCells")) {
+            tableCommand(cmd::DeleteCells);
+        } else if (tag == QLatin1String("DeleteRows")) {
+            tableCommand(cmd::DeleteRows);
+        } else if (tag == QLatin1String("DeleteColumns")) {
+            tableCommand(cmd::DeleteColumns);
+        } else if (tag == QLatin1String("SplitCells")) {
+            tableCommand(cmd::SplitCell);
         }
+        // JustifyAlign, SpellCheck and InsertLine send nothing.
+        QCoreApplication::processEvents();
     } catch (const std::exception& e) {
         modMainModule::ReportError(QStringLiteral("ctrlEditor - imgActionOver_Click"), e);
+    }
+}
+
+void ctrlEditor::execCommand(int command, const QString& argument)
+{
+    QTextCursor cursor = DHTMLEdit1->textCursor();
+    richcontent::EditorCommands::exec(cursor, command, argument);
+    // The cursor carries the format of what is typed next.
+    DHTMLEdit1->setTextCursor(cursor);
+}
+
+void ctrlEditor::ExecAndUpdateToolbar_Standard(const QString& name, int command)
+{
+    Q_UNUSED(name);
+    try {
+        if (command != 0)
+            execCommand(command);
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - ExecAndUpdateToolbar_Standard"), e);
+    }
+}
+
+void ctrlEditor::ExecAndUpdateToolbarButton11(const QString& Button, const QString& Command)
+{
+    if (Button.isEmpty() || Command.isEmpty())
+        return;
+    try {
+        QTextCursor cursor = DHTMLEdit1->textCursor();
+        richcontent::EditorCommands::execDocumentCommand(cursor, Command);
+        DHTMLEdit1->setTextCursor(cursor);
+    } catch (...) {
+        // Document commands pass over their errors.
+    }
+}
+
+void ctrlEditor::tableCommand(int command)
+{
+    try {
+        QTextCursor cursor = DHTMLEdit1->textCursor();
+        if (!richcontent::EditorCommands::isEnabled(cursor, command))
+            return;
+        richcontent::EditorCommands::exec(cursor, command);
+        DHTMLEdit1->setTextCursor(cursor);
+    } catch (...) {
+        // Table commands pass over their errors.
+    }
+}
+
+QString ctrlEditor::ColorToHTML(qint64 color)
+{
+    const QString hex = QStringLiteral("%1").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+    return QLatin1Char('#') + hex.mid(4, 2) + hex.mid(2, 2) + hex.mid(0, 2);
+}
+
+void ctrlEditor::colorCommand(int command)
+{
+    const std::optional<QColor> chosen = dialogs::getColor(this, QColor(0, 0, 0));
+    // A cancelled dialog applies nothing (not black).
+    if (!chosen)
+        return;
+    const qint64 number = qint64(chosen->red()) | qint64(chosen->green()) << 8 | qint64(chosen->blue()) << 16;
+    execCommand(command, ColorToHTML(number));
+}
+
+void ctrlEditor::insertPicture()
+{
+    const QString path = dialogs::getOpenFileName(this, QStringLiteral("Picture"), imagesFolder(),
+        QStringLiteral("Pictures (*.gif *.jpg *.jpeg *.bmp *.png);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QTextImageFormat picture;
+    picture.setName(richcontent::HtmlReader::normalisePicturePath(path, imagesFolder()));
+    DHTMLEdit1->textCursor().insertImage(picture);
+}
+
+void ctrlEditor::cboStyle_Click()
+{
+    try {
+        QTextCursor cursor = DHTMLEdit1->textCursor();
+        if (richcontent::EditorCommands::isEnabled(cursor, richcontent::EditorCommands::BlockFormat))
+            execCommand(richcontent::EditorCommands::BlockFormat, cboStyle->currentText());
+    } catch (...) {
+    }
+}
+
+void ctrlEditor::cboFont_Click()
+{
+    try {
+        if (!m_initialised)
+            return;
+        const int index = cboFont->currentIndex();
+        if (index >= 0 && index < m_fontNames.size()
+            && richcontent::EditorCommands::isEnabled(DHTMLEdit1->textCursor(), richcontent::EditorCommands::FontName))
+            execCommand(richcontent::EditorCommands::FontName, m_fontNames.at(index));
+    } catch (...) {
+    }
+}
+
+void ctrlEditor::cboFontSize_Click()
+{
+    try {
+        if (!m_initialised || cboFontSize->currentIndex() < 0)
+            return;
+        execCommand(richcontent::EditorCommands::FontSize, QString::number(cboFontSize->currentIndex() + 1));
+    } catch (...) {
+    }
+}
+
+bool ctrlEditor::InsertTable()
+{
+    QWidget* main = Forms::find(QStringLiteral("mdiMain"));
+    if (!main)
+        main = window();
+    frmTable dialog(main);
+    CenterForm(&dialog, main);
+    // The dialog is answered with the arrow, whatever the toolbar command holds.
+    platform::ArrowCursor arrow;
+    const int result = core::runModal(dialog);
+    return result == QDialog::Accepted && !dialog.Cancelled();
+}
+
+void ctrlEditor::OpenEquEditor()
+{
+    try {
+        const QString command = core::programCommand(QStringLiteral("EquationEditor"));
+        const QString program = core::programExecutable(command);
+        if (program.isEmpty()) {
+            modMainModule::ShowAlert(QString(), -1,
+                modMainModule::GetMessageText(QStringLiteral("Editor"), QStringLiteral("MSEqEditor_missing")), 64,
+                modMainModule::ActiveFormTitle);
+        } else if (mdlAPI::IsProcessRunning(program)) {
+            modMainModule::ShowAlert(QString(), -1,
+                QStringLiteral("Another instance of equation editor is already running. Please use that instance."), 64,
+                modMainModule::ActiveFormTitle);
+        } else if (!core::startProgram(command)) {
+            modMainModule::ShowAlert(QString(), -1,
+                modMainModule::GetMessageText(QStringLiteral("Editor"), QStringLiteral("MSEqEditor_missing")), 64,
+                modMainModule::ActiveFormTitle);
+        }
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - OpenEquEditor"), e);
     }
 }
 
@@ -476,6 +700,58 @@ void ctrlEditor::OpenMSpaint()
 bool ctrlEditor::isLatched(int index) const
 {
     return m_latched.split(QLatin1Char('#'), Qt::SkipEmptyParts).contains(buttonTag(index));
+}
+
+void ctrlEditor::showLook(int index, bool over)
+{
+    imgAction[size_t(index)]->setVisible(!over);
+    imgActionOver[size_t(index)]->setVisible(over);
+}
+
+void ctrlEditor::setLatched(int index, bool latched)
+{
+    const QString tag = buttonTag(index);
+    QStringList tags = m_latched.split(QLatin1Char('#'), Qt::SkipEmptyParts);
+    tags.removeAll(tag);
+    if (latched)
+        tags.append(tag);
+    m_latched = tags.isEmpty() ? QString() : tags.join(QLatin1Char('#')) + QLatin1Char('#');
+    showLook(index, latched);
+}
+
+void ctrlEditor::updateToolbarState(int index)
+{
+    // Groups whose buttons release each other: alignment (a radio group) and the two pairs.
+    static const std::array<int, 4> alignment { BtnLeftAlign, BtnCenterAlign, BtnRightAlign, BtnJustifyAlign };
+    auto partner = [](int i) {
+        switch (i) {
+        case BtnNumbers:
+            return int(BtnBullets);
+        case BtnBullets:
+            return int(BtnNumbers);
+        case BtnSuperscript:
+            return int(BtnSubscript);
+        case BtnSubscript:
+            return int(BtnSuperscript);
+        default:
+            return -1;
+        }
+    };
+    bool& flag = m_toggle[size_t(index)];
+    if (index == BtnBold || index == BtnItalic || index == BtnUnderLine || index == BtnStrikethrough) {
+        flag = !flag;
+        setLatched(index, flag);
+    } else if (std::find(alignment.begin(), alignment.end(), index) != alignment.end()) {
+        flag = !flag;
+        for (int other : alignment)
+            setLatched(other, other == index);
+    } else if (const int other = partner(index); other >= 0) {
+        flag = !flag;
+        setLatched(index, flag);
+        setLatched(other, false);
+    } else if (index != kHiddenButton) {
+        showLook(index, false);
+    }
 }
 
 void ctrlEditor::MouseOverEffect(int index, const QString& controlName)
@@ -654,6 +930,15 @@ void ctrlEditor::mouseMoveEvent(QMouseEvent* e)
 
 bool ctrlEditor::eventFilter(QObject* watched, QEvent* e)
 {
+    if ((watched == cboStyle || watched == cboFont || watched == cboFontSize)
+        && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        auto* combo = static_cast<QComboBox*>(watched);
+        QPalette pal = combo->palette();
+        const QColor colour = e->type() == QEvent::FocusIn ? QColor(255, 255, 208) : QColor(Qt::white);
+        pal.setColor(QPalette::Base, colour);
+        pal.setColor(QPalette::Button, colour);
+        combo->setPalette(pal);
+    }
     if (watched == DHTMLEdit1->viewport() && e->type() == QEvent::MouseButtonPress)
         MouseOverEffect(0, QStringLiteral("DHTMLEdit1"));
     return QWidget::eventFilter(watched, e);

@@ -25,10 +25,47 @@ class ctrlEditor : public QWidget
     Q_OBJECT
 public:
     static constexpr int ButtonCount = 38;
-    // Toolbar buttons the host contract names.
-    static constexpr int BtnDesignView = 13;
-    static constexpr int BtnCodeView = 14;
-    static constexpr int BtnPreview = 15;
+    // Toolbar buttons by index.
+    enum Button {
+        BtnBold = 0,
+        BtnItalic = 1,
+        BtnUnderLine = 2,
+        BtnLeftAlign = 3,
+        BtnCenterAlign = 4,
+        BtnRightAlign = 5,
+        BtnJustifyAlign = 6,
+        BtnNumbers = 7,
+        BtnBullets = 8,
+        BtnDecreaseIndent = 9,
+        BtnIncreaseIndent = 10,
+        BtnForeColor = 11,
+        BtnBackColor = 12,
+        BtnDesignView = 13,
+        BtnCodeView = 14,
+        BtnPreview = 15,
+        BtnUndo = 16,
+        BtnRedo = 17,
+        BtnCut = 18,
+        BtnCopy = 19,
+        BtnPaste = 20,
+        BtnFind = 21,
+        BtnSpellCheck = 22,
+        BtnInsertImage = 23,
+        BtnInsertLine = 24,
+        BtnSuperscript = 25,
+        BtnSubscript = 26,
+        BtnStrikethrough = 27,
+        BtnEquEditor = 28,
+        BtnMSPaint = 29,
+        BtnAddTable = 30,
+        BtnInsertRows = 31,
+        BtnInsertColumns = 32,
+        BtnInsertCells = 33,
+        BtnDeleteCells = 34,
+        BtnDeleteRows = 35,
+        BtnDeleteColumns = 36,
+        BtnSplitCells = 37,
+    };
 
     // The current view.
     enum View { ViewNone = 0, ViewDesign = 1, ViewSource = 2, ViewPreview = 3 };
@@ -48,6 +85,10 @@ public:
 
     // Runs toolbar button Index as a click on it does.
     void imgActionOver_Click(int Index);
+    // The choices of the three combos, as choosing an entry runs them.
+    void cboStyle_Click();
+    void cboFont_Click();
+    void cboFontSize_Click();
     void loadImages();
     void loadToolTips();
     void ResetImages();
@@ -58,6 +99,16 @@ public:
     static QStringList FamilyNames(const QStringList& families);
     // Centres a window on another (or on the screen) and keeps it on the screen.
     static void CenterForm(QWidget* FrmChild, QWidget* FrmParent = nullptr);
+    // Shows the insert-table dialog over the main window; true when it was closed with OK.
+    bool InsertTable();
+    // Runs a named text command ("Superscript", "Subscript", "StrikeThrough") on the selection.
+    void ExecAndUpdateToolbarButton11(const QString& Button, const QString& Command);
+    // Sends a numbered editing command; 0 sends nothing. The name is not used.
+    void ExecAndUpdateToolbar_Standard(const QString& name, int command);
+    // Starts the equation editor named by [Programs] EquationEditor, unless one already runs.
+    void OpenEquEditor();
+    // A colour number (red in the lowest byte) as "#RRGGBB".
+    static QString ColorToHTML(qint64 color);
     void ClearCodeView();
     // Height of the editing area and the source view in twips; the control grows or shrinks with it.
     void setControlHeight(int pHeight);
@@ -81,6 +132,9 @@ public:
     int m_intMode = 0; // the host's screen mode; set by the flash-card window
 
     int currentView() const { return m_currentView; }
+    bool isLatched(int index) const;
+    // The latched buttons' tags, each followed by "#", in the order they were latched.
+    QString latchedList() const { return m_latched; }
     int lastButton() const { return m_lastButton; }
     QString buttonTag(int index) const;
     QTextEdit* designEditor() const { return DHTMLEdit1; }
@@ -115,8 +169,14 @@ private:
     void previewStep();
     void showPreviewCopy();
     void showView(int view);
-    bool isLatched(int index) const;
     QString imagesFolder() const;
+    void updateToolbarState(int index);
+    void setLatched(int index, bool latched);
+    void showLook(int index, bool over);
+    void execCommand(int command, const QString& argument = QString());
+    void colorCommand(int command);
+    void tableCommand(int command);
+    void insertPicture();
 
     std::array<platform::ClickableImage*, ButtonCount> imgAction {};
     std::array<platform::ClickableImage*, ButtonCount> imgActionOver {};
@@ -133,6 +193,7 @@ private:
     bool m_initialised = false;
     int m_lastButton = -1;
     QString m_latched; // tags of the latched buttons, each followed by "#"
+    std::array<bool, ButtonCount> m_toggle {}; // the toggle flags of the buttons that latch
     QStringList m_fontNames;
     bool m_settingText = false; // the control itself is filling a view: no Change
     bool m_sourceEdited = false; // the source text holds edits the document has not taken

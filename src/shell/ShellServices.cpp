@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QProcess>
 #include <QUrl>
 
 namespace shell {
@@ -14,11 +13,6 @@ DocumentOpener& openerSlot()
 {
     static DocumentOpener o;
     return o;
-}
-ProgramStarter& starterSlot()
-{
-    static ProgramStarter s;
-    return s;
 }
 bool g_endRequested = false;
 } // namespace
@@ -53,24 +47,6 @@ bool openDocument(const QString& path)
     if (platform::isTestMode())
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void setProgramStarter(ProgramStarter starter)
-{
-    starterSlot() = std::move(starter);
-}
-
-bool startProgram(const QString& command)
-{
-    if (starterSlot())
-        return starterSlot()(command);
-    if (platform::isTestMode())
-        return false;
-    QStringList args = QProcess::splitCommand(command);
-    if (args.isEmpty())
-        return false;
-    const QString program = args.takeFirst();
-    return QProcess::startDetached(program, args);
 }
 
 } // namespace shell

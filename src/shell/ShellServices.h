@@ -1,8 +1,8 @@
 #pragma once
 
-// What the shell's windows ask of the desktop: ending the program, opening a document and
-// starting a program (running a window modally is core's, core/Modal.h). Tests replace each of
-// them, so nothing waits for a person and nothing outside the test starts.
+// What the shell's windows ask of the desktop: ending the program and opening a document
+// (running a window modally and starting a program are core's, core/Modal.h and core/Programs.h).
+// Tests replace each of them, so nothing waits for a person and nothing outside the test starts.
 
 #include <QString>
 #include <functional>
@@ -18,10 +18,5 @@ void resetProgramEndRequest();
 using DocumentOpener = std::function<bool(const QString& path)>;
 void setDocumentOpener(DocumentOpener opener); // null restores the desktop's
 bool openDocument(const QString& path);
-
-// Starts a program without waiting for it; false when it could not start.
-using ProgramStarter = std::function<bool(const QString& command)>;
-void setProgramStarter(ProgramStarter starter); // null restores the real one
-bool startProgram(const QString& command);
 
 } // namespace shell

@@ -4,13 +4,13 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Modal.h"
+#include "core/Programs.h"
 #include "core/SystemInfo.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "core/modFileUtils.h"
 #include "platform/Error.h"
 #include "platform/ErrorText.h"
-#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "shell/ShellServices.h"
@@ -118,9 +118,7 @@ QString frmAbout::VersionText(int major, int minor, int revision)
 
 QString frmAbout::SystemInformationCommand()
 {
-    return platform::readIniValue(platform::programPath(QStringLiteral("quizloom.ini")), QStringLiteral("Programs"),
-        QStringLiteral("SystemInformation"))
-        .trimmed();
+    return core::programCommand(QStringLiteral("SystemInformation"));
 }
 
 void frmAbout::Form_Load()
@@ -224,6 +222,6 @@ void frmAbout::imgSysInfo_Click()
 void frmAbout::StartSysInfo()
 {
     const QString command = SystemInformationCommand();
-    if (command.isEmpty() || !shell::startProgram(command))
+    if (command.isEmpty() || !core::startProgram(command))
         ShowAlert(QString(), -1, QString(), 64, kUnavailable);
 }

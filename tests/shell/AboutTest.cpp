@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
 #include "core/Globals.h"
+#include "core/Programs.h"
 #include "platform/ClickableImage.h"
 #include "platform/ProgramFolder.h"
-#include "shell/ShellServices.h"
 #include "shell/frmAbout.h"
 
 #include <QFile>
@@ -70,7 +70,7 @@ TEST_P(SystemInformation, StartsTheSetUpProgramOrSaysItIsUnavailable)
         setSystemInformation(QLatin1String(c.command));
     loadMain();
     QStringList started;
-    shell::setProgramStarter([&](const QString& command) {
+    core::setProgramStarter([&](const QString& command) {
         started << command;
         return c.starts;
     });

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MD5.h"
 #include "core/Modal.h"
+#include "core/Programs.h"
 #include "core/Startup.h"
 #include "core/UserRights.h"
 #include "platform/Database.h"
@@ -64,7 +65,7 @@ void ShellTest::TearDown()
 {
     core::clearModalDriver();
     shell::setDocumentOpener(nullptr);
-    shell::setProgramStarter(nullptr);
+    core::setProgramStarter(nullptr);
     if (mdiMain* m = mdiMain::instance()) {
         m->UnloadChildForms();
         delete m;
