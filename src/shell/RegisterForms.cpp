@@ -3,6 +3,7 @@
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/RegisterCatalogueForms.h"
 #include "core/Forms.h"
+#include "richcontent/RegisterEquationForms.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
@@ -25,5 +26,6 @@ void RegisterForms()
     RegisterCatalogueForms();
     RegisterCardForms();
     RegisterAdminForms();
+    RegisterEquationForms();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
 }
