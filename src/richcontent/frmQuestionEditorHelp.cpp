@@ -48,8 +48,8 @@ QString frmQuestionEditorHelp::HelpText()
             line += QLatin1Char('.');
         if (keyword == QLatin1String("over")) {
             // Too long for one line: the rest goes under it, indented.
-            const qsizetype cut = line.lastIndexOf(QLatin1Char(' '), 80);
-            if (line.size() > 80 && cut > 0) {
+            const qsizetype cut = line.indexOf(QStringLiteral(", ")) + 1;
+            if (cut > 0) {
                 lines << line.left(cut) << QString(12, QLatin1Char(' ')) + line.mid(cut + 1);
                 continue;
             }
