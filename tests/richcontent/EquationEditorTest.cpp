@@ -459,3 +459,52 @@ TEST_F(EquationEditorTest, RegisteredByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EquationEditorTest, SaveImageKeptAsAFormulaThatIsRefusedLeavesTheWindowOpen)
+{
+    open();
+    chooseSubject(QStringLiteral("Physics"));
+    setText(QStringLiteral("a sup 2"));
+    const QString path = folder->file(QStringLiteral("kept.bmp"));
+    boxes.choosePath(path);
+    boxes.choosePath(QString());
+    boxes.answer(6); // keep it as a formula, but it has no name
+    window->mnuSave_Click();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(boxes.saw(QStringLiteral("Please enter Formula Name.")));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(rows(), 0);
+
+    // A cancelled dialog changes nothing.
+    modMainModule::PictureFileName = QStringLiteral("before");
+    boxes.choosePath(QString());
+    window->mnuSave_Click();
+    EXPECT_EQ(modMainModule::PictureFileName, QStringLiteral("before"));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(EquationEditorTest, CharacterMapIsStartedThroughTheSeam)
+{
+    open();
+    const QString program = folder->file(QStringLiteral("charmap"));
+    QFile exe(program);
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.close();
+    QFile ini(folder->file(QStringLiteral("quizloom.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(QStringLiteral("\n[Programs]\nCharacterMap=%1\n").arg(program).toUtf8());
+    ini.close();
+    QStringList started;
+    frmQuestionEditor::setProgramStarter([&](const QString& command) {
+        started << command;
+        return true;
+    });
+    window->cmdMoreCharaters_Click();
+    frmQuestionEditor::setProgramStarter(nullptr);
+    EXPECT_EQ(started, QStringList { program });
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+} // namespace
