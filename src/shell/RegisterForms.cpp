@@ -4,6 +4,7 @@
 #include "catalogue/RegisterCatalogueForms.h"
 #include "core/Forms.h"
 #include "questions/RegisterQuestionForms.h"
+#include "richcontent/RegisterEquationForms.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
@@ -28,6 +29,7 @@ void RegisterForms()
     RegisterCardForms();
     RegisterQuestionForms();
     RegisterAdminForms();
+    RegisterEquationForms();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
     Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });
 }
