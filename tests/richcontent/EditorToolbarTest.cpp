@@ -639,7 +639,7 @@ TEST_F(TableDialogTest, FormattedSummaryIsSavedAndReopened)
 
 // --- equation editor ---------------------------------------------------------------------------------
 
-class EquationEditorTest : public ToolbarTest
+class EquationButtonTest : public ToolbarTest
 {
 protected:
     void setEquationEditor(const QString& command)
@@ -660,7 +660,7 @@ protected:
     QTemporaryDir bin;
 };
 
-TEST_F(EquationEditorTest, MissingProgramGivesTheMessage)
+TEST_F(EquationButtonTest, MissingProgramGivesTheMessage)
 {
     QStringList started;
     core::setProgramStarter([&](const QString& c) {
@@ -679,7 +679,7 @@ TEST_F(EquationEditorTest, MissingProgramGivesTheMessage)
     EXPECT_TRUE(started.isEmpty());
 }
 
-TEST_F(EquationEditorTest, RunningProgramIsNotStartedAgainAndAnIdleOneIs)
+TEST_F(EquationButtonTest, RunningProgramIsNotStartedAgainAndAnIdleOneIs)
 {
     const QString running = program(QStringLiteral("eqn-running"));
     QProcess process;
