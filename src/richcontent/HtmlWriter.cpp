@@ -439,8 +439,10 @@ private:
                 attrs += QLatin1String(" width=") + QString::number(qRound(tf.width().rawValue()));
         }
         QString out = QLatin1String("<TABLE") + attrs + QLatin1Char('>');
+        // A caption's blanks collapse when it is read, as a browser shows them, even where it was
+        // read inside preformatted text.
         if (tf.hasProperty(htmlprop::TableCaption))
-            out += kCrLf + QLatin1String("<CAPTION>") + tf.stringProperty(htmlprop::TableCaption)
+            out += kCrLf + QLatin1String("<CAPTION>") + tf.stringProperty(htmlprop::TableCaption).simplified()
                 + QLatin1String("</CAPTION>");
         out += kCrLf + QLatin1String("<TBODY>");
         const QStringList rowAttrs = tf.property(htmlprop::TableRowAttributes).toStringList();

@@ -240,6 +240,8 @@ QList<CorpusCase> corpus()
         { "EmptyCellUnderAHeaderCell",
             QStringLiteral("<TABLE><TH><TABLE><TD></TD><TD>&nbsp;</TD><TD>x</TD><TD><H1></H1></TD><TD><P>"),
             { QStringLiteral("<TD>&nbsp;</TD>") + kCrLf + QStringLiteral("<TD>&nbsp;</TD>") } },
+        { "CaptionReadInsidePreformattedText", QStringLiteral("<PRE><TABLE><CAPTION> a  b <TH>x</TABLE></PRE>"),
+            { QStringLiteral("<CAPTION>a b</CAPTION>") } },
         { "TableInCaption",
             QStringLiteral("<TABLE><CAPTION>c<TABLE><TR><TD>in</TD></TR></TABLE></CAPTION><TR><TD>x</TD></TR></TABLE>"),
             { QStringLiteral("<TD>x</TD>") } },
