@@ -8,6 +8,7 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <algorithm>
 #include <cmath>
 
 namespace richcontent {
@@ -586,7 +587,12 @@ private:
     {
         QString out = QLatin1String("<IMG") + writeAttribute(QStringLiteral("src"), f.name(), true);
         const QString align = f.stringProperty(htmlprop::ImageAlign);
-        out += QLatin1String(" align=") + (align.isEmpty() ? QStringLiteral("absMiddle") : imageAlignText(align));
+        // A stored value is written as it was read; one that is not a plain word is quoted, or it
+        // could end the tag.
+        const QString value = align.isEmpty() ? QStringLiteral("absMiddle") : imageAlignText(align);
+        const bool word
+            = std::all_of(value.begin(), value.end(), [](QChar c) { return c.isLetter() && c.unicode() < 128; });
+        out += QLatin1String(" align=") + (word ? value : QLatin1Char('"') + value.toHtmlEscaped() + QLatin1Char('"'));
         if (f.hasProperty(htmlprop::ImageAttributes)) {
             out += f.stringProperty(htmlprop::ImageAttributes);
         } else {

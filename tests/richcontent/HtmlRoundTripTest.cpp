@@ -242,6 +242,8 @@ QList<CorpusCase> corpus()
             { QStringLiteral("<TD>&nbsp;</TD>") + kCrLf + QStringLiteral("<TD>&nbsp;</TD>") } },
         { "CaptionReadInsidePreformattedText", QStringLiteral("<PRE><TABLE><CAPTION> a  b <TH>x</TABLE></PRE>"),
             { QStringLiteral("<CAPTION>a b</CAPTION>") } },
+        { "PictureAlignThatIsNoWord", QStringLiteral("e<IMG src='g'align=&gt><IMG src=h align=\"a b\">"),
+            { QStringLiteral("<IMG src=\"g\" align=\"&gt;\">"), QStringLiteral("<IMG src=\"h\" align=\"a b\">") } },
         { "TableInCaption",
             QStringLiteral("<TABLE><CAPTION>c<TABLE><TR><TD>in</TD></TR></TABLE></CAPTION><TR><TD>x</TD></TR></TABLE>"),
             { QStringLiteral("<TD>x</TD>") } },
