@@ -953,6 +953,9 @@ bool frmQuestionEditor::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_picture1) {
+        // Only mouse events are read as such: the picture gets paint and other events too.
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress)
             Picture1_MouseDown(mouse->position().toPoint(), mouse->buttons());
