@@ -1196,15 +1196,26 @@ private:
             m_pendingItemValue = positiveNumber(n->attr("value"));
             // The item's own text makes its block; otherwise its first paragraph does, and the
             // paragraphs after that belong to the item without being items of their own.
-            const bool textFirst = !n->children.empty() && !isBlockish(n->children.front().get());
+            // Blanks before the first block make no text of their own.
+            const Node* first = nullptr;
+            for (const auto& child : n->children) {
+                if (!child->isText || !isBlankText(child->text)) {
+                    first = child.get();
+                    break;
+                }
+            }
+            const bool textFirst = first && !isBlockish(first);
+            // An item that opens with a nested list has no block of its own in Qt, which would lift
+            // the nested list to this item's level: give it an empty one.
+            const bool listFirst = first && !first->isText && isIn(first->name, { "ul", "ol" });
             int state = 0;
-            if (leaf || textFirst) {
+            if (leaf || textFirst || listFirst) {
                 state = newBlock({}, hasOwnAlign(n) || alignedBy(n->parent));
-                m_out.blocks.last().emptyItem = empty;
+                m_out.blocks.last().emptyItem = empty || listFirst;
             }
             openTag(n, name, state);
             // Qt leaves an empty item out: it gets a space, taken away again once loaded.
-            if (empty)
+            if (empty || listFirst)
                 m_html += QLatin1String("&nbsp;");
             bool itemMade = state > 0;
             const bool outerContinuation = m_continuation;

@@ -401,7 +401,9 @@ private:
             if (!stack.isEmpty() && stack.last().list == l) {
                 out += QLatin1String("</LI>") + kCrLf;
             } else {
-                if (!stack.isEmpty())
+                // A list after another one at the same level starts its own line, as a list
+                // after a paragraph does.
+                if (!out.isEmpty())
                     out += kCrLf;
                 out += openTag(l) + kCrLf;
                 stack.append({ l, indent });

@@ -244,6 +244,16 @@ QList<CorpusCase> corpus()
             { QStringLiteral("<CAPTION>a b</CAPTION>") } },
         { "PictureAlignThatIsNoWord", QStringLiteral("e<IMG src='g'align=&gt><IMG src=h align=\"a b\">"),
             { QStringLiteral("<IMG src=\"g\" align=\"&gt;\">"), QStringLiteral("<IMG src=\"h\" align=\"a b\">") } },
+        { "ItemOpeningWithANestedList", QStringLiteral("<LI><LI><UL>o"),
+            { QStringLiteral("<LI></LI>") + kCrLf + QStringLiteral("<LI>") + kCrLf + QStringLiteral("<UL>") + kCrLf
+                + QStringLiteral("<LI>o</LI></UL></LI></UL>") } },
+        { "ItemHoldingOnlyANestedList", QStringLiteral("<UL><LI>\r\n<UL><LI>o</LI></UL></LI></UL>"),
+            { QStringLiteral("<UL>") + kCrLf + QStringLiteral("<LI>") + kCrLf + QStringLiteral("<UL>") + kCrLf
+                + QStringLiteral("<LI>o</LI></UL></LI></UL>") } },
+        { "ListsSideBySide",
+            QStringLiteral("<UL><LI>a</LI></UL><OL><LI>b</LI></OL><UL><LI>c<UL><LI>d</UL><OL><LI>e</OL></UL>"),
+            { QStringLiteral("<LI>a</LI></UL>") + kCrLf + QStringLiteral("<OL>"), QStringLiteral("<LI>d</LI>"),
+                QStringLiteral("<LI>e</LI>") } },
         { "TableInCaption",
             QStringLiteral("<TABLE><CAPTION>c<TABLE><TR><TD>in</TD></TR></TABLE></CAPTION><TR><TD>x</TD></TR></TABLE>"),
             { QStringLiteral("<TD>x</TD>") } },
