@@ -1019,6 +1019,8 @@ bool CatalogueForm::runAssingValue()
     try {
         AssingValue();
         return true;
+    } catch (const AlreadyReported&) {
+        return false; // the user declined, or was told why
     } catch (const std::exception& e) {
         reportError(QStringLiteral("AssingValue"), e);
         return false;
