@@ -1253,6 +1253,8 @@ void CatalogueForm::imgRecordNavigation_Click(int index)
 
     bool stop = false;
     beforeRecordArrows();
+    if (recordArrowsIgnored())
+        return;
     step(10, [&] {
         if (!m_isDirty)
             return;

@@ -459,9 +459,21 @@ void frmQuestionEntry::buildEntryFace(QWidget* entry)
     connect(m_lblNewQuestionType, &QPushButton::clicked, this, &frmQuestionEntry::lblNewQuestionType_Click,
         Qt::QueuedConnection);
     connect(m_questionEditor, &ctrlEditor::Change, this, [this] { fieldChanged(); });
+    connect(m_questionEditor, &ctrlEditor::PreviewClick, this, [this](QString& request) {
+        if (request != QLatin1String("Preview"))
+            return;
+        try {
+            PreviewQuestion(QStringLiteral("Answer"));
+        } catch (const std::exception&) {
+            // A preview that fails leaves the question as it is, without a word.
+        }
+    });
     for (QWidget* w : { static_cast<QWidget*>(m_cboQuestionLevel), static_cast<QWidget*>(m_txtMarks),
              static_cast<QWidget*>(m_txtDuration), static_cast<QWidget*>(m_txtQuestionYear) })
         watchField(w);
+    for (QLineEdit* box : { m_txtMarks, m_txtDuration, m_txtQuestionYear })
+        box->installEventFilter(this);
+    connect(m_txtDuration, &QLineEdit::textChanged, this, &frmQuestionEntry::txtDuration_Change);
     for (int i = 0; i < 3; ++i)
         connect(m_chkDemo[i], &QCheckBox::toggled, this, [this, i] { chkDemoQuestion_Click(i); });
     for (int i = 0; i < 3; ++i)
@@ -712,11 +724,6 @@ void frmQuestionEntry::setEditLabels(bool byNumber)
         m_txtmtp->hide();
         m_lblmtp->hide();
     }
-}
-
-void frmQuestionEntry::PreviewQuestion(const QString& /*what*/)
-{
-    // The preview of the question being written comes with the question preview of this window.
 }
 
 bool frmQuestionEntry::writeRecord(int mode)
@@ -1007,10 +1014,18 @@ bool frmQuestionEntry::eventFilter(QObject* watched, QEvent* event)
                 StoreEditorText(true);
         });
     }
+    if (event->type() == QEvent::FocusOut && watched == m_txtMarks)
+        cboQuestionMarks_LostFocus();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = typedKey(key);
         if (code >= 32) {
+            if (watched == m_txtMarks)
+                return cboQuestionMarks_KeyPress(code) == 0;
+            if (watched == m_txtDuration)
+                return txtDuration_KeyPress(code) == 0;
+            if (watched == m_txtQuestionYear)
+                return txtQuestion_Year_KeyPress(code) == 0;
             if (watched == m_txtSearchQID || watched == m_txtQueID) {
                 if (numberBox_KeyPress(code, static_cast<QWidget*>(watched)) == 0)
                     return true;

@@ -97,6 +97,13 @@ public:
     int txtAnswerSequence_KeyPress(int index, int keyAscii);
     void chkDemoQuestion_Click(int index);
 
+    // --- the entry face's fields --------------------------------------------------------------------
+    int cboQuestionMarks_KeyPress(int keyAscii);
+    void cboQuestionMarks_LostFocus();
+    int txtDuration_KeyPress(int keyAscii);
+    void txtDuration_Change();
+    int txtQuestion_Year_KeyPress(int keyAscii);
+
     // --- comprehension groups ----------------------------------------------------------------------------
     void ShowGroupControls(bool show);
     void ChkNewGp_Click();
@@ -210,6 +217,8 @@ protected:
     void onSaveContinue() override;
     void onWriteFailed() override;
     void onPreview() override { PreviewQuestion(QStringLiteral("Answer")); }
+    void beforeRecordArrows() override;
+    bool recordArrowsIgnored() const override;
     QWidget* focusAfterSetFields() const override;
     QList<qint64> keptFromDelete(const QList<qint64>& ids) override;
     QString deletedMessage(bool someKept) const override;

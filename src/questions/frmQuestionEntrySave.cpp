@@ -2,8 +2,10 @@
 // Explanation tabs, the checks typed rows make, the comprehension group controls and the passage
 // window, the validation of a question, and the copy of the entry face into the question record.
 
+#include "questions/Preview.h"
 #include "questions/QuestionEntryParts.h"
 #include "questions/frmQuestionEntry.h"
+#include "questions/frmQuestionPreview.h"
 #include "questions/frmcompque.h"
 
 #include "core/Alert.h"
@@ -430,7 +432,7 @@ void frmQuestionEntry::txtAnswerSequence_Validate(int index)
 
 void frmQuestionEntry::chkDemoQuestion_Click(int index)
 {
-    if ((m_intMode == action::MODE_ADD || m_intMode == action::MODE_EDIT) && !SettingComboValue)
+    if ((m_intMode == action::MODE_ADD || m_intMode == action::MODE_EDIT) && !quiet())
         setIsDirty(true);
     if (index != 1 || m_cboAnswerType->ListIndex() < 0 || m_forcingQuestionOnly)
         return;
@@ -826,4 +828,144 @@ void frmQuestionEntry::AssingValue()
         assignAnswers(t, m_cboAnswerType);
     else if (CurrentAnswerType == 11 && answered(s))
         assignAnswers(s, m_cbosubqtype);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Preview
+
+void frmQuestionEntry::PreviewQuestion(const QString& what)
+{
+    try {
+        platform::WaitCursor wait;
+        const bool blanks = CurrentAnswerType == 6 || (CurrentAnswerType == 11 && CurrentSubQuestionType == 6);
+        int answers = 0;
+        if (blanks)
+            answers = std::max(1, int(catalogue::roundHalfEven(m_txtmtp->text().trimmed().toDouble())));
+        else
+            answers = std::max(0, int(catalogue::roundHalfEven(m_txtAnswerOptions->text().trimmed().toDouble())));
+        answers = std::min(answers, int(m_rows.size()));
+        QStringList fields { QStringLiteral("QuestionText"), QStringLiteral("Hint"), QStringLiteral("Explanation") };
+        for (int i = 0; i < answers; ++i)
+            fields << QStringLiteral("AnswerText%1").arg(i);
+
+        m_sHintHTML.remove(QChar(26));
+        m_sExplanationHTML.remove(QChar(26));
+        QString question = m_questionEditor->Text();
+        // The passage shown is the one of this question, handed over in front of its text.
+        if (CurrentAnswerType == 11 && !modHTML::IsBlankText(m_sComprehensionQue))
+            question = QStringLiteral("<B>Paragraph :</B><BR>") + modUtility::GetHTMLBody(m_sComprehensionQue)
+                + QStringLiteral("<BR>") + modUtility::GetHTMLBody(question);
+        QVariantList values { question, m_sHintHTML, m_sExplanationHTML };
+        for (int i = 0; i < answers; ++i) {
+            const AnswerRow& r = m_rows.at(i);
+            const QString html = r.txtAnswerHTML->text();
+            values << (html.isEmpty() ? r.txtAnswerText->text().toHtmlEscaped() : html);
+        }
+        PreviewRecordset = std::make_unique<db::Recordset>();
+        PreviewRecordset->openInMemory(fields);
+        PreviewRecordset->addRow(values);
+        PreviewMode = kQuestionPreview;
+        frmQuestionPreview::ShowModal();
+        PreviewRecordset.reset();
+    } catch (const std::exception& e) {
+        PreviewRecordset.reset();
+        ShowAlert(QString(), -1,
+            QStringLiteral("%1 %2").arg(catalogue::errorNumberOf(e)).arg(QString::fromUtf8(e.what())), 64,
+            windowTitle());
+    }
+    (what == QLatin1String("Answer") ? m_questionEditor : m_answerEditor)
+        ->imgActionOver_Click(ctrlEditor::BtnDesignView);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The record arrows and the entry face's fields
+
+void frmQuestionEntry::beforeRecordArrows()
+{
+    // A save asked for before the move is an ordinary save: it asks before unapproving.
+    m_bNavigated = false;
+    BlankCount = 1;
+    m_questionEditor->imgActionOver_Click(ctrlEditor::BtnDesignView);
+    // The question of the neighbouring row is loaded, not the one whose number was typed.
+    if (QuestionEditedFlag != 1) {
+        Quietly quiet;
+        m_txtQueID->clear();
+    }
+}
+
+bool frmQuestionEntry::recordArrowsIgnored() const
+{
+    return QuestionEditedFlag == 1; // a question handed over by the picker goes back to the picker
+}
+
+int frmQuestionEntry::cboQuestionMarks_KeyPress(int keyAscii)
+{
+    auto refuse = [this](const QString& text) {
+        ShowAlert(QString(), -1, text, 64, ActiveFormTitle);
+        {
+            Quietly quiet;
+            m_txtMarks->clear();
+        }
+        m_txtMarks->setFocus();
+        return 0;
+    };
+    if (DecimalOnlyKey1(keyAscii) == 0)
+        return refuse(commonMessage(QStringLiteral("numeric_only")));
+    if (keyAscii < 32)
+        return keyAscii;
+    const QString text = m_txtMarks->text();
+    const bool point = text.contains(QLatin1Char('.')) || keyAscii == '.';
+    if (text.size() >= (point ? 5 : 3))
+        return refuse(QStringLiteral("Enter two digit marks Only"));
+    return keyAscii;
+}
+
+void frmQuestionEntry::cboQuestionMarks_LostFocus()
+{
+    const QString text = m_txtMarks->text().trimmed();
+    if (text.isEmpty() || text.toDouble() <= 20)
+        return;
+    ShowAlert(QString(), -1, QStringLiteral("Please Enter Marks upto 20."), 64, QStringLiteral("Quizloom"));
+    {
+        Quietly quiet;
+        m_txtMarks->clear();
+    }
+    m_txtMarks->setFocus();
+}
+
+int frmQuestionEntry::txtDuration_KeyPress(int keyAscii)
+{
+    if (DecimalOnlyKey1(keyAscii) != 0)
+        return keyAscii;
+    ShowAlert(QString(), -1, commonMessage(QStringLiteral("numeric_only")), 64, AppTitle);
+    {
+        Quietly quiet;
+        m_txtDuration->clear();
+    }
+    m_txtDuration->setFocus();
+    return 0;
+}
+
+void frmQuestionEntry::txtDuration_Change()
+{
+    if (quiet() || catalogue::roundHalfEven(m_txtDuration->text().trimmed().toDouble()) <= 60)
+        return;
+    ShowAlert(QString(), -1, message(QStringLiteral("max_duration")), 64, ActiveFormTitle);
+    {
+        Quietly quiet;
+        m_txtDuration->clear();
+    }
+    m_txtDuration->setFocus();
+}
+
+int frmQuestionEntry::txtQuestion_Year_KeyPress(int keyAscii)
+{
+    if (AlphaNumericKey(keyAscii) != 0)
+        return keyAscii;
+    ShowAlert(QString(), -1,
+        QStringLiteral(
+            "Question year can contain Numeric (0 - 9), Alphabetic (Aa - Zz) and Comma (,) characters only."),
+        64, ActiveFormTitle);
+    m_txtQuestionYear->setFocus();
+    return 0;
 }
