@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <filesystem>
+#include <functional>
 
 namespace modUtility {
 
@@ -47,6 +48,28 @@ void reportStep(const std::exception& e, const char* routine, int step)
                              description + QStringLiteral("\r\nin prjTessary.") + QLatin1String(routine) +
                                  QStringLiteral(" at line ") + QString::number(step),
                              0, modMainModule::AppTitle);
+}
+
+// The text with the path of every src="..." replaced by what rewrite makes of it.
+QString rewriteSources(const QString& text, const std::function<QString(const QString&)>& rewrite)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(kSrc, from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        const qsizetype start = at + kSrc.size();
+        const qsizetype end = text.indexOf(QLatin1Char('"'), start);
+        if (end < 0)
+            break;
+        out += QStringView(text).mid(from, start - from);
+        out += rewrite(text.mid(start, end - start));
+        from = end;
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 // Only an existing ordinary file whose content is a picture is copied: a src must not make the
@@ -178,20 +201,7 @@ QString RebaseImagePaths(const QString& html, const QString& targetFolder)
     static const QRegularExpression dbImages(QStringLiteral("[\\\\/]db[\\\\/]images[\\\\/]"));
     static const QRegularExpression images(QStringLiteral("[\\\\/]images[\\\\/]"));
     // Each src is rebased on its own: a prefix found in one tag never touches another.
-    const QString copy = text;
-    QString out;
-    out.reserve(copy.size());
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = copy.indexOf(kSrc, from, Qt::CaseInsensitive);
-        if (at < 0)
-            break;
-        const qsizetype start = at + kSrc.size();
-        const qsizetype end = copy.indexOf(QLatin1Char('"'), start);
-        if (end < 0)
-            break;
-        out += QStringView(copy).mid(from, start - from);
-        QString path = copy.mid(start, end - start);
+    text = rewriteSources(text, [&](QString path) {
         try {
             // A picture in some database's "db/images" folder is rebased whatever lies before it; a
             // bare "images" folder only at the root of a drive or of the path, as old texts wrote it.
@@ -210,12 +220,34 @@ QString RebaseImagePaths(const QString& html, const QString& targetFolder)
         } catch (const std::exception& e) {
             reportStep(e, "frmQuestionEntry.ChangeImagePathInQuestion", 4);
         }
-        out += path;
-        from = end;
-    }
-    out += QStringView(copy).mid(from);
-    text = out;
+        return path;
+    });
     return text;
+}
+
+QString SetMatchPairImages(const QString& html, const QString& folder, int* rows)
+{
+    QString text = RebaseImagePaths(html, folder);
+    int count = 0;
+    for (int k : { 3, 4, 2, 5, 6, 7, 8 })
+        if (text.contains(QStringLiteral("number1_%1").arg(k), Qt::CaseInsensitive)) {
+            count = k;
+            break;
+        }
+    if (rows)
+        *rows = count;
+    if (count == 0)
+        return text;
+
+    static const QRegularExpression rowPicture(
+        QStringLiteral("^number1_[2-8]\\.bmp$"), QRegularExpression::CaseInsensitiveOption);
+    const QString target = ImageTargetFolder + QStringLiteral("number1_%1.bmp").arg(count);
+    return rewriteSources(text, [&](const QString& path) {
+        qsizetype cut = path.size() - 1;
+        while (cut >= 0 && !isSeparator(path.at(cut)))
+            --cut;
+        return rowPicture.match(path.mid(cut + 1)).hasMatch() ? target : path;
+    });
 }
 
 } // namespace modUtility

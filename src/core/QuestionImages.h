@@ -17,4 +17,10 @@ QString CopyQuestionImages(const QString& html);
 // Windows paths such as C:\...\db\images\x.png). Callers pass an empty target folder.
 QString RebaseImagePaths(const QString& html, const QString& targetFolder = {});
 
+// A match-the-pairs answer, rebased as above, whose row pictures ("number1_2.bmp" to
+// "number1_8.bmp") are pointed at the images folder now in use, all at the row count named first
+// (3, 4, 2, 5, 6, 7, 8 in that order). Every other picture of the answer keeps its own file.
+// rows, when given, receives that count, or 0 when the answer names no row picture.
+QString SetMatchPairImages(const QString& html, const QString& folder, int* rows = nullptr);
+
 } // namespace modUtility

@@ -1019,6 +1019,8 @@ bool CatalogueForm::runAssingValue()
     try {
         AssingValue();
         return true;
+    } catch (const AlreadyReported&) {
+        return false; // the user declined, or was told why
     } catch (const std::exception& e) {
         reportError(QStringLiteral("AssingValue"), e);
         return false;
@@ -1251,6 +1253,8 @@ void CatalogueForm::imgRecordNavigation_Click(int index)
 
     bool stop = false;
     beforeRecordArrows();
+    if (recordArrowsIgnored())
+        return;
     step(10, [&] {
         if (!m_isDirty)
             return;

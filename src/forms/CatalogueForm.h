@@ -219,6 +219,7 @@ protected:
     virtual void onPreview() { } // code 11
     virtual void onEdit() { } // the edit action, before SetFields "EDIT"
     virtual void beforeRecordArrows() { } // the record arrows, first step
+    virtual bool recordArrowsIgnored() const { return false; } // then: true makes the press do nothing
     virtual QWidget* focusAfterSetFields() const { return firstField(); }
     // The delete, once confirmed: the ids of the rows to delete that must stay (after telling the
     // user why); they are passed over and count as done.

@@ -6,12 +6,21 @@
 #include "forms/CatalogueParts.h"
 #include "platform/Twips.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QWidget>
 
 namespace questionentry {
 
 inline const QString kContainsImage = QStringLiteral("Contains image...");
+
+// A row text that is markup (a document, a fragment or a picture) rather than typed plain text.
+inline bool looksLikeHtml(const QString& text)
+{
+    static const QRegularExpression tag(
+        QStringLiteral("<(/?[A-Za-z][A-Za-z0-9]*)(\\s[^>]*)?/?>|<!DOCTYPE"), QRegularExpression::CaseInsensitiveOption);
+    return tag.match(text).hasMatch();
+}
 
 // Raises SettingComboValue for a scope, so the handlers of the controls set meanwhile do nothing,
 // and puts back the value it had.

@@ -1,4 +1,7 @@
 #include "questions/clsQuestionEntry.h"
+#include "questions/QuestionEntryParts.h"
+
+#include "core/BlankAnswers.h"
 
 #include "core/FormHelpers.h"
 #include "core/QuestionImages.h"
@@ -231,6 +234,13 @@ bool clsQuestionEntry::Update(int p_intmode, int p_intAnswerCount)
 
         if (p_intmode == 0)
             m_Question_Id = newId(QStringLiteral("QuestionID"), QStringLiteral("CC_Question"));
+        if (m_NewGroup) {
+            // Taken under the write lock, so two users starting groups at once get two groups.
+            m_QuestionGroup_ID = 1
+                + wholeNumber(conn.scalar(
+                    QStringLiteral("SELECT MAX(g) FROM (SELECT MAX(GroupId) AS g FROM CC_Question UNION ALL "
+                                   "SELECT MAX(GroupID) FROM CC_Questions_Comprehensive)")));
+        }
         const QString stamp = modUtility::DbTimeStamp();
         const QString operatorStamp = modUtility::DbTimeStamp();
         const qint64 questionId = m_Question_Id;
@@ -347,6 +357,7 @@ bool clsQuestionEntry::Update(int p_intmode, int p_intAnswerCount)
         }
 
         tx.commit();
+        m_NewGroup = false;
         return true;
     } catch (const std::exception& e) {
         long number = 0;
@@ -678,9 +689,18 @@ bool clsQuestionEntry::RetriveAnswerDetail(qint64 questionId, int& baseType, qin
         AnswerDisplayTexts = QStringList(rows.size(), QString());
         BlankAnswerTexts = QStringList(rows.size(), QString());
         const bool blanks = baseType == 6 || (baseType == 11 && CurrentSubQuestionType == 6);
-        auto splitBlanks = [](const QString& text) {
-            BlankAnswerParts = text.split(QLatin1Char('#'));
-            BlankCount = BlankAnswerParts.size() >= 2 ? int(BlankAnswerParts.size()) : 0;
+        m_matchPairRows = 0;
+        // What a row shows: a document's plain text, or the document itself when it holds only a picture.
+        auto shownText = [](const QString& text, QString& display) {
+            if (!questionentry::looksLikeHtml(text))
+                return display;
+            const QString s = modHTML::StripHTMLTags(text).trimmed();
+            if (!s.isEmpty() || !holdsPicture(text)) {
+                if (s.isEmpty())
+                    display.clear();
+                return s;
+            }
+            return display;
         };
         for (int i = 0; i < rows.size(); ++i) {
             const QVariantList& r = rows.at(i);
@@ -692,26 +712,30 @@ bool clsQuestionEntry::RetriveAnswerDetail(qint64 questionId, int& baseType, qin
                 t.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
                 t.replace(QLatin1String("&nbsp"), QLatin1String(" "));
             }
-            // Match-the-pairs pictures are shown as stored until their own rewriting is there.
-            const QString display = chosenTypeId == 13 && !holdsPicture(t) ? t : modUtility::RebaseImagePaths(t);
+            QString display;
+            if (chosenTypeId == 13) {
+                int matchRows = 0;
+                display = holdsPicture(t) ? modUtility::SetMatchPairImages(t, QString(), &matchRows) : t;
+                if (matchRows > 0)
+                    m_matchPairRows = matchRows;
+            } else {
+                display = modUtility::RebaseImagePaths(t);
+            }
             AnswerDisplayTexts[i] = display;
             if (chosenTypeId == 11 ? CurrentSubQuestionType == 6 : baseType == 6)
                 BlankAnswerTexts[i] = display;
-            if (!t.contains(QLatin1String("<html"), Qt::CaseInsensitive)) {
-                if (blanks)
-                    splitBlanks(display);
-                Answer_text(i, display);
-            } else {
-                const QString s = modHTML::StripHTMLTags(t).trimmed();
-                if (!s.isEmpty() || !holdsPicture(t)) {
-                    if (blanks)
-                        splitBlanks(s);
-                    Answer_text(i, s);
-                    if (s.isEmpty())
-                        AnswerDisplayTexts[i].clear();
-                } else {
-                    Answer_text(i, AnswerDisplayTexts.at(i));
+            if (blanks && i == 0) {
+                // Each blank is shown on its own row, as its own document.
+                QStringList parts = modUtility::SplitBlankAnswers(display);
+                for (QString& part : parts) {
+                    QString partDisplay = part;
+                    part = shownText(part, partDisplay);
                 }
+                BlankAnswerParts = parts;
+                BlankCount = parts.size() >= 2 ? int(parts.size()) : 0;
+                Answer_text(i, parts.value(0));
+            } else {
+                Answer_text(i, shownText(t, AnswerDisplayTexts[i]));
             }
             Correct_Sequence(i, wholeNumber(r.at(3)));
         }

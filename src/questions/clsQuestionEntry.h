@@ -21,7 +21,7 @@ namespace modMainModule {
 // The answers of the question last opened, as the entry window shows them (by option index).
 inline QStringList AnswerDisplayTexts; // rebased HTML of each option
 inline QStringList BlankAnswerTexts; // a second copy for fill-in-the-blanks questions
-inline QStringList BlankAnswerParts; // the "#"-separated parts of a fill-in-the-blanks answer
+inline QStringList BlankAnswerParts; // the parts of a fill-in-the-blanks answer (modUtility::SplitBlankAnswers)
 inline int BlankCount = 0; // their number when two or more, else 0
 
 } // namespace modMainModule
@@ -56,6 +56,8 @@ public:
 
     // Number of stored answers found by the last detail load; 0 when none.
     qint64 m_curAnswerCount = 0;
+    // Rows in the right column named by the row pictures of a match-the-pairs answer; 0 when none.
+    int m_matchPairRows = 0;
 
     qint64 Question_Id() const { return m_Question_Id; }
     void Question_Id(qint64 value) { m_Question_Id = value; }
@@ -114,6 +116,11 @@ public:
     void Probable_Question(qint64 value) { m_Probable_Question = value; }
     qint64 QuestionGroup_ID() const { return m_QuestionGroup_ID; }
     void QuestionGroup_ID(qint64 value) { m_QuestionGroup_ID = value; }
+    // The question starts a new group: Update takes the group's id inside its transaction (the id
+    // shown when "New Group" was ticked is only a guess, as another user may save a group first)
+    // and leaves it in QuestionGroup_ID.
+    bool NewGroup() const { return m_NewGroup; }
+    void NewGroup(bool value) { m_NewGroup = value; }
     bool IsApproved() const { return m_IsApproved; }
     void IsApproved(bool value) { m_IsApproved = value; }
 
@@ -165,6 +172,7 @@ private:
     QString m_ComprehensionQue;
     qint64 m_Demo_Question = 0;
     qint64 m_QuestionGroup_ID = 0;
+    bool m_NewGroup = false;
     qint64 m_QuestionYear_Id = 0;
     QString m_Question_Year;
     bool m_IsApproved = false;

@@ -2,6 +2,7 @@
 #include "questions/QuestionEntryParts.h"
 
 #include "core/Alert.h"
+#include "core/BlankAnswers.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
@@ -25,6 +26,7 @@
 #include "richcontent/modHTML.h"
 #include "shell/controls/ctrlPageControl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -71,7 +73,6 @@ const QString kDeleteRefused
     = QStringLiteral("Quizloom will not allow to delete question.Please contact to administrator.");
 const QString kNoSuchNumber = QStringLiteral("No record found with given Question Number.");
 const QString kEntryTitle = QStringLiteral("Question Entry");
-const QString kSavingMissing = QStringLiteral("Questions cannot be saved in this version yet.");
 
 CatalogueEntity questionEntity()
 {
@@ -419,6 +420,7 @@ void frmQuestionEntry::buildEntryFace(QWidget* entry)
     m_vscroll->hide();
     connect(m_vscroll, &QScrollBar::valueChanged, this, &frmQuestionEntry::VScroll1_Change);
     m_rows.append(makeRow(0));
+    connectRow(0);
 
     m_imgpicture = new QLabel(entry);
     m_imgpicture->setObjectName(QStringLiteral("imgpicture"));
@@ -431,6 +433,8 @@ void frmQuestionEntry::buildEntryFace(QWidget* entry)
     m_answerEditor->setControlHeight(1500);
     m_answerEditor->loadImages();
     m_answerEditor->hide();
+    buildGroupControls(entry);
+    buildAnswerEditorPanel(entry, m_frame5->y() + m_frame5->height() + 4);
 
     m_timer2ResetOptions = new QTimer(this);
     m_timer2ResetOptions->setObjectName(QStringLiteral("timer2ResetOptions"));
@@ -455,16 +459,26 @@ void frmQuestionEntry::buildEntryFace(QWidget* entry)
     connect(m_lblNewQuestionType, &QPushButton::clicked, this, &frmQuestionEntry::lblNewQuestionType_Click,
         Qt::QueuedConnection);
     connect(m_questionEditor, &ctrlEditor::Change, this, [this] { fieldChanged(); });
+    connect(m_questionEditor, &ctrlEditor::PreviewClick, this, [this](QString& request) {
+        if (request != QLatin1String("Preview"))
+            return;
+        try {
+            PreviewQuestion(QStringLiteral("Answer"));
+        } catch (const std::exception&) {
+            // A preview that fails leaves the question as it is, without a word.
+        }
+    });
     for (QWidget* w : { static_cast<QWidget*>(m_cboQuestionLevel), static_cast<QWidget*>(m_txtMarks),
              static_cast<QWidget*>(m_txtDuration), static_cast<QWidget*>(m_txtQuestionYear) })
         watchField(w);
-    for (QCheckBox* c : m_chkDemo)
-        connect(c, &QCheckBox::toggled, this, [this] { fieldChanged(); });
+    for (QLineEdit* box : { m_txtMarks, m_txtDuration, m_txtQuestionYear })
+        box->installEventFilter(this);
+    connect(m_txtDuration, &QLineEdit::textChanged, this, &frmQuestionEntry::txtDuration_Change);
     for (int i = 0; i < 3; ++i)
-        connect(m_tabs[i], &QPushButton::clicked, this, [this, i] {
-            for (int j = 0; j < 3; ++j)
-                m_tabs[j]->setChecked(j == i);
-        });
+        connect(m_chkDemo[i], &QCheckBox::toggled, this, [this, i] { chkDemoQuestion_Click(i); });
+    for (int i = 0; i < 3; ++i)
+        connect(m_tabs[i], &QPushButton::clicked, this, [this, i] { lblAnswerOption_Click(i); });
+    connect(m_chkApproved, &QCheckBox::toggled, this, [this] { fieldChanged(); });
     m_lblback->hide();
     m_lblsubqtype->hide();
     m_cbosubqtype->hide();
@@ -510,10 +524,6 @@ AnswerRow frmQuestionEntry::makeRow(int index)
     if (m_frame7->isVisible())
         for (QWidget* w : { static_cast<QWidget*>(r.lblAnswer), static_cast<QWidget*>(r.msfLblAnswerText) })
             w->show();
-    connect(r.txtAnswerText, &QLineEdit::textChanged, this, [this] { fieldChanged(); });
-    connect(r.optAnswerSingle, &QRadioButton::toggled, this, [this] { fieldChanged(); });
-    connect(r.chkAnswerMultiple, &QCheckBox::toggled, this, [this] { fieldChanged(); });
-    connect(r.txtAnswerSequence, &QLineEdit::textChanged, this, [this] { fieldChanged(); });
     return r;
 }
 
@@ -589,6 +599,8 @@ int frmQuestionEntry::performAction(int mode, long p_navigate)
         case action::INT_SAVE:
         case action::INT_SAVE_CONTINUE:
         case action::INT_SAVE_DIRTY:
+            if (!m_answerEditor->isHidden())
+                lblSave_Click(0);
             if (QuestionEditedFlag == 1) {
                 // A question handed over by the picker goes back to the picker once saved.
                 const int saved = CatalogueForm::performAction(action::INT_SAVE_DIRTY, p_navigate);
@@ -714,26 +726,20 @@ void frmQuestionEntry::setEditLabels(bool byNumber)
     }
 }
 
-bool frmQuestionEntry::ValidateQuestion()
-{
-    // The checks of a question before it is stored come with the saving of questions.
-    ShowAlert(QString(), -1, kSavingMissing, 64, ActiveFormTitle);
-    return true;
-}
-
-void frmQuestionEntry::AssingValue()
-{
-    // Copying the entry face into the record comes with the saving of questions.
-}
-
-void frmQuestionEntry::PreviewQuestion(const QString& /*what*/)
-{
-    // The preview of the question being written comes with the question preview of this window.
-}
-
 bool frmQuestionEntry::writeRecord(int mode)
 {
-    return m_record.Update(mode, m_txtAnswerOptions->text().trimmed().toInt());
+    const bool newGroup = m_record.NewGroup();
+    if (!m_record.Update(mode, m_txtAnswerOptions->text().trimmed().toInt()))
+        return false;
+    if (newGroup) {
+        // The group now exists: a further save of this face joins it rather than starting another.
+        const QSignalBlocker block(m_ChkNewGp);
+        m_ChkNewGp->setChecked(false);
+        m_txtgpId->setEnabled(true);
+        m_txtgpId->setText(QString::number(m_record.QuestionGroup_ID()));
+    }
+    m_curGroupID = m_record.QuestionGroup_ID();
+    return true;
 }
 
 void frmQuestionEntry::onWriteFailed()
@@ -980,10 +986,46 @@ void frmQuestionEntry::Form_KeyUp(int keyCode)
 
 bool frmQuestionEntry::eventFilter(QObject* watched, QEvent* event)
 {
+    const QVariant rowIndex = watched->property("answerRow");
+    if (rowIndex.isValid()) {
+        const int i = rowIndex.toInt();
+        if (i < m_rows.size()) {
+            const AnswerRow& r = m_rows.at(i);
+            if (event->type() == QEvent::MouseButtonPress && watched == r.msfLblAnswerText) {
+                cmdEdit_Click(i);
+                return true;
+            }
+            if (event->type() == QEvent::KeyPress) {
+                const int code = typedKey(static_cast<QKeyEvent*>(event));
+                if (code >= 32 && watched == r.txtAnswerText && txtAnswerText_KeyPress(i, code) == 0)
+                    return true;
+                if (code >= 32 && watched == r.txtAnswerSequence && txtAnswerSequence_KeyPress(i, code) == 0)
+                    return true;
+            }
+            if (event->type() == QEvent::FocusOut && watched == r.txtAnswerSequence)
+                txtAnswerSequence_Validate(i);
+        }
+    } else if (event->type() == QEvent::FocusOut && !m_answerEditor->isHidden()
+        && (watched == m_answerEditor || m_answerEditor->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        // Leaving the answer editor keeps what was written in it; moving within it does not count.
+        QTimer::singleShot(0, this, [this] {
+            QWidget* now = QApplication::focusWidget();
+            if (now && now != m_answerEditor && !m_answerEditor->isAncestorOf(now))
+                StoreEditorText(true);
+        });
+    }
+    if (event->type() == QEvent::FocusOut && watched == m_txtMarks)
+        cboQuestionMarks_LostFocus();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = typedKey(key);
         if (code >= 32) {
+            if (watched == m_txtMarks)
+                return cboQuestionMarks_KeyPress(code) == 0;
+            if (watched == m_txtDuration)
+                return txtDuration_KeyPress(code) == 0;
+            if (watched == m_txtQuestionYear)
+                return txtQuestion_Year_KeyPress(code) == 0;
             if (watched == m_txtSearchQID || watched == m_txtQueID) {
                 if (numberBox_KeyPress(code, static_cast<QWidget*>(watched)) == 0)
                     return true;
@@ -1082,11 +1124,16 @@ void frmQuestionEntry::ClearEntryFields()
     for (QCheckBox* c : m_chkDemo)
         c->setChecked(false);
     m_txtQuestionYear->clear();
-    if (m_cboAnswerType->ListCount() > 0)
+    // A new question starts as single correct, so the type shown is the one its rows follow.
+    SetCombo_ItemData(m_cboAnswerType, 1);
+    if (m_cboAnswerType->ListIndex() < 0 && m_cboAnswerType->ListCount() > 0)
         m_cboAnswerType->setListIndex(0);
+    if (m_cboAnswerType->ListIndex() >= 0)
+        CurrentAnswerType = chosenBaseType(m_cboAnswerType);
     if (m_cbosubqtype->ListCount() > 0)
         m_cbosubqtype->setListIndex(-1);
     CurrentSubQuestionType = 0;
+    ShowGroupControls(CurrentAnswerType == 11);
     m_txtAnswerOptions->setText(QStringLiteral("4"));
     m_txtDuration->clear();
     BuildAnswerRows();
@@ -1136,11 +1183,9 @@ void frmQuestionEntry::applyApproval(const QVariant& approved)
 
 void frmQuestionEntry::applyGroup(bool refillSubTypes, const QVariant& subType, bool newGroupTicked)
 {
-    Q_UNUSED(newGroupTicked);
     if (m_curGroupID == 0) {
         m_sComprehensionQue.clear();
-        m_lblsubqtype->hide();
-        m_cbosubqtype->hide();
+        ShowGroupControls(false);
         return;
     }
     if (refillSubTypes) {
@@ -1153,8 +1198,16 @@ void frmQuestionEntry::applyGroup(bool refillSubTypes, const QVariant& subType, 
         QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupId = ? LIMIT 1"));
     st.bindAll({ m_curGroupID });
     m_sComprehensionQue = st.step() ? loadedText(st.value(0)) : QString();
-    m_lblsubqtype->show();
-    m_cbosubqtype->show();
+    m_chkAddGp->show();
+    m_ChkNewGp->show();
+    m_chkAddGp->setEnabled(true);
+    m_ChkNewGp->setEnabled(true);
+    m_ChkNewGp->setChecked(newGroupTicked);
+    m_chkAddGp->setChecked(true);
+    m_txtgpId->setText(QString::number(m_curGroupID));
+    for (QWidget* w : { static_cast<QWidget*>(m_txtgpId), static_cast<QWidget*>(m_lblAnswerOption1),
+             static_cast<QWidget*>(m_cbosubqtype), static_cast<QWidget*>(m_lblsubqtype) })
+        w->show();
 }
 
 bool frmQuestionEntry::SetDataFromGrid()
@@ -1199,7 +1252,7 @@ bool frmQuestionEntry::SetDataFromGrid()
             m_txtQuestionYear->setText(st.value(3).toString().trimmed());
             applyApproval(st.value(5));
         }
-        applyGroup(true, cell(17), m_intMode != action::MODE_EDIT);
+        applyGroup(true, cell(17), false);
         return true;
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("SetData"), e);
@@ -1254,7 +1307,7 @@ bool frmQuestionEntry::SetDataUsingQueID()
         if (parents.step())
             chain()->showRecord({ wholeNumber(parents.value(0)), wholeNumber(parents.value(1)),
                 wholeNumber(parents.value(2)), wholeNumber(parents.value(3)), wholeNumber(parents.value(4)) });
-        applyGroup(false, subType, true);
+        applyGroup(false, subType, false);
         return true;
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("SetDataUsingQueID"), e);
@@ -1286,10 +1339,12 @@ bool frmQuestionEntry::loadAnswers()
             m_txtmtp->setText(QString::number(BlankCount > 0 ? BlankCount : 1));
             // The count a blank question's type sets, so a later change of the blank count resizes.
             m_txtAnswerOptions->setText(QStringLiteral("1"));
-            htmlParts = AnswerDisplayTexts.value(0).split(QLatin1Char('#'));
+            htmlParts = modUtility::SplitBlankAnswers(AnswerDisplayTexts.value(0));
         } else {
             m_txtAnswerOptions->setText(QString::number(m_record.m_curAnswerCount));
         }
+        if (chosenTypeId(m_cboAnswerType) == 13 && m_record.m_matchPairRows > 0)
+            m_txtmtp->setText(QString::number(m_record.m_matchPairRows));
     }
     const int options = m_txtAnswerOptions->text().toInt();
     m_vscroll->setVisible(options > 5);
@@ -1305,31 +1360,14 @@ bool frmQuestionEntry::loadAnswers()
     int marker = chosenBaseType(m_cboAnswerType);
     if (marker == 11)
         marker = chosenBaseType(m_cbosubqtype);
+    const QString tip = GetToolTipText(QStringLiteral("frmQuestions"), QStringLiteral("LockControToolTip"));
     for (int i = 0; i < m_rows.size() && i < clsQuestionEntry::kMaxAnswers; ++i) {
         const AnswerRow& r = m_rows.at(i);
         r.txtAnswerID->setText(QString::number(m_record.Answer_ID(i)));
-        QString text;
-        QString html;
-        if (blanks) {
-            text = BlankAnswerParts.value(i);
-            html = htmlParts.value(i);
-        } else {
-            text = m_record.Answer_text(i);
-            html = AnswerDisplayTexts.value(i);
-        }
-        r.txtAnswerText->setText(text);
-        r.txtAnswerHTML->setText(html);
-        const QString shown = modHTML::StripHTMLTags(text).trimmed();
-        if (!shown.isEmpty())
-            r.msfLblAnswerText->setText(shown);
-        else if (modHTML::HasImage(html))
-            r.msfLblAnswerText->setText(kContainsImage);
-        const QString lower = html.toLower();
-        const bool plain = !lower.contains(QLatin1String("<html")) && !lower.contains(QLatin1String("<img"));
-        r.txtAnswerText->setVisible(plain);
-        r.msfLblAnswerText->setVisible(!plain);
-        const QString tip = GetToolTipText(QStringLiteral("frmQuestions"), QStringLiteral("LockControToolTip"));
-        (plain ? static_cast<QWidget*>(r.txtAnswerText) : r.msfLblAnswerText)->setToolTip(tip);
+        const QString html = blanks ? htmlParts.value(i) : AnswerDisplayTexts.value(i);
+        const QString typed = blanks ? BlankAnswerParts.value(i) : m_record.Answer_text(i);
+        showRowText(r, html, looksLikeHtml(typed) ? QString() : typed);
+        (r.txtAnswerText->isHidden() ? static_cast<QWidget*>(r.msfLblAnswerText) : r.txtAnswerText)->setToolTip(tip);
         switch (marker) {
         case 1:
         case 4:

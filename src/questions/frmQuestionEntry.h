@@ -8,6 +8,7 @@
 
 #include "forms/CatalogueForm.h"
 #include "questions/clsQuestionEntry.h"
+#include "questions/frmcompque.h"
 
 #include <QList>
 #include <QPointer>
@@ -72,12 +73,46 @@ public:
     // The base type of a type id: a user type (above 100) behaves as the built-in type it names.
     static int baseTypeOf(qint64 typeId);
 
-    // --- saving, copying and preview: filled in by the validation and saving of questions -----------
+    // --- saving, copying and preview ------------------------------------------------------------------
     // True when the question must not be saved (after telling the user why).
     bool ValidateQuestion();
-    // The entry face into the question record.
+    // The entry face into the question record, texts in their stored form. Declining the question
+    // about unapproving a question used in tests throws AlreadyReported: nothing is saved.
     void AssingValue() override;
     void PreviewQuestion(const QString& what);
+    // The stored form of an editor's HTML: its pictures copied into the images folder, cleaned.
+    static QString storageForm(const QString& html);
+
+    // --- answer, hint and explanation texts ------------------------------------------------------------
+    void cmdEdit_Click(int index);
+    void lblSave_Click(int index); // 0 Save, 1 Cancel of the answer editor panel
+    void lblAnswerOption_Click(int tab); // 0 Answer, 1 Hint, 2 Explanation
+    void optAnswerHint_Click(int tab);
+    void StoreEditorText(bool commit);
+    void txtAnswerText_Change(int index);
+    void txtAnswerSequence_Change(int index);
+    void txtAnswerSequence_Validate(int index);
+    // Key filters of the rows: the key, or 0 when it was refused (after the notice).
+    int txtAnswerText_KeyPress(int index, int keyAscii);
+    int txtAnswerSequence_KeyPress(int index, int keyAscii);
+    void chkDemoQuestion_Click(int index);
+
+    // --- the entry face's fields --------------------------------------------------------------------
+    int cboQuestionMarks_KeyPress(int keyAscii);
+    void cboQuestionMarks_LostFocus();
+    int txtDuration_KeyPress(int keyAscii);
+    void txtDuration_Change();
+    int txtQuestion_Year_KeyPress(int keyAscii);
+
+    // --- comprehension groups ----------------------------------------------------------------------------
+    void ShowGroupControls(bool show);
+    void ChkNewGp_Click();
+    void chkAddGp_Click();
+    qint64 GroupIDForSave();
+    bool PassageExists();
+    QString GetGroupPassage(qint64 groupId);
+    void lblAnswerOption1_Click(); // "Paragraph": the passage window
+    frmcompque* passageWindow() const { return m_frmcompque; }
 
     // --- handlers (public so that tests can drive them as the user would) --------------------------
     void cboAnswerType_Click();
@@ -112,6 +147,9 @@ public:
     bool m_bTypeChanged = false;
     int m_intScrollValue = 0;
     int m_intHoverRow = -1;
+    int m_intEditRow = 0;
+    bool m_bRowEditOpen = false;
+    bool m_bNavigated = false;
     int mode() const { return m_intMode; }
 
     clsQuestionEntry& questionRecord() { return m_record; }
@@ -148,6 +186,12 @@ public:
     QString typePicture() const { return m_typePicture; }
     ctrlEditor* CtrDOCTYPEHTML() const { return m_questionEditor; }
     ctrlEditor* ctrlAnswerEditor() const { return m_answerEditor; }
+    QFrame* fraSaveCancel() const { return m_fraSaveCancel; }
+    QPushButton* tab(int index) const { return m_tabs[index]; }
+    QCheckBox* ChkNewGp() const { return m_ChkNewGp; }
+    QCheckBox* chkAddGp() const { return m_chkAddGp; }
+    QLineEdit* txtgpId() const { return m_txtgpId; }
+    QPushButton* lblAnswerOption1() const { return m_lblAnswerOption1; }
     const QList<AnswerRow>& rows() const { return m_rows; }
     int rowCount() const { return int(m_rows.size()); }
     // A row control's top in twips (its place before any scrolling is 150 + 385 per row).
@@ -173,6 +217,8 @@ protected:
     void onSaveContinue() override;
     void onWriteFailed() override;
     void onPreview() override { PreviewQuestion(QStringLiteral("Answer")); }
+    void beforeRecordArrows() override;
+    bool recordArrowsIgnored() const override;
     QWidget* focusAfterSetFields() const override;
     QList<qint64> keptFromDelete(const QList<qint64>& ids) override;
     QString deletedMessage(bool someKept) const override;
@@ -180,6 +226,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildAnswerEditorPanel(QWidget* entry, int top);
+    void buildGroupControls(QWidget* entry);
+    void connectRow(int index);
+    void showRowText(const AnswerRow& row, const QString& html, const QString& typed);
+    bool rowFilled(int index) const;
+    bool singleAnswerChecks(int type, bool numerical);
+    bool markedRowsChecks(int type);
+    void standardMessage(const QString& key, QWidget* focus);
+    void assignAnswers(int type, const TwoColumnCombo* typeList);
+    void showAnswerTabCurrent();
+    void setTabsEnabled(bool hintAndExplanation);
     int editAction(bool byNumber);
     void setEditLabels(bool byNumber);
     bool loadAnswers();
@@ -250,6 +307,15 @@ private:
     QScrollBar* m_vscroll = nullptr;
     QLabel* m_imgpicture = nullptr;
     ctrlEditor* m_answerEditor = nullptr;
+    QFrame* m_fraSaveCancel = nullptr;
+    QPushButton* m_lblSave[2] = {};
+    QFrame* m_frame5 = nullptr;
+    QCheckBox* m_ChkNewGp = nullptr;
+    QCheckBox* m_chkAddGp = nullptr;
+    QLineEdit* m_txtgpId = nullptr;
+    QPushButton* m_lblAnswerOption1 = nullptr;
+    QPointer<frmcompque> m_frmcompque;
+    bool m_forcingQuestionOnly = false;
     QTimer* m_timer2ResetOptions = nullptr;
     QTimer* m_timer1ResetOption = nullptr;
 };

@@ -93,8 +93,10 @@ void frmQuestionEntry::setRowCount(int count)
                  static_cast<QWidget*>(r.cmdEdit) })
             delete w;
     }
-    while (m_rows.size() < count)
+    while (m_rows.size() < count) {
         m_rows.append(makeRow(int(m_rows.size())));
+        connectRow(int(m_rows.size()) - 1);
+    }
 }
 
 void frmQuestionEntry::layoutRow(int i, int b, bool blankGeometry)
@@ -447,9 +449,8 @@ void frmQuestionEntry::cboAnswerType_Click()
         ShowTypePicture(b);
         CurrentAnswerType = b;
     }
-    const bool passage = CurrentAnswerType == 11;
-    m_lblsubqtype->setVisible(passage);
-    m_cbosubqtype->setVisible(passage);
+    const qint64 typeId = chosenTypeId(m_cboAnswerType);
+    ShowGroupControls(CurrentAnswerType == 11 || typeId == 11 || typeId == 17);
     m_timer2ResetOptions->start();
     if (b == 11) {
         // A passage question chooses its first sub-type, which starts the sub-type timer.

@@ -1,6 +1,7 @@
 #include "questions/frmQuestionPreview.h"
 
 #include "core/Alert.h"
+#include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "platform/Error.h"
@@ -10,6 +11,7 @@
 #include "questions/Preview.h"
 #include "richcontent/HtmlReader.h"
 #include "richcontent/TextResources.h"
+#include "richcontent/modHTML.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -81,18 +83,94 @@ void showPage(QTextDocument* document, const QString& page)
 
 // ---------------------------------------------------------------------------------------------------
 
+namespace {
+
+const QString kTable = QStringLiteral("<TABLE WIDTH='100%' CELLSPECING='1' CELLPADDING='2' BORDER='0' FONT "
+                                      "NAME='Verdana' FONT SIZE='10'>");
+const QString kRule = QStringLiteral("<TD colspan='2'><hr></TD></TR>");
+
+// A field as it goes into a table cell: a whole document written by the editor shows by its body, so
+// a page never nests documents.
+QString cellText(const db::Recordset& rs, int position)
+{
+    return modUtility::GetHTMLBody(modHTML::FieldToHTML(rs.field(position)));
+}
+
+// A hint or explanation with nothing to read: spaces, breaks and empty paragraphs only.
+bool blankField(const QString& body)
+{
+    return modHTML::IsBlankText(body)
+        || (!modHTML::HasImage(body) && modHTML::IsBlankText(modHTML::StripHTMLTags(body).trimmed()));
+}
+
+QString questionPage(db::Recordset& rs, bool browse)
+{
+    const int type = CurrentAnswerType == 11 ? CurrentSubQuestionType : CurrentAnswerType;
+    const int firstAnswer = browse ? 1 : 3;
+    QString page;
+    int number = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        ++number;
+        page += kTable;
+        page += browse ? QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Q.</B></TD>")
+                       : QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Q. %1</B></TD>").arg(number);
+        page += QStringLiteral("<TD ALIGN='left' valign='top'> ") + cellText(rs, 0) + QStringLiteral("</TD></TR>")
+            + kRule + QStringLiteral("</TABLE>");
+        page += kTable
+            + (type == 12 ? QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Answer</B></TD>")
+                          : QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Answers</B></TD>"))
+            + QStringLiteral("<TD valign='top' align='center'><TABLE WIDTH='100%' CELLSPECING='0' CELLPADDING='0' "
+                             "BORDER='0'><TR><TD ALIGN='left' valign='top' WIDTH='2%'></TD></TR></TABLE></TABLE>");
+        for (int position = firstAnswer, k = 1; position < rs.fieldCount(); ++position, ++k) {
+            const QString answer = cellText(rs, position);
+            if (type == 6)
+                page += kTable
+                    + QStringLiteral("<TR><TD width='16%'><B> Fill in the Blank %1:</B></TD><TD valign='top' "
+                                     "align='left'>")
+                          .arg(k)
+                    + answer + QStringLiteral("</TD></TR></TABLE>");
+            else if (type == 12)
+                page += kTable + QStringLiteral("<TR><TD width='2%'>") + answer
+                    + QStringLiteral("</TD><TD valign='top' align='left'></TD></TR></TABLE>");
+            else
+                page += kTable
+                    + QStringLiteral("<TR><TD width='2%'><B>%1.</B></TD><TD valign='top' align='left'>")
+                          .arg(QChar(64 + k))
+                    + answer + QStringLiteral("</TD></TR></TABLE>");
+        }
+        if (browse)
+            return page + kRule + QStringLiteral("</TABLE>");
+        const QString hint = cellText(rs, 1);
+        if (!blankField(hint))
+            page += kTable + kRule
+                + QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Hint</B></TD><TD align='left' "
+                                 "valign='top'>")
+                + hint + QStringLiteral("</TD></TR>") + kRule + QStringLiteral("</TABLE>");
+        const QString explanation = cellText(rs, 2);
+        if (!blankField(explanation))
+            page += kTable
+                + QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Explanation</B></TD><TD "
+                                 "align='left' valign='top'>")
+                + explanation + QStringLiteral("</TD></TR>") + kRule + QStringLiteral("</TABLE>");
+    }
+    return page;
+}
+
+} // namespace
+
 QString clsQuestionPreview::Preview(db::Recordset* rs)
 {
     try {
-        if (PreviewMode == kFlashCardPreview) {
-            // The card's own HTML is the whole page (callers add one record).
-            if (!rs || !rs->isOpen() || rs->recordCount() < 1)
-                return QString();
+        if (!rs || !rs->isOpen() || rs->recordCount() < 1)
+            return QString();
+        if (PreviewMode == kFlashCardPreview || PreviewMode == kCustomTestPreview) {
+            // The text is the whole page (callers add one record).
             rs->moveLast();
             const QVariant text = rs->field(0);
             return text.isNull() ? QString() : text.toString();
         }
-        // Question, browse and test-paper pages are built here by their own requests.
+        if (PreviewMode == kQuestionPreview || PreviewMode == kBrowsePreview)
+            return questionPage(*rs, PreviewMode == kBrowsePreview);
         return QString();
     } catch (const std::exception& e) {
         ShowAlert(QString(), -1, descriptionOf(e), 48, AppTitle);

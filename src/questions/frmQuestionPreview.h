@@ -1,7 +1,6 @@
 #pragma once
 
-// The shared preview: shows a flash card (and, once their builders exist, a question or a test
-// paper) as a rendered page. The caller fills PreviewRecordset and PreviewMode (questions/Preview.h)
+// The shared preview: shows a question, a flash card or a test paper as a rendered page. The caller fills PreviewRecordset and PreviewMode (questions/Preview.h)
 // and calls frmQuestionPreview::ShowModal().
 
 #include <QDialog>
@@ -25,7 +24,10 @@ void showPage(QTextDocument* document, const QString& page);
 class clsQuestionPreview
 {
 public:
-    // The HTML of the page for the record set, by PreviewMode; "" for a kind it does not build.
+    // The HTML of the page for the record set, by PreviewMode: the question page (QuestionText, Hint,
+    // Explanation, then one field per answer; browse: QuestionText, then the answers), the text of a
+    // flash card or paper as it stands, and an empty page for any other kind. Fields are read by
+    // position; a passage comes in front of the question text, from the request alone.
     QString Preview(db::Recordset* rs);
 };
 

@@ -1,7 +1,7 @@
 // The question window: its list (paging, filters, rights, unsafe input), opening a stored question,
 // the answer panel by question type with its counts, and the list's commands.
 
-#include "catalogue/CatalogueTestSupport.h"
+#include "QuestionEntryFixture.h"
 
 #include "catalogue/frmQuestionType.h"
 #include "core/ChildForm.h"
@@ -24,96 +24,6 @@
 #include <QScrollBar>
 
 using namespace modMainModule;
-
-class QuestionEntry : public CatalogueTest
-{
-protected:
-    void SetUp() override
-    {
-        CatalogueTest::SetUp();
-        for (const char* sql : { "INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'North')",
-                 "INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (1, 1, 'One')",
-                 "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 1, 'Maths'), (2, 1, 'Art')",
-                 "INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES (1, 1, 1, 'Sets'),"
-                 " (2, 2, 1, 'Colour')",
-                 "INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName) VALUES (1, 1, 1, 'Union')" })
-            exec(QLatin1String(sql));
-        ActiveFormTitle = QStringLiteral("Questions");
-        CurrentUserId = QStringLiteral("admin");
-        QuestionEditedFlag = 0;
-    }
-
-    void TearDown() override
-    {
-        Forms::unload(QStringLiteral("frmQuestionEntry"));
-        CurrentUserIsAdmin = 1;
-        UserCanEdit = 0;
-        UserCanDelete = 0;
-        AllowedSubjectIds.clear();
-        CatalogueTest::TearDown();
-    }
-
-    frmQuestionEntry* open()
-    {
-        auto* w = new frmQuestionEntry;
-        w->Form_Activate();
-        return w;
-    }
-
-    // A question of chapter `chapter`, saved at `stamp`.
-    void addQuestion(qint64 id, qint64 chapter, const QString& text, const QString& stamp = QString(), int type = 1,
-        qint64 topic = 0)
-    {
-        exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
-                            "QuestionLevelID, QuestionText, Marks, Duration, LastUpdateDate, IsApproved) "
-                            "VALUES (?, ?, ?, ?, 1, ?, 1, 1, ?, 0)"),
-            { id, chapter, topic, type, EncryptText(QStringLiteral("<P>%1</P>").arg(text), 1),
-                stamp.isEmpty() ? QStringLiteral("2026-01-01 10:%1:00").arg(id % 60, 2, 10, QLatin1Char('0'))
-                                : stamp });
-    }
-
-    void addAnswer(qint64 id, qint64 question, const QString& text, int correct, int sequence = 0)
-    {
-        exec(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence) "
-                            "VALUES (?, ?, ?, ?, ?)"),
-            { id, question, correct, EncryptText(text, 1), sequence });
-    }
-
-    QList<qint64> listedIds(frmQuestionEntry* w)
-    {
-        QList<qint64> ids;
-        for (int r = 1; r < w->grid()->Rows(); ++r)
-            if (!w->grid()->TextMatrix(r, 1).isEmpty())
-                ids << w->grid()->TextMatrix(r, 1).toLongLong();
-        return ids;
-    }
-
-    // The user picks a question type in the entry face; the type's timer then fires.
-    void chooseType(frmQuestionEntry* w, qint64 typeId)
-    {
-        TwoColumnCombo* types = w->cboAnswerType();
-        for (int i = 0; i < types->ListCount(); ++i)
-            if (types->ItemData(i) == typeId) {
-                types->setListIndex(i);
-                w->timer2ResetOptions_Timer();
-                return;
-            }
-        FAIL() << "no type " << typeId;
-    }
-
-    static QStringList rowLabels(frmQuestionEntry* w)
-    {
-        QStringList labels;
-        for (const AnswerRow& r : w->rows())
-            labels << r.lblAnswer->text();
-        return labels;
-    }
-
-    QString msg(const char* section, const char* key)
-    {
-        return GetMessageText(QLatin1String(section), QLatin1String(key));
-    }
-};
 
 // --- the list ---------------------------------------------------------------------------------------
 
@@ -502,6 +412,10 @@ TEST_F(QuestionEntry, AddStartsANewQuestionUnderTheChosenParents)
     EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
     EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
     EXPECT_EQ(w->cboQuestionMarks()->text(), QStringLiteral("1"));
+    // The type shown is the one the rows and the picture follow.
+    EXPECT_EQ(catalogue::chosenId(w->cboAnswerType()), 1);
+    EXPECT_EQ(CurrentAnswerType, 1);
+    EXPECT_EQ(w->typePicture(), QStringLiteral("mcq_img.jpg"));
     EXPECT_EQ(w->rows().size(), 4);
     EXPECT_FALSE(w->IsDirty());
 }

@@ -728,6 +728,50 @@ QList<QImage> busyAnimation(const Entry& e)
     return frames;
 }
 
+// ---- answer pictures of question entry -------------------------------------------------------
+
+// The right column of a match-the-pairs answer: its rows numbered 1 to n, one under the other.
+QImage matchRows(const Entry& e)
+{
+    const int rows = std::max(1, e.caption.toInt());
+    QImage image(e.width, e.height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(captionFont(std::min(14.0, e.height / (rows * 1.6)), true));
+    const qreal pitch = qreal(e.height) / rows;
+    for (int r = 0; r < rows; ++r) {
+        const QRectF cell(2, r * pitch + 2, e.width - 4, pitch - 4);
+        p.setPen(QPen(kBlue, 1));
+        p.setBrush(QColor(0xee, 0xf4, 0xfb));
+        p.drawRoundedRect(cell, 3, 3);
+        p.setPen(kInk);
+        p.drawText(cell, Qt::AlignCenter, QString::number(r + 1));
+    }
+    return image;
+}
+
+// The digit grid of a numerical answer: one column of the digits 0 to 9 in circles.
+QImage digitGrid(const Entry& e)
+{
+    QImage image(e.width, e.height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal pitch = qreal(e.height) / 10;
+    p.setFont(captionFont(pitch * 0.55, false));
+    for (int d = 0; d < 10; ++d) {
+        const qreal size = std::min<qreal>(pitch - 2, e.width - 4);
+        const QRectF circle((e.width - size) / 2, d * pitch + 1, size, size);
+        p.setPen(QPen(kNavy, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(circle);
+        p.setPen(kInk);
+        p.drawText(circle, Qt::AlignCenter, QString::number(d));
+    }
+    return image;
+}
+
 const std::map<QString, Renderer>& renderers()
 {
     static const std::map<QString, Renderer> table {
@@ -759,6 +803,8 @@ const std::map<QString, Renderer>& renderers()
         { QStringLiteral("tool_over"), [](const Entry& e) { return QList<QImage> { toolImage(e, true) }; } },
         { QStringLiteral("typecard"), [](const Entry& e) { return QList<QImage> { typeCard(e) }; } },
         { QStringLiteral("animation"), busyAnimation },
+        { QStringLiteral("matchrows"), [](const Entry& e) { return QList<QImage> { matchRows(e) }; } },
+        { QStringLiteral("digitgrid"), [](const Entry& e) { return QList<QImage> { digitGrid(e) }; } },
         { QStringLiteral("painttool"),
             [](const Entry& e) {
                 return QList<QImage> { paintpictures::toolPicture(e.caption.toInt(), e.width, e.height) };

@@ -1,0 +1,463 @@
+// Saving a question from the entry window: the checks before a save, the checks typed rows make,
+// what is stored (texts whole, pictures copied, blanks kept apart) and that it opens again as saved,
+// the unapproval question, and comprehension groups with their passage window.
+
+#include "QuestionEntryFixture.h"
+
+#include "core/BlankAnswers.h"
+#include "core/Modal.h"
+#include "core/Scrambler.h"
+#include "platform/ProgramFolder.h"
+#include "questions/frmcompque.h"
+#include "richcontent/ctrlEditor.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+class QuestionSave : public QuestionEntry
+{
+protected:
+    void TearDown() override
+    {
+        core::clearModalDriver();
+        QuestionEntry::TearDown();
+    }
+
+    static QString doc(const QString& body)
+    {
+        return QStringLiteral("<HTML><HEAD></HEAD><BODY><P>%1</P></BODY></HTML>").arg(body);
+    }
+
+    QString stored(const QString& sql, const QVariantList& params = {})
+    {
+        return DecryptText(value(sql, params).toString(), 1);
+    }
+
+    // A picture outside the program folder, as a user inserts one.
+    QString outsidePicture(const QString& name)
+    {
+        const QString path = m_pictures.filePath(name);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    // A row edited through the answer editor, as the user does with its Edit button.
+    void writeRow(frmQuestionEntry* w, int row, const QString& html)
+    {
+        w->cmdEdit_Click(row);
+        w->ctrlAnswerEditor()->setText(html);
+        w->lblSave_Click(0);
+    }
+
+    void fillSingleCorrect(frmQuestionEntry* w, const QString& question)
+    {
+        w->CtrDOCTYPEHTML()->setText(doc(question));
+        const char* answers[] = { "one", "two", "three", "four" };
+        for (int i = 0; i < 4; ++i)
+            w->rows().at(i).txtAnswerText->setText(QLatin1String(answers[i]));
+        w->rows().at(1).optAnswerSingle->setChecked(true);
+    }
+
+    void chooseSubType(frmQuestionEntry* w, qint64 typeId)
+    {
+        TwoColumnCombo* types = w->cbosubqtype();
+        for (int i = 0; i < types->ListCount(); ++i)
+            if (types->ItemData(i) == typeId) {
+                types->setListIndex(i);
+                w->Timer1ResetOption_Timer();
+                return;
+            }
+        FAIL() << "no sub-type " << typeId;
+    }
+
+    QTemporaryDir m_pictures;
+};
+
+// --- validation ---------------------------------------------------------------------------------------
+
+TEST_F(QuestionSave, ValidationStopsAtTheFirstFailingCheck)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(frmQuestionEntry*)> prepare;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        { "board ALL", [](frmQuestionEntry* w) { w->cboBoard()->setListIndex(0); },
+            msg("frmQuestionEntry", "blank_board") },
+        { "blank question",
+            [this](frmQuestionEntry* w) {
+                fillSingleCorrect(w, QStringLiteral("x"));
+                w->CtrDOCTYPEHTML()->setText(QStringLiteral("<P>&nbsp;</P><P><BR>&nbsp; </P>"));
+            },
+            msg("frmQuestionEntry", "blank_QuestionText") },
+        { "one tick of multiple correct",
+            [this](frmQuestionEntry* w) {
+                chooseType(w, 2);
+                fillSingleCorrect(w, QStringLiteral("Which?"));
+                w->rows().at(0).chkAnswerMultiple->setChecked(true);
+            },
+            msg("frmQuestionEntry", "MultipleCorrectAnswers") },
+        { "an empty step",
+            [this](frmQuestionEntry* w) {
+                chooseType(w, 3);
+                fillSingleCorrect(w, QStringLiteral("Order"));
+                for (int i = 0; i < 3; ++i)
+                    w->rows().at(i).txtAnswerSequence->setText(QString::number(i + 1));
+            },
+            msg("frmQuestionEntry", "AnswerSequence") },
+        { "empty numerical row",
+            [this](frmQuestionEntry* w) {
+                chooseType(w, 12);
+                w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("2+2?")));
+            },
+            QStringLiteral("Please enter only numeric value") },
+        { "missing blank",
+            [this](frmQuestionEntry* w) {
+                chooseType(w, 6);
+                w->txtmtp()->setText(QStringLiteral("2"));
+                w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("___ and ___")));
+                w->rows().at(0).txtAnswerText->setText(QStringLiteral("a"));
+            },
+            QStringLiteral("Please enter the correct answer for Fill in the blank.") },
+        { "no correct option",
+            [this](frmQuestionEntry* w) {
+                fillSingleCorrect(w, QStringLiteral("Which?"));
+                w->rows().at(1).optAnswerSingle->setAutoExclusive(false);
+                w->rows().at(1).optAnswerSingle->setChecked(false);
+            },
+            msg("frmQuestionEntry", "blank_CorrectAnswer") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmQuestionEntry* w = startQuestion();
+        c.prepare(w);
+        dialogs->clear();
+        EXPECT_EQ(w->ExecuteAction(action::INT_SAVE, -1), CatalogueForm::kSaveRefused);
+        ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogs->last().text, c.expected);
+        EXPECT_EQ(count(QStringLiteral("CC_Question")), 0);
+        Forms::unload(QStringLiteral("frmQuestionEntry"));
+    }
+}
+
+TEST_F(QuestionSave, MissingPassageOpensThePassageWindowAndTheChecksGoOn)
+{
+    frmQuestionEntry* w = startQuestion();
+    chooseType(w, 11);
+    chooseSubType(w, 1);
+    w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("Read and answer")));
+    QStringList opened;
+    core::setModalDriver([&](QDialog& d) {
+        opened << d.objectName();
+        d.reject();
+    });
+    dialogs->clear();
+    EXPECT_EQ(w->ExecuteAction(action::INT_SAVE, -1), CatalogueForm::kSaveRefused);
+    EXPECT_EQ(opened, QStringList { QStringLiteral("frmcompque") });
+    ASSERT_EQ(dialogs->count(), 2);
+    EXPECT_EQ(
+        dialogs->asked().at(0).text, QStringLiteral("You have not entered the paragraph for comprehension question."));
+    EXPECT_EQ(dialogs->asked().at(0).caption, QStringLiteral("Question Entry"));
+    EXPECT_EQ(dialogs->asked().at(1).text, msg("frmQuestionEntry", "blank_AnswerText"));
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 0);
+}
+
+TEST_F(QuestionSave, AFailureInsideValidationSavesNothing)
+{
+    frmQuestionEntry* w = startQuestion();
+    chooseType(w, 11);
+    chooseSubType(w, 7);
+    w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("Read")));
+    exec(QStringLiteral("DROP TABLE CC_Questions_Comprehensive"));
+    dialogs->clear();
+    EXPECT_EQ(w->ExecuteAction(action::INT_SAVE, -1), CatalogueForm::kSaveRefused);
+    EXPECT_GE(dialogs->count(), 1);
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 0);
+}
+
+// --- rows ---------------------------------------------------------------------------------------------
+
+TEST_F(QuestionSave, TypedRowsCheckDigitsStepsAndDuplicates)
+{
+    frmQuestionEntry* w = startQuestion();
+    chooseType(w, 12);
+    QLineEdit* digit = w->rows().at(0).txtAnswerText;
+    digit->setText(QStringLiteral("7"));
+    dialogs->clear();
+    digit->setText(QStringLiteral("74"));
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Only SINGLE digit from 0 to 9 is allowed."));
+    EXPECT_TRUE(digit->text().isEmpty());
+    EXPECT_EQ(w->txtAnswerText_KeyPress(0, 'x'), 0);
+    EXPECT_EQ(dialogs->last().text, msg("Common", "numeric_only"));
+
+    chooseType(w, 3);
+    ASSERT_EQ(w->rows().size(), 4);
+    dialogs->clear();
+    w->rows().at(0).txtAnswerSequence->setText(QStringLiteral("5"));
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, msg("Common", "value_range") + QStringLiteral(" 4"));
+    EXPECT_TRUE(w->rows().at(0).txtAnswerSequence->text().isEmpty());
+    EXPECT_EQ(w->txtAnswerSequence_KeyPress(0, ':'), 0);
+
+    dialogs->clear();
+    w->rows().at(0).txtAnswerSequence->setText(QStringLiteral("2"));
+    w->rows().at(1).txtAnswerSequence->setText(QStringLiteral("2"));
+    w->txtAnswerSequence_Validate(1);
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Sequence ") + msg("Common", "duplicate_value"));
+    EXPECT_TRUE(w->rows().at(1).txtAnswerSequence->text().isEmpty());
+    EXPECT_EQ(w->rows().at(0).txtAnswerSequence->text(), QStringLiteral("2"));
+}
+
+// --- save and reopen ------------------------------------------------------------------------------------
+
+TEST_F(QuestionSave, SingleCorrectWithPicturesOpensAsSaved)
+{
+    const QString questionPicture = outsidePicture(QStringLiteral("q.png"));
+    const QString answerPicture = outsidePicture(QStringLiteral("a.png"));
+    frmQuestionEntry* w = startQuestion();
+    fillSingleCorrect(w, QStringLiteral("Isn't it <IMG src=\"%1\" align=absMiddle> don't").arg(questionPicture));
+    writeRow(w, 2, doc(QStringLiteral("<IMG src=\"%1\" align=absMiddle>").arg(answerPicture)));
+    w->chkDemoQuestion(0)->setChecked(true);
+    w->m_sHintHTML = doc(QStringLiteral("think"));
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(count(QStringLiteral("CC_Question")), 1);
+
+    const QString images = QDir(platform::programFolder()).filePath(QStringLiteral("db/images/"));
+    const QString text = stored(QStringLiteral("SELECT QuestionText FROM CC_Question"));
+    EXPECT_TRUE(text.contains(QStringLiteral("don't"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Isn't"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(questionPicture));
+    EXPECT_TRUE(text.contains(QStringLiteral("src=\"") + images)) << text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT IsDemo FROM CC_Question")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT SubQuestionTypeId FROM CC_Question")).toInt(), 0);
+    const QString answer
+        = stored(QStringLiteral("SELECT AnswerText FROM CC_Answer ORDER BY AnswerID LIMIT 1 OFFSET 2"));
+    EXPECT_TRUE(answer.contains(QStringLiteral("src=\"") + images)) << answer.toStdString();
+    for (const QString& t : { text, answer }) {
+        const qsizetype at = t.indexOf(images);
+        const QString file = t.mid(at, t.indexOf(QLatin1Char('"'), at) - at);
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    }
+
+    editFirstListed(w);
+    EXPECT_TRUE(w->CtrDOCTYPEHTML()->Text().contains(QStringLiteral("don't")));
+    EXPECT_TRUE(w->CtrDOCTYPEHTML()->Text().contains(images));
+    EXPECT_TRUE(w->chkDemoQuestion(0)->isChecked());
+    EXPECT_TRUE(w->m_sHintHTML.contains(QStringLiteral("think")));
+    ASSERT_EQ(w->rows().size(), 4);
+    EXPECT_EQ(w->rows().at(0).txtAnswerText->text(), QStringLiteral("one"));
+    EXPECT_TRUE(w->rows().at(1).optAnswerSingle->isChecked());
+    EXPECT_TRUE(w->rows().at(2).txtAnswerText->isHidden());
+    EXPECT_EQ(w->rows().at(2).msfLblAnswerText->text(), QStringLiteral("Contains image..."));
+    EXPECT_TRUE(w->rows().at(2).txtAnswerHTML->text().contains(images));
+}
+
+TEST_F(QuestionSave, BlanksKeepEntitiesAndColoursApart)
+{
+    frmQuestionEntry* w = startQuestion();
+    chooseType(w, 6);
+    w->txtmtp()->setText(QStringLiteral("2"));
+    ASSERT_EQ(w->rows().size(), 2);
+    w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("___ is red and ___ is alpha")));
+    writeRow(w, 0, doc(QStringLiteral("<FONT color=#ff0000>red</FONT>")));
+    writeRow(w, 1, doc(QStringLiteral("&#945;")));
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(count(QStringLiteral("CC_Answer")), 1);
+    const QStringList parts = modUtility::SplitBlankAnswers(stored(QStringLiteral("SELECT AnswerText FROM CC_Answer")));
+    ASSERT_EQ(parts.size(), 2);
+
+    editFirstListed(w);
+    EXPECT_EQ(w->txtmtp()->text(), QStringLiteral("2"));
+    ASSERT_EQ(w->rows().size(), 2);
+    EXPECT_EQ(w->rows().at(0).msfLblAnswerText->text(), QStringLiteral("red"));
+    EXPECT_TRUE(w->rows().at(0).txtAnswerHTML->text().contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive));
+    EXPECT_TRUE(w->rows().at(1).txtAnswerHTML->text().contains(QChar(0x3b1))
+        || w->rows().at(1).txtAnswerHTML->text().contains(QStringLiteral("&#945;")));
+    EXPECT_TRUE(w->rows().at(1).txtAnswerText->isHidden());
+}
+
+TEST_F(QuestionSave, OtherTypesStoreNoSubTypeAfterAComprehensionQuestion)
+{
+    frmQuestionEntry* w = startQuestion();
+    chooseType(w, 11);
+    chooseSubType(w, 7);
+    w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("About the passage")));
+    w->m_sComprehensionQue = doc(QStringLiteral("Once upon a time"));
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
+        << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT SubQuestionTypeId FROM CC_Question")).toInt(), 7);
+    chooseType(w, 1);
+    fillSingleCorrect(w, QStringLiteral("Plain"));
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
+        << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT SubQuestionTypeId FROM CC_Question WHERE QuestionTypeID = 1")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT GroupId FROM CC_Question WHERE QuestionTypeID = 1")).toInt(), 0);
+}
+
+TEST_F(QuestionSave, MatchThePairsKeepsTheUsersPicture)
+{
+    const QString mine = outsidePicture(QStringLiteral("mine.png"));
+    addQuestion(4, 1, QStringLiteral("Match"), QString(), 13);
+    const QString rowPicture = QStringLiteral("C:\\old\\db\\images\\number1_3.bmp");
+    addAnswer(1, 4, doc(QStringLiteral("<IMG src=\"%1\"><IMG src=\"%2\">").arg(rowPicture, mine)), 1);
+    addAnswer(2, 4, QStringLiteral("two"), 0);
+    frmQuestionEntry* w = open();
+    editFirstListed(w);
+    EXPECT_EQ(w->txtmtp()->text(), QStringLiteral("3"));
+    const QString html = w->rows().at(0).txtAnswerHTML->text();
+    const QString images = QDir(platform::programFolder()).filePath(QStringLiteral("db/images/"));
+    EXPECT_TRUE(html.contains(images + QStringLiteral("number1_3.bmp"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(mine)) << html.toStdString();
+
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const QString saved = stored(QStringLiteral("SELECT AnswerText FROM CC_Answer WHERE AnswerID = 1"));
+    EXPECT_EQ(saved.count(QStringLiteral("number1_3.bmp")), 1) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("mine"))) << saved.toStdString();
+}
+
+TEST_F(QuestionSave, UnapprovingAQuestionUsedInATestAsksFirst)
+{
+    addQuestion(9, 1, QStringLiteral("Used"));
+    exec(QStringLiteral("UPDATE CC_Question SET IsApproved = 1"));
+    addAnswer(1, 9, QStringLiteral("a"), 1);
+    addAnswer(2, 9, QStringLiteral("b"), 0);
+    exec(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (3, 9)"));
+    UserCanApprove = 1;
+    frmQuestionEntry* w = open();
+    editFirstListed(w);
+    ASSERT_TRUE(w->chkApprovedQuestion()->isChecked());
+    w->chkApprovedQuestion()->setChecked(false);
+    dialogs->clear();
+    dialogs->answer(7);
+    EXPECT_NE(w->ExecuteAction(action::INT_SAVE, -1), 0);
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().caption, QStringLiteral("Questions Approve"));
+    EXPECT_TRUE(dialogs->last().text.startsWith(
+        QStringLiteral("Selected question is uesd in test(s). Are you sure you want to unapprove it? ")));
+    EXPECT_TRUE(dialogs->last().text.endsWith(QStringLiteral("Que. Id. :9")));
+    EXPECT_EQ(value(QStringLiteral("SELECT IsApproved FROM CC_Question")).toInt(), 1);
+
+    dialogs->clear();
+    dialogs->answer(6);
+    EXPECT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT IsApproved FROM CC_Question")).toInt(), 0);
+    UserCanApprove = 0;
+}
+
+// --- comprehension groups ---------------------------------------------------------------------------------
+
+TEST_F(QuestionSave, ComprehensionStartsANewGroupShownReadOnly)
+{
+    addQuestion(1, 1, QStringLiteral("Earlier"), QString(), 11);
+    exec(QStringLiteral("UPDATE CC_Question SET GroupId = 4"));
+    frmQuestionEntry* w = startQuestion();
+    chooseType(w, 11);
+    EXPECT_TRUE(w->ChkNewGp()->isChecked());
+    EXPECT_TRUE(w->chkAddGp()->isChecked());
+    EXPECT_EQ(w->txtgpId()->text(), QStringLiteral("5"));
+    EXPECT_FALSE(w->txtgpId()->isEnabled());
+
+    w->ChkNewGp()->setChecked(false);
+    EXPECT_FALSE(w->chkAddGp()->isChecked());
+    EXPECT_TRUE(w->txtgpId()->text().isEmpty());
+    w->chkAddGp()->setChecked(true);
+    EXPECT_EQ(w->txtgpId()->text(), QStringLiteral("4"));
+    EXPECT_TRUE(w->txtgpId()->isEnabled());
+}
+
+TEST_F(QuestionSave, TwoUsersStartingGroupsGetTwoGroups)
+{
+    // Both windows showed the same guess; each save takes its own id.
+    frmQuestionEntry* first = startQuestion();
+    clsQuestionEntry other;
+    chooseType(first, 11);
+    chooseSubType(first, 7);
+    ASSERT_EQ(first->txtgpId()->text(), QStringLiteral("1"));
+    first->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("Mine")));
+    first->m_sComprehensionQue = doc(QStringLiteral("My passage"));
+
+    other.Chapter_Id(1);
+    other.QuestionType_Id(11);
+    other.Question_Text(EncryptText(doc(QStringLiteral("Theirs")), 1));
+    other.ComprehensionQue(EncryptText(doc(QStringLiteral("Their passage")), 1));
+    other.QuestionGroup_ID(1);
+    other.NewGroup(true);
+    other.CurruntUser(QStringLiteral("admin"));
+    ASSERT_TRUE(other.Update(0, 0));
+
+    dialogs->clear();
+    ASSERT_EQ(first->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("CC_Questions_Comprehensive")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT GroupId) FROM CC_Question")).toInt(), 2);
+    const qint64 mine
+        = value(QStringLiteral("SELECT GroupId FROM CC_Question WHERE QuestionID <> ?"), { other.Question_Id() })
+              .toLongLong();
+    EXPECT_TRUE(
+        stored(QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"), { mine })
+            .contains(QStringLiteral("My passage")));
+}
+
+TEST_F(QuestionSave, PassageWindowRefusesAnEmptyPassageAndCloseKeepsIt)
+{
+    frmQuestionEntry* w = startQuestion();
+    chooseType(w, 11);
+    w->m_sComprehensionQue = doc(QStringLiteral("Kept"));
+    frmcompque* passage = nullptr;
+    core::setModalDriver([&](QDialog& d) {
+        passage = qobject_cast<frmcompque*>(&d);
+        ASSERT_NE(passage, nullptr);
+        EXPECT_TRUE(passage->ctrlCompEditor1()->Text().contains(QStringLiteral("Kept")));
+        passage->lblSave_Click(1); // Clear
+        dialogs->clear();
+        passage->lblSave_Click(0); // Save with nothing
+        ASSERT_EQ(dialogs->count(), 1);
+        EXPECT_EQ(dialogs->last().text, QStringLiteral("Please enter comprehension paragraph text."));
+        EXPECT_EQ(dialogs->last().caption, QStringLiteral("Question Entry"));
+        EXPECT_EQ(d.result(), 0); // still open
+        passage->lblSave_Click(2); // Close
+    });
+    w->lblAnswerOption1_Click();
+    ASSERT_NE(passage, nullptr);
+    EXPECT_TRUE(w->m_sComprehensionQue.contains(QStringLiteral("Kept")));
+
+    core::setModalDriver([&](QDialog&) {
+        passage->ctrlCompEditor1()->setText(doc(QStringLiteral("New passage")));
+        passage->lblSave_Click(0);
+    });
+    w->lblAnswerOption1_Click();
+    EXPECT_TRUE(w->m_sComprehensionQue.contains(QStringLiteral("New passage")));
+}
+
+TEST(BlankAnswers, JoinedBlanksSplitBackWhateverTheyHold)
+{
+    const QList<QStringList> cases = {
+        { QStringLiteral("a") },
+        { QStringLiteral("&#945;"), QStringLiteral("<FONT color=#ff0000>red</FONT>") },
+        { QString(), QStringLiteral("b#c") },
+    };
+    for (const QStringList& parts : cases)
+        EXPECT_EQ(modUtility::SplitBlankAnswers(modUtility::JoinBlankAnswers(parts)), parts);
+    EXPECT_EQ(modUtility::SplitBlankAnswers(QStringLiteral("a#b#c")),
+        (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
+    // What the scrambler makes of the joined text still splits.
+    const QString joined = modUtility::JoinBlankAnswers({ QStringLiteral("x"), QStringLiteral("y") });
+    EXPECT_EQ(modUtility::SplitBlankAnswers(DecryptText(EncryptText(joined, 1), 1)).size(), 2);
+}
