@@ -115,10 +115,12 @@ constexpr qsizetype kMaxKeptDepth = 256;
 class Conversion
 {
 public:
-    Conversion(const RtfReader& reader, const RtfToHtml::PictureHandler& onPicture, QList<RtfPicture>& pictures)
+    Conversion(const RtfReader& reader, const RtfToHtml::PictureHandler& onPicture,
+        const RtfToHtml::CharacterHandler& onCharacter, QList<RtfPicture>& pictures)
         : m_reader(reader)
         , m_tokens(reader.tokens())
         , m_onPicture(onPicture)
+        , m_onCharacter(onCharacter)
         , m_pictures(pictures)
     {
         m_states.append(State());
@@ -406,6 +408,8 @@ private:
             writeText(QStringLiteral("&nbsp;"));
             return;
         }
+        if (handled(byte, false))
+            return;
         switch (state().characterSet) {
         case CharacterSet::Symbol: {
             const QString symbol = RTFtoHTMLSymbol::symbolCharacter(RtfReader::ansiCharacter(byte));
@@ -456,7 +460,33 @@ private:
             textByte(uchar(point - 0xF000));
             return;
         }
+        if (handled(point, true))
+            return;
         writeText(QStringLiteral("&#%1;").arg(point));
+    }
+
+    // Hands the character to the caller's handler; true when it wrote the character's HTML, which
+    // stands outside the run's character tags.
+    bool handled(uint code, bool unicodeEscape)
+    {
+        if (!m_onCharacter)
+            return false;
+        const State& s = state();
+        RtfToHtml::Character c;
+        c.code = code;
+        c.unicodeEscape = unicodeEscape;
+        if (s.font >= 0) {
+            const RtfFont font = m_reader.fonts().value(s.font);
+            c.font = font.name;
+            c.charset = font.charset;
+        }
+        const std::optional<QString> html = m_onCharacter(c);
+        if (!html)
+            return false;
+        structure();
+        closeInline();
+        m_out += *html;
+        return true;
     }
 
     void writeText(const QString& html)
@@ -688,6 +718,7 @@ private:
     const RtfReader& m_reader;
     const std::vector<RtfToken>& m_tokens;
     const RtfToHtml::PictureHandler& m_onPicture;
+    const RtfToHtml::CharacterHandler& m_onCharacter;
     QList<RtfPicture>& m_pictures;
 
     QList<State> m_states;
@@ -709,8 +740,9 @@ private:
 
 } // namespace
 
-RtfToHtml::RtfToHtml(PictureHandler onPicture)
+RtfToHtml::RtfToHtml(PictureHandler onPicture, CharacterHandler onCharacter)
     : m_onPicture(std::move(onPicture))
+    , m_onCharacter(std::move(onCharacter))
 {
 }
 
@@ -721,7 +753,7 @@ QString RtfToHtml::convert(QByteArrayView rtf)
     m_isRtf = reader.isRtf();
     if (!m_isRtf)
         return QString();
-    return Conversion(reader, m_onPicture, m_pictures).run();
+    return Conversion(reader, m_onPicture, m_onCharacter, m_pictures).run();
 }
 
 } // namespace richcontent
@@ -763,16 +795,20 @@ QByteArray conversionLog(const QByteArray& rtf, const QDateTime& when)
     return log;
 }
 
+void logConversion(const QByteArray& rtf)
+{
+    // A log that cannot be written does not stop the conversion: nothing reads it back.
+    QFile log(platform::programPath(QStringLiteral("RTFFile.txt")));
+    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        log.write(conversionLog(rtf, QDateTime::currentDateTime()));
+}
+
 QString funrtf2HTML(const QString& text)
 {
     LastConvertedHTML.clear();
     try {
         const QByteArray rtf = rtfBytes(text);
-        // A log that cannot be written does not stop the conversion: nothing reads it back.
-        QFile log(platform::programPath(QStringLiteral("RTFFile.txt")));
-        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            log.write(conversionLog(rtf, QDateTime::currentDateTime()));
-        log.close();
+        logConversion(rtf);
 
         richcontent::RtfToHtml converter;
         const QString html = converter.convert(rtf);

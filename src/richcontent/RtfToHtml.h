@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QDateTime;
 
@@ -22,7 +23,19 @@ public:
     // Gives the HTML that stands for a picture at its place in the text ("" writes nothing).
     using PictureHandler = std::function<QString(const RtfPicture&)>;
 
-    explicit RtfToHtml(PictureHandler onPicture = {});
+    // A character of the text as the RTF gives it: a byte (plain or "\'hh") or a "\uN" code, in
+    // the font it stands in.
+    struct Character
+    {
+        uint code = 0;
+        bool unicodeEscape = false;
+        QString font; // the font table's name, "" when the text names no font
+        int charset = 0;
+    };
+    // Gives the HTML that stands for a character, or nothing to convert it as usual.
+    using CharacterHandler = std::function<std::optional<QString>(const Character&)>;
+
+    explicit RtfToHtml(PictureHandler onPicture = {}, CharacterHandler onCharacter = {});
 
     // The HTML fragment of the RTF; "" for a text that is not RTF (see isRtf()).
     QString convert(QByteArrayView rtf);
@@ -34,6 +47,7 @@ public:
 
 private:
     PictureHandler m_onPicture;
+    CharacterHandler m_onCharacter;
     QList<RtfPicture> m_pictures;
     bool m_isRtf = false;
 };
@@ -48,6 +62,9 @@ inline QString LastConvertedHTML;
 // Converts the RTF to an HTML fragment and logs the RTF in "RTFFile.txt" in the program folder.
 // A text that is not RTF, or a conversion that fails, shows a message and gives "".
 QString funrtf2HTML(const QString& text);
+
+// Rewrites "RTFFile.txt" with the RTF about to be converted.
+void logConversion(const QByteArray& rtf);
 
 // The log's contents for an RTF converted at the given time.
 QByteArray conversionLog(const QByteArray& rtf, const QDateTime& when);

@@ -17,17 +17,25 @@
 #include "richcontent/EditorCommands.h"
 #include "richcontent/HtmlReader.h"
 #include "richcontent/HtmlWriter.h"
+#include "richcontent/PictureNames.h"
+#include "richcontent/RtfPictureExtract.h"
 #include "richcontent/TextResources.h"
 #include "richcontent/frmFind.h"
 #include "richcontent/frmPaint.h"
 #include "richcontent/frmTable.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -35,6 +43,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -101,14 +110,50 @@ constexpr int kButtonSize = 330; // twips
 constexpr int kRow1Top = 120;
 constexpr int kRow2Top = 480;
 
+// Marks what the editors copy themselves, which goes back in as Qt wrote it.
+const QString kOwnFragment = QStringLiteral("application/x-quizloom-fragment");
+
+// The RTF a clipboard offer holds, "" for none.
+QByteArray rtfOf(const QMimeData* data)
+{
+    for (const QString& format : data->formats()) {
+        if (!format.contains(QLatin1String("rtf"), Qt::CaseInsensitive)
+            && !format.contains(QLatin1String("richtext"), Qt::CaseInsensitive))
+            continue;
+        const QByteArray bytes = data->data(format);
+        if (bytes.trimmed().startsWith("{\\rtf"))
+            return bytes;
+    }
+    return {};
+}
+
 class DesignEdit : public QTextEdit
 {
 public:
-    explicit DesignEdit(QWidget* parent)
-        : QTextEdit(parent)
+    explicit DesignEdit(ctrlEditor* owner)
+        : QTextEdit(owner)
+        , m_owner(owner)
     {
     }
     QVariant loadResource(int type, const QUrl& name) override { return richcontent::loadTextResource(type, name); }
+    void insertOwn(const QMimeData* source) { QTextEdit::insertFromMimeData(source); }
+
+protected:
+    // Every way in (keys, the Paste button, the middle button, a drop) comes here.
+    void insertFromMimeData(const QMimeData* source) override { m_owner->pasteMimeData(source); }
+    bool canInsertFromMimeData(const QMimeData* source) const override
+    {
+        return source && (source->hasText() || source->hasHtml() || source->hasImage() || !rtfOf(source).isEmpty());
+    }
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        QMimeData* data = QTextEdit::createMimeDataFromSelection();
+        data->setData(kOwnFragment, QByteArray("1"));
+        return data;
+    }
+
+private:
+    ctrlEditor* m_owner;
 };
 
 void setBackground(QWidget* w, const QColor& colour)
@@ -138,6 +183,7 @@ ctrlEditor::ctrlEditor(QWidget* parent)
     // Tab leaves the editor rather than putting a tab into a paragraph, where HTML would fold it.
     DHTMLEdit1->setTabChangesFocus(true);
     DHTMLEdit1->viewport()->installEventFilter(this);
+    DHTMLEdit1->installEventFilter(this);
 
     txtCodeView = new QPlainTextEdit(this);
     txtCodeView->setObjectName(QStringLiteral("txtCodeView"));
@@ -268,9 +314,7 @@ void ctrlEditor::loadBuiltInPictures()
 
 QString ctrlEditor::imagesFolder() const
 {
-    if (!modMainModule::QuestionImagePath.isEmpty())
-        return modMainModule::QuestionImagePath;
-    return platform::programPath(QStringLiteral("db/images"));
+    return richcontent::picturesFolder();
 }
 
 // --- the document -------------------------------------------------------------------------------
@@ -494,6 +538,8 @@ void ctrlEditor::imgActionOver_Click(int Index)
             DHTMLEdit1->cut();
         } else if (tag == QLatin1String("Copy")) {
             DHTMLEdit1->copy();
+        } else if (tag == QLatin1String("Paste")) {
+            richPaste();
         } else if (tag == QLatin1String("Find")) {
             frmFind dialog(DHTMLEdit1, window());
             platform::ArrowCursor arrow;
@@ -688,11 +734,190 @@ QString ctrlEditor::selectedPictureSource() const
     return format.isImageFormat() ? format.toImageFormat().name() : QString();
 }
 
+void ctrlEditor::GetFileName()
+{
+    modRTBPicExtract::NameFromHost(modRTBPicExtract::PictureHost(this), m_curChapterID);
+}
+
 void ctrlEditor::OpenMSpaint()
 {
-    // The paint window edits the selected picture, or starts a new one.
-    modMainModule::PictureFileName = selectedPictureSource();
-    frmPaint::ShowPaint(window());
+    platform::WaitCursor wait;
+    const QTextCursor selection = DHTMLEdit1->textCursor();
+    const QString selected = selectedPictureSource();
+    // The paint window edits the selected picture, or starts a new one under a fresh name.
+    modMainModule::PictureFileName = selected;
+    if (selected.isEmpty() || !QFileInfo(selected).isFile())
+        GetFileName();
+    if (modMainModule::PictureFileName.isEmpty())
+        return;
+    {
+        platform::ArrowCursor arrow;
+        frmPaint::ShowPaint(window());
+    }
+    const QString saved = modMainModule::PictureFileName;
+    if (saved.isEmpty())
+        return;
+    const QString name = richcontent::HtmlReader::normalisePicturePath(saved, imagesFolder());
+    // The document keeps the pictures it has shown: a file painted over must be read again.
+    DHTMLEdit1->document()->addResource(QTextDocument::ImageResource, QUrl(name), QImage(saved));
+    if (!selected.isEmpty()) {
+        QTextCursor cursor = selection;
+        QTextCursor probe(DHTMLEdit1->document());
+        probe.setPosition(cursor.selectionEnd());
+        // The new picture keeps the old one's alignment and takes its own size.
+        QTextImageFormat picture = probe.charFormat().toImageFormat();
+        picture.setName(name);
+        picture.clearProperty(QTextFormat::ImageWidth);
+        picture.clearProperty(QTextFormat::ImageHeight);
+        cursor.insertImage(picture);
+        DHTMLEdit1->setTextCursor(cursor);
+    } else {
+        DHTMLEdit1->setTextCursor(selection);
+        insertHtmlAtCaret(QStringLiteral("&nbsp; <IMG align=middle SRC=\"%1\">").arg(saved.toHtmlEscaped()));
+    }
+}
+
+// --- paste --------------------------------------------------------------------------------------
+
+void ctrlEditor::richPaste()
+{
+    pasteMimeData(QGuiApplication::clipboard()->mimeData());
+}
+
+bool ctrlEditor::pasteMimeData(const QMimeData* data)
+{
+    try {
+        if (!data || !selectedPictureSource().isEmpty())
+            return false;
+        if (data->hasFormat(kOwnFragment)) {
+            static_cast<DesignEdit*>(DHTMLEdit1)->insertOwn(data);
+            return true;
+        }
+        modMainModule::EditorPasteMode = true;
+        const QByteArray rtf = rtfOf(data);
+        if (!rtf.isEmpty()) {
+            insertConvertedRtf(rtf);
+        } else if (data->hasImage()) {
+            PastePicture(qvariant_cast<QImage>(data->imageData()));
+        } else if (data->hasHtml()) {
+            insertHtmlAtCaret(data->html());
+        } else if (data->hasText()) {
+            DHTMLEdit1->textCursor().insertText(data->text());
+        } else {
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - Paste"), e);
+        return false;
+    }
+}
+
+void ctrlEditor::insertConvertedRtf(const QByteArray& rtf)
+{
+    platform::WaitCursor wait;
+    const modRTBPicExtract::RTFImageText result
+        = modRTBPicExtract::RTFWithPicturesToHTML(rtf, modRTBPicExtract::PictureHost(this));
+    if (!result.LeftOut.isEmpty()) {
+        QStringList kinds = result.LeftOut;
+        kinds.removeDuplicates();
+        modMainModule::ShowAlert(QString(), -1,
+            QStringLiteral("%1 picture(s) of the pasted text could not be read and were left out (%2). "
+                           "Copy such a picture as PNG or JPEG and paste it again.")
+                .arg(result.LeftOut.size())
+                .arg(kinds.join(QStringLiteral(", "))),
+            64, modMainModule::ActiveFormTitle);
+    }
+    QString html = result.HTML;
+    // Marks of the word processors' paragraph styles that come through as text.
+    QStringList marks { QStringLiteral("a200l276lmult1"), QStringLiteral("b100a100") };
+    if (!modMainModule::InstructionsEditorActive)
+        marks << QStringLiteral("l276lmult1") << QStringLiteral("l360lmult1") << QStringLiteral("Normalheading")
+              << QStringLiteral("1heading 2");
+    for (const QString& mark : marks)
+        html.remove(mark);
+    if (!html.isEmpty())
+        insertHtmlAtCaret(html);
+}
+
+void ctrlEditor::PastePicture(const QImage& picture)
+{
+    platform::WaitCursor wait;
+    // Nothing is pasted over a selected picture, and nothing when no picture came.
+    if (picture.isNull() || !selectedPictureSource().isEmpty())
+        return;
+    GetFileName();
+    if (modMainModule::PictureFileName.isEmpty())
+        return;
+    const QString folder = imagesFolder();
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + modMainModule::PictureFileName + QStringLiteral(".bmp");
+    if (!richcontent::writePastedPicture(picture, path))
+        return;
+    insertHtmlAtCaret(QStringLiteral("&nbsp; <IMG align=absmiddle SRC=\"%1\">").arg(path.toHtmlEscaped()));
+}
+
+void ctrlEditor::insertHtmlAtCaret(const QString& html)
+{
+    QTextDocument scratch;
+    richcontent::HtmlReader(imagesFolder()).load(&scratch, html);
+    QTextCursor cursor = DHTMLEdit1->textCursor();
+    cursor.insertFragment(QTextDocumentFragment(&scratch));
+    DHTMLEdit1->setTextCursor(cursor);
+}
+
+bool ctrlEditor::keyDown(QKeyEvent* e)
+{
+    modMainModule::EditorPasteMode = true;
+    // The shortcuts act only while Ctrl is held with the key.
+    if (!(e->modifiers() & Qt::ControlModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_V:
+        richPaste();
+        return true;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        ExecAndUpdateToolbarButton11(QStringLiteral("SuperScript"), QStringLiteral("Superscript"));
+        return true;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        ExecAndUpdateToolbarButton11(QStringLiteral("SubScript"), QStringLiteral("Subscript"));
+        return true;
+    case Qt::Key_S:
+        Q_EMIT CTRLS();
+        return true;
+    case Qt::Key_N:
+        Q_EMIT CTRLN();
+        return true;
+    case Qt::Key_P:
+        Q_EMIT CTRLP();
+        return true;
+    case Qt::Key_D:
+        DHTMLEdit1->textCursor().insertText(QStringLiteral("\u00B0"));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ctrlEditor::doubleClick(const QPoint& at)
+{
+    const QTextCursor hit = DHTMLEdit1->cursorForPosition(at);
+    // The picture under the pointer, whichever side of it the nearest caret position lies.
+    for (const int start : { hit.position(), hit.position() - 1 }) {
+        if (start < 0)
+            continue;
+        QTextCursor probe(DHTMLEdit1->document());
+        probe.setPosition(start);
+        probe.setPosition(start + 1, QTextCursor::KeepAnchor);
+        if (probe.selectionEnd() != start + 1 || !probe.charFormat().isImageFormat())
+            continue;
+        DHTMLEdit1->setTextCursor(probe);
+        OpenMSpaint();
+        return true;
+    }
+    return false;
 }
 
 // --- toolbar pictures, tooltips, looks ----------------------------------------------------------
@@ -941,5 +1166,29 @@ bool ctrlEditor::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == DHTMLEdit1->viewport() && e->type() == QEvent::MouseButtonPress)
         MouseOverEffect(0, QStringLiteral("DHTMLEdit1"));
+    if (watched == DHTMLEdit1->viewport() && e->type() == QEvent::MouseButtonDblClick
+        && doubleClick(static_cast<QMouseEvent*>(e)->position().toPoint()))
+        return true;
+    if (watched == DHTMLEdit1 && e->type() == QEvent::KeyPress) {
+        try {
+            if (keyDown(static_cast<QKeyEvent*>(e)))
+                return true;
+        } catch (const std::exception& ex) {
+            modMainModule::ShowAlert(QString(), -1, QString::fromLocal8Bit(ex.what()), 64, QString());
+            return true;
+        }
+    }
+    if (watched == DHTMLEdit1 && e->type() == QEvent::ShortcutOverride) {
+        // Ctrl+D, Ctrl+S ... belong to the editor while it has the focus, not to a window's menu.
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->modifiers() & Qt::ControlModifier) {
+            static const int mine[] = { Qt::Key_V, Qt::Key_Equal, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Underscore,
+                Qt::Key_S, Qt::Key_N, Qt::Key_P, Qt::Key_D };
+            if (std::find(std::begin(mine), std::end(mine), key->key()) != std::end(mine)) {
+                e->accept();
+                return true;
+            }
+        }
+    }
     return QWidget::eventFilter(watched, e);
 }

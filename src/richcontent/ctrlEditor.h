@@ -10,11 +10,14 @@
 #include <array>
 
 class QComboBox;
+class QImage;
 class QLabel;
+class QMimeData;
 class QPlainTextEdit;
 class QTextBrowser;
 class QTextDocument;
 class QTextEdit;
+class QKeyEvent;
 
 namespace platform {
 class ClickableImage;
@@ -122,8 +125,19 @@ public:
     // picture, otherwise only the latched ones; index -1 clears HoveredButtonName.
     void MouseOverEffect(int index, const QString& controlName);
 
-    // Opens the paint window on the selected picture or on a new one.
+    // Opens the paint window on the selected picture or on a new one, and puts the picture saved
+    // there into the document in place of the selected one or at the caret.
     void OpenMSpaint();
+    // Pastes what the clipboard holds (Ctrl+V, the Paste button).
+    void richPaste();
+    // Pastes one offer of the clipboard, a drag or the selection: rich text converted with its
+    // pictures, a picture as a file, other HTML through our reader, else plain text. Nothing is
+    // pasted over a selected picture. False when nothing was pasted.
+    bool pasteMimeData(const QMimeData* data);
+    // Writes the picture as a file of the images folder and inserts its tag at the caret.
+    void PastePicture(const QImage& picture);
+    // A new picture base name from the host window into PictureFileName.
+    void GetFileName();
     // The file of the picture that is the whole selection; "" when the selection is no picture.
     QString selectedPictureSource() const;
 
@@ -170,6 +184,10 @@ private:
     void showPreviewCopy();
     void showView(int view);
     QString imagesFolder() const;
+    bool keyDown(QKeyEvent* e);
+    bool doubleClick(const QPoint& at);
+    void insertHtmlAtCaret(const QString& html);
+    void insertConvertedRtf(const QByteArray& rtf);
     void updateToolbarState(int index);
     void setLatched(int index, bool latched);
     void showLook(int index, bool over);

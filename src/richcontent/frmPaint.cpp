@@ -11,6 +11,7 @@
 #include "richcontent/CursorFile.h"
 #include "richcontent/FloodFill.h"
 #include "richcontent/PictureFile.h"
+#include "richcontent/PictureNames.h"
 #include "richcontent/mdlFilter.h"
 #include "richcontent/mdlGeneral.h"
 
@@ -1433,7 +1434,7 @@ void frmPaint::mnuOpen_Click()
             if (!saveChangesFirst())
                 return;
             const QString path = dialogs::getOpenFileName(this, QStringLiteral("Open"),
-                platform::programPath(QStringLiteral("db/images/")),
+                richcontent::picturesFolder() + QLatin1Char('/'),
                 QStringLiteral("All Picture Files (*.bmp *.dib *.gif *.jpg *.jpeg *.wma *.emf *.ico *.cur);;"
                                "Bitmaps (*.bmp *.dib);;GIF Images (*.gif);;JPEG Images (*.jpg *.jpeg);;"
                                "MetaFiles (*.wma *.emf);;Icons (*.ico *.cur);;All Files (*)"));
@@ -1467,6 +1468,8 @@ bool frmPaint::Save()
     }
     try {
         ZoomCanvas(0, 0, true);
+        // A pasted or moved selection still floating belongs in the picture that is saved.
+        m_engine.DropSelection();
         QString why;
         if (!paint::writePicture(m_engine.image(), DocumentFileName, &why)) {
             mdlGeneral::ShowPaintError(mdlGeneral::PaintErrorWrite);
@@ -1490,7 +1493,7 @@ void frmPaint::SaveAs()
 {
     guarded(
         [this] {
-            const QString images = platform::programPath(QStringLiteral("db/images/"));
+            const QString images = richcontent::picturesFolder() + QLatin1Char('/');
             QString initial = images;
             if (!InitialPictureFile.isEmpty())
                 initial = QFileInfo(InitialPictureFile).isAbsolute() ? InitialPictureFile : images + InitialPictureFile;

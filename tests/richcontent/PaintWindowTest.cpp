@@ -178,7 +178,26 @@ TEST_F(PaintWindowTest, EditorPaintButtonOpensTheSelectedPicture)
     EXPECT_EQ(editor.selectedPictureSource(), picture);
     editor.imgActionOver_Click(29);
     core::clearModalDriver();
-    EXPECT_EQ(opened, QStringList({ QString(), picture }));
+    // A new picture starts from a fresh base name, a selected one from its file.
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_FALSE(opened[0].isEmpty());
+    EXPECT_FALSE(opened[0].contains(QLatin1Char('/')));
+    EXPECT_EQ(opened[1], picture);
+}
+
+TEST_F(PaintWindowTest, SaveDropsAFloatingSelectionIntoThePicture)
+{
+    const QString path = folder->file(QStringLiteral("db/images/floating.bmp"));
+    window->DocumentFileName = path;
+    QImage patch(10, 10, QImage::Format_RGB32);
+    patch.fill(QColor(0, 0, 200));
+    window->engine().pasteSelection(patch);
+    ASSERT_TRUE(window->engine().selectionShown());
+    window->mnuSave_Click();
+    const QImage saved(path);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.pixelColor(5, 5), QColor(0, 0, 200));
+    EXPECT_FALSE(window->engine().selectionShown());
 }
 
 TEST_F(PaintWindowTest, StatusShowsTheDragSizeWhileDrawingAndThePositionAfter)

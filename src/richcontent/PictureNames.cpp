@@ -1,0 +1,234 @@
+#include "richcontent/PictureNames.h"
+
+#include "core/Alert.h"
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "core/Texts.h"
+#include "core/TimeStamps.h"
+#include "core/UserRights.h"
+#include "platform/ProgramFolder.h"
+#include "platform/WaitCursor.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QWidget>
+
+namespace richcontent {
+
+namespace {
+
+PictureClock& clock()
+{
+    static PictureClock c;
+    return c;
+}
+
+} // namespace
+
+QString picturesFolder()
+{
+    if (!modMainModule::QuestionImagePath.isEmpty())
+        return modMainModule::QuestionImagePath;
+    return platform::programPath(QStringLiteral("db/images"));
+}
+
+void setPictureClock(PictureClock c)
+{
+    clock() = std::move(c);
+}
+
+qint64 pictureTimeStamp()
+{
+    const QDateTime now = clock() ? clock()() : QDateTime::currentDateTime();
+    return modUtility::ToUnixTime(now);
+}
+
+QString pictureStem(const PictureNameParts& parts, qint64 count, int step)
+{
+    const auto position = [](int p) { return QString::number(p < 0 ? 0 : p); };
+    QStringList fields;
+    if (parts.blankBoardAndClass)
+        fields << QString() << QString() << QStringLiteral("0");
+    else
+        fields << position(parts.boardPosition) << position(parts.classPosition) << position(parts.classPosition);
+    fields << QString::number(parts.chapterValue + 1) << QString::number(count + step);
+    if (parts.withQuestionNumber)
+        fields << QString::number(parts.questionNumber < 0 ? 0 : parts.questionNumber);
+    // The user's id becomes part of a file name: nothing in it may lead out of the folder.
+    QString user = parts.user;
+    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    user.replace(unsafe, QStringLiteral("_"));
+    if (user.startsWith(QLatin1Char('.')))
+        user[0] = QLatin1Char('_');
+    fields << user;
+    return fields.join(QLatin1Char('_'));
+}
+
+QString freshBaseName(const QString& folder, const std::function<QString(int)>& stem, qint64 stamp)
+{
+    // Any file that starts with the stem and a separator counts as taken, the time-stamped names
+    // of earlier pictures included: two pictures named within one second still differ.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const auto taken = [&names](const QString& s) {
+        for (const QString& name : names)
+            if (name.size() > s.size() && name.startsWith(s, Qt::CaseInsensitive)
+                && (name.at(s.size()) == QLatin1Char('_') || name.at(s.size()) == QLatin1Char('.')))
+                return true;
+        return false;
+    };
+    int step = 0;
+    QString candidate = stem(step);
+    while (taken(candidate))
+        candidate = stem(++step);
+    return candidate + QLatin1Char('_') + QString::number(stamp);
+}
+
+qint64 chapterQuestionCount(qint64 chapterValue)
+{
+    if (!modMainModule::DBConnection)
+        return 0;
+    return modMainModule::DBConnection
+        ->scalar(
+            QStringLiteral("SELECT COUNT(*) AS ChapterCount FROM CC_Question WHERE ChapterID = ?"), { chapterValue })
+        .toLongLong();
+}
+
+} // namespace richcontent
+
+namespace modRTBPicExtract {
+
+namespace {
+
+int listPosition(QWidget* window, const char* name)
+{
+    auto* combo = window ? window->findChild<QComboBox*>(QLatin1String(name)) : nullptr;
+    return combo ? combo->currentIndex() : -1;
+}
+
+qint64 numberIn(QWidget* window, const QString& name)
+{
+    auto* box = window ? window->findChild<QLineEdit*>(name) : nullptr;
+    bool ok = false;
+    const qint64 n = box ? box->text().trimmed().toLongLong(&ok) : 0;
+    return ok && n > 0 ? n : 0;
+}
+
+void showNoChapter()
+{
+    modMainModule::ShowAlert(QString(), -1,
+        modMainModule::GetMessageText(QStringLiteral("Editor"), QStringLiteral("ChapterID")), 64,
+        modMainModule::ActiveFormTitle);
+}
+
+// Names from combo-based parts into PictureFileName; a failure is reported and leaves it empty,
+// so that no caller writes under an earlier paste's name.
+void nameFrom(const richcontent::PictureNameParts& parts)
+{
+    try {
+        const qint64 count = richcontent::chapterQuestionCount(parts.chapterValue);
+        modMainModule::PictureFileName = richcontent::freshBaseName(
+            richcontent::picturesFolder(), [&](int step) { return richcontent::pictureStem(parts, count, step); },
+            richcontent::pictureTimeStamp());
+    } catch (const std::exception& e) {
+        modMainModule::PictureFileName.clear();
+        modMainModule::ReportError(QStringLiteral("ctrlEditor - GetFileName"), e);
+    }
+}
+
+} // namespace
+
+bool MakeImportPictureName()
+{
+    return MakeImportPictureName(ImportNameInputs);
+}
+
+bool MakeImportPictureName(const ImportPictureInputs& inputs)
+{
+    platform::WaitCursor wait;
+    if (inputs.ChapterID == -1) {
+        showNoChapter();
+        return true;
+    }
+    richcontent::PictureNameParts parts;
+    parts.boardPosition = inputs.boardPosition;
+    parts.classPosition = inputs.classPosition;
+    parts.chapterValue = inputs.ChapterID;
+    parts.user = modMainModule::CurrentUserIdValue;
+    nameFrom(parts);
+    return false;
+}
+
+QWidget* PictureHost(QWidget* editor)
+{
+    for (QWidget* w = editor; w; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (name == QLatin1String("frmQuestionEntry") || name == QLatin1String("frmFlashCard"))
+            return w;
+    }
+    return editor ? editor->window() : nullptr;
+}
+
+bool MakeEntryPictureName(QWidget* host)
+{
+    platform::WaitCursor wait;
+    if (!host || host->objectName() != QLatin1String("frmQuestionEntry")) {
+        const QString stamp = QString::number(richcontent::pictureTimeStamp());
+        modMainModule::PictureFileName = richcontent::freshBaseName(
+            richcontent::picturesFolder(),
+            [&](int step) {
+                return QStringLiteral("File_") + stamp + (step ? QLatin1Char('_') + QString::number(step) : QString());
+            },
+            stamp.toLongLong());
+        return false;
+    }
+    richcontent::PictureNameParts parts;
+    parts.chapterValue = listPosition(host, "cboChapter");
+    if (parts.chapterValue == -1) {
+        showNoChapter();
+        return true;
+    }
+    parts.boardPosition = listPosition(host, "cboBoard");
+    parts.classPosition = listPosition(host, "cboClass");
+    parts.withQuestionNumber = true;
+    parts.questionNumber = numberIn(host, QStringLiteral("txtQuestionID"));
+    parts.user = modMainModule::CurrentUserIdValue;
+    nameFrom(parts);
+    return false;
+}
+
+void NameFromHost(QWidget* host, qint64 chapterValue)
+{
+    platform::WaitCursor wait;
+    richcontent::PictureNameParts parts;
+    parts.withQuestionNumber = true;
+    parts.user = modMainModule::CurrentUserIdValue;
+    const QString name = host ? host->objectName() : QString();
+    if (name == QLatin1String("frmQuestionEntry") || name == QLatin1String("frmFlashCard")) {
+        parts.chapterValue = listPosition(host, "cboChapter");
+        parts.boardPosition = listPosition(host, "cboBoard");
+        parts.classPosition = listPosition(host, "cboClass");
+        parts.questionNumber = numberIn(host,
+            name == QLatin1String("frmQuestionEntry") ? QStringLiteral("txtQuestionID")
+                                                      : QStringLiteral("txtFlashCardID"));
+    } else {
+        parts.blankBoardAndClass = true;
+        parts.chapterValue = chapterValue;
+    }
+    nameFrom(parts);
+}
+
+void MakeInstructionsPictureName()
+{
+    const QString stamp = QString::number(richcontent::pictureTimeStamp());
+    modMainModule::PictureFileName = richcontent::freshBaseName(
+        richcontent::picturesFolder(),
+        [](int step) {
+            return step ? QStringLiteral("admin_002_") + QString::number(step) : QStringLiteral("admin_002");
+        },
+        stamp.toLongLong());
+}
+
+} // namespace modRTBPicExtract
