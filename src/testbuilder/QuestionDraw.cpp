@@ -39,13 +39,34 @@ void showNoData()
         modMainModule::ActiveFormTitle);
 }
 
-// The positions of every candidate: the pool a draw picks from.
-QList<int> wholePool(const QList<Candidate>& pool)
+// The candidates a draw has not picked yet: every one is equally likely at each pick, and the one
+// picked leaves, so a draw ends after at most as many picks as there are candidates.
+class Undrawn
 {
-    QList<int> order(pool.size());
-    std::iota(order.begin(), order.end(), 0);
-    return order;
-}
+public:
+    Undrawn(const QList<Candidate>& pool, core::RandomSource& random)
+        : m_pool(pool)
+        , m_random(random)
+        , m_order(pool.size())
+        , m_left(int(pool.size()))
+    {
+        std::iota(m_order.begin(), m_order.end(), 0);
+    }
+    bool isEmpty() const { return m_left == 0; }
+    const Candidate& pick()
+    {
+        const int i = int(m_random.below(std::uint64_t(m_left)));
+        const int index = m_order.at(i);
+        m_order[i] = m_order.at(--m_left);
+        return m_pool.at(index);
+    }
+
+private:
+    const QList<Candidate>& m_pool;
+    core::RandomSource& m_random;
+    QList<int> m_order;
+    int m_left;
+};
 
 } // namespace
 
@@ -108,16 +129,6 @@ QList<Candidate> QuestionDraw::candidates(
     return pool;
 }
 
-qint64 QuestionDraw::pickIndex(QList<int>& order, int& left)
-{
-    // Every candidate not yet picked is equally likely; the picked one leaves the pool.
-    const int i = int(m_random.below(std::uint64_t(left)));
-    const int index = order.at(i);
-    order[i] = order.at(left - 1);
-    --left;
-    return index;
-}
-
 const QList<Candidate>& QuestionDraw::passage(qint64 groupId, double marks)
 {
     const QString key = QStringLiteral("%1/%2").arg(groupId).arg(marks);
@@ -175,10 +186,9 @@ DrawResult QuestionDraw::toCount(const QList<Candidate>& pool, int n, double gro
         showNoData();
         return d;
     }
-    QList<int> order = wholePool(pool);
-    int left = int(pool.size());
-    while (d.ids.size() < n && left > 0) {
-        const Candidate& c = pool.at(pickIndex(order, left));
+    Undrawn undrawn(pool, m_random);
+    while (d.ids.size() < n && !undrawn.isEmpty()) {
+        const Candidate& c = undrawn.pick();
         if (m_taken.contains(c.id))
             continue; // came with a passage drawn before
         if (c.groupId != 0)
@@ -203,11 +213,10 @@ DrawResult QuestionDraw::toMarks(const QList<Candidate>& pool, double target)
         showNoData();
         return d;
     }
-    QList<int> order = wholePool(pool);
-    int left = int(pool.size());
+    Undrawn undrawn(pool, m_random);
     QList<Candidate> singles; // in drawing order
-    while (d.marks < target - kMarksTolerance && left > 0) {
-        const Candidate& c = pool.at(pickIndex(order, left));
+    while (d.marks < target - kMarksTolerance && !undrawn.isEmpty()) {
+        const Candidate& c = undrawn.pick();
         if (m_taken.contains(c.id))
             continue;
         const QList<Candidate>& members = c.groupId != 0 ? passage(c.groupId, 0) : QList<Candidate>();

@@ -74,8 +74,6 @@ public:
     const QSet<qint64>& taken() const { return m_taken; }
 
 private:
-    struct Pick;
-    qint64 pickIndex(QList<int>& order, int& left);
     const QList<Candidate>& passage(qint64 groupId, double marks);
     void take(DrawResult& d, const Candidate& c);
     void untake(DrawResult& d);

@@ -98,6 +98,18 @@ QString typeOrder(db::Connection& c, const CourseListWhere& scope, bool baseType
     return prefix + related;
 }
 
+// The type order over the questions of the topics when there are any, else of the chapters.
+QString courseTypeOrder(db::Connection& c, const QString& chapterIds, const QString& topicIds, bool baseTypes,
+    const QString& prefix = QString())
+{
+    CourseListWhere scope;
+    if (topicIds.trimmed().isEmpty())
+        scope.ids(QStringLiteral("ChapterID"), chapterIds);
+    else
+        scope.ids(QStringLiteral("TopicID"), topicIds);
+    return typeOrder(c, scope, baseTypes, prefix);
+}
+
 // Candidates are found by chapter, topic or subject, which select a few hundred questions; a "+"
 // before a type or level column keeps the database from reading them through the type and level
 // indexes instead, which select a tenth or a third of the bank.
@@ -390,12 +402,7 @@ QString clsQuizloom::GetAllChapterQuestions(const QString& chapterIds)
 QString clsQuizloom::GetUnitTestQuestions(
     const QString& chapterIds, qint16 count, double marks, const QString& topicIds)
 {
-    CourseListWhere scope;
-    if (topicIds.trimmed().isEmpty())
-        scope.ids(QStringLiteral("ChapterID"), chapterIds);
-    else
-        scope.ids(QStringLiteral("TopicID"), topicIds);
-    const QString order = typeOrder(connection(), scope, true, QStringLiteral("1,2,4,11,12,13,"));
+    const QString order = courseTypeOrder(connection(), chapterIds, topicIds, true, QStringLiteral("1,2,4,11,12,13,"));
     CourseListWhere where;
     where.ids(QStringLiteral("ChapterID"), chapterIds);
     where.ids(QStringLiteral("TopicID"), topicIds);
@@ -452,12 +459,7 @@ QString clsQuizloom::GetPreviousTestQuestions(const QString& testIds)
 QString clsQuizloom::GetLevelWiseQuestions(qint64 /*testId*/, const QString& chapterIds, const QString& /*levelIdList*/,
     const QString& marksList, qint16 /*count*/, const QString& topicIds)
 {
-    CourseListWhere scope;
-    if (topicIds.trimmed().isEmpty())
-        scope.ids(QStringLiteral("ChapterID"), chapterIds);
-    else
-        scope.ids(QStringLiteral("TopicID"), topicIds);
-    const QString order = typeOrder(connection(), scope, false);
+    const QString order = courseTypeOrder(connection(), chapterIds, topicIds, false);
     QStringList parts;
     for (const QString& entry : selectionEntries(marksList)) {
         const Fields f(entry);
@@ -569,12 +571,7 @@ QString clsQuizloom::GetSubjectWiseQuestions(const QString& levelIdList, const Q
 QString clsQuizloom::GetMarkWiseQuestions(qint64 /*testId*/, const QString& chapterIds, const QString& /*levelIdList*/,
     const QString& marksList, qint16 /*count*/, const QString& topicIds)
 {
-    CourseListWhere scope;
-    if (topicIds.trimmed().isEmpty())
-        scope.ids(QStringLiteral("ChapterID"), chapterIds);
-    else
-        scope.ids(QStringLiteral("TopicID"), topicIds);
-    const QString order = typeOrder(connection(), scope, false);
+    const QString order = courseTypeOrder(connection(), chapterIds, topicIds, false);
     QStringList parts;
     for (const QString& entry : selectionEntries(marksList)) {
         const Fields f(entry);
