@@ -5,6 +5,8 @@
 //
 // The database (about 380 MB, encrypted) is built once into the temporary folder and kept for
 // later runs; building it takes a few minutes.
+#include "BenchDatabase.h"
+
 #include "core/Globals.h"
 #include "core/ListIndexes.h"
 #include "core/Scrambler.h"
@@ -31,13 +33,6 @@ constexpr int kChapter = 7;
 QString databasePath()
 {
     return QDir::tempPath() + QStringLiteral("/quizloom-paging-bench-100k.mdb");
-}
-
-QByteArray key()
-{
-    return platform::readIniValue(QStringLiteral(QL_SOURCE_DIR "/resources/quizloom.ini"), QStringLiteral("Database"),
-                                  QStringLiteral("Password"))
-        .toUtf8();
 }
 
 const QStringList& vocabulary()
@@ -81,37 +76,14 @@ db::Connection& connection()
     return *modMainModule::DBConnection;
 }
 
-// Builds the database once and keeps it in the temporary folder for later runs.
-void openDatabase()
+void fillQuestions(db::Connection& conn)
 {
-    const QString path = databasePath();
-    auto conn = std::make_unique<db::Connection>();
-    if (QFile::exists(path)) {
-        try {
-            conn->open(path, key());
-            if (conn->scalar(QStringLiteral("SELECT COUNT(*) FROM CC_Question")).toLongLong() == kQuestions) {
-                // A file built by an earlier version gets the indexes the program would add.
-                modMainModule::AddListIndexes(*conn);
-                modMainModule::DBConnection = std::move(conn);
-                return;
-            }
-        } catch (const std::exception&) {
-        }
-        conn->close();
-        QFile::remove(path);
-    }
-    std::fprintf(stderr, "Building %s (%d questions)...\n", qPrintable(path), kQuestions);
-    conn->open(path, key(), true);
-    QFile schema(QStringLiteral(QL_SOURCE_DIR "/resources/schema.sql"));
-    schema.open(QIODevice::ReadOnly);
-    conn->executeScript(QStringLiteral("BEGIN;\n") + QString::fromUtf8(schema.readAll()) + QStringLiteral("\nCOMMIT;"));
-
     QRandomGenerator rng(4419);
-    db::Transaction tx(*conn);
-    db::Statement insert(*conn, QStringLiteral(
-                                    "INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
-                                    "QuestionLevelID, QuestionText, Hint, Explanation, Marks, IsApproved, "
-                                    "InsertedDate, LastUpdateDate, RecordGUID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    db::Transaction tx(conn);
+    db::Statement insert(conn,
+        QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
+                       "QuestionLevelID, QuestionText, Hint, Explanation, Marks, IsApproved, "
+                       "InsertedDate, LastUpdateDate, RecordGUID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     for (int id = 1; id <= kQuestions; ++id) {
         insert.reset();
         insert.bindAll({ id, 1 + id % kChapters, 0, 1 + id % 14, 1 + id % 3, html(rng, 60 + rng.bounded(120)),
@@ -121,7 +93,14 @@ void openDatabase()
         insert.step();
     }
     tx.commit();
-    modMainModule::DBConnection = std::move(conn);
+}
+
+// Builds the database once and keeps it in the temporary folder for later runs; a file built by an
+// earlier version gets the indexes the program would add.
+void openDatabase()
+{
+    modMainModule::DBConnection = openBenchDatabase(
+        databasePath(), kQuestions, fillQuestions, [](db::Connection& conn) { modMainModule::AddListIndexes(conn); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,9 +6,14 @@
 // the list is written into any FlexGrid, and the questions it must ask go through the message box.
 
 #include "forms/CatalogueRecord.h"
+#include "platform/Database.h"
+#include "testbuilder/QuestionDraw.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
 
 class FlexGrid;
 
@@ -80,7 +85,55 @@ public:
     static QString questionTypeIdByName(const QString& name);
     static QString levelIdByName(const QString& name);
 
+    // --- generating a new test (clsQuizloomGenerate.cpp) ---------------------------------------------
+    // What the draws read of the builder window; the caller fills it before GenerateCustomTest.
+    testbuilder::GenerationContext Generation;
+
+    // The new test's row and its subject rows; the new CustomTestID, or 0 when nothing was written.
+    // The rows stay in a transaction of this object (a savepoint inside the caller's) until
+    // GenerateCustomQuestions has stored the questions: a test whose draw fails leaves no row.
+    qint32 GenerateCustomTest(const QString& subjectIds, qint64 testTypeId, qint16 requestedCount,
+        double requestedMarks, const QString& durationText, const QString& testName);
+    // Draws the questions with the chooser of the test type, stores them in paper order and sets the
+    // test's total marks. The test id when stored, 0 when nothing of the test remains.
+    qint32 GenerateCustomQuestions(qint64 testId, qint64 testTypeId, qint16 requestedCount, double requestedMarks,
+        const QString& levelIdList, const QString& marksList, const QString& chapterIds, const QString& questionIds,
+        const QString& topicIds);
+
+    // The choosers: comma lists of QuestionIDs ("QuestionID-section" for the question-type-wise and
+    // chapter-wise ones); "" or a text holding "Error" when they could not deliver (after their message).
+    QString GetAllChapterQuestions(const QString& chapterIds);
+    QString GetUnitTestQuestions(const QString& chapterIds, qint16 count, double marks, const QString& topicIds);
+    QString GetRandomQ_Virtual_new(const QString& chapterIds, qint16 count, double marks, const QString& topicIds);
+    QString GetObjectiveTestQuestions(
+        const QString& chapterIds, const QString& count, const QString& marks, const QString& topicIds);
+    QString GetPreviousTestQuestions(const QString& testIds);
+    QString GetLevelWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
+        const QString& marksList, qint16 count, const QString& topicIds);
+    QString GetChapterWiseQuestions(const QString& levelIdList, const QString& marksList);
+    QString GetTopicWiseQuestions(const QString& levelIdList, const QString& marksList);
+    QString GetSubjectWiseQuestions(const QString& levelIdList, const QString& marksList);
+    QString GetMarkWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
+        const QString& marksList, qint16 count, const QString& topicIds);
+    QString GetQuestionTypeWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
+        const QString& marksList, qint16 count, const QString& topicIds);
+
+    // True when the id's number equals that of an entry of the list ("12-3" matches 12).
+    static bool checkDuplicateID(const QString& id, const QString& list);
+
 private:
+    struct SelectionRow;
+    testbuilder::QuestionDraw& draw();
+    QString drawCountOrMarks(const CourseListWhere& where, const QString& orderTypes, int count, double marks);
+    QString drawSelectionRows(const QList<SelectionRow>& rows, bool withSections);
+    QString drawSelection(const QString& typeText, const QString& marksText, bool withSections,
+        const std::function<void(SelectionRow&, const QString&, const QString&)>& read);
+    bool storeQuestions(qint64 testId, qint64 testTypeId, const QString& drawn);
+
+    std::unique_ptr<testbuilder::QuestionDraw> m_draw;
+    std::optional<db::Transaction> m_generation;
+    qint64 m_generationTestId = 0;
+
     // The list's filters as conditions over the tables of the row query.
     void addFilters(CourseListWhere& where, const QString& subjectIds, const QString& testName, const QString& boardIds,
         const QString& classIds) const;

@@ -1,0 +1,648 @@
+// The generation half of the custom-test store: the new test's rows, the choosers of every test type
+// and the storing of the drawn questions in paper order.
+
+#include "testbuilder/clsQuizloom.h"
+
+#include "core/Alert.h"
+#include "core/Globals.h"
+#include "core/TestBuilderState.h"
+#include "core/TimeStamps.h"
+#include "core/modRecordGUID.h"
+#include "platform/Error.h"
+#include "platform/ErrorText.h"
+#include "platform/WaitCursor.h"
+
+using testbuilder::DrawResult;
+using testbuilder::joinIds;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kObjectiveTypes = QStringLiteral("1,2,4,11");
+
+[[noreturn]] void mismatch(const QString& what)
+{
+    throw platform::Error(13, QStringLiteral("Type mismatch: %1").arg(what));
+}
+
+// The fields of one entry of a selection text, split at "=".
+class Fields
+{
+public:
+    explicit Fields(const QString& entry)
+        : m_fields(entry.split(QLatin1Char('=')))
+    {
+    }
+    qsizetype size() const { return m_fields.size(); }
+    QString text(int i) const { return i < m_fields.size() ? m_fields.at(i) : QString(); }
+    qint64 id(int i) const
+    {
+        bool ok = false;
+        const qint64 v = text(i).trimmed().toLongLong(&ok);
+        if (!ok)
+            mismatch(QStringLiteral("\"%1\" is no id.").arg(text(i)));
+        return v;
+    }
+    double number(int i) const
+    {
+        bool ok = false;
+        const double v = text(i).trimmed().toDouble(&ok);
+        if (!ok)
+            mismatch(QStringLiteral("\"%1\" is no number.").arg(text(i)));
+        return v;
+    }
+
+private:
+    QStringList m_fields;
+};
+
+// The entries of a selection text: "," between them, one final "," allowed.
+QStringList selectionEntries(const QString& text, QChar separator = QLatin1Char(','))
+{
+    QStringList out = text.trimmed().split(separator);
+    while (!out.isEmpty() && out.last().trimmed().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+qint64 scalarId(db::Connection& c, const QString& sql, const QVariantList& params = {})
+{
+    return c.scalar(sql, params).toLongLong();
+}
+
+// The type ids a query finds, joined by ","; "0" when none.
+QString typeList(db::Connection& c, const QString& sql, const QVariantList& params = {})
+{
+    QList<qint64> ids;
+    db::Statement st(c, sql);
+    st.bindAll(params);
+    while (st.step())
+        if (!st.value(0).isNull())
+            ids << st.value(0).toLongLong();
+    return ids.isEmpty() ? QStringLiteral("0") : joinIds(ids);
+}
+
+// The order the candidates of a count-based test are read in: the types found in the scope, either
+// their base types behind a fixed prefix, or every type based on them.
+QString typeOrder(db::Connection& c, const CourseListWhere& scope, bool baseTypes, const QString& prefix = QString())
+{
+    const QString found
+        = typeList(c, QStringLiteral("SELECT DISTINCT QuestionTypeID FROM CC_Question") + scope.sql(), scope.params());
+    const QString related = baseTypes
+        ? typeList(c,
+            QStringLiteral("SELECT DISTINCT QuestionTypeID1 FROM CC_QuestionType WHERE QuestionTypeID IN (%1)")
+                .arg(found))
+        : typeList(c,
+            QStringLiteral("SELECT DISTINCT QuestionTypeID FROM CC_QuestionType WHERE QuestionTypeID1 IN (%1)")
+                .arg(found));
+    return prefix + related;
+}
+
+// The type order over the questions of the topics when there are any, else of the chapters.
+QString courseTypeOrder(db::Connection& c, const QString& chapterIds, const QString& topicIds, bool baseTypes,
+    const QString& prefix = QString())
+{
+    CourseListWhere scope;
+    if (topicIds.trimmed().isEmpty())
+        scope.ids(QStringLiteral("ChapterID"), chapterIds);
+    else
+        scope.ids(QStringLiteral("TopicID"), topicIds);
+    return typeOrder(c, scope, baseTypes, prefix);
+}
+
+// Candidates are found by chapter, topic or subject, which select a few hundred questions; a "+"
+// before a type or level column keeps the database from reading them through the type and level
+// indexes instead, which select a tenth or a third of the bank.
+
+// The difficulty levels chosen in the builder or the selection dialog (exclusions are left out by the draw).
+void applyChosenLevels(CourseListWhere& where)
+{
+    where.ids(QStringLiteral("+QuestionLevelID"), modMainModule::SelectedLevelList);
+}
+
+bool isComprehension(db::Connection& c, qint64 type)
+{
+    return type == 11
+        || scalarId(c, QStringLiteral("SELECT QuestionTypeID1 FROM CC_QuestionType WHERE QuestionTypeID = ?"), { type })
+        == 11;
+}
+
+QString withSection(const QList<qint64>& ids, const QString& section)
+{
+    QStringList out;
+    for (qint64 id : ids)
+        out << QString::number(id) + QLatin1Char('-') + section;
+    return out.join(QLatin1Char(','));
+}
+
+QString joinNonEmpty(const QStringList& parts)
+{
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.isEmpty())
+            kept << p;
+    return kept.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// One row of a chapter-, topic- or subject-wise selection.
+struct clsQuizloom::SelectionRow
+{
+    CourseListWhere scope;
+    qint64 type = 0;
+    double marks = 0;
+    int count = 0;
+    QString section;
+};
+
+testbuilder::QuestionDraw& clsQuizloom::draw()
+{
+    if (!m_draw)
+        m_draw = std::make_unique<testbuilder::QuestionDraw>(connection(), Generation);
+    return *m_draw;
+}
+
+bool clsQuizloom::checkDuplicateID(const QString& id, const QString& list)
+{
+    const double value = id.section(QLatin1Char('-'), 0, 0).trimmed().toDouble();
+    for (const QString& entry : list.split(QLatin1Char(','))) {
+        const QString number = entry.section(QLatin1Char('-'), 0, 0).trimmed();
+        if (!number.isEmpty() && number.toDouble() == value)
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The pipeline
+
+qint32 clsQuizloom::GenerateCustomTest(const QString& subjectIds, qint64 testTypeId, qint16 /*requestedCount*/,
+    double requestedMarks, const QString& durationText, const QString& testName)
+{
+    platform::WaitCursor wait;
+    m_generation.reset(); // a test begun and never finished is taken back
+    m_draw.reset();
+    try {
+        db::Connection& c = connection();
+        m_generation.emplace(c);
+        const QStringList subjects = subjectIds.split(QLatin1Char(','));
+        bool ok = false;
+        const qint64 firstSubject = subjects.first().trimmed().toLongLong(&ok);
+        if (!ok)
+            mismatch(QStringLiteral("\"%1\" is no subject id.").arg(subjects.first()));
+        // The ids are taken inside the transaction, so no other user can be given the same.
+        const qint64 testId = scalarId(c, QStringLiteral("SELECT IFNULL(MAX(CustomTestID), 0) + 1 FROM T_CustomTest"));
+        const qint64 keyBase
+            = scalarId(c, QStringLiteral("SELECT IFNULL(MAX(TcustomSubjectID), 0) + 1 FROM T_CustomTestSubject"));
+        bool isNumber = false;
+        const double minutes = durationText.trimmed().toDouble(&isNumber);
+        QString sql = QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestTypeID, SubjectID, "
+                                     "TotalMarks, TotalSolve, Duration, LastUpdateDate, RecordGUID, DataSyncState");
+        QVariantList params { testId, testName.trimmed(), testTypeId, firstSubject, requestedMarks, requestedMarks,
+            isNumber ? QVariant(minutes) : QVariant(durationText), modUtility::DbTimeStamp(),
+            modRecordGUID::CreateGUID().trimmed() };
+        if (testTypeId == 7) {
+            sql += QStringLiteral(", PreserveQuestionOrder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
+            params << (Generation.preserveSelectionOrder ? 1 : 0);
+        } else {
+            sql += QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+        }
+        if (c.execute(sql, params) == 0)
+            throw platform::Error(3022, QStringLiteral("The test row was not written."));
+        for (int i = 0; i < subjects.size(); ++i) {
+            const QString subject = subjects.at(i).trimmed();
+            if (subject.isEmpty())
+                continue; // still counts in the position that forms the key
+            const qint64 subjectId = subject.toLongLong(&ok);
+            if (!ok)
+                mismatch(QStringLiteral("\"%1\" is no subject id.").arg(subject));
+            c.execute(QStringLiteral("INSERT INTO T_CustomTestSubject (TcustomSubjectID, CustomTestID, SubjectID, "
+                                     "LastUpdateDate) VALUES (?, ?, ?, ?)"),
+                { keyBase + i, testId, subjectId, modUtility::DbTimeStamp() });
+        }
+        m_generationTestId = testId;
+        return qint32(testId);
+    } catch (const std::exception&) {
+        m_generation.reset();
+        m_generationTestId = 0;
+        return 0;
+    }
+}
+
+qint32 clsQuizloom::GenerateCustomQuestions(qint64 testId, qint64 testTypeId, qint16 requestedCount,
+    double requestedMarks, const QString& levelIdList, const QString& marksList, const QString& chapterIds,
+    const QString& questionIds, const QString& topicIds)
+{
+    platform::WaitCursor wait;
+    modMainModule::SelectedSubjectIDList.clear();
+    try {
+        // The test's rows of GenerateCustomTest are in this transaction already; a caller that made the
+        // test row elsewhere still gets the question and comment rows all or nothing.
+        if (!m_generation || m_generationTestId != testId) {
+            m_generation.reset();
+            m_generation.emplace(connection());
+            m_generationTestId = testId;
+        }
+        m_draw.reset();
+        QString drawn;
+        switch (testTypeId) {
+        case 1:
+            drawn = GetAllChapterQuestions(chapterIds);
+            break;
+        case 2:
+            drawn = GetUnitTestQuestions(chapterIds, requestedCount, requestedMarks, topicIds);
+            break;
+        case 3:
+            drawn = GetRandomQ_Virtual_new(chapterIds, requestedCount, requestedMarks, topicIds);
+            break;
+        case 4:
+            drawn = Generation.fromPreviousTest ? GetPreviousTestQuestions(chapterIds)
+                                                : GetObjectiveTestQuestions(chapterIds, QString::number(requestedCount),
+                                                    QString::number(requestedMarks), topicIds);
+            break;
+        case 6:
+            drawn = GetQuestionTypeWiseQuestions(testId, chapterIds, levelIdList, marksList, requestedCount, topicIds);
+            break;
+        case 7:
+            drawn = questionIds;
+            break;
+        case 8:
+            drawn = GetChapterWiseQuestions(levelIdList, marksList);
+            break;
+        case 9:
+            drawn = GetMarkWiseQuestions(testId, chapterIds, levelIdList, marksList, requestedCount, topicIds);
+            break;
+        case 10:
+            drawn = GetTopicWiseQuestions(levelIdList, marksList);
+            break;
+        case 12:
+            modMainModule::CurrentTestTypeID = 12;
+            drawn = GetSubjectWiseQuestions(levelIdList, marksList);
+            break;
+        case 13:
+            drawn = GetLevelWiseQuestions(testId, chapterIds, levelIdList, marksList, requestedCount, topicIds);
+            break;
+        default:
+            break;
+        }
+        drawn = drawn.trimmed();
+        if (!drawn.isEmpty() && !drawn.contains(QLatin1String("Error")) && storeQuestions(testId, testTypeId, drawn)) {
+            m_generation->commit();
+            m_generation.reset();
+            m_generationTestId = 0;
+            return qint32(testId);
+        }
+    } catch (const std::exception& e) {
+        modMainModule::ShowAlert(QString(), -1, platform::errorDescription(e), 1, modMainModule::AppTitle);
+    }
+    m_generation.reset(); // the test's rows of all four tables go back
+    m_generationTestId = 0;
+    return 0;
+}
+
+bool clsQuizloom::storeQuestions(qint64 testId, qint64 testTypeId, const QString& drawn)
+{
+    db::Connection& c = connection();
+    const bool sectioned = testTypeId == 6 || testTypeId == 8;
+    QList<qint64> ids;
+    QStringList sections;
+    if (sectioned) {
+        for (const QString& entry : drawn.split(QLatin1Char(','))) {
+            if (entry.trimmed().isEmpty())
+                continue;
+            ids << testbuilder::idsOf(entry.section(QLatin1Char('-'), 0, 0)).value(0);
+            sections << entry.section(QLatin1Char('-'), 1).trimmed();
+        }
+    } else {
+        const bool keepOrder = testTypeId == 7 && Generation.preserveSelectionOrder;
+        ids = testbuilder::idsOf(keepOrder ? drawn : modMainModule::GetQuestionsByTypeGroup(drawn));
+    }
+    if (ids.isEmpty())
+        return false;
+    // Only approved questions enter a test, each once.
+    QHash<qint64, double> marks;
+    {
+        db::Statement st(c,
+            QStringLiteral("SELECT QuestionID, Marks FROM CC_Question WHERE IsApproved <> 0 AND QuestionID IN (%1)")
+                .arg(joinIds(ids)));
+        while (st.step())
+            marks.insert(st.value(0).toLongLong(), st.value(1).toDouble());
+    }
+    QSet<qint64> stored;
+    double total = 0;
+    const QString sql = sectioned
+        ? QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID, Duration, IsCorrect, DataSyncState, "
+                         "SectionName) VALUES (?, ?, 1, 0, 1, ?)")
+        : QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID, Duration, IsCorrect, DataSyncState) "
+                         "VALUES (?, ?, 1, 0, 1)");
+    for (int i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids.at(i);
+        if (!marks.contains(id) || stored.contains(id))
+            continue;
+        QVariantList params { testId, id };
+        if (sectioned)
+            params << sections.at(i);
+        if (c.execute(sql, params) == 0)
+            return false;
+        stored.insert(id);
+        total += marks.value(id);
+    }
+    if (stored.isEmpty())
+        return false; // a test without a question is no test
+    return c.execute(QStringLiteral("UPDATE T_CustomTest SET TotalMarks = ? WHERE CustomTestID = ?"), { total, testId })
+        > 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Count-based choosers
+
+QString clsQuizloom::drawCountOrMarks(const CourseListWhere& where, const QString& orderTypes, int count, double marks)
+{
+    testbuilder::QuestionDraw& d = draw();
+    const QList<testbuilder::Candidate> pool = d.candidates(where.sql(), where.params(), orderTypes);
+    double available = 0;
+    for (const auto& c : pool)
+        available += c.marks;
+    const QString head = QStringLiteral("There are not enough questions available") + kCrLf
+        + QStringLiteral("in the database which meet the specified criteria.") + kCrLf;
+    if (available < marks) {
+        modMainModule::ShowAlert(QString(), -1,
+            head + QStringLiteral("Requested Marks: ") + QString::number(marks) + kCrLf
+                + QStringLiteral("Available Marks: ") + QString::number(available),
+            0, QString());
+        return QString();
+    }
+    if (pool.size() < count) {
+        modMainModule::ShowAlert(QString(), -1,
+            head + QStringLiteral("Requested Questions: ") + QString::number(count) + kCrLf
+                + QStringLiteral("Available Questions: ") + QString::number(pool.size()),
+            0, QString());
+        return QString();
+    }
+    DrawResult r = count != 0 ? d.toCount(pool, count) : d.toMarks(pool, marks);
+    if (!r.ok)
+        return QString();
+    if (r.overflow)
+        count != 0 ? d.showCountOverflow() : d.showMarksOverflow();
+    return joinIds(r.ids);
+}
+
+QString clsQuizloom::GetAllChapterQuestions(const QString& chapterIds)
+{
+    CourseListWhere where;
+    where.ids(QStringLiteral("ChapterID"), chapterIds);
+    where.condition(QStringLiteral("Marks = 0"));
+    QList<qint64> ids;
+    for (const auto& c : draw().candidates(where.sql(), where.params(), QString(), false))
+        ids << c.id;
+    return joinIds(ids);
+}
+
+QString clsQuizloom::GetUnitTestQuestions(
+    const QString& chapterIds, qint16 count, double marks, const QString& topicIds)
+{
+    const QString order = courseTypeOrder(connection(), chapterIds, topicIds, true, QStringLiteral("1,2,4,11,12,13,"));
+    CourseListWhere where;
+    where.ids(QStringLiteral("ChapterID"), chapterIds);
+    where.ids(QStringLiteral("TopicID"), topicIds);
+    applyChosenLevels(where);
+    return drawCountOrMarks(where, order, count, qRound(marks));
+}
+
+QString clsQuizloom::GetRandomQ_Virtual_new(
+    const QString& chapterIds, qint16 count, double marks, const QString& /*topicIds*/)
+{
+    CourseListWhere where;
+    where.ids(QStringLiteral("ChapterID"), chapterIds);
+    const QString order = typeOrder(connection(), where, true, QStringLiteral("1,2,4,11,12,13,"));
+    applyChosenLevels(where);
+    return drawCountOrMarks(where, order, count, qRound(marks));
+}
+
+QString clsQuizloom::GetObjectiveTestQuestions(
+    const QString& chapterIds, const QString& count, const QString& marks, const QString& topicIds)
+{
+    CourseListWhere where;
+    where.ids(QStringLiteral("ChapterID"), chapterIds);
+    where.ids(QStringLiteral("TopicID"), topicIds);
+    // The type itself, not its base: questions of user types never enter an objective test.
+    where.ids(QStringLiteral("+QuestionTypeID"), kObjectiveTypes);
+    const QString order = typeOrder(connection(), where, false);
+    applyChosenLevels(where);
+    const int n = int(count.trimmed().toDouble());
+    return drawCountOrMarks(where, n != 0 ? order : QString(), n, qRound(marks.trimmed().toDouble()));
+}
+
+QString clsQuizloom::GetPreviousTestQuestions(const QString& testIds)
+{
+    try {
+        const QList<qint64> tests = testbuilder::idsOf(testIds);
+        if (tests.isEmpty())
+            return QString();
+        QList<qint64> ids;
+        db::Statement st(connection(),
+            QStringLiteral("SELECT T_CustomTestQues.QuestionID FROM T_CustomTestQues INNER JOIN CC_Question "
+                           "ON CC_Question.QuestionID = T_CustomTestQues.QuestionID "
+                           "WHERE T_CustomTestQues.CustomTestID IN (%1) AND CC_Question.IsApproved <> 0 "
+                           "GROUP BY T_CustomTestQues.QuestionID ORDER BY MIN(T_CustomTestQues.ID)")
+                .arg(joinIds(tests)));
+        while (st.step())
+            ids << st.value(0).toLongLong();
+        return joinIds(ids);
+    } catch (const std::exception& e) {
+        modMainModule::ShowAlert(QString(), -1, platform::errorDescription(e), 0, QString());
+        return QString();
+    }
+}
+
+QString clsQuizloom::GetLevelWiseQuestions(qint64 /*testId*/, const QString& chapterIds, const QString& /*levelIdList*/,
+    const QString& marksList, qint16 /*count*/, const QString& topicIds)
+{
+    const QString order = courseTypeOrder(connection(), chapterIds, topicIds, false);
+    QStringList parts;
+    for (const QString& entry : selectionEntries(marksList)) {
+        const Fields f(entry);
+        CourseListWhere where;
+        where.ids(QStringLiteral("ChapterID"), chapterIds);
+        where.condition(QStringLiteral("+QuestionLevelID = ?"), { f.id(0) });
+        where.ids(QStringLiteral("TopicID"), topicIds);
+        const DrawResult r = draw().toCount(draw().candidates(where.sql(), where.params(), order), int(f.number(1)));
+        if (!r.ok)
+            return QString();
+        if (r.overflow)
+            draw().showCountOverflow();
+        parts << joinIds(r.ids);
+    }
+    const QString result = joinNonEmpty(parts);
+    return result.isEmpty() ? QStringLiteral("Error") : result;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Selection-string choosers
+
+QString clsQuizloom::drawSelectionRows(const QList<SelectionRow>& rows, bool withSections)
+{
+    testbuilder::QuestionDraw& d = draw();
+    QStringList passages, others;
+    bool passageOverflow = false;
+    for (const SelectionRow& row : rows) {
+        CourseListWhere where = row.scope;
+        where.condition(QStringLiteral("+QuestionTypeID = ? AND Marks = ?"), { row.type, row.marks });
+        applyChosenLevels(where);
+        const QList<testbuilder::Candidate> pool = d.candidates(where.sql(), where.params());
+        // A row that cannot be filled is told like any other, comprehension or not.
+        if (pool.size() < row.count) {
+            d.showNotEnough(row.count, pool.size());
+            return QString();
+        }
+        const bool comprehension = isComprehension(connection(), row.type);
+        const DrawResult r = d.toCount(pool, row.count, comprehension ? row.marks : 0);
+        if (!r.ok)
+            return QString();
+        const QString entries = withSections ? withSection(r.ids, row.section) : joinIds(r.ids);
+        if (comprehension) {
+            passageOverflow = passageOverflow || r.overflow;
+            passages << entries;
+        } else {
+            if (r.overflow)
+                d.showCountOverflow();
+            others << entries;
+        }
+    }
+    if (passageOverflow)
+        d.showCountOverflow();
+    return joinNonEmpty(passages + others);
+}
+
+QString clsQuizloom::drawSelection(const QString& typeText, const QString& marksText, bool withSections,
+    const std::function<void(SelectionRow&, const QString&, const QString&)>& read)
+{
+    // Entry k of the by-type text and entry k of the by-marks text describe one row of the dialog.
+    const QStringList types = selectionEntries(typeText);
+    const QStringList marks = selectionEntries(marksText);
+    QList<SelectionRow> rows;
+    for (int i = 0; i < marks.size(); ++i) {
+        SelectionRow row;
+        read(row, types.value(i), marks.at(i));
+        rows << row;
+    }
+    return drawSelectionRows(rows, withSections);
+}
+
+QString clsQuizloom::GetChapterWiseQuestions(const QString& levelIdList, const QString& marksList)
+{
+    return drawSelection(
+        levelIdList, marksList, true, [](SelectionRow& row, const QString& type, const QString& marks) {
+            const Fields m(marks), t(type);
+            row.scope.condition(QStringLiteral("ChapterID = ?"), { m.id(0) });
+            row.type = t.id(1);
+            row.marks = m.number(1);
+            row.count = int(m.number(2));
+            row.section = QString::number(t.id(3));
+        });
+}
+
+QString clsQuizloom::GetTopicWiseQuestions(const QString& levelIdList, const QString& marksList)
+{
+    return drawSelection(
+        levelIdList, marksList, false, [](SelectionRow& row, const QString& type, const QString& marks) {
+            const Fields m(marks), t(type);
+            row.scope.condition(QStringLiteral("ChapterID = ? AND TopicID = ?"), { m.id(0), m.id(1) });
+            row.type = t.id(2);
+            row.marks = m.number(2);
+            row.count = int(m.number(3));
+        });
+}
+
+QString clsQuizloom::GetSubjectWiseQuestions(const QString& levelIdList, const QString& marksList)
+{
+    return drawSelection(
+        levelIdList, marksList, false, [](SelectionRow& row, const QString& type, const QString& marks) {
+            const Fields m(marks), t(type);
+            row.scope.condition(
+                QStringLiteral("ChapterID IN (SELECT ChapterID FROM CC_Chapter WHERE SubjectID = ?)"), { m.id(0) });
+            row.type = t.id(1);
+            row.marks = m.number(1);
+            row.count = int(m.number(2));
+        });
+}
+
+QString clsQuizloom::GetMarkWiseQuestions(qint64 /*testId*/, const QString& chapterIds, const QString& /*levelIdList*/,
+    const QString& marksList, qint16 /*count*/, const QString& topicIds)
+{
+    const QString order = courseTypeOrder(connection(), chapterIds, topicIds, false);
+    QStringList parts;
+    for (const QString& entry : selectionEntries(marksList)) {
+        const Fields f(entry);
+        const double mark = f.number(0);
+        CourseListWhere where;
+        where.ids(QStringLiteral("ChapterID"), chapterIds);
+        where.condition(QStringLiteral("Marks = ?"), { mark });
+        where.ids(QStringLiteral("TopicID"), topicIds);
+        // Comprehension questions never enter a mark-wise test.
+        where.condition(QStringLiteral("QuestionTypeID NOT IN (11)"));
+        const DrawResult r = draw().toMarks(draw().candidates(where.sql(), where.params(), order), f.number(1) * mark);
+        if (!r.ok)
+            return QStringLiteral("Error");
+        if (r.overflow)
+            draw().showMarksOverflow();
+        parts << joinIds(r.ids);
+    }
+    const QString result = joinNonEmpty(parts);
+    return result.isEmpty() ? QStringLiteral("Error") : result;
+}
+
+QString clsQuizloom::GetQuestionTypeWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
+    const QString& /*marksList*/, qint16 /*count*/, const QString& topicIds)
+{
+    db::Connection& c = connection();
+    struct BlueprintRow
+    {
+        qint64 type;
+        double marks;
+        int count;
+        double solve;
+        QString comment;
+        qint64 level;
+        QString section;
+    };
+    QList<BlueprintRow> rows;
+    const QStringList entries = selectionEntries(levelIdList, QLatin1Char('/'));
+    for (int i = 0; i < entries.size(); ++i) {
+        const Fields f(entries.at(i));
+        if (f.size() < 7 || f.text(0).trimmed().isEmpty() || f.text(5).trimmed().isEmpty())
+            throw platform::Error(
+                13, QStringLiteral("The question type or difficulty level of row %1 is not known.").arg(i + 1));
+        const auto numberOrZero = [&](int k) { return f.text(k).trimmed().isEmpty() ? 0.0 : f.number(k); };
+        const QString section = f.text(6).trimmed();
+        rows << BlueprintRow { f.id(0), numberOrZero(1), int(numberOrZero(2)), numberOrZero(3), f.text(4), f.id(5),
+            section.isEmpty() ? QStringLiteral("0") : section };
+    }
+    for (const BlueprintRow& row : rows)
+        if (row.solve != 0)
+            c.execute(QStringLiteral("INSERT INTO T_Comment (CustomTestID, QuestionTypeID, SolveQue, Mark, comment, "
+                                     "commentFont, SectionName) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                { testId, row.type, row.solve, row.marks, row.comment, Generation.sectionCommentFont, row.section });
+    QStringList parts;
+    for (const BlueprintRow& row : rows) {
+        CourseListWhere where;
+        where.ids(QStringLiteral("ChapterID"), chapterIds);
+        where.condition(QStringLiteral("+QuestionTypeID = ? AND Marks = ? AND +QuestionLevelID = ?"),
+            { row.type, row.marks, row.level });
+        where.ids(QStringLiteral("TopicID"), topicIds);
+        const DrawResult r = draw().toCount(draw().candidates(where.sql(), where.params()), row.count);
+        if (!r.ok)
+            return QStringLiteral("Error");
+        if (r.overflow)
+            draw().showCountOverflow();
+        if (isComprehension(c, row.type))
+            // The passages drawn decide what the row's section asks to answer.
+            c.execute(QStringLiteral("UPDATE T_Comment SET SolveQue = ? WHERE CustomTestID = ? AND QuestionTypeID = ? "
+                                     "AND SectionName = ?"),
+                { r.marks, testId, row.type, row.section });
+        parts << withSection(r.ids, row.section);
+    }
+    const QString result = joinNonEmpty(parts);
+    return result.isEmpty() ? QStringLiteral("Error") : result;
+}
