@@ -46,9 +46,7 @@ constexpr long kFrameColour = 16579836; // RGB 252, 252, 252
 constexpr int kCommonTop = 34; // the course strip, above both faces
 constexpr int kCommonHeight = 112;
 constexpr int kFacesTop = kCommonTop + kCommonHeight;
-// Taller than the other data windows: the entry face holds the choice panel and the row panel.
-constexpr int kWindowHeight = 760;
-constexpr int kFacesHeight = kWindowHeight - kFacesTop - 4;
+constexpr int kFacesHeight = 580 - kFacesTop - 4;
 
 const QString kListFont = QStringLiteral("Arial Unicode MS");
 const QString kDeleteRefused
@@ -145,7 +143,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, i
 frmQuizloom::frmQuizloom(QWidget* parent)
     : CatalogueForm(quizloomEntity(), quizloomVariant(), parent)
 {
-    resize(width(), kWindowHeight);
     buildCourseStrip();
     QWidget* entry = placeFaces(kFacesTop, kFacesHeight, 52);
     buildEntryFace(entry);
@@ -213,7 +210,7 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
 
     m_fraCustomTestSelections = new QFrame(entry);
     m_fraCustomTestSelections->setObjectName(QStringLiteral("fraCustomTestSelections"));
-    m_fraCustomTestSelections->setGeometry(6, 36, 772, 322);
+    m_fraCustomTestSelections->setGeometry(6, 34, 772, 242);
     QWidget* f = m_fraCustomTestSelections;
     label(f, QStringLiteral("lblTestType"), QStringLiteral("Test Type:"), QRect(4, 4, 80, 22));
     m_cboTestType = new TwoColumnCombo(f);
@@ -222,20 +219,20 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
     m_cboTestType->setFont(QFont(kListFont));
     m_chkTest = checkBox(
         f, QStringLiteral("chkTest"), QStringLiteral("Create Test from Previous Test"), QRect(370, 4, 240, 22));
-    label(f, QStringLiteral("lblChapters"), QStringLiteral("Available Chapter"), QRect(4, 56, 200, 18))
+    label(f, QStringLiteral("lblChapters"), QStringLiteral("Available Chapter"), QRect(4, 50, 200, 16))
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lstChapters = courseList(f, QStringLiteral("lstChapters"), QRect(4, 76, 370, 120));
+    m_lstChapters = courseList(f, QStringLiteral("lstChapters"), QRect(4, 66, 370, 80));
     m_chkSelectAllChapters
-        = checkBox(f, QStringLiteral("chkSelectAllChapters"), QStringLiteral("Select All"), QRect(4, 200, 100, 22));
+        = checkBox(f, QStringLiteral("chkSelectAllChapters"), QStringLiteral("Select All"), QRect(4, 148, 100, 22));
     m_chkClearAllChapters
-        = checkBox(f, QStringLiteral("chkClearAllChapters"), QStringLiteral("Clear All"), QRect(110, 200, 100, 22));
+        = checkBox(f, QStringLiteral("chkClearAllChapters"), QStringLiteral("Clear All"), QRect(110, 148, 100, 22));
     m_chkShowTopic
-        = checkBox(f, QStringLiteral("chkShowTopic"), QStringLiteral("Show Topic"), QRect(220, 200, 110, 22));
-    label(f, QStringLiteral("lblTopics"), QStringLiteral("Available Topic"), QRect(390, 56, 200, 18))
+        = checkBox(f, QStringLiteral("chkShowTopic"), QStringLiteral("Show Topic"), QRect(220, 148, 110, 22));
+    label(f, QStringLiteral("lblTopics"), QStringLiteral("Available Topic"), QRect(390, 50, 200, 16))
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lstTopic = courseList(f, QStringLiteral("lstTopic"), QRect(390, 76, 370, 120));
+    m_lstTopic = courseList(f, QStringLiteral("lstTopic"), QRect(390, 66, 370, 80));
     m_chkSelectAllTopics
-        = checkBox(f, QStringLiteral("chkSelectAllTopics"), QStringLiteral("Select All"), QRect(390, 200, 100, 22));
+        = checkBox(f, QStringLiteral("chkSelectAllTopics"), QStringLiteral("Select All"), QRect(390, 148, 100, 22));
     m_lstChapters->installEventFilter(this);
     m_lstTopic->installEventFilter(this);
     buildChoicePanel(f);
@@ -248,7 +245,7 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
     m_lblTestDetails->setFont(QFont(kListFont));
     m_lblTestDetails->setWordWrap(true);
 
-    const int buttonsTop = kFacesHeight - 54;
+    const int buttonsTop = kFacesHeight - 36;
     m_fraBtnsForAddMode = new QFrame(entry);
     m_fraBtnsForAddMode->setObjectName(QStringLiteral("fraBtnsForAddMode"));
     m_fraBtnsForAddMode->setGeometry(10, buttonsTop, 400, 34);

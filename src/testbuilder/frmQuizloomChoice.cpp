@@ -46,47 +46,47 @@ QLineEdit* numberBox(QWidget* parent, const QString& name, const QRect& place)
 void frmQuizloom::buildChoicePanel(QWidget* f)
 {
     m_lblDuration
-        = label(f, QStringLiteral("lblDuration"), QStringLiteral("Set Duration of Test :"), QRect(4, 30, 140, 22));
-    m_txtDuration[0] = numberBox(f, QStringLiteral("txtDuration_0"), QRect(146, 30, 36, 22));
-    m_lblDurationUnit[0] = label(f, QStringLiteral("lblHours"), QStringLiteral("Hours"), QRect(184, 30, 40, 22));
-    m_txtDuration[1] = numberBox(f, QStringLiteral("txtDuration_1"), QRect(226, 30, 36, 22));
-    m_lblDurationUnit[1] = label(f, QStringLiteral("lblMinutes"), QStringLiteral("Minutes"), QRect(264, 30, 56, 22));
+        = label(f, QStringLiteral("lblDuration"), QStringLiteral("Set Duration of Test :"), QRect(4, 26, 140, 22));
+    m_txtDuration[0] = numberBox(f, QStringLiteral("txtDuration_0"), QRect(146, 26, 36, 22));
+    m_lblDurationUnit[0] = label(f, QStringLiteral("lblHours"), QStringLiteral("Hours"), QRect(184, 26, 40, 22));
+    m_txtDuration[1] = numberBox(f, QStringLiteral("txtDuration_1"), QRect(226, 26, 36, 22));
+    m_lblDurationUnit[1] = label(f, QStringLiteral("lblMinutes"), QStringLiteral("Minutes"), QRect(264, 26, 56, 22));
     m_txtDuration[0]->setText(QStringLiteral("1"));
     m_txtDuration[1]->setText(QStringLiteral("00"));
     m_chkSetTimeDuration = builder::checkBox(f, QStringLiteral("ChkSetTimeDuration"),
-        QStringLiteral("Calculate Based on Question Duration"), QRect(370, 30, 280, 22));
+        QStringLiteral("Calculate Based on Question Duration"), QRect(370, 26, 280, 22));
 
     auto* qmd = new QGroupBox(QStringLiteral(" Set Test Marks  or  No. of Questions "), f);
     qmd->setObjectName(QStringLiteral("fraQMD"));
-    qmd->setGeometry(4, 226, 370, 92);
+    qmd->setGeometry(4, 172, 370, 66);
     m_fraQMD = qmd;
     m_optQMD[0] = new QRadioButton(QStringLiteral("Set Total Test Marks"), qmd);
     m_optQMD[0]->setObjectName(QStringLiteral("optQMD_0"));
-    m_optQMD[0]->setGeometry(8, 20, 170, 22);
+    m_optQMD[0]->setGeometry(8, 16, 170, 20);
     m_optQMD[1] = new QRadioButton(QStringLiteral("Set Total Test Questions"), qmd);
     m_optQMD[1]->setObjectName(QStringLiteral("optQMD_1"));
-    m_optQMD[1]->setGeometry(180, 20, 180, 22);
+    m_optQMD[1]->setGeometry(180, 16, 180, 20);
     m_optQMD[1]->setChecked(true);
-    m_txtTotalMarks = numberBox(qmd, QStringLiteral("txtTotalMarks"), QRect(8, 44, 80, 22));
-    m_txtTotalQuestions = numberBox(qmd, QStringLiteral("txtTotalQuestions"), QRect(8, 44, 80, 22));
+    m_txtTotalMarks = numberBox(qmd, QStringLiteral("txtTotalMarks"), QRect(8, 40, 60, 22));
+    m_txtTotalQuestions = numberBox(qmd, QStringLiteral("txtTotalQuestions"), QRect(8, 40, 60, 22));
     m_txtTotalMarks->hide();
     m_lblAvailableMarks = new QLabel(qmd);
     m_lblAvailableMarks->setObjectName(QStringLiteral("lblAvailableMarks"));
-    m_lblAvailableMarks->setGeometry(8, 68, 356, 20);
+    m_lblAvailableMarks->setGeometry(74, 40, 292, 22);
 
-    label(f, QStringLiteral("lblDifficulty"), QStringLiteral("Difficulty Level: :"), QRect(390, 228, 116, 22));
+    label(f, QStringLiteral("lblDifficulty"), QStringLiteral("Difficulty Level: :"), QRect(390, 172, 116, 22));
     for (int i = 0; i < 3; ++i) {
         m_chkDifficulty[i] = builder::checkBox(f, QStringLiteral("chkDifficulty_%1").arg(i),
-            QStringLiteral("L%1").arg(i + 1), QRect(510 + i * 54, 228, 50, 22));
+            QStringLiteral("L%1").arg(i + 1), QRect(510 + i * 54, 172, 50, 22));
         m_chkDifficulty[i]->setChecked(true);
     }
     m_chkExcludeALLQuestions = builder::checkBox(f, QStringLiteral("chkExcludeALLQuestions"),
-        QStringLiteral("Exclude questions from all previous tests"), QRect(390, 254, 370, 22));
+        QStringLiteral("Exclude questions from all previous tests"), QRect(390, 194, 370, 22));
     m_chkExcludeQuestions = builder::checkBox(
-        f, QStringLiteral("ChkExcludeQuestions"), QStringLiteral("Exclude questions from"), QRect(390, 280, 172, 22));
-    m_txtNumberOfTests = numberBox(f, QStringLiteral("txtNumberOfTests"), QRect(564, 280, 40, 22));
+        f, QStringLiteral("ChkExcludeQuestions"), QStringLiteral("Exclude questions from"), QRect(390, 216, 172, 22));
+    m_txtNumberOfTests = numberBox(f, QStringLiteral("txtNumberOfTests"), QRect(564, 216, 40, 22));
     m_txtNumberOfTests->setText(QStringLiteral("5"));
-    label(f, QStringLiteral("lblTests"), QStringLiteral("tests."), QRect(608, 280, 50, 22));
+    label(f, QStringLiteral("lblTests"), QStringLiteral("tests."), QRect(608, 216, 50, 22));
 }
 
 void frmQuizloom::connectChoicePanel()

@@ -128,10 +128,10 @@ void frmQuizloom::beforeSetFields(bool adding)
 
 void frmQuizloom::clearEntryFields()
 {
-    // The list face and a new record; the choices of a new test are laid out by ClearEntryFields.
+    // The list face and a new record; the choices of a new test (and their availability) are laid
+    // out by ClearEntryFields.
     m_txtTestName->clear();
     m_lblTestDetails->clear();
-    m_lblAvailableMarks->clear();
 }
 
 void frmQuizloom::ClearEntryFields()

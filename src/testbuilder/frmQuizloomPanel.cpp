@@ -53,40 +53,36 @@ void frmQuizloom::buildRowPanel(QWidget* entry)
 {
     m_fraLevelOrMarks = new QFrame(entry);
     m_fraLevelOrMarks->setObjectName(QStringLiteral("fraLevelOrMarks"));
-    m_fraLevelOrMarks->setGeometry(6, 362, 772, 186);
+    m_fraLevelOrMarks->setGeometry(6, 276, 772, 112);
     QWidget* p = m_fraLevelOrMarks;
-    // Two columns of five rows.
-    for (int column = 0; column < 2; ++column) {
-        const int x = 4 + column * 386;
+    // Five rows side by side on each of two lines, each with its own headings.
+    constexpr int kUnit = 153;
+    for (int column = 0; column < 5; ++column) {
+        const int x = 2 + column * kUnit;
         QLabel* heading
-            = label(p, QStringLiteral("lblRangeHeading_%1").arg(column), QStringLiteral("Marks"), QRect(x, 2, 120, 18));
+            = label(p, QStringLiteral("lblRangeHeading_%1").arg(column), QStringLiteral("Marks"), QRect(x, 0, 74, 16));
         if (column == 0)
             m_lblPanelHeading = heading;
         m_countHeadings << label(
-            p, QStringLiteral("lblAvailableHeading_%1").arg(column), QStringLiteral("A"), QRect(x + 126, 2, 44, 18))
+            p, QStringLiteral("lblAvailableHeading_%1").arg(column), QStringLiteral("A"), QRect(x + 76, 0, 34, 16))
                         << label(p, QStringLiteral("lblSelectedHeading_%1").arg(column), QStringLiteral("T"),
-                               QRect(x + 174, 2, 50, 18));
-        m_typeWiseOnly << label(
-            p, QStringLiteral("lblMarkHeading_%1").arg(column), QStringLiteral("M"), QRect(x + 228, 2, 50, 18))
-                       << label(p, QStringLiteral("lblSolveHeading_%1").arg(column), QStringLiteral("S"),
-                              QRect(x + 282, 2, 36, 18))
-                       << label(p, QStringLiteral("lblCommentHeading_%1").arg(column), QStringLiteral("Comment"),
-                              QRect(x + 322, 2, 56, 18));
+                               QRect(x + 112, 0, 38, 16));
     }
     for (int row = 0; row < kPanelRows; ++row) {
-        const int x = 4 + (row / 5) * 386;
-        const int y = 22 + (row % 5) * 24;
+        const int x = 2 + (row % 5) * kUnit;
+        const int y = 16 + (row / 5) * 24;
         PanelRow& r = m_rows[row];
         r.range = new TwoColumnCombo(p);
         r.range->setObjectName(QStringLiteral("cboRange_%1").arg(row));
-        r.range->setGeometry(x, y, 120, 22);
-        r.available = label(p, QStringLiteral("lblItemsInRange_%1").arg(row), QString(), QRect(x + 126, y, 44, 22));
-        r.selected = box(p, QStringLiteral("txtSelected_%1").arg(row), QRect(x + 174, y, 50, 22));
+        r.range->setGeometry(x, y, 74, 22);
+        r.available = label(p, QStringLiteral("lblItemsInRange_%1").arg(row), QString(), QRect(x + 76, y, 34, 22));
+        r.selected = box(p, QStringLiteral("txtSelected_%1").arg(row), QRect(x + 112, y, 38, 22));
+        // The question-type-wise boxes: no live layout shows them.
         r.mark = new TwoColumnCombo(p);
         r.mark->setObjectName(QStringLiteral("cboMark_%1").arg(row));
-        r.mark->setGeometry(x + 228, y, 50, 22);
-        r.solved = box(p, QStringLiteral("txtSolved_%1").arg(row), QRect(x + 282, y, 36, 22));
-        r.comment = box(p, QStringLiteral("txtcomment_%1").arg(row), QRect(x + 322, y, 56, 22));
+        r.mark->setGeometry(x + 76, y, 34, 22);
+        r.solved = box(p, QStringLiteral("txtSolved_%1").arg(row), QRect(x + 112, y, 38, 22));
+        r.comment = box(p, QStringLiteral("txtcomment_%1").arg(row), QRect(x, y, 74, 22));
         m_typeWiseOnly << r.mark << r.solved << r.comment;
         r.selected->installEventFilter(this);
         r.solved->installEventFilter(this);
@@ -95,30 +91,31 @@ void frmQuizloom::buildRowPanel(QWidget* entry)
         QStringLiteral("Questions: 0"), QStringLiteral("Marks:") };
     const int totalX[] = { 4, 110, 256, 400 };
     for (int i = 0; i < 4; ++i)
-        m_lblTotal[i] = label(p, QStringLiteral("lblTotal_%1").arg(i), totals[i], QRect(totalX[i], 144, 140, 18));
+        m_lblTotal[i] = label(p, QStringLiteral("lblTotal_%1").arg(i), totals[i], QRect(totalX[i], 66, 140, 18));
     m_lblTotal[1]->setProperty("Tag", 0);
     m_lblTotal[2]->setProperty("Tag", 0);
     m_typeWiseOnly << m_lblTotal[3];
     QLabel* legend = label(p, QStringLiteral("lblLegend"),
-        QStringLiteral("A:Available Questions\nT:Total Questions selected"), QRect(560, 140, 200, 34));
+        QStringLiteral("A:Available Questions\nT:Total Questions selected"), QRect(580, 66, 190, 34));
     m_countHeadings << legend;
     m_typeWiseOnly << label(p, QStringLiteral("lblLegendTypeWise"),
         QStringLiteral("A:Available Questions\nT:Total Questions selected\nS:Questions to be Solved\nM:Mark"),
-        QRect(560, 120, 200, 60));
+        QRect(580, 50, 190, 60));
     m_lblApprox = label(
-        p, QStringLiteral("lblApprox"), QStringLiteral("Marks calculated approximately."), QRect(4, 164, 240, 18));
+        p, QStringLiteral("lblApprox"), QStringLiteral("Marks calculated approximately."), QRect(4, 88, 200, 18));
     m_lblmsgmarkwise = label(p, QStringLiteral("lblmsgmarkwise"),
         QStringLiteral("Comprehension questions cannot be added to a mark-wise test; add them afterwards "
                        "through Edit Test."),
-        QRect(250, 164, 520, 18));
+        QRect(206, 84, 370, 28));
+    m_lblmsgmarkwise->setWordWrap(true);
     m_lblmsgqtypewise = label(p, QStringLiteral("lblmsgqtypewise"),
         QStringLiteral("Comprehension questions cannot be added to a question-type-wise test; add them afterwards "
                        "through Edit Questions or Edit Test."),
-        QRect(250, 164, 520, 18));
+        QRect(206, 88, 370, 18));
     m_cboCommentFonts = new TwoColumnCombo(p);
     m_cboCommentFonts->setObjectName(QStringLiteral("CboCommentFonts"));
-    m_cboCommentFonts->setGeometry(400, 120, 150, 22);
-    m_txtCommentFont = box(p, QStringLiteral("txtCommentFont"), QRect(400, 144, 150, 22));
+    m_cboCommentFonts->setGeometry(400, 64, 150, 22);
+    m_txtCommentFont = box(p, QStringLiteral("txtCommentFont"), QRect(400, 88, 150, 22));
     m_txtCommentFont->setText(QStringLiteral("Arial Unicode MS"));
     m_typeWiseOnly << m_cboCommentFonts << m_txtCommentFont << m_lblmsgqtypewise;
     for (QLabel* l : { m_lblApprox, m_lblmsgmarkwise, m_lblmsgqtypewise, m_lblTotal[0], m_lblTotal[1], m_lblTotal[2] })
@@ -170,11 +167,16 @@ void frmQuizloom::showPanelLayout(int position)
 {
     m_fraLevelOrMarks->show();
     const QString heading = position == 9 ? QStringLiteral("Difficulty Levels") : QStringLiteral("Marks");
-    for (int column = 0; column < 2; ++column)
-        if (auto* l = m_fraLevelOrMarks->findChild<QLabel*>(QStringLiteral("lblRangeHeading_%1").arg(column)))
-            l->setText(heading);
     for (QWidget* w : m_countHeadings)
         w->show();
+    // A level-wise test has three rows: the headings of the other columns go with them.
+    for (int column = 0; column < 5; ++column)
+        for (const char* name : { "lblRangeHeading_%1", "lblAvailableHeading_%1", "lblSelectedHeading_%1" })
+            if (auto* l = m_fraLevelOrMarks->findChild<QLabel*>(QString::fromLatin1(name).arg(column))) {
+                if (qstrcmp(name, "lblRangeHeading_%1") == 0)
+                    l->setText(heading);
+                l->setVisible(position != 9 || column < 3);
+            }
     for (QWidget* w : m_typeWiseOnly)
         w->hide();
     m_lblTotal[1]->show();
