@@ -340,25 +340,6 @@ qint16 clsQuizloom::GetGroupIDFromChapter(double questionId)
     }
 }
 
-double clsQuizloom::approvedQuestionsTotal(const QString& chapterIds, const QString& topicIds, bool marks)
-{
-    CourseListWhere where;
-    where.condition(QStringLiteral("IsApproved <> 0"));
-    where.ids(QStringLiteral("ChapterID"), chapterIds);
-    where.ids(QStringLiteral("TopicID"), topicIds);
-    const QString excluded = modMainModule::ExcludedQuestionIDList.trimmed();
-    if (!excluded.isEmpty()) {
-        if (!db::isIdList(excluded))
-            throw platform::Error(13, QStringLiteral("Type mismatch"));
-        where.condition(QStringLiteral("QuestionID NOT IN (%1)").arg(excluded));
-    }
-    return connection()
-        .scalar(QStringLiteral("SELECT %1 FROM CC_Question").arg(marks ? "IFNULL(SUM(Marks), 0)" : "COUNT(*)")
-                + where.sql(),
-            where.params())
-        .toDouble();
-}
-
 QString clsQuizloom::questionTypeIdByName(const QString& name)
 {
     const QVariant id = connection().scalar(

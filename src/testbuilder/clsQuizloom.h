@@ -77,10 +77,6 @@ public:
     // The comprehension group of a question, 0 when it has none or does not exist.
     qint16 GetGroupIDFromChapter(double questionId);
 
-    // The approved questions of the chapters (and topics, when given) that ExcludedQuestionIDList
-    // leaves: their count, or the sum of their marks.
-    static double approvedQuestionsTotal(const QString& chapterIds, const QString& topicIds, bool marks);
-
     // The ids of a type or level by name, "" when there is none.
     static QString questionTypeIdByName(const QString& name);
     static QString levelIdByName(const QString& name);

@@ -1,5 +1,7 @@
 #include "testbuilder/frmQuizloom.h"
 
+#include "testbuilder/BuilderControls.h"
+
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
@@ -32,6 +34,8 @@
 
 using namespace modMainModule;
 
+using builder::checkBox;
+using builder::setTicked;
 using catalogue::commonFrame;
 using catalogue::FillingGuard;
 using catalogue::label;
@@ -126,28 +130,12 @@ TwoColumnList* courseList(QWidget* parent, const QString& name, const QRect& pla
     return list;
 }
 
-QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
-}
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, int x)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setGeometry(x, 4, 86, 26);
     return b;
-}
-
-// A box ticked or unticked by code without running its click handler.
-void setTicked(QCheckBox* box, bool ticked)
-{
-    const bool blocked = box->blockSignals(true);
-    box->setChecked(ticked);
-    box->blockSignals(blocked);
 }
 
 } // namespace
@@ -222,7 +210,7 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
 
     m_fraCustomTestSelections = new QFrame(entry);
     m_fraCustomTestSelections->setObjectName(QStringLiteral("fraCustomTestSelections"));
-    m_fraCustomTestSelections->setGeometry(6, 36, 772, 250);
+    m_fraCustomTestSelections->setGeometry(6, 34, 772, 242);
     QWidget* f = m_fraCustomTestSelections;
     label(f, QStringLiteral("lblTestType"), QStringLiteral("Test Type:"), QRect(4, 4, 80, 22));
     m_cboTestType = new TwoColumnCombo(f);
@@ -231,48 +219,33 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
     m_cboTestType->setFont(QFont(kListFont));
     m_chkTest = checkBox(
         f, QStringLiteral("chkTest"), QStringLiteral("Create Test from Previous Test"), QRect(370, 4, 240, 22));
-    m_chkSetTimeDuration = checkBox(f, QStringLiteral("ChkSetTimeDuration"),
-        QStringLiteral("Calculate Based on Question Duration"), QRect(370, 28, 280, 22));
-    m_optQMD[0] = new QRadioButton(QStringLiteral("Set Total Test Marks"), f);
-    m_optQMD[0]->setObjectName(QStringLiteral("optQMD_0"));
-    m_optQMD[0]->setGeometry(4, 30, 170, 22);
-    m_optQMD[1] = new QRadioButton(QStringLiteral("Set Total Questions"), f);
-    m_optQMD[1]->setObjectName(QStringLiteral("optQMD_1"));
-    m_optQMD[1]->setGeometry(180, 30, 170, 22);
-    m_optQMD[1]->setChecked(true);
-
-    label(f, QStringLiteral("lblChapters"), QStringLiteral("Available Chapter"), QRect(4, 56, 200, 18))
+    label(f, QStringLiteral("lblChapters"), QStringLiteral("Available Chapter"), QRect(4, 50, 200, 16))
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lstChapters = courseList(f, QStringLiteral("lstChapters"), QRect(4, 76, 370, 120));
+    m_lstChapters = courseList(f, QStringLiteral("lstChapters"), QRect(4, 66, 370, 80));
     m_chkSelectAllChapters
-        = checkBox(f, QStringLiteral("chkSelectAllChapters"), QStringLiteral("Select All"), QRect(4, 200, 100, 22));
+        = checkBox(f, QStringLiteral("chkSelectAllChapters"), QStringLiteral("Select All"), QRect(4, 148, 100, 22));
     m_chkClearAllChapters
-        = checkBox(f, QStringLiteral("chkClearAllChapters"), QStringLiteral("Clear All"), QRect(110, 200, 100, 22));
+        = checkBox(f, QStringLiteral("chkClearAllChapters"), QStringLiteral("Clear All"), QRect(110, 148, 100, 22));
     m_chkShowTopic
-        = checkBox(f, QStringLiteral("chkShowTopic"), QStringLiteral("Show Topic"), QRect(220, 200, 110, 22));
-    label(f, QStringLiteral("lblTopics"), QStringLiteral("Available Topic"), QRect(390, 56, 200, 18))
+        = checkBox(f, QStringLiteral("chkShowTopic"), QStringLiteral("Show Topic"), QRect(220, 148, 110, 22));
+    label(f, QStringLiteral("lblTopics"), QStringLiteral("Available Topic"), QRect(390, 50, 200, 16))
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lstTopic = courseList(f, QStringLiteral("lstTopic"), QRect(390, 76, 370, 120));
+    m_lstTopic = courseList(f, QStringLiteral("lstTopic"), QRect(390, 66, 370, 80));
     m_chkSelectAllTopics
-        = checkBox(f, QStringLiteral("chkSelectAllTopics"), QStringLiteral("Select All"), QRect(390, 200, 100, 22));
-    m_lblAvailableMarks = new QLabel(f);
-    m_lblAvailableMarks->setObjectName(QStringLiteral("lblAvailableMarks"));
-    m_lblAvailableMarks->setGeometry(4, 226, 500, 20);
+        = checkBox(f, QStringLiteral("chkSelectAllTopics"), QStringLiteral("Select All"), QRect(390, 148, 100, 22));
     m_lstChapters->installEventFilter(this);
     m_lstTopic->installEventFilter(this);
-
-    m_fraLevelOrMarks = new QFrame(entry);
-    m_fraLevelOrMarks->setObjectName(QStringLiteral("fraLevelOrMarks"));
-    m_fraLevelOrMarks->setGeometry(6, 290, 772, 40);
+    buildChoicePanel(f);
+    buildRowPanel(entry);
 
     m_lblTestDetails = new QLabel(entry);
     m_lblTestDetails->setObjectName(QStringLiteral("lblTestDetails"));
-    m_lblTestDetails->setGeometry(10, 290, 760, 60);
+    m_lblTestDetails->setGeometry(platform::tw(1200), platform::tw(615), 690, 170);
     m_lblTestDetails->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblTestDetails->setFont(QFont(kListFont));
     m_lblTestDetails->setWordWrap(true);
 
-    const int buttonsTop = kFacesHeight - 96;
+    const int buttonsTop = kFacesHeight - 36;
     m_fraBtnsForAddMode = new QFrame(entry);
     m_fraBtnsForAddMode->setObjectName(QStringLiteral("fraBtnsForAddMode"));
     m_fraBtnsForAddMode->setGeometry(10, buttonsTop, 400, 34);
@@ -281,7 +254,7 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
     m_fraButtons = new QFrame(entry);
     m_fraButtons->setObjectName(QStringLiteral("fraButtons"));
     m_fraButtons->setGeometry(10, buttonsTop, 480, 34);
-    button(m_fraButtons, QStringLiteral("lblEditTest"), QStringLiteral("Edit Test"), 0);
+    m_lblEditTest = button(m_fraButtons, QStringLiteral("lblEditTest"), QStringLiteral("Edit Test"), 0);
     auto* back = button(m_fraButtons, QStringLiteral("lblListView"), QStringLiteral("Back"), 96);
     button(m_fraButtons, QStringLiteral("lblExport"), QStringLiteral("Export"), 192);
     auto* save = button(m_fraButtons, QStringLiteral("lblSave"), QStringLiteral("Save"), 288);
@@ -299,6 +272,9 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
     connect(m_chkSelectAllTopics, &QCheckBox::clicked, this, &frmQuizloom::chkSelectAllTopics_Click);
 
     watchField(m_txtTestName);
+    m_txtTestName->installEventFilter(this);
+    buildDistribution(entry);
+    connectChoicePanel();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -313,6 +289,8 @@ void frmQuizloom::beforeLoadLists()
     clsFillCombo filler;
     filler.FillCombo(m_cboTestType, QStringLiteral("TESTTYPE"), QStringLiteral(" "), QStringLiteral(" "));
     FillBoardList();
+    ResetLevelsAndExclusions();
+    FillCommentFonts();
     catalogue::paintFrame(frAddUpdateView(), kFrameColour);
     if (ShowToolTips == 1) {
         const QString section = entity().toolTipSection;
@@ -403,6 +381,13 @@ bool frmQuizloom::CloseForm()
 
 bool frmQuizloom::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const int code = catalogue::typedKey(static_cast<QKeyEvent*>(event));
+        if (code >= 0 && watched == m_txtTestName && txtTestName_KeyPress(code) == 0)
+            return true;
+        if (code >= 0 && panelKeyPressed(watched, code))
+            return true;
+    }
     if (event->type() == QEvent::MouseMove) {
         // A course list under the mouse takes the focus, so its wheel scrolls it.
         for (TwoColumnList* list : { m_lstBoard, m_lstClass, m_lstSubject, m_lstChapters, m_lstTopic })
@@ -487,9 +472,16 @@ void frmQuizloom::onListFace()
 {
     // The list is filtered by the courses ticked when it was asked for; the lists are then filled
     // again from the catalogue with those ticks kept.
-    m_filterBoards = selectedIds(m_lstBoard);
-    m_filterClasses = selectedIds(m_lstClass);
-    m_filterSubjects = selectedIds(m_lstSubject);
+    // Lists locked on a stored test show that test's courses, not a filter: the list keeps the
+    // filters it had, so the record arrows and Back page through the same tests.
+    if (m_lstBoard->isEnabled()) {
+        m_filterBoards = selectedIds(m_lstBoard);
+        m_filterClasses = selectedIds(m_lstClass);
+        m_filterSubjects = selectedIds(m_lstSubject);
+    } else {
+        SelectedBoardIDs = m_filterBoards;
+        SelectedClassIDs = m_filterClasses;
+    }
     for (TwoColumnList* list : { m_lstBoard, m_lstClass, m_lstSubject })
         list->setEnabled(true);
     FillingGuard filling(FillingControls);
@@ -512,7 +504,13 @@ bool frmQuizloom::retrieve(long p_navigate)
 void frmQuizloom::lblListView_Click()
 {
     try {
+        {
+            FillingGuard filling(FillingControls);
+            m_txtDuration[0]->clear();
+            m_txtDuration[1]->clear();
+        }
         QuestionEditedFlag = 0;
+        clearPanelRows(true);
         ExecuteAction(action::INT_LIST, -1);
         ActiveFormTitle = entity().entityName;
     } catch (const std::exception& e) {
@@ -523,14 +521,6 @@ void frmQuizloom::lblListView_Click()
 // ---------------------------------------------------------------------------------------------------
 // The entry face's record
 
-void frmQuizloom::SetData()
-{
-    const int row = grid()->Row();
-    idBox()->setText(grid()->TextMatrix(row, 0));
-    m_txtTestName->setText(grid()->TextMatrix(row, 7));
-    m_lblTestDetails->setText(grid()->TextMatrix(row, 9));
-}
-
 void frmQuizloom::AssingValue()
 {
     m_store.CustomTestID = idBox()->text().trimmed().toLongLong();
@@ -540,7 +530,7 @@ void frmQuizloom::AssingValue()
     m_store.subjectID = subjectRow >= 0 ? qint32(m_lstSubject->ItemData(subjectRow)) : 0;
     m_store.duration = 60;
     m_store.TestTypeID = GetTestTypeID();
-    m_store.TotalMarks = 0;
+    m_store.TotalMarks = m_lblTotal[1]->property("Tag").toInt();
 }
 
 bool frmQuizloom::Findingerror()
@@ -561,13 +551,6 @@ bool frmQuizloom::checkDuplicateEntry()
     return anotherRecordMatches(
         QStringLiteral("SELECT COUNT(*) FROM T_CustomTest WHERE CustomTestName = ? COLLATE FOLDCASE"),
         { m_txtTestName->text().trimmed() }, QStringLiteral("CustomTestID"));
-}
-
-void frmQuizloom::clearEntryFields()
-{
-    m_txtTestName->clear();
-    m_lblTestDetails->clear();
-    m_lblAvailableMarks->clear();
 }
 
 QWidget* frmQuizloom::firstField() const
@@ -773,28 +756,16 @@ void frmQuizloom::lstSubject_Change()
     }
 }
 
-void frmQuizloom::writeAvailability(const QString& chapterIds, const QString& topicIds)
-{
-    const bool marks = m_optQMD[0]->isChecked();
-    const QString text = marks ? QStringLiteral("Total no. of Marks Available :- ")
-                               : QStringLiteral("Total no. of Questions Available :- ");
-    if (chapterIds.isEmpty() && topicIds.isEmpty()) {
-        m_lblAvailableMarks->setText(text + QStringLiteral("0"));
-    } else {
-        const double total = clsQuizloom::approvedQuestionsTotal(chapterIds, topicIds, marks);
-        m_lblAvailableMarks->setText(text + customtest::numberText(total));
-    }
-    m_lblAvailableMarks->repaint();
-}
-
 void frmQuizloom::lstChapters_Change()
 {
     try {
         if (m_chkTest->isChecked() || m_lstChapters->ListCount() == 0)
             return;
+        recountPanelRows();
         const QString ids = modUtility::GetSelectedListIDs(m_lstChapters, false);
         if (TemplateHasTopics)
             setTicked(m_chkShowTopic, true);
+        rerunExclusion();
         if (m_cboTestType->ListIndex() >= 0)
             writeAvailability(ids, QString());
         if (m_chkShowTopic->isChecked()) {
@@ -816,6 +787,9 @@ void frmQuizloom::lstChapters_Change()
 void frmQuizloom::lstTopic_Change()
 {
     try {
+        recountPanelRows();
+        FillPanelChoices(m_cboTestType->ListIndex());
+        rerunExclusion();
         const QString chapters = modUtility::GetSelectedListIDs(m_lstChapters, false);
         const QString topics = modUtility::GetSelectedListIDs(m_lstTopic, false);
         if (m_cboTestType->ListIndex() < 0)
@@ -824,6 +798,24 @@ void frmQuizloom::lstTopic_Change()
     } catch (const std::exception& e) {
         reportError(QStringLiteral("lstTopic_Change"), e);
     }
+}
+
+void frmQuizloom::recountPanelRows()
+{
+    // The rows of a new test's panel follow the chapters and topics (the tenth row is left as it is).
+    const int position = m_cboTestType->ListIndex();
+    if (m_intMode != action::MODE_ADD || (position != 3 && position != 4))
+        return;
+    for (int row = 0; row < kPanelRows - 1; ++row)
+        cboRange_Click(row);
+}
+
+void frmQuizloom::rerunExclusion()
+{
+    if (m_chkExcludeALLQuestions->isChecked())
+        chkExcludeALLQuestions_Click();
+    else if (m_chkExcludeQuestions->isChecked())
+        ChkExcludeQuestions_Click();
 }
 
 void frmQuizloom::SyncSelectAllChapters()

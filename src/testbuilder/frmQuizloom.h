@@ -1,8 +1,12 @@
 #pragma once
 
 #include "forms/CatalogueForm.h"
+#include "testbuilder/BuilderQueries.h"
 #include "testbuilder/clsQuizloom.h"
 
+#include <QPair>
+
+class FlexGrid;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -58,6 +62,47 @@ public:
     // "Back" on either button frame: the list face again.
     void lblListView_Click();
 
+    // --- the choice panel: test type, count or marks, duration, levels, exclusions ---------------------
+    void CboTestType_Click();
+    void chkDifficulty_Click(int index);
+    void optQMD_Click(int index);
+    void chkExcludeALLQuestions_Click();
+    void ChkExcludeQuestions_Click();
+    void txtNumberOfTests_Change();
+    void ChkSetTimeDuration_Click();
+    void txtDuration_Change(int index);
+    // The name key filter: the key, or 0 after the refusal.
+    int txtTestName_KeyPress(int keyAscii);
+    void RefreshExcludedQuestions();
+    void ResetLevelsAndExclusions();
+    void ResetTestTypePanel();
+    bool IsTestTypeChosen() const;
+    // The face of a test-type position that chooses through a panel or a dialog.
+    void OpenSelectionForm(int position);
+
+    // --- the ten-row panel of mark-wise and level-wise tests ------------------------------------------
+    void FillPanelChoices(int position);
+    void cboRange_Click(int row);
+    void txtSelected_Change(int row);
+    void UpdatePanelTotals();
+    // Count and average marks of the approved questions that fit a row.
+    QPair<qint64, double> GetRowAvailability(int row, const QString& chapterIds, const QString& topicIds);
+    void CboCommentFonts_Click();
+    void SetFont(const QString& fontName);
+    static constexpr int kPanelRows = 10;
+
+    // --- a stored test on the entry face ----------------------------------------------------------------
+    void ClearEntryFields();
+    void SelectTestCourses(qint64 testId);
+    void ShowChapterWiseDistribution();
+    static double GetDuration(qint64 testId);
+    static double GetSolveMarks(qint64 testId);
+    qint64 CurrentTestID = 0;
+    QString CurrentTestName;
+    QString CurrentTestDetails;
+    bool DistributionLoading = false;
+    int PreviousTestTypePosition = 0;
+
     // --- window state ------------------------------------------------------------------------------
     QString SelectedBoardIDs;
     QString SelectedClassIDs;
@@ -81,6 +126,31 @@ public:
     QLineEdit* txtTestName() const { return m_txtTestName; }
     QLabel* lblAvailableMarks() const { return m_lblAvailableMarks; }
     QLabel* lblTestDetails() const { return m_lblTestDetails; }
+    QWidget* fraQMD() const { return m_fraQMD; }
+    QRadioButton* optQMD(int i) const { return m_optQMD[i]; }
+    QLineEdit* txtTotalMarks() const { return m_txtTotalMarks; }
+    QLineEdit* txtTotalQuestions() const { return m_txtTotalQuestions; }
+    QLineEdit* txtDuration(int i) const { return m_txtDuration[i]; }
+    QCheckBox* ChkSetTimeDuration() const { return m_chkSetTimeDuration; }
+    QCheckBox* chkDifficulty(int i) const { return m_chkDifficulty[i]; }
+    QCheckBox* chkExcludeALLQuestions() const { return m_chkExcludeALLQuestions; }
+    QCheckBox* ChkExcludeQuestions() const { return m_chkExcludeQuestions; }
+    QLineEdit* txtNumberOfTests() const { return m_txtNumberOfTests; }
+    QFrame* fraLevelOrMarks() const { return m_fraLevelOrMarks; }
+    TwoColumnCombo* cboRange(int row) const { return m_rows[row].range; }
+    QLabel* lblItemsInRange(int row) const { return m_rows[row].available; }
+    QLineEdit* txtSelected(int row) const { return m_rows[row].selected; }
+    QLabel* lblTotal(int i) const { return m_lblTotal[i]; }
+    QLabel* lblApprox() const { return m_lblApprox; }
+    QLabel* lblmsgmarkwise() const { return m_lblmsgmarkwise; }
+    TwoColumnCombo* CboCommentFonts() const { return m_cboCommentFonts; }
+    QLineEdit* txtCommentFont() const { return m_txtCommentFont; }
+    QFrame* fraButtons() const { return m_fraButtons; }
+    QFrame* fraBtnsForAddMode() const { return m_fraBtnsForAddMode; }
+    QWidget* fraChapterWiseDistribution() const { return m_fraChapterWiseDistribution; }
+    FlexGrid* gridChpWiseDist() const { return m_gridChpWiseDist; }
+    QLabel* lblWait() const { return m_lblWait; }
+    QWidget* lblEditTest() const { return m_lblEditTest; }
 
 protected:
     int performAction(int mode, long p_navigate) override;
@@ -97,6 +167,7 @@ protected:
     QString entryName() const override;
 
     void beforeLoadLists() override;
+    void beforeSetFields(bool adding) override;
     void onActivate() override;
     void onAdd(bool afterSetFields) override;
     void onListFace() override;
@@ -114,6 +185,28 @@ private:
     void FillTopicList(const QString& chapterIds);
     void clearLowerLists(TwoColumnList* below); // the lists from `below` down, and the three boxes
     void writeAvailability(const QString& chapterIds, const QString& topicIds);
+    // The choice panel and the row panel (built, wired, filled and laid out in their own files).
+    void buildChoicePanel(QWidget* frame);
+    void buildRowPanel(QWidget* entry);
+    void buildDistribution(QWidget* entry);
+    void connectChoicePanel();
+    void FillCommentFonts();
+    void applyLevels(bool relayoutPanel);
+    void showAvailability(bool marks);
+    void exclusionsChanged();
+    void rerunExclusion(); // the ticked exclusion box's click again
+    void recountPanelRows(); // a new test's panel rows after a chapter or topic change
+    // dropEntries: the choice lists are emptied too, else only their choice is cleared.
+    void clearPanelRows(bool dropEntries);
+    void clearPanelRow(int row, bool dropEntries);
+    void showPanelLayout(int position);
+    void layoutForTestType(int position);
+    void defineChpWiseDistributionGrid();
+    void FillDistributionGrid(const QList<builder::DistributionRow>& rows);
+    void ShadeDistributionRow(int row);
+    static void SelectListItemByID(qint64 id, TwoColumnList* list);
+    int panelPosition() const; // the test-type position whose panel is shown, -1 for none
+    bool panelKeyPressed(QObject* watched, int keyAscii);
     // Selects the items whose id is in the comma list.
     static void selectIds(TwoColumnList* list, const QString& ids);
     static QString selectedIds(TwoColumnList* list);
@@ -134,7 +227,41 @@ private:
     QCheckBox* m_chkSelectAllTopics = nullptr;
     QCheckBox* m_chkTest = nullptr;
     QCheckBox* m_chkSetTimeDuration = nullptr;
+    QWidget* m_fraQMD = nullptr;
     QRadioButton* m_optQMD[2] = { nullptr, nullptr };
+    QLineEdit* m_txtTotalMarks = nullptr;
+    QLineEdit* m_txtTotalQuestions = nullptr;
+    QLabel* m_lblDuration = nullptr;
+    QLineEdit* m_txtDuration[2] = { nullptr, nullptr };
+    QLabel* m_lblDurationUnit[2] = { nullptr, nullptr };
+    QCheckBox* m_chkDifficulty[3] = { nullptr, nullptr, nullptr };
+    bool m_levelsGuard = false;
+    QCheckBox* m_chkExcludeALLQuestions = nullptr;
+    QCheckBox* m_chkExcludeQuestions = nullptr;
+    QLineEdit* m_txtNumberOfTests = nullptr;
+    struct PanelRow
+    {
+        TwoColumnCombo* range = nullptr;
+        QLabel* available = nullptr; // tag: the average marks
+        QLineEdit* selected = nullptr;
+        TwoColumnCombo* mark = nullptr;
+        QLineEdit* solved = nullptr;
+        QLineEdit* comment = nullptr;
+    };
+    PanelRow m_rows[kPanelRows];
+    QLabel* m_lblTotal[4] = { nullptr, nullptr, nullptr, nullptr };
+    QLabel* m_lblPanelHeading = nullptr;
+    QList<QWidget*> m_typeWiseOnly; // headings and boxes of the question-type-wise layout
+    QList<QWidget*> m_countHeadings; // "A", "T" and the legend of available and selected questions
+    QLabel* m_lblApprox = nullptr;
+    QLabel* m_lblmsgmarkwise = nullptr;
+    QLabel* m_lblmsgqtypewise = nullptr;
+    TwoColumnCombo* m_cboCommentFonts = nullptr;
+    QLineEdit* m_txtCommentFont = nullptr;
+    QWidget* m_fraChapterWiseDistribution = nullptr;
+    FlexGrid* m_gridChpWiseDist = nullptr;
+    QLabel* m_lblWait = nullptr;
+    QWidget* m_lblEditTest = nullptr;
     TwoColumnCombo* m_cboTestType = nullptr;
     TwoColumnCombo* m_cmbTemplateName = nullptr;
     QLabel* m_lblTempName = nullptr;

@@ -378,8 +378,9 @@ TEST_F(BuilderWindow, CourseListsCascade)
 
 TEST_F(BuilderWindow, ChapterBoxesAndTheAvailability)
 {
-    exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, Marks, IsApproved) VALUES "
-                        "(1, 1, 1, 2, 1), (2, 1, 2, 3, 1), (3, 2, 3, 5, 1), (4, 1, 1, 7, 0)"));
+    // Availability counts the levels ticked (all three on a new test).
+    exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, Marks, IsApproved, QuestionLevelID) "
+                        "VALUES (1, 1, 1, 2, 1, 1), (2, 1, 2, 3, 1, 2), (3, 2, 3, 5, 1, 3), (4, 1, 1, 7, 0, 1)"));
     CurrentUserIsAdmin = 0;
     AllowedSubjectIds = QStringLiteral("1,2");
     frmQuizloom* w = open();

@@ -1,0 +1,27 @@
+#pragma once
+
+// Small helpers the builder window's files share for making and setting its controls.
+
+#include <QCheckBox>
+#include <QRect>
+#include <QString>
+
+namespace builder {
+
+inline QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, const QRect& place)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    return box;
+}
+
+// A box ticked or unticked by code without running its click handler.
+inline void setTicked(QCheckBox* box, bool ticked)
+{
+    const bool blocked = box->blockSignals(true);
+    box->setChecked(ticked);
+    box->blockSignals(blocked);
+}
+
+} // namespace builder

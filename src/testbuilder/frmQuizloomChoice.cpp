@@ -1,0 +1,439 @@
+// The builder's choice panel: the test type and the face it lays out, the count-or-marks option with
+// the live availability, the duration boxes, the difficulty levels and the exclusion of questions
+// that earlier tests used.
+
+#include "testbuilder/frmQuizloom.h"
+
+#include "testbuilder/BuilderControls.h"
+
+#include "core/Alert.h"
+#include "core/CustomTestFormats.h"
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/PreviousTests.h"
+#include "core/QuestionAvailability.h"
+#include "core/TestBuilderState.h"
+#include "forms/CatalogueParts.h"
+#include "platform/ComboList.h"
+#include "platform/ErrorText.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QRadioButton>
+
+using namespace modMainModule;
+using catalogue::FillingGuard;
+using catalogue::label;
+
+namespace {
+
+const QString kNameRefusal = QStringLiteral("Characters < > : / \\ | ? * ' \" are not allowed for Test Name.");
+
+QLineEdit* numberBox(QWidget* parent, const QString& name, const QRect& place)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    InstallKeyFilter(box, DigitsOnlyKey);
+    return box;
+}
+
+} // namespace
+
+void frmQuizloom::buildChoicePanel(QWidget* f)
+{
+    m_lblDuration
+        = label(f, QStringLiteral("lblDuration"), QStringLiteral("Set Duration of Test :"), QRect(4, 26, 140, 22));
+    m_txtDuration[0] = numberBox(f, QStringLiteral("txtDuration_0"), QRect(146, 26, 36, 22));
+    m_lblDurationUnit[0] = label(f, QStringLiteral("lblHours"), QStringLiteral("Hours"), QRect(184, 26, 40, 22));
+    m_txtDuration[1] = numberBox(f, QStringLiteral("txtDuration_1"), QRect(226, 26, 36, 22));
+    m_lblDurationUnit[1] = label(f, QStringLiteral("lblMinutes"), QStringLiteral("Minutes"), QRect(264, 26, 56, 22));
+    m_txtDuration[0]->setText(QStringLiteral("1"));
+    m_txtDuration[1]->setText(QStringLiteral("00"));
+    m_chkSetTimeDuration = builder::checkBox(f, QStringLiteral("ChkSetTimeDuration"),
+        QStringLiteral("Calculate Based on Question Duration"), QRect(370, 26, 280, 22));
+
+    auto* qmd = new QGroupBox(QStringLiteral(" Set Test Marks  or  No. of Questions "), f);
+    qmd->setObjectName(QStringLiteral("fraQMD"));
+    qmd->setGeometry(4, 172, 370, 66);
+    m_fraQMD = qmd;
+    m_optQMD[0] = new QRadioButton(QStringLiteral("Set Total Test Marks"), qmd);
+    m_optQMD[0]->setObjectName(QStringLiteral("optQMD_0"));
+    m_optQMD[0]->setGeometry(8, 16, 170, 20);
+    m_optQMD[1] = new QRadioButton(QStringLiteral("Set Total Test Questions"), qmd);
+    m_optQMD[1]->setObjectName(QStringLiteral("optQMD_1"));
+    m_optQMD[1]->setGeometry(180, 16, 180, 20);
+    m_optQMD[1]->setChecked(true);
+    m_txtTotalMarks = numberBox(qmd, QStringLiteral("txtTotalMarks"), QRect(8, 40, 60, 22));
+    m_txtTotalQuestions = numberBox(qmd, QStringLiteral("txtTotalQuestions"), QRect(8, 40, 60, 22));
+    m_txtTotalMarks->hide();
+    m_lblAvailableMarks = new QLabel(qmd);
+    m_lblAvailableMarks->setObjectName(QStringLiteral("lblAvailableMarks"));
+    m_lblAvailableMarks->setGeometry(74, 40, 292, 22);
+
+    label(f, QStringLiteral("lblDifficulty"), QStringLiteral("Difficulty Level: :"), QRect(390, 172, 116, 22));
+    for (int i = 0; i < 3; ++i) {
+        m_chkDifficulty[i] = builder::checkBox(f, QStringLiteral("chkDifficulty_%1").arg(i),
+            QStringLiteral("L%1").arg(i + 1), QRect(510 + i * 54, 172, 50, 22));
+        m_chkDifficulty[i]->setChecked(true);
+    }
+    m_chkExcludeALLQuestions = builder::checkBox(f, QStringLiteral("chkExcludeALLQuestions"),
+        QStringLiteral("Exclude questions from all previous tests"), QRect(390, 194, 370, 22));
+    m_chkExcludeQuestions = builder::checkBox(
+        f, QStringLiteral("ChkExcludeQuestions"), QStringLiteral("Exclude questions from"), QRect(390, 216, 172, 22));
+    m_txtNumberOfTests = numberBox(f, QStringLiteral("txtNumberOfTests"), QRect(564, 216, 40, 22));
+    m_txtNumberOfTests->setText(QStringLiteral("5"));
+    label(f, QStringLiteral("lblTests"), QStringLiteral("tests."), QRect(608, 216, 50, 22));
+}
+
+void frmQuizloom::connectChoicePanel()
+{
+    connect(m_cboTestType, &TwoColumnCombo::Click, this, &frmQuizloom::CboTestType_Click);
+    for (int i = 0; i < 3; ++i)
+        connect(m_chkDifficulty[i], &QCheckBox::clicked, this, [this, i] { chkDifficulty_Click(i); });
+    for (int i = 0; i < 2; ++i) {
+        connect(m_optQMD[i], &QRadioButton::clicked, this, [this, i] { optQMD_Click(i); });
+        connect(m_txtDuration[i], &QLineEdit::textChanged, this, [this, i] { txtDuration_Change(i); });
+    }
+    connect(m_chkExcludeALLQuestions, &QCheckBox::clicked, this, &frmQuizloom::chkExcludeALLQuestions_Click);
+    connect(m_chkExcludeQuestions, &QCheckBox::clicked, this, &frmQuizloom::ChkExcludeQuestions_Click);
+    connect(m_txtNumberOfTests, &QLineEdit::textChanged, this, &frmQuizloom::txtNumberOfTests_Change);
+    connect(m_chkSetTimeDuration, &QCheckBox::clicked, this, &frmQuizloom::ChkSetTimeDuration_Click);
+    // Only the user's change of a stored test's name can be saved.
+    connect(m_txtTestName, &QLineEdit::textEdited, this, [this] {
+        if (!FillingControls && m_intMode == action::MODE_EDIT)
+            if (auto* save = m_fraButtons->findChild<QWidget*>(QStringLiteral("lblSave")))
+                save->setEnabled(true);
+    });
+    for (int row = 0; row < kPanelRows; ++row) {
+        connect(m_rows[row].range, &TwoColumnCombo::Click, this, [this, row] { cboRange_Click(row); });
+        connect(m_rows[row].selected, &QLineEdit::textChanged, this, [this, row] { txtSelected_Change(row); });
+        connect(m_rows[row].comment, &QLineEdit::textChanged, this,
+            [this, row] { m_rows[row].comment->setFont(QFont(m_txtCommentFont->text())); });
+    }
+    connect(m_cboCommentFonts, &TwoColumnCombo::Click, this, &frmQuizloom::CboCommentFonts_Click);
+}
+
+bool frmQuizloom::IsTestTypeChosen() const
+{
+    return m_cboTestType->ListIndex() >= 0;
+}
+
+// The TESTTYPEID of the chosen row (the availability counts' test type), 0 for none.
+static int chosenTestTypeKey(const TwoColumnCombo* list)
+{
+    const int row = list->ListIndex();
+    return row >= 0 ? int(list->ItemData(row)) : 0;
+}
+
+void frmQuizloom::writeAvailability(const QString& chapterIds, const QString& topicIds)
+{
+    const bool marks = m_optQMD[0]->isChecked();
+    const QString text = marks ? QStringLiteral("Total no. of Marks Available :- ")
+                               : QStringLiteral("Total no. of Questions Available :- ");
+    double total = 0;
+    if (!chapterIds.isEmpty()) {
+        const int type = chosenTestTypeKey(m_cboTestType);
+        total = marks ? GetQuestionsMarksTotal(chapterIds, topicIds, type, ExcludedQuestionIDList)
+                      : GetQuestionsCount(chapterIds, topicIds, type, ExcludedQuestionIDList);
+    }
+    m_lblAvailableMarks->setText(text + customtest::numberText(total));
+    m_lblAvailableMarks->repaint();
+}
+
+void frmQuizloom::showAvailability(bool marks)
+{
+    // The count box or the marks box, whichever the option asks for; the other is emptied to 0.
+    QLineEdit* shown = marks ? m_txtTotalMarks : m_txtTotalQuestions;
+    QLineEdit* hidden = marks ? m_txtTotalQuestions : m_txtTotalMarks;
+    hidden->setText(QStringLiteral("0"));
+    hidden->hide();
+    shown->show();
+    const QString topics = m_cboTestType->ListIndex() == 7 ? QString() : selectedIds(m_lstTopic);
+    writeAvailability(selectedIds(m_lstChapters), topics);
+}
+
+void frmQuizloom::CboTestType_Click()
+{
+    const int position = m_cboTestType->ListIndex();
+    auto step = [this](const std::function<void()>& body) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            ShowAlert(QString(), -1, platform::errorDescription(e), 64, AppTitle);
+        }
+    };
+    step([&] {
+        applyLevels(false);
+        RefreshExcludedQuestions();
+    });
+    step([&] {
+        if (position >= 0)
+            writeAvailability(selectedIds(m_lstChapters), position == 7 ? QString() : selectedIds(m_lstTopic));
+    });
+    step([&] {
+        for (QWidget* w : { static_cast<QWidget*>(m_lstChapters), static_cast<QWidget*>(m_chkSelectAllChapters),
+                 static_cast<QWidget*>(m_chkClearAllChapters), static_cast<QWidget*>(m_lstTopic),
+                 static_cast<QWidget*>(m_chkShowTopic), static_cast<QWidget*>(m_chkSelectAllTopics) })
+            w->setEnabled(true);
+        if (PreviousTestTypePosition == 1) {
+            // Leaving a final test: its "every chapter" choice goes with it.
+            ClearChapterSelection();
+            builder::setTicked(m_chkSelectAllChapters, false);
+            builder::setTicked(m_chkSelectAllTopics, false);
+        }
+        PreviousTestTypePosition = position;
+    });
+    step([&] { layoutForTestType(position); });
+}
+
+void frmQuizloom::layoutForTestType(int position)
+{
+    switch (position) {
+    case 0:
+    case 1:
+    case 2:
+        m_fraQMD->show();
+        m_fraLevelOrMarks->hide();
+        if (position == 1) {
+            builder::setTicked(m_chkSelectAllChapters, true);
+            SelectAllChapters();
+            m_chkSelectAllChapters->setEnabled(false);
+            m_chkClearAllChapters->setEnabled(false);
+            m_lstChapters->setEnabled(false);
+            m_lstTopic->setEnabled(false);
+            m_chkShowTopic->setEnabled(false);
+            builder::setTicked(m_chkSelectAllTopics, true);
+            m_chkSelectAllTopics->setEnabled(false);
+            clearPanelRows(false);
+        } else if (position == 2) {
+            for (QWidget* w : { static_cast<QWidget*>(m_lblDuration), static_cast<QWidget*>(m_txtDuration[0]),
+                     static_cast<QWidget*>(m_txtDuration[1]), static_cast<QWidget*>(m_lblDurationUnit[0]),
+                     static_cast<QWidget*>(m_lblDurationUnit[1]) })
+                w->show();
+            clearPanelRows(false);
+        }
+        break;
+    case 9:
+        m_fraQMD->hide();
+        m_lblApprox->hide();
+        m_lblmsgmarkwise->hide();
+        for (int row = 0; row < kPanelRows; ++row) {
+            if (row < 3)
+                clearPanelRow(row, false);
+            for (QWidget* w : { static_cast<QWidget*>(m_rows[row].range), static_cast<QWidget*>(m_rows[row].available),
+                     static_cast<QWidget*>(m_rows[row].selected) })
+                w->setVisible(row < 3);
+        }
+        OpenSelectionForm(position);
+        break;
+    default:
+        if (position < 0)
+            break;
+        m_fraQMD->hide();
+        clearPanelRows(false);
+        for (QWidget* w : m_typeWiseOnly)
+            w->hide();
+        for (int row = 0; row < kPanelRows; ++row)
+            for (QWidget* w : { static_cast<QWidget*>(m_rows[row].range), static_cast<QWidget*>(m_rows[row].available),
+                     static_cast<QWidget*>(m_rows[row].selected) })
+                w->show();
+        OpenSelectionForm(position);
+        break;
+    }
+}
+
+void frmQuizloom::OpenSelectionForm(int position)
+{
+    switch (position) {
+    case 4:
+    case 9:
+        showPanelLayout(position);
+        FillPanelChoices(position);
+        break;
+    default:
+        // The other types choose in a dialog of their own; the row panel is not theirs.
+        m_fraLevelOrMarks->hide();
+        break;
+    }
+}
+
+void frmQuizloom::applyLevels(bool relayoutPanel)
+{
+    SelectedLevelList.clear();
+    if (m_levelsGuard)
+        return;
+    if (!m_chkDifficulty[0]->isChecked() && !m_chkDifficulty[1]->isChecked() && !m_chkDifficulty[2]->isChecked()) {
+        m_levelsGuard = true;
+        builder::setTicked(m_chkDifficulty[0], true);
+        m_levelsGuard = false;
+    }
+    QStringList levels;
+    for (int i = 0; i < 3; ++i)
+        if (m_chkDifficulty[i]->isChecked())
+            levels << QString::number(i + 1);
+    SelectedLevelList = levels.join(QLatin1Char(','));
+    if (!IsTestTypeChosen())
+        return;
+    const int position = m_cboTestType->ListIndex();
+    if (position == 4 || position == 9) {
+        if (relayoutPanel) {
+            clearPanelRows(false);
+            OpenSelectionForm(position);
+        }
+        return;
+    }
+    rerunExclusion();
+    const bool marks = m_optQMD[0]->isChecked();
+    showAvailability(marks);
+    m_optQMD[marks ? 0 : 1]->setChecked(true);
+}
+
+void frmQuizloom::chkDifficulty_Click(int /*index*/)
+{
+    try {
+        applyLevels(true);
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("chkDifficulty_Click"), e);
+    }
+}
+
+void frmQuizloom::optQMD_Click(int index)
+{
+    try {
+        rerunExclusion();
+        m_optQMD[index]->setChecked(true);
+        showAvailability(index == 0);
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("optQMD_Click"), e);
+    }
+}
+
+void frmQuizloom::RefreshExcludedQuestions()
+{
+    const QString subjects = selectedIds(m_lstSubject);
+    const int n = m_txtNumberOfTests->text().trimmed().toInt();
+    if (subjects.isEmpty())
+        ExcludedQuestionIDList.clear();
+    else if (m_chkExcludeALLQuestions->isChecked())
+        ExcludedQuestionIDList = modUtility::GetPreviousTestQIDList(subjects, 0);
+    else if (m_chkExcludeQuestions->isChecked() && n > 0)
+        ExcludedQuestionIDList = modUtility::GetPreviousTestQIDList(subjects, n);
+    else
+        ExcludedQuestionIDList.clear();
+}
+
+void frmQuizloom::exclusionsChanged()
+{
+    RefreshExcludedQuestions();
+    if (IsTestTypeChosen())
+        writeAvailability(selectedIds(m_lstChapters), QString());
+    const int position = m_cboTestType->ListIndex();
+    if (position == 3 || position == 4 || position == 9)
+        for (int row = 0; row < kPanelRows; ++row)
+            cboRange_Click(row);
+}
+
+void frmQuizloom::chkExcludeALLQuestions_Click()
+{
+    try {
+        if (m_chkExcludeALLQuestions->isChecked()) {
+            builder::setTicked(m_chkExcludeQuestions, false);
+            const bool blocked = m_txtNumberOfTests->blockSignals(true);
+            m_txtNumberOfTests->setText(QStringLiteral("5"));
+            m_txtNumberOfTests->blockSignals(blocked);
+        }
+        exclusionsChanged();
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("chkExcludeALLQuestions_Click"), e);
+    }
+}
+
+void frmQuizloom::ChkExcludeQuestions_Click()
+{
+    try {
+        if (m_chkExcludeQuestions->isChecked())
+            builder::setTicked(m_chkExcludeALLQuestions, false);
+        exclusionsChanged();
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("ChkExcludeQuestions_Click"), e);
+    }
+}
+
+void frmQuizloom::txtNumberOfTests_Change()
+{
+    if (FillingControls || !m_chkExcludeQuestions->isChecked())
+        return;
+    ChkExcludeQuestions_Click();
+}
+
+void frmQuizloom::ResetLevelsAndExclusions()
+{
+    for (QCheckBox* box : m_chkDifficulty)
+        builder::setTicked(box, true);
+    SelectedLevelList = QStringLiteral("1,2,3");
+    builder::setTicked(m_chkExcludeALLQuestions, false);
+    builder::setTicked(m_chkExcludeQuestions, false);
+    const bool blocked = m_txtNumberOfTests->blockSignals(true);
+    m_txtNumberOfTests->setText(QStringLiteral("5"));
+    m_txtNumberOfTests->blockSignals(blocked);
+    ExcludedQuestionIDList.clear();
+}
+
+void frmQuizloom::ResetTestTypePanel()
+{
+    try {
+        applyLevels(false);
+        RefreshExcludedQuestions();
+        m_lstChapters->setEnabled(true);
+        m_chkSelectAllChapters->setEnabled(true);
+        m_chkClearAllChapters->setEnabled(true);
+        if (PreviousTestTypePosition == 1)
+            ClearChapterSelection();
+        PreviousTestTypePosition = 0;
+        m_fraQMD->show();
+        m_fraLevelOrMarks->hide();
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, platform::errorDescription(e), 64, AppTitle);
+    }
+}
+
+void frmQuizloom::ChkSetTimeDuration_Click()
+{
+    const bool fromQuestions = m_chkSetTimeDuration->isChecked();
+    FillingGuard filling(FillingControls);
+    for (QLineEdit* box : m_txtDuration) {
+        box->setEnabled(!fromQuestions);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, fromQuestions ? QColor(Qt::lightGray) : palette().color(QPalette::Window));
+        box->setPalette(p);
+    }
+    m_txtDuration[0]->setText(fromQuestions ? QString() : QStringLiteral("1"));
+    m_txtDuration[1]->setText(fromQuestions ? QString() : QStringLiteral("00"));
+}
+
+void frmQuizloom::txtDuration_Change(int /*index*/)
+{
+    if (FillingControls)
+        return;
+    const int minutes = m_txtDuration[1]->text().trimmed().toInt();
+    if (minutes <= 59)
+        return;
+    FillingGuard filling(FillingControls);
+    m_txtDuration[0]->setText(QString::number(minutes / 60));
+    m_txtDuration[1]->setText(QString::number(minutes % 60));
+}
+
+int frmQuizloom::txtTestName_KeyPress(int keyAscii)
+{
+    if (keyAscii < 27 || FileNameKey(keyAscii) != 0)
+        return keyAscii;
+    ShowAlert(QString(), -1, kNameRefusal, 64, ActiveFormTitle);
+    if (auto* save = m_fraButtons->findChild<QWidget*>(QStringLiteral("lblSave")))
+        save->setEnabled(false);
+    m_txtTestName->setFocus();
+    return 0;
+}
