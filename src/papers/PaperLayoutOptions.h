@@ -53,7 +53,21 @@ struct PaperLayoutOptionsRecord
     double FixedWidthInInches = 0; // inches
 };
 
+// The mark-wise paper (questions ordered by marks, then type) writes a few pieces its own way.
+enum class PaperKind { Standard, Markwise };
+
 // The process-wide record.
 inline PaperLayoutOptionsRecord PaperLayoutOptions;
+
+// Texts a paper build leaves for the documents made from it. The header texts print in the first
+// page's header ("Total Marks: 50", "Time: 1 Hr. 30 Min."); ExportSetLabel names the document being
+// exported; TestInstructionsHtml is the built test's cleaned instructions; OptionColumnGroup is the
+// column head of every option table.
+inline QString HeaderMarksText;
+inline QString HeaderTimeText;
+inline QString ExportSetLabel;
+inline QString TestInstructionsHtml;
+inline const QString OptionColumnGroup = QStringLiteral(
+    "<colgroup><col width=\"10px\"><col width=\"*\"><col width=\"10px\"><col width=\"*\"></colgroup><tbody>");
 
 } // namespace papers

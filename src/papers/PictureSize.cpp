@@ -89,4 +89,20 @@ double GetMaxImageSize(const QString& html, const QString& sourceFolder)
     return widest;
 }
 
+void WidePictureReport::notePaper(qint64 questionId, double widthCm)
+{
+    if (widthCm <= kMaxTwoColumnPictureCm)
+        return;
+    paperTooWide = true;
+    questionIds += QString::number(questionId) + QLatin1Char(',');
+}
+
+void WidePictureReport::noteAnswers(qint64 questionId, double widthCm)
+{
+    if (widthCm <= kMaxTwoColumnPictureCm)
+        return;
+    answersTooWide = true;
+    questionIds += QString::number(questionId) + QLatin1Char(',');
+}
+
 } // namespace papers

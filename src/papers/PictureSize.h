@@ -25,4 +25,16 @@ QSizeF naturalSizeCm(const QImage& picture);
 // one is where the pictures are looked for instead, and becomes ImageTargetFolder.
 double GetMaxImageSize(const QString& html, const QString& sourceFolder);
 
+// What a paper build found too wide for two columns: in the question texts and options (paper) or
+// in the explanations (answers), with the ids of those questions, each followed by ",".
+struct WidePictureReport
+{
+    bool paperTooWide = false;
+    bool answersTooWide = false;
+    QString questionIds;
+
+    void notePaper(qint64 questionId, double widthCm);
+    void noteAnswers(qint64 questionId, double widthCm);
+};
+
 } // namespace papers

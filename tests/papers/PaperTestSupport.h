@@ -11,6 +11,13 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 class PaperTest : public ProgramTest
 {

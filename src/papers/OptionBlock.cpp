@@ -1,0 +1,389 @@
+#include "papers/OptionBlock.h"
+
+#include "core/CustomTestFormats.h"
+#include "core/RandomSource.h"
+#include "core/SharedConnection.h"
+#include "papers/KeyAnswer.h"
+#include "papers/PaperText.h"
+#include "platform/Database.h"
+#include "richcontent/modHTML.h"
+
+namespace papers {
+
+namespace {
+
+const QString kFillInTheBlanks = QStringLiteral("FILL IN THE BLANKS");
+const QString kIntegerType = QStringLiteral("INTEGER TYPE");
+const QString kComprehension = QStringLiteral("COMPREHENSION");
+
+// Markup with {L} (the label), {T} (the option text) and {W} (the fixed width) filled in one pass,
+// so an option text holding the same marks stays as it is.
+QString fill(const QString& format, QChar label, const QString& text, const QString& width = QString())
+{
+    QString out;
+    out.reserve(format.size() + text.size() + 8);
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format.at(i) == QLatin1Char('{') && i + 2 < format.size() && format.at(i + 2) == QLatin1Char('}')) {
+            const QChar what = format.at(i + 1);
+            if (what == QLatin1Char('L')) {
+                out += label;
+                i += 2;
+                continue;
+            }
+            if (what == QLatin1Char('T')) {
+                out += text;
+                i += 2;
+                continue;
+            }
+            if (what == QLatin1Char('W')) {
+                out += width;
+                i += 2;
+                continue;
+            }
+        }
+        out += format.at(i);
+    }
+    return out;
+}
+
+QString table(const QString& rest)
+{
+    return QStringLiteral("<table>") + OptionColumnGroup + rest;
+}
+
+// One counted answer row as the layouts see it.
+struct Option
+{
+    QChar label;
+    QString text;
+    QString plain;
+    double pictureCm = 0;
+    int weight = 0;
+    bool picture() const { return pictureCm != 0; }
+    bool pictureOnly() const { return plain.isEmpty(); }
+};
+
+struct Hiding
+{
+    bool onePerLine = false;
+    bool oneLine = false;
+    bool wideFirstOfPair = false;
+};
+
+Hiding hidingOf(const OptionQuestion& q, PaperKind kind)
+{
+    const bool ownName = q.ownTypeName == kFillInTheBlanks || q.ownTypeName == kIntegerType;
+    const bool baseName = q.typeName == kFillInTheBlanks || q.typeName == kIntegerType;
+    const bool passage = IsComprehension(q.typeName);
+    const bool sub6 = q.subQuestionType == 6;
+    Hiding h;
+    h.oneLine = passage ? sub6 : ownName;
+    h.onePerLine = kind == PaperKind::Markwise ? h.oneLine : (passage ? sub6 : baseName);
+    h.wideFirstOfPair = ownName;
+    return h;
+}
+
+QString onePerLine(const Option& o, PaperKind kind)
+{
+    QString cell = o.picture() ? QStringLiteral("<table><TR><TD margin=0 valign=middle><b>{L})&nbsp;&nbsp;</b></TD>")
+                               : QStringLiteral("<table><TR><TD margin=0 valign=top><b>{L})&nbsp;&nbsp;</b></TD>");
+    cell += QStringLiteral(R"(<TD valign=middle ><p style="vertical-align:left">{T}&nbsp;&nbsp;</TD></TR></table>)");
+    if (kind == PaperKind::Markwise)
+        cell += QStringLiteral("</table>");
+    return fill(cell, o.label, o.text);
+}
+
+// The one-line forms: [first][picture] for each kind of row.
+struct OneLineForms
+{
+    const char* first[2];
+    const char* later[2];
+};
+
+const OneLineForms kOneLineTwoColumns = {
+    { R"(<table width = "100%"><TR><TD margin=0 valign=middle width = "8%"><b>({L})</b></td><td width = "20%"> {T}</td>)",
+        R"(<table width = "100%"><TR><TD margin=0 valign=middle width = "8%"><b>({L})</td></b><TD valign=middle colspan=3 width = "20%"><p style="vertical-align:middle">{T}</td>)" },
+    { R"(<td width = "8%"><b>({L})</b></td><td width = "20%">{T}</td>)",
+        R"(<TD margin=0 valign=middle width = "8%"><b>({L})</b></td><TD valign=middle colspan=3 width = "20%"><p style="vertical-align:middle">{T}</td>)" },
+};
+const OneLineForms kOneLineTwoColumnsPassage = {
+    { R"(<table width = "100%"><TR ><TD margin=0 valign=middle width = "8%"><b>({L})</b></td><td width = "20%">{T}</td>)",
+        R"(<table width = "100%"><TR> <TD margin=0 valign=middle width = "8%"><b>({L})</b></td><TD valign=middle width = "20%"><p style="vertical-align:middle">{T}</td>)" },
+    { R"(<td width = "8%"><b>({L})</b></td><td width = "20%">{T}</td>)",
+        R"(<TD margin=0 valign=middle width = "8%"><b>({L})</b></td><TD valign=middle width = "20%"><p style="vertical-align:middle">{T}</td>)" },
+};
+const OneLineForms kOneLinePlain = {
+    { R"(<table><TR><TD margin=0 valign=middle><b>({L})</b></td><td> {T}</td>)",
+        R"(<table><TR><TD margin=0 valign=middle ><b>({L})</td></b><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)" },
+    { R"(<td ><b>({L})</b></td><td>{T}</td>)",
+        R"(<TD margin=0 valign=middle ><b>({L})</b></td><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)" },
+};
+const OneLineForms kOneLinePlainPassage = {
+    { R"(<table><TR ><TD margin=0 valign=middle ><b>({L})</b></td><td>{T}</td>)",
+        R"(<table><TR> <TD margin=0 valign=middle ><b>({L})</b></td><TD valign=middle><p style="vertical-align:middle">{T}</td>)" },
+    { R"(<td ><b>({L})</b></td><td>{T}</td>)",
+        R"(<TD margin=0 valign=middle ><b>({L})</b></td><TD valign=middle ><p style="vertical-align:middle">{T}</td>)" },
+};
+const OneLineForms kOneLineMarkwise = {
+    { R"(<table><TR><TD margin=0 valign=middle><b>({L})</b></td><td> {T}</td>)",
+        R"(<table><TR><TD margin=0 valign=middle><b>({L})</td></b><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)" },
+    { R"(<td><b>({L})</b></td><td>{T}</td>)",
+        R"(<TD margin=0 valign=middle><b>({L})</b></td><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)" },
+};
+const OneLineForms kOneLineMarkwisePassage = {
+    { R"(<table><TR><TD margin=0 valign=middle><b>({L})</b></td><td>{T}</td>)",
+        R"(<table><TR><TD margin=0 valign=middle><b>({L})</b></td><TD valign=middle><p style="vertical-align:middle">{T}</td>)" },
+    { R"(<td><b>({L})</b></td><td>{T}</td>)",
+        R"(<TD margin=0 valign=middle><b>({L})</b></td><TD valign=middle><p style="vertical-align:middle">{T}</td>)" },
+};
+
+const OneLineForms& oneLineForms(bool twoColumns, bool passage, PaperKind kind)
+{
+    if (kind == PaperKind::Markwise)
+        return passage ? kOneLineMarkwisePassage : kOneLineMarkwise;
+    if (twoColumns)
+        return passage ? kOneLineTwoColumnsPassage : kOneLineTwoColumns;
+    return passage ? kOneLinePlainPassage : kOneLinePlain;
+}
+
+QString oneLine(const Option& o, bool first, bool twoColumns, bool passage, PaperKind kind)
+{
+    const OneLineForms& forms = oneLineForms(twoColumns, passage, kind);
+    const char* format = first ? forms.first[o.picture()] : forms.later[o.picture()];
+    return fill(QString::fromUtf8(format), o.label, o.text);
+}
+
+// A wide option alone in its table, as the first or the second of a pair.
+QString singleTable(const Option& o, bool firstOfPair, bool fixedWidth, const QString& width)
+{
+    QString rest;
+    if (o.pictureOnly()) {
+        if (fixedWidth)
+            rest = firstOfPair
+                ? QStringLiteral(
+                    R"(<TR><TD margin=0 valign=middle > <b>({L})</b></TD><TD valign=middle colspan = 3 wrap style='width:{W}in;'><p style="vertical-align:left"> {T}</TD></TR></tbody></table>)")
+                : QStringLiteral(
+                    R"(<TR><TD margin=0 valign = middle><b>({L})</b></TD><TD valign=middle colspan = 3 wrap wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
+        else
+            rest = firstOfPair
+                ? QStringLiteral(
+                    R"(<TR><TD margin=0 valign=middle > <b>({L}) </b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left"> {T}</TD></TR></tbody></table>)")
+                : QStringLiteral(
+                    R"(<TR><TD margin=0 valign = middle><b>({L})</b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
+    } else if (fixedWidth) {
+        rest = firstOfPair
+            ? QStringLiteral(
+                R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left"> {T}</TD></TR></tbody></table>)")
+            : QStringLiteral(
+                R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
+    } else {
+        rest = firstOfPair
+            ? QStringLiteral(
+                R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left"> {T}&nbsp;</TD></TR></tbody></table>)")
+            : QStringLiteral(
+                R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
+    }
+    return fill(table(rest), o.label, o.text, width);
+}
+
+// The first of a pair opens its table; the last of three or five options under a fixed width closes
+// it again at once.
+QString openingCells(const Option& o, bool fixedWidth, const QString& width, bool closesAlone, bool& closed)
+{
+    QString cells = o.picture() && o.pictureOnly()
+        ? table(QStringLiteral("<TR><TD margin=0 valign=middle> <b>({L}) </b></TD>"))
+        : table(QStringLiteral("<TR><TD margin=0 valign=top ><b>({L}) </b></TD>"));
+    closed = false;
+    if (o.picture()) {
+        cells += fixedWidth
+            ? QStringLiteral(R"(<TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left"> {T}</TD>)")
+            : QStringLiteral(R"(<TD valign=middle wrap><p style="vertical-align:left"> {T}</TD>)");
+    } else if (fixedWidth) {
+        cells += QStringLiteral(R"(<TD valign=top wrap style='width:{W}in;'><p style="vertical-align:left"> {T}</TD>)");
+        if (closesAlone) {
+            cells += QStringLiteral("</TR></tbody></table>");
+            closed = true;
+        }
+    } else {
+        cells += QStringLiteral(R"(<TD valign=top wrap><p style="vertical-align:left"> {T}</TD>)");
+    }
+    return fill(cells, o.label, o.text, width);
+}
+
+QString closingCells(const Option& o, bool fixedWidth, const QString& width)
+{
+    QString cells;
+    if (o.picture() && o.pictureOnly()) {
+        cells = QStringLiteral("<TD margin=0 valign=middle align=right ><b>({L})</b></TD>")
+            + (fixedWidth ? QStringLiteral(
+                   R"(<TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD></TR></tbody></table>)")
+                          : QStringLiteral(
+                              R"(<TD valign=middle wrap><p style="vertical-align:left">{T}</TD></TR></tbody></table>)"));
+    } else if (o.picture()) {
+        cells = fixedWidth
+            ? QStringLiteral(
+                R"(<TD margin=0 valign=top align=right ><b>&nbsp;&nbsp;({L})&nbsp;&nbsp;</b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD></TR></tbody></table>)")
+            : QStringLiteral(
+                R"(<TD margin=0 valign=top align=right ><b>({L})</b></TD><TD valign=middle wrap><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
+    } else {
+        cells = fixedWidth
+            ? QStringLiteral(
+                R"(<TD margin=1 valign=top align=right ><b>({L}) </b></TD><TD valign=top wrap style='width:{W}in;'><p style="vertical-align:left">{T}</p></TD></TR></tbody></table>)")
+            : QStringLiteral(
+                R"(<TD margin=1 valign=top align=right ><b>({L})</b></TD><TD valign=top wrap><p style="vertical-align:left">{T}</p></TD></TR></tbody></table>)");
+    }
+    return fill(cells, o.label, o.text, width);
+}
+
+// What one answer row gives the key cell and the correct rows.
+void keepAnswer(const OptionQuestion& q, const AnswerRowData& row, const Option& o, bool hasKey, PaperKind kind,
+    OptionBlockResult& result)
+{
+    const QString blanks = QStringLiteral("    ");
+    const bool passage = IsComprehension(q.typeName);
+    if (row.isCorrect) {
+        result.correctRows += CorrectRow(o.label, o.text);
+        if (hasKey)
+            result.keyEntries += blanks + o.label;
+        return;
+    }
+    if (kind == PaperKind::Markwise) {
+        const bool blankAnswer = passage ? q.subQuestionType == 6 : q.ownTypeName == kFillInTheBlanks;
+        if (blankAnswer)
+            result.correctRows += CorrectRow(o.label, o.text);
+        if (blankAnswer || (!passage && q.ownTypeName == kIntegerType))
+            result.keyEntries += blanks + o.plain;
+        return;
+    }
+    if (q.typeName == kFillInTheBlanks || (passage && q.subQuestionType == 6))
+        result.correctRows += CorrectRow(o.label, o.text);
+    if (hasKey && q.typeName == kIntegerType)
+        result.keyEntries += blanks + o.plain;
+}
+
+} // namespace
+
+bool IsComprehension(const QString& typeName)
+{
+    return typeName == kComprehension;
+}
+
+bool IsDescriptiveAnswerType(int answerType)
+{
+    return answerType >= 7 && answerType <= 10;
+}
+
+QList<AnswerRowData> ReadAnswerRows(qint64 questionId)
+{
+    db::Statement st(modMainModule::SharedConnection(),
+        QStringLiteral("SELECT AnswerID, AnswerText, IsCorrect FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"));
+    st.bindAll({ questionId });
+    QList<AnswerRowData> rows;
+    while (st.step()) {
+        const QVariant text = st.value(1);
+        rows.append(
+            { st.value(0).toLongLong(), text.isNull() ? QString() : text.toString(), st.value(2).toLongLong() != 0 });
+    }
+    return rows;
+}
+
+QChar OptionLabel(const PaperLayoutOptionsRecord& options, int index)
+{
+    const int start = options.ChkNumericalNumberForOptions == 49 ? 49 : 97;
+    return QChar(start + index);
+}
+
+OptionBlockResult BuildOptionBlock(const OptionQuestion& question, const PaperLayoutOptionsRecord& options,
+    bool shuffleOptions, core::RandomSource& random, WidePictureReport& wide, PaperKind kind)
+{
+    OptionBlockResult result;
+    const bool markwise = kind == PaperKind::Markwise;
+    // The mark-wise paper shows no option of a fill-in-the-blanks question, but its answers still
+    // make the key and the correct rows.
+    const bool laidOut = !question.answers.isEmpty() && !IsDescriptiveAnswerType(question.answerType)
+        && !(markwise && question.answerType == 6);
+    const bool keeps = laidOut || (markwise && question.answerType == 6 && !question.answers.isEmpty());
+    if (keeps) {
+        result.built = laidOut;
+        QList<AnswerRowData> rows = question.answers;
+        if (shuffleOptions)
+            random.shuffleList(rows);
+        const Hiding hidden = hidingOf(question, kind);
+        const bool hasKey = markwise || QuestionHasKey(question.answerType, question.subQuestionType);
+        const bool fixedWidth = options.BlnFixedWidthInches;
+        const QString width = customtest::numberText(options.FixedWidthInInches);
+        const qsizetype count = rows.size();
+        int k = 0;
+        bool pairOpen = false;
+        QString& block = result.block;
+        for (qsizetype i = 0; i < count; ++i) {
+            const AnswerRowData& row = rows.at(i);
+            if (row.answerText.trimmed().isEmpty())
+                continue;
+            const QString text = CleanOptionText(row.answerText);
+            // A row with nothing to show is no option: it takes no label, and it has no label or
+            // text of its own to give the key or the correct rows.
+            if (text.isEmpty() || modHTML::IsBlankText(text))
+                continue;
+            Option o;
+            o.label = OptionLabel(options, k);
+            o.text = text;
+            o.plain = modHTML::StripHTMLTags(text).trimmed();
+            o.pictureCm = GetMaxImageSize(text, QString());
+            o.weight = int(modUtility::RoundHalfEven(double(o.plain.size()) + 5 * o.pictureCm));
+            wide.notePaper(question.questionId, o.pictureCm);
+            if (laidOut) {
+                if (i == 0 && !options.AnsOptionsOneLine)
+                    block += markwise ? QStringLiteral("<TR><TD>") : QStringLiteral(R"(<TR><TD width="5%"></td><td>)");
+                if (options.AnsOptionsOneLine) {
+                    if (!hidden.oneLine)
+                        block += oneLine(
+                            o, block.isEmpty(), options.TwoColumnsPerPage, IsComprehension(question.typeName), kind);
+                } else if (options.TwoAnsOptionsPerLine) {
+                    const bool wideOption = options.TwoColumnsPerPage ? (o.weight > 25 || o.pictureCm > 3.25)
+                                                                      : (o.weight > 50 || o.pictureCm > 6.5);
+                    if (k % 2 == 0) {
+                        if (wideOption) {
+                            if (!hidden.wideFirstOfPair) {
+                                block += singleTable(o, true, fixedWidth, width);
+                                pairOpen = false;
+                            }
+                        } else if (!hidden.onePerLine) {
+                            const bool closesAlone = (count == 3 && k == 2) || (count == 5 && k == 4);
+                            bool closed = false;
+                            block += openingCells(o, fixedWidth, width, closesAlone, closed);
+                            pairOpen = !closed;
+                        }
+                    } else if (wideOption) {
+                        if (pairOpen) {
+                            block += QStringLiteral("</tr></tbody></table>");
+                            pairOpen = false;
+                        }
+                        if (!hidden.onePerLine)
+                            block += singleTable(o, false, fixedWidth, width);
+                    } else if (!hidden.onePerLine) {
+                        // A hidden answer opens no table that nothing would close.
+                        if (!pairOpen)
+                            block += table(QStringLiteral("<tr>"));
+                        block += closingCells(o, fixedWidth, width);
+                        pairOpen = false;
+                    } else {
+                        pairOpen = false;
+                    }
+                } else if (!hidden.onePerLine) {
+                    block += onePerLine(o, kind);
+                }
+            }
+            ++k;
+            keepAnswer(question, row, o, hasKey, kind, result);
+        }
+        // A pair still waiting for its second option is closed, or the rest of the paper would
+        // land inside its last cell.
+        if (pairOpen)
+            block += markwise ? QStringLiteral("</tr></tbody></table>") : QStringLiteral("</TR></tbody></table>");
+    }
+    result.block += options.AnsOptionsOneLine ? QStringLiteral("</tr></table>") : QStringLiteral("</td></TR>");
+    return result;
+}
+
+} // namespace papers

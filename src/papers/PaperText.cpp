@@ -1,0 +1,86 @@
+#include "papers/PaperText.h"
+
+#include "core/FormHelpers.h"
+#include "core/QuestionImages.h"
+#include "core/Scrambler.h"
+#include "richcontent/modHTML.h"
+
+namespace papers {
+
+namespace {
+
+const QString kLeft = QStringLiteral("<p style=\"vertical-align:left\">");
+const QString kTop = QStringLiteral("<p style=\"vertical-align:top\">");
+const QString kWordParagraph0 = QStringLiteral("<P class=MsoNormal style=\"MARGIN: 0in 0in 0pt\">");
+const QString kWordParagraph1 = QStringLiteral("<P class=MsoNormal style=\"MARGIN: 1in 1in 1pt\">");
+
+QString replaced(QString text, const QString& from, const QString& to)
+{
+    return text.replace(from, to, Qt::CaseSensitive);
+}
+
+QString aligned(const QString& text, const QString& middle)
+{
+    const QString to = QStringLiteral("align=") + middle;
+    return replaced(replaced(text, QStringLiteral("align=absMiddle"), to), QStringLiteral("align=baseline"), to);
+}
+
+} // namespace
+
+QString applyCleanStep(CleanStep step, const QString& text)
+{
+    switch (step) {
+    case CleanStep::D:
+        return modMainModule::DecryptText(text, 1);
+    case CleanStep::B:
+        return modUtility::GetHTMLBody(text);
+    case CleanStep::R:
+        return modUtility::RebaseImagePaths(text, QString());
+    case CleanStep::C1:
+        return modHTML::CleanHTMLBody(text, QStringLiteral("<BR>"));
+    case CleanStep::N:
+        return replaced(text, QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    case CleanStep::C2:
+        return modHTML::CleanHTMLBody(text, QStringLiteral("&nbsp;"));
+    case CleanStep::C3:
+        return modHTML::CleanHTMLBody(text, kWordParagraph1);
+    case CleanStep::A:
+        return aligned(text, QStringLiteral("Middle"));
+    case CleanStep::a:
+        return aligned(text, QStringLiteral("middle"));
+    case CleanStep::P0:
+        return replaced(text, kWordParagraph0, kLeft);
+    case CleanStep::P1:
+        return replaced(text, kWordParagraph1, kLeft);
+    case CleanStep::PP:
+        return replaced(text, kLeft + kLeft, kLeft);
+    case CleanStep::PPt:
+        return replaced(text, kLeft + kTop, kLeft);
+    case CleanStep::PB:
+        return replaced(text, kLeft + QStringLiteral("<BR>"), kLeft);
+    case CleanStep::PBt:
+        return replaced(text, kLeft + QStringLiteral("<BR>"), kTop);
+    case CleanStep::NN:
+        return replaced(text, QStringLiteral("&nbsp;&nbsp;"), QString());
+    case CleanStep::V:
+        return modHTML::RemoveVMLShapeTypes(text);
+    }
+    return text;
+}
+
+QString applyCleanSteps(const CleanSteps& steps, QString text)
+{
+    for (const CleanStep step : steps)
+        text = applyCleanStep(step, text);
+    return text;
+}
+
+QString CleanOptionText(const QString& stored)
+{
+    const QString started = applyCleanSteps(cleanup::OptionStart, stored);
+    if (started.trimmed().isEmpty())
+        return QString();
+    return applyCleanSteps(cleanup::OptionFinish, started);
+}
+
+} // namespace papers
