@@ -24,6 +24,9 @@ class QRadioButton;
 class QScrollBar;
 class QTimer;
 class ctrlEditor;
+namespace platform {
+class ClickableImage;
+}
 
 // One answer row: element i of the row control arrays.
 struct AnswerRow
@@ -93,6 +96,8 @@ public:
     void cmdSearch_Click();
     void lblback_Click();
     void lblNewQuestionType_Click();
+    // The approval picture of the list face: question entry gives way to the bulk approval window.
+    void ImgApproved_Click();
     void msgridQuestion_Click();
     void grid_DblClick() override;
     void Form_KeyDown(int keyCode, bool ctrl);
@@ -220,6 +225,7 @@ private:
     QDateEdit* m_dtFrom = nullptr;
     QDateEdit* m_dtTo = nullptr;
     QPushButton* m_imgSearchCriteria = nullptr;
+    platform::ClickableImage* m_imgApproved[2] = {};
 
     QLabel* m_lblQueID = nullptr;
     QLineEdit* m_txtQueID = nullptr;
