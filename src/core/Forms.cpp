@@ -17,6 +17,12 @@ QList<QPointer<QWidget>>& registry()
     return list;
 }
 
+ChildShower& childShower()
+{
+    static ChildShower shower;
+    return shower;
+}
+
 QHash<QString, Factory>& factories()
 {
     static QHash<QString, Factory> map;
@@ -97,6 +103,28 @@ QWidget* create(const QString& name)
     if (it == factories().constEnd())
         return nullptr;
     return (*it)();
+}
+
+void setChildShower(ChildShower shower)
+{
+    childShower() = std::move(shower);
+}
+
+QWidget* showChild(const QString& name)
+{
+    if (childShower())
+        if (QWidget* shown = childShower()(name))
+            return shown;
+    if (QWidget* loaded = find(name)) {
+        loaded->raise();
+        return loaded;
+    }
+    QWidget* w = create(name);
+    if (!w)
+        return nullptr;
+    add(w);
+    w->show();
+    return w;
 }
 
 } // namespace Forms

@@ -29,4 +29,12 @@ using Factory = std::function<QWidget*()>;
 void registerFactory(const QString& name, Factory factory);
 QWidget* create(const QString& name); // nullptr when no factory is registered
 
+// Shows a window by name as a child of the main window, not modal (brought forward when loaded), so
+// that a window can open another folder's window as the menu would. The main window says how; until
+// it does (or while it has no main window: the shower answers nullptr), the window is made and shown on its own.
+// Answers the window, nullptr when none is made.
+using ChildShower = std::function<QWidget*(const QString& name)>;
+void setChildShower(ChildShower shower);
+QWidget* showChild(const QString& name);
+
 } // namespace Forms

@@ -42,12 +42,68 @@ lxw_format* XlsxWriter::format(const XlsxFont& font)
     return f;
 }
 
+lxw_format* XlsxWriter::format(const XlsxStyle& style)
+{
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(style.font.name)
+                            .arg(style.font.size)
+                            .arg(style.font.bold)
+                            .arg(style.fill.isValid() ? style.fill.name() : QString(), style.numberFormat);
+    if (lxw_format* f = m_formats.value(key))
+        return f;
+    lxw_format* f = workbook_add_format(m_book);
+    if (!style.font.name.isEmpty())
+        format_set_font_name(f, style.font.name.toUtf8().constData());
+    format_set_font_size(f, style.font.size);
+    if (style.font.bold)
+        format_set_bold(f);
+    if (style.fill.isValid()) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, lxw_color_t(style.fill.rgb() & 0xFFFFFF));
+    }
+    if (!style.numberFormat.isEmpty())
+        format_set_num_format(f, style.numberFormat.toUtf8().constData());
+    m_formats.insert(key, f);
+    return f;
+}
+
+bool XlsxWriter::writeText(int row, int col, const QString& text, const XlsxStyle& style)
+{
+    if (!m_book || !m_sheet)
+        return false;
+    return worksheet_write_string(m_sheet, row, col, text.toUtf8().constData(), format(style)) == LXW_NO_ERROR;
+}
+
+bool XlsxWriter::writeNumber(int row, int col, double value, const XlsxStyle* style)
+{
+    if (!m_book || !m_sheet)
+        return false;
+    return worksheet_write_number(m_sheet, row, col, value, style ? format(*style) : nullptr) == LXW_NO_ERROR;
+}
+
+bool XlsxWriter::mergeRange(
+    int firstRow, int firstCol, int lastRow, int lastCol, const QString& text, const XlsxStyle& style)
+{
+    if (!m_book || !m_sheet)
+        return false;
+    return worksheet_merge_range(
+               m_sheet, firstRow, firstCol, lastRow, lastCol, text.toUtf8().constData(), format(style))
+        == LXW_NO_ERROR;
+}
+
+bool XlsxWriter::setColumnWidth(int col, double width)
+{
+    if (!m_book || !m_sheet)
+        return false;
+    return worksheet_set_column(m_sheet, col, col, width, nullptr) == LXW_NO_ERROR;
+}
+
 bool XlsxWriter::writeText(int row, int col, const QString& text, const XlsxFont* font)
 {
     if (!m_book || !m_sheet)
         return false;
     return worksheet_write_string(m_sheet, row, col, text.toUtf8().constData(), font ? format(*font) : nullptr)
-           == LXW_NO_ERROR;
+        == LXW_NO_ERROR;
 }
 
 bool XlsxWriter::setRowFont(int row, const XlsxFont& font)

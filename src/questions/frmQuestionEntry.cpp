@@ -13,9 +13,11 @@
 #include "core/SharedConnection.h"
 #include "core/Texts.h"
 #include "core/UserRights.h"
+#include "core/WindowChrome.h"
 #include "core/clsFillCombo.h"
 #include "forms/CatalogueParts.h"
 #include "forms/CourseChain.h"
+#include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -314,6 +316,28 @@ void frmQuestionEntry::buildFilters()
     m_imgSearchCriteria->setGeometry(660, 1, 70, 24);
     connect(m_imgSearchCriteria, &QPushButton::clicked, this, &frmQuestionEntry::ImgSearchCriteriaUp_Click,
         Qt::QueuedConnection);
+
+    // The approval picture, normal and roll-over.
+    for (int i = 0; i < 2; ++i) {
+        auto* picture = new platform::ClickableImage(list);
+        picture->setObjectName(QStringLiteral("ImgApproved_%1").arg(i));
+        picture->setGeometry(640, 8, 130, 24);
+        picture->setPixmap(chrome::ownButtonPicture(QStringLiteral("Approve Questions"), picture->size(), i == 1));
+        picture->setCursor(Qt::PointingHandCursor);
+        // Queued: the click unloads this window, and with it the picture.
+        connect(picture, &platform::ClickableImage::clicked, this, &frmQuestionEntry::ImgApproved_Click,
+            Qt::QueuedConnection);
+        m_imgApproved[i] = picture;
+    }
+    m_imgApproved[1]->hide();
+    connect(m_imgApproved[0], &platform::ClickableImage::entered, this, [this] {
+        m_imgApproved[1]->show();
+        m_imgApproved[0]->hide();
+    });
+    connect(m_imgApproved[1], &platform::ClickableImage::left, this, [this] {
+        m_imgApproved[0]->show();
+        m_imgApproved[1]->hide();
+    });
 
     // The grid moves down below the second row.
     FlexGrid* g = grid();
@@ -914,6 +938,22 @@ void frmQuestionEntry::cmdSearch_Click()
 void frmQuestionEntry::lblback_Click()
 {
     ExecuteAction(action::INT_LIST, -1);
+}
+
+void frmQuestionEntry::ImgApproved_Click()
+{
+    try {
+        unloadMe();
+        if (UserCanApprove)
+            Forms::showChild(QStringLiteral("frmApprovedQuestions"));
+        else
+            ShowAlert(QString(), -1,
+                QStringLiteral("Sorry you don't have permission for approve question(s).\r\nPlease contact your "
+                               "Administrator."),
+                0, QString());
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("frmQuestionEntry - ImgApproved_Click"), e);
+    }
 }
 
 void frmQuestionEntry::lblNewQuestionType_Click()

@@ -25,6 +25,9 @@ class QRadioButton;
 class QScrollBar;
 class QTimer;
 class ctrlEditor;
+namespace platform {
+class ClickableImage;
+}
 
 // One answer row: element i of the row control arrays.
 struct AnswerRow
@@ -128,6 +131,8 @@ public:
     void cmdSearch_Click();
     void lblback_Click();
     void lblNewQuestionType_Click();
+    // The approval picture of the list face: question entry gives way to the bulk approval window.
+    void ImgApproved_Click();
     void msgridQuestion_Click();
     void grid_DblClick() override;
     void Form_KeyDown(int keyCode, bool ctrl);
@@ -277,6 +282,7 @@ private:
     QDateEdit* m_dtFrom = nullptr;
     QDateEdit* m_dtTo = nullptr;
     QPushButton* m_imgSearchCriteria = nullptr;
+    platform::ClickableImage* m_imgApproved[2] = {};
 
     QLabel* m_lblQueID = nullptr;
     QLineEdit* m_txtQueID = nullptr;

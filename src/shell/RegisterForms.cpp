@@ -5,6 +5,7 @@
 #include "core/Forms.h"
 #include "questions/RegisterQuestionForms.h"
 #include "richcontent/RegisterEquationForms.h"
+#include "selection/RegisterApprovalForms.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
@@ -32,4 +33,12 @@ void RegisterForms()
     RegisterEquationForms();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
     Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });
+    RegisterApprovalForms();
+
+    // Windows that open another window as a child of the main window go through the main window.
+    Forms::setChildShower([](const QString& name) -> QWidget* {
+        if (mdiMain* main = mdiMain::instance())
+            return main->ShowChildForm(name);
+        return nullptr;
+    });
 }

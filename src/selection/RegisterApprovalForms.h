@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the bulk approval and question bank summary windows by name.
+void RegisterApprovalForms();

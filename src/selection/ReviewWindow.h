@@ -1,0 +1,58 @@
+#pragma once
+
+// What the bulk approval and the question bank summary windows share: a child window of the main
+// window with its caption, its close picture (normal and roll-over), the close question, and the
+// window's colours on the grid of results.
+
+#include "core/ChildForm.h"
+
+#include <QString>
+#include <QWidget>
+#include <exception>
+
+class FlexGrid;
+class QLabel;
+namespace platform {
+class ClickableImage;
+}
+
+class ReviewWindow : public QWidget, public IChildForm
+{
+    Q_OBJECT
+public:
+    QString MenuName() const override { return m_menuName; }
+    bool CloseForm() override;
+    int ExecuteAction(int mode, long pageSelector = 0) override;
+    void ZOrder(int position = 0) override;
+
+    // The close picture: the close question, then the window unloads unless the user keeps it.
+    void imgClose_Click();
+
+    QLabel* lblFormCaption() const { return m_caption; }
+
+protected:
+    ReviewWindow(const QString& name, const QString& caption, const QString& menuName, QWidget* parent);
+
+    // Runs as the window unloads (flags the window set while open).
+    virtual void onUnload() { }
+    // Reports an error of a handler: "<window> - <procedure>", critical, AppTitle.
+    void reportError(const QString& procedure, const std::exception& e) const;
+
+    // The grid look both windows share: colours, whole-row selection, resizable rows and columns,
+    // minimum row height; the heading row white on green.
+    static void styleResultGrid(FlexGrid* grid);
+
+    // The pointer moving over the widget gives it the focus (when it can take it).
+    void focusOnHover(QWidget* widget);
+
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void unloadSelf();
+
+    QString m_menuName;
+    QLabel* m_caption = nullptr;
+    platform::ClickableImage* m_close[2] = {};
+};
