@@ -8,9 +8,22 @@
 
 #include "core/Globals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QVariant>
+#include <gtest/gtest.h>
 #include <memory>
+
+// A file with the given bytes, its folders made as needed.
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 class PaperTest : public ProgramTest
 {
