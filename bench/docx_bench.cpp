@@ -1,6 +1,7 @@
-// Writing a 100-question paper (option tables, a picture in every fifth question, header and footer
-// documents, page numbers; about 20 pages laid out) as a .docx, against loading the same fragment
-// into the editor's document, which the export does first. Prints both and their ratio.
+// Writing a 100-question paper (option tables, a picture in every second question, header and
+// footer documents, page numbers, a watermark; about 20 pages laid out) as a .docx, against
+// loading the same fragment into the editor's document, which the export does first. Prints both
+// and their ratio.
 #include "RatioReporter.h"
 
 #include "core/Globals.h"
@@ -34,23 +35,26 @@ const QString& paper()
         QString out;
         for (int q = 1; q <= 100; ++q) {
             QString picture;
-            if (q % 5 == 0) {
+            if (q % 2 == 0) {
                 const QString path = scratch().filePath(QStringLiteral("q%1.png").arg(q));
-                QImage image(240 + q, 120, QImage::Format_RGB32);
+                QImage image(240 + q, 150, QImage::Format_RGB32);
                 image.fill(QColor::fromHsv(q * 3 % 360, 120, 220));
                 image.save(path, "PNG");
                 picture = QStringLiteral("<BR><IMG src=\"%1\" align=absMiddle>").arg(path);
             }
-            out += QStringLiteral("<TABLE width=100%><TR><TD width=\"5%\" valign=top><B>Q%1.</B></TD><TD>Which of the "
-                                  "following statements about question %1 holds for every <I>case</I> the "
-                                  "paper names? x<SUP>2</SUP> + y<SUB>1</SUB>%2</TD><TD width=\"5%\">[2]</TD></TR>"
-                                  "<TR><TD width=\"5%\"></td><td colspan=2><TABLE width=100%><colgroup><col "
-                                  "width=\"10px\"><col width=\"*\"><col width=\"10px\"><col width=\"*\"></colgroup>"
-                                  "<tbody><TR><TD>(a)</TD><TD>first answer %1</TD><TD>(b)</TD><TD>second answer</TD>"
-                                  "</TR><TR><TD>(c)</TD><TD>third answer</TD><TD>(d)</TD><TD>fourth answer</TD></TR>"
-                                  "</TABLE></TD></TR></TABLE>\r\n")
+            QString options;
+            for (const char* label : { "a", "b", "c", "d" })
+                options += QStringLiteral("<TR><TD width=\"5%\"></TD><TD width=\"5%\">(%1)</TD><TD>an answer option "
+                                          "of question %2 that takes some words</TD><TD></TD></TR>")
+                               .arg(QLatin1String(label))
+                               .arg(q);
+            out += QStringLiteral("<TABLE width=100%><TR><TD width=\"5%\" valign=top><B>Q%1.</B></TD><TD colspan=2>"
+                                  "Which of the following statements about question %1 holds for every <I>case</I> "
+                                  "the paper names, given that x<SUP>2</SUP> + y<SUB>1</SUB> stays below the limit "
+                                  "the chapter sets out in its second part?%2</TD><TD width=\"5%\">[2]</TD></TR>%3"
+                                  "</TABLE>\r\n")
                        .arg(q)
-                       .arg(picture);
+                       .arg(picture, options);
         }
         return out;
     }();

@@ -134,6 +134,21 @@ void replacePlaceholders(DocxHeaderFooter& story, const QString& left, const QSt
         story.replaceOnce(placeholders[i], textRun(values[i], QStringLiteral("Times New Roman"), 24, true));
 }
 
+// The text of a paper is set in one size, whatever sizes the fragment asked for.
+void useDocumentSize(QList<DocxBlock>& blocks)
+{
+    for (DocxBlock& b : blocks) {
+        if (b.table) {
+            for (auto& row : b.table->rows)
+                for (auto& cell : row)
+                    useDocumentSize(cell.blocks);
+            continue;
+        }
+        for (DocxRun& r : b.paragraph.runs)
+            r.halfPoints = 0;
+    }
+}
+
 // Every "SPACE FOR ROUGH WORK" of the text stands out in bold 14 pt.
 void boldRoughWorkHeadings(QList<DocxBlock>& blocks)
 {
@@ -220,6 +235,7 @@ DocxDocument LayOutExportDocument(const QString& html, bool twoColumns, bool isK
     }
 
     HtmlToDocx::append(html, d);
+    useDocumentSize(d.body);
 
     if (o.IncludeHeaderFooter) {
         s.differentFirstPage = true;

@@ -150,12 +150,21 @@ TEST_F(ExportTest, CharacterFormatsAndParagraphAlignmentCarryOver)
 {
     const QString html = QStringLiteral(
         "<P align=center><FONT face=\"Arial\" size=5 color=#ff0000><STRONG><EM><U>styled</U></EM></STRONG></FONT>"
-        "x<SUP>2</SUP>H<SUB>2</SUB>O</P><P align=right>right</P>");
+        "x<SUP>2</SUP>H<SUB>2</SUB>O</P><P align=right><FONT size=2>right</FONT></P>");
+    // The conversion keeps the fragment's sizes...
+    platform::DocxDocument converted;
+    papers::HtmlToDocx::append(html, converted);
+    const DocxPackage plain = DocxPackage::fromBytes(platform::DocxWriter::toBytes(converted));
+    EXPECT_TRUE(body(plain).select_node("//w:r[w:t='styled' and w:rPr/w:sz/@w:val='36']"));
+    EXPECT_TRUE(body(plain).select_node("//w:r[w:t='right' and w:rPr/w:sz/@w:val='20']"));
+
+    // ...and the export sets the whole text in the document's 12 pt, keeping the rest.
     const DocxPackage package = exportAndRead(html);
     const pugi::xml_document& doc = body(package);
+    EXPECT_FALSE(doc.select_node("//w:body//w:sz"));
     EXPECT_TRUE(doc.select_node("//w:p[w:pPr/w:jc/@w:val='center']//w:r[w:t='styled' and w:rPr/w:rFonts/"
-                                "@w:ascii='Arial' and w:rPr/w:sz/@w:val='36' and w:rPr/w:b and w:rPr/w:i and "
-                                "w:rPr/w:u and w:rPr/w:color/@w:val='FF0000']"));
+                                "@w:ascii='Arial' and w:rPr/w:b and w:rPr/w:i and w:rPr/w:u and "
+                                "w:rPr/w:color/@w:val='FF0000']"));
     EXPECT_TRUE(doc.select_node("//w:r[w:t='2' and w:rPr/w:vertAlign/@w:val='superscript']"));
     EXPECT_TRUE(doc.select_node("//w:r[w:t='2' and w:rPr/w:vertAlign/@w:val='subscript']"));
     EXPECT_TRUE(doc.select_node("//w:p[w:pPr/w:jc/@w:val='right' and .//w:t='right']"));
