@@ -115,6 +115,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The pictures are drawn once, before anything is timed.
+    (void)paper();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto load = reporter.times.find("BM_LoadFragment");

@@ -29,6 +29,23 @@ using platform::DocxTable;
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMinColumnTwips = 120;
+// About the width of a character of 12 pt text, and a cell's margins and border.
+constexpr int kCharacterTwips = 140;
+constexpr int kCellFrameTwips = 100;
+
+// The longest word of a cell's own paragraphs, in characters: the cell must not break it.
+int longestWord(const QTextTableCell& cell)
+{
+    int longest = 0;
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame())
+            continue;
+        const QStringList words = it.currentBlock().text().split(QChar::Space, Qt::SkipEmptyParts);
+        for (const QString& w : words)
+            longest = std::max(longest, int(w.size()));
+    }
+    return longest;
+}
 
 // A length as HTML writes it: "40%", "10px", "10", "2.5in", "*".
 struct Length
@@ -297,6 +314,33 @@ private:
             for (int c = 0; c < columns; ++c)
                 if (widths[c].unit == Length::Unit::None)
                     grid[c] = share;
+        }
+        // A narrow column (a question number, an option label) widens to its longest word; the
+        // columns with room to spare give it up.
+        QList<int> least(columns, kMinColumnTwips);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c || cell.columnSpan() != 1)
+                    continue;
+                const int word = longestWord(cell);
+                if (word > 0)
+                    least[c] = std::max(least[c], std::min(word * kCharacterTwips + kCellFrameTwips, whole / 2));
+            }
+        int deficit = 0, spare = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (grid[c] < least[c]) {
+                deficit += least[c] - grid[c];
+                grid[c] = least[c];
+            } else {
+                spare += grid[c] - least[c];
+            }
+        }
+        if (deficit > 0 && spare > 0) {
+            const int taken = std::min(deficit, spare);
+            for (int c = 0; c < columns; ++c)
+                if (grid[c] > least[c])
+                    grid[c] -= int(qint64(grid[c] - least[c]) * taken / spare);
         }
         int total = 0;
         for (int w : grid)

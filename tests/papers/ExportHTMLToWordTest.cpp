@@ -190,6 +190,18 @@ TEST_F(ExportTest, TablesGetAGridFromTheCellWidthsSpansAlignmentAndBorders)
     EXPECT_FALSE(doc.select_node("//w:tbl//w:tbl/w:tblPr/w:tblBorders"));
 }
 
+TEST_F(ExportTest, ANarrowColumnWidensToItsLongestWordAtTheExpenseOfTheWideOne)
+{
+    const DocxPackage package = exportAndRead(QStringLiteral(
+        "<TABLE width=100%><TR><TD width=\"2%\"><B>Q100.</B></TD><TD>the text of the question</TD></TR></TABLE>"));
+    QList<int> grid;
+    for (const pugi::xpath_node& g : body(package).select_nodes("//w:tblGrid/w:gridCol"))
+        grid << g.node().attribute("w:w").as_int();
+    ASSERT_EQ(grid.size(), 2);
+    EXPECT_EQ(grid.at(0), 5 * 140 + 100);
+    EXPECT_EQ(grid.at(0) + grid.at(1), 10800);
+}
+
 TEST_F(ExportTest, PicturesAreEmbeddedByteForByteAtTheirNaturalSizeOnTheMiddleLine)
 {
     const QString one = folder->file(QStringLiteral("db/images/one.png"));
