@@ -6,10 +6,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <zip.h>
 
 namespace fuzz {
 
@@ -48,6 +50,29 @@ inline QString writeScratchFile(const QString& name, const uint8_t* data, size_t
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();
     file.write(reinterpret_cast<const char*>(data), qint64(size));
+    return path;
+}
+
+// The parts of the input separated by NUL bytes, packed as the named members of a zip file in the
+// scratch folder, so that a package reader gets past the zip layer to the XML.
+inline QString packMembers(const QByteArray& input, const QList<const char*>& members, const QString& fileName)
+{
+    const QString path = scratchFolder() + QLatin1Char('/') + fileName;
+    QFile::remove(path);
+    int err = 0;
+    zip_t* archive = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!archive)
+        std::abort();
+    const QList<QByteArray> parts = input.split('\0');
+    for (int i = 0; i < members.size() && i < parts.size(); ++i) {
+        // The source copies nothing: the data must outlive zip_close.
+        zip_source_t* source = zip_source_buffer(archive, parts.at(i).constData(), zip_uint64_t(parts.at(i).size()), 0);
+        if (!source || zip_file_add(archive, members.at(i), source, ZIP_FL_OVERWRITE) < 0)
+            std::abort();
+        zip_set_file_compression(archive, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive) != 0)
+        std::abort();
     return path;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/XlsxReader.h"
 
+#include "platform/ZipPackage.h"
+
 #include <QHash>
 #include <QVector>
 #include <pugixml.hpp>
@@ -8,40 +10,6 @@
 namespace platform {
 
 namespace {
-
-// A package states the size of each member, but a damaged or hostile file may state gigabytes for
-// a few bytes: read what is really there, up to a size no workbook we read comes near.
-constexpr qsizetype kMaxMemberSize = 256 * 1024 * 1024;
-
-// One member of the package, read whole; false when it is missing, damaged or too large.
-bool readMember(zip_t* archive, const QString& name, QByteArray& out)
-{
-    zip_stat_t st;
-    zip_stat_init(&st);
-    const QByteArray utf8 = name.toUtf8();
-    if (zip_stat(archive, utf8.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return false;
-    zip_file_t* file = zip_fopen(archive, utf8.constData(), 0);
-    if (!file)
-        return false;
-    out.clear();
-    char buffer[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        if (out.size() + n > kMaxMemberSize) {
-            ok = false;
-            break;
-        }
-        out.append(buffer, qsizetype(n));
-    }
-    zip_fclose(file);
-    return ok && zip_uint64_t(out.size()) == st.size;
-}
 
 bool parse(const QByteArray& data, pugi::xml_document& doc)
 {
@@ -122,32 +90,28 @@ bool XlsxReader::open(const QString& path)
 {
     m_sheets.clear();
     m_error.clear();
-    int err = 0;
-    zip_t* archive = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &err);
+    const ZipReadArchive package(path);
+    zip_t* archive = package.get();
     if (!archive) {
         m_error = QStringLiteral("'%1' cannot be opened as a workbook.").arg(path);
         return false;
     }
-    struct Closer {
-        zip_t* a;
-        ~Closer() { zip_discard(a); }
-    } closer{archive};
 
     QByteArray data;
     pugi::xml_document workbook, rels;
-    if (!readMember(archive, QStringLiteral("xl/workbook.xml"), data) || !parse(data, workbook)) {
+    if (!readPackageMember(archive, QStringLiteral("xl/workbook.xml"), data) || !parse(data, workbook)) {
         m_error = QStringLiteral("'%1' is no workbook.").arg(path);
         return false;
     }
     QHash<QString, QString> targets;
-    if (readMember(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), data) && parse(data, rels)) {
+    if (readPackageMember(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), data) && parse(data, rels)) {
         for (pugi::xml_node r : child(rels, "Relationships").children())
             targets.insert(str(r.attribute("Id").value()), str(r.attribute("Target").value()));
     }
 
     QStringList shared;
     pugi::xml_document sst;
-    if (readMember(archive, QStringLiteral("xl/sharedStrings.xml"), data) && parse(data, sst)) {
+    if (readPackageMember(archive, QStringLiteral("xl/sharedStrings.xml"), data) && parse(data, sst)) {
         for (pugi::xml_node si : child(sst, "sst").children())
             if (localName(si) == QLatin1String("si"))
                 shared << runText(si);
@@ -156,7 +120,7 @@ bool XlsxReader::open(const QString& path)
     // Bold of each cell format: cellXfs[i].fontId -> fonts[fontId] has <b/> (not val="0").
     QVector<bool> boldFormat;
     pugi::xml_document styles;
-    if (readMember(archive, QStringLiteral("xl/styles.xml"), data) && parse(data, styles)) {
+    if (readPackageMember(archive, QStringLiteral("xl/styles.xml"), data) && parse(data, styles)) {
         const pugi::xml_node sheet = child(styles, "styleSheet");
         QVector<bool> boldFont;
         for (pugi::xml_node f : child(sheet, "fonts").children()) {
@@ -181,7 +145,7 @@ bool XlsxReader::open(const QString& path)
                 rid = str(a.value());
         }
         pugi::xml_document doc;
-        if (!readMember(archive, memberOf(targets.value(rid)), data) || !parse(data, doc)) {
+        if (!readPackageMember(archive, memberOf(targets.value(rid)), data) || !parse(data, doc)) {
             m_sheets << sheet;
             continue;
         }
@@ -205,7 +169,7 @@ bool XlsxReader::open(const QString& path)
                     cell.text = value;
                 const pugi::xml_attribute style = c.attribute("s");
                 cell.bold = style ? boldOf(style.as_int()) : (rowStyled && boldOf(rowStyle));
-                sheet.cells.insert({r, col}, cell);
+                sheet.cells.insert({ r, col }, cell);
                 sheet.rows = std::max(sheet.rows, r);
                 sheet.cols = std::max(sheet.cols, col);
             }
@@ -247,13 +211,13 @@ int XlsxReader::columnCount(int index) const
 QString XlsxReader::text(int index, int row, int col) const
 {
     const Sheet* s = sheet(index);
-    return s ? s->cells.value({row, col}).text : QString();
+    return s ? s->cells.value({ row, col }).text : QString();
 }
 
 bool XlsxReader::isBold(int index, int row, int col) const
 {
     const Sheet* s = sheet(index);
-    return s && s->cells.value({row, col}).bold;
+    return s && s->cells.value({ row, col }).bold;
 }
 
 } // namespace platform

@@ -8,8 +8,12 @@
 
 #include "core/Globals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QVariant>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
@@ -17,6 +21,15 @@
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+// A file with the given bytes, its folders made as needed.
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 class PaperTest : public ProgramTest

@@ -36,14 +36,6 @@ QByteArray png(int width, bool withResolution = true)
     return bytes;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QString img(const QString& src)
 {
     return QStringLiteral("<P>Look <IMG src=\"%1\" align=absMiddle> here</P>\r\n").arg(src);

@@ -1,0 +1,41 @@
+#pragma once
+
+// The Word export back end: one HTML fragment of a paper, its keys or its answers becomes a .docx
+// laid out from the print settings (PaperLayoutOptions).
+
+#include "platform/DocxDocument.h"
+
+#include <QString>
+
+namespace papers {
+
+// The marks and time texts the paper builders leave for the first-page header line; every export
+// empties them, so only the first document after a build shows them.
+inline QString HeaderMarksText;
+inline QString HeaderTimeText;
+// The label of the document being exported ("Set: 2", "AnswerSet: 1" or ""), set by the export
+// command; it stands in the middle of the header line.
+inline QString ExportSetLabel;
+// True while the export window's question export writes its document: fixed margins, and no page
+// borders, rough pages or watermark whatever the last paper export chose.
+inline bool QuestionBankExportActive = false;
+
+// The texts of the layout that the tests and the export share.
+inline constexpr const char* kRoughWorkHeading = "SPACE FOR ROUGH WORK";
+inline constexpr const char* kWatermarkColour = "9BA5B3";
+
+// The document as the export lays it out from PaperLayoutOptions and the header texts, without
+// writing it. Header and footer documents that cannot be read are reported and left out.
+platform::DocxDocument LayOutExportDocument(
+    const QString& html, bool twoColumns, bool isKeysDocument, bool isAnswersDocument);
+
+} // namespace papers
+
+namespace modHTML {
+
+// Writes filePath + ".docx" from the fragment; true when the document was written. Whatever the
+// outcome the busy window is closed and the header texts are emptied. testName is not used.
+bool ExportHTMLToWord(const QString& html, const QString& filePath, bool twoColumns, const QString& testName,
+    bool isKeysDocument, bool isAnswersDocument);
+
+} // namespace modHTML
