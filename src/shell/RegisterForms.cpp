@@ -5,6 +5,7 @@
 #include "core/Forms.h"
 #include "questions/RegisterQuestionForms.h"
 #include "richcontent/RegisterEquationForms.h"
+#include "selection/SelectionDialog.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
@@ -30,6 +31,7 @@ void RegisterForms()
     RegisterQuestionForms();
     RegisterAdminForms();
     RegisterEquationForms();
+    RegisterSelectionForms();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
     Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });
 }

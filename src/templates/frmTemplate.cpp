@@ -70,6 +70,9 @@ frmTemplate::frmTemplate(QWidget* parent)
     txtSearch()->setFont(QFont(QStringLiteral("Arial Unicode MS")));
 
     TemplateEditInProgress = false;
+    // The selection dialogs report to this window from now on.
+    SelectionHostIsTestBuilder = false;
+    selection::setTemplateHost(this);
     Form_Load();
     PriveiwTemplate();
 }
@@ -81,7 +84,10 @@ void frmTemplate::PriveiwTemplate()
         m_cmbTemplateName->AddItem(name);
 }
 
-frmTemplate::~frmTemplate() = default;
+frmTemplate::~frmTemplate()
+{
+    selection::leaveTemplateHost(this);
+}
 
 void frmTemplate::onListFace()
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/TestBuilderState.h"
 #include "forms/CatalogueForm.h"
+#include "selection/SelectionHost.h"
 #include "templates/clsTemplate.h"
 
 #include <functional>
@@ -13,13 +15,11 @@ namespace modMainModule {
 
 // The stored test type of the template last opened in the template window (0 before any).
 inline int LoadedTemplateTypeID = 0;
-// True while a template opened from the template list is being changed.
-inline bool TemplateEditInProgress = false;
 
 } // namespace modMainModule
 
 // The template window: the stored paper templates listed, searched, deleted and opened for change.
-class frmTemplate : public CatalogueForm
+class frmTemplate : public CatalogueForm, public selection::SelectionHost
 {
     Q_OBJECT
 public:
@@ -38,6 +38,9 @@ public:
 
     qint32 m_TempID = 0; // the template opened by Edit
     bool isEdit = false; // opened by a double-click in the list
+    // The selection dialogs reach isEdit through these.
+    bool selectionEditFlag() const override { return isEdit; }
+    void resetSelectionEditFlag() override { isEdit = false; }
 
     QLineEdit* txtTemplateName() const { return m_txtTemplateName; }
     QCheckBox* chkUpdate() const { return m_chkUpdate; }
