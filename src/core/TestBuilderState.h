@@ -18,5 +18,12 @@ inline bool SelectionHostIsTestBuilder = false; // the builder loaded after the 
 inline bool TemplateHasTopics = false; // an applied template has topics
 inline QString TemplateChapterIDList;
 inline QString TemplateQuestionCounts;
+// The rest of a template's selection string, entry k of each list describing entry k of the string.
+inline QString TemplateSubjectIDList;
+inline QString TemplateTopicIDList;
+inline QString TemplateSectionNos;
+inline QString TemplateQuestionTypeIDs;
+// True while a template opened from the template list is being changed.
+inline bool TemplateEditInProgress = false;
 
 } // namespace modMainModule

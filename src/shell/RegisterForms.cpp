@@ -6,6 +6,7 @@
 #include "questions/RegisterQuestionForms.h"
 #include "richcontent/RegisterEquationForms.h"
 #include "selection/RegisterApprovalForms.h"
+#include "selection/SelectionDialog.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
@@ -31,6 +32,7 @@ void RegisterForms()
     RegisterQuestionForms();
     RegisterAdminForms();
     RegisterEquationForms();
+    RegisterSelectionForms();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
     Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });
     RegisterApprovalForms();

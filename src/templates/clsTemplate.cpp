@@ -1,6 +1,7 @@
 #include "templates/clsTemplate.h"
 
 #include "core/Alert.h"
+#include "core/Globals.h"
 #include "core/clsGetRec.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
@@ -112,6 +113,38 @@ bool clsTemplate::GenerateTemplate(const TemplateSave& save)
         ShowAlert(QString(), -1, errorText(e), 0, QString());
         return false;
     }
+}
+
+bool clsTemplate::refuseTakenName(const QString& name, qint64 exceptId)
+{
+    if (!TemplateNameExists(name, exceptId))
+        return false;
+    ShowAlert(QString(), -1, nameTakenText(name), 0, QString());
+    return true;
+}
+
+clsTemplate::MarkAvailability clsTemplate::CountMarkQuestions(double mark, const QString& chapterIds,
+    const QString& topicIds, const QString& levelIds, const QString& excludedIds)
+{
+    MarkAvailability out;
+    // Lists that are not plain ids never reach the query.
+    if (!db::isIdList(chapterIds) || !db::isIdList(levelIds))
+        return out;
+    QString sql = QStringLiteral("SELECT AVG(Marks), COUNT(QuestionID) FROM CC_Question WHERE Marks = ? AND "
+                                 "QuestionTypeID <> 11 AND ChapterID IN (")
+        + chapterIds + QStringLiteral(") AND QuestionLevelID IN (") + levelIds + QLatin1Char(')');
+    if (db::isIdList(topicIds))
+        sql += QStringLiteral(" AND TopicID IN (") + topicIds + QLatin1Char(')');
+    sql += QStringLiteral(" AND IsApproved <> 0");
+    if (db::isIdList(excludedIds))
+        sql += QStringLiteral(" AND QuestionID NOT IN (") + excludedIds + QLatin1Char(')');
+    db::Statement st(*modMainModule::DBConnection, sql);
+    st.bindAll({ mark });
+    if (st.step()) {
+        out.averageMark = st.value(0).toDouble();
+        out.count = st.value(1).toLongLong();
+    }
+    return out;
 }
 
 bool clsTemplate::TemplateNameExists(const QString& name, qint64 exceptId)

@@ -55,6 +55,18 @@ public:
 
     // The message a taken name gives.
     static QString nameTakenText(const QString& name);
+    // True when a template other than exceptId has this name, letter case aside; reports a taken name.
+    bool refuseTakenName(const QString& name, qint64 exceptId);
+
+    // The approved questions of a mark in the chapters (and topics) at the levels, leaving out the
+    // excluded ones and the comprehension passages: how many, and their average mark.
+    struct MarkAvailability
+    {
+        qint64 count = 0;
+        double averageMark = 0;
+    };
+    static MarkAvailability CountMarkQuestions(double mark, const QString& chapterIds, const QString& topicIds,
+        const QString& levelIds, const QString& excludedIds);
 
 private:
     // True when a template other than exceptId has this name, letter case aside.

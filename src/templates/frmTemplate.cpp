@@ -1,20 +1,25 @@
 #include "templates/frmTemplate.h"
 
-#include "forms/CatalogueParts.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/Processing.h"
+#include "core/TestBuilderState.h"
 #include "core/UserRights.h"
 #include "core/frmProcessing.h"
+#include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 using namespace modMainModule;
 
@@ -68,10 +73,56 @@ frmTemplate::frmTemplate(QWidget* parent)
     m_cmbTemplateName->setObjectName(QStringLiteral("cmbTemplateName"));
     m_cmbTemplateName->setGeometry(150, 76, 330, 22);
     txtSearch()->setFont(QFont(QStringLiteral("Arial Unicode MS")));
+    buildEntryFace(entry);
 
-    TemplateEditInProgress = false;
+    selection::setTemplateHost(this);
     Form_Load();
+}
+
+void frmTemplate::beforeLoadLists()
+{
+    // The selection dialogs report to this window from now on.
+    SelectionHostIsTestBuilder = false;
+    isEdit = false;
+    TemplateEditInProgress = false;
+    m_chkUpdate->hide();
+    loadFaceLists();
     PriveiwTemplate();
+}
+
+bool frmTemplate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_lblsave) {
+            lblSave_Click();
+            return true;
+        }
+        if (watched == m_lblListView2) {
+            lblListView_Click();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseMove) {
+        for (TwoColumnList* l : { m_lstChapters, m_lstTopics })
+            if (l && watched == l->viewport() && l->isEnabled() && l->isVisible())
+                l->setFocus();
+    }
+    return CatalogueForm::eventFilter(watched, event);
+}
+
+void frmTemplate::lblListView_Click()
+{
+    m_txtTemplateName->clear();
+    m_txtDuration[0]->clear();
+    m_txtDuration[1]->clear();
+    for (int i = 0; i < kRows; ++i) {
+        clearRow(i);
+        const QSignalBlocker block(m_cboRange[i]);
+        m_cboRange[i]->clear();
+    }
+    frListView()->show();
+    ActiveFormTitle = QStringLiteral("Template");
+    Form_Load();
 }
 
 void frmTemplate::PriveiwTemplate()
@@ -81,7 +132,10 @@ void frmTemplate::PriveiwTemplate()
         m_cmbTemplateName->AddItem(name);
 }
 
-frmTemplate::~frmTemplate() = default;
+frmTemplate::~frmTemplate()
+{
+    selection::leaveTemplateHost(this);
+}
 
 void frmTemplate::onListFace()
 {
@@ -145,10 +199,39 @@ void frmTemplate::showEntryFace()
 
 int frmTemplate::addAction()
 {
+    TemplateQuestionCounts.clear();
+    TemplateSectionNos.clear();
+    TemplateChapterIDList.clear();
+    const int board = m_cboBoard->ListIndex();
+    const int klass = m_cboClass->ListIndex();
+    const int subject = m_lstSubject->ListIndex();
     m_chkUpdate->setChecked(false);
+    for (QCheckBox* b : { m_chkSelectAllChapters, m_chkSelectAllTopics, m_chkShowTopic }) {
+        b->setEnabled(true);
+        if (b->isChecked())
+            b->click();
+    }
+    m_txtTotalMarks->clear();
+    m_txtTotalQuestions->clear();
+    m_txtDuration[0]->clear();
+    m_txtDuration[1]->clear();
+    {
+        QScopedValueRollback<bool> guard(m_guard, true);
+        if (board >= 0 && board < m_cboBoard->ListCount())
+            m_cboBoard->setListIndex(board);
+        if (klass >= 0 && klass < m_cboClass->ListCount())
+            m_cboClass->setListIndex(klass);
+        if (subject >= 0 && subject < m_lstSubject->ListCount())
+            m_lstSubject->setListIndex(subject);
+    }
+    m_cboClass->setEnabled(true);
+    m_lstSubject->setEnabled(true);
     m_intMode = action::MODE_ADD;
     showEntryFace();
     m_cmbTemplateName->hide();
+    m_lblTempName->hide();
+    m_fraQMD->show();
+    setDurationControlsVisible(true);
     return 0;
 }
 

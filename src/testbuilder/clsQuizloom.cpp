@@ -307,26 +307,34 @@ qint32 clsQuizloom::GenerateCustomTestTemplate(const QString& subjectIds, qint32
     double /*marks*/, const QString& /*durationText*/, const QVariant& /*testName*/)
 {
     try {
-        const QStringList subjects = entries(subjectIds);
+        // Inside the caller's transaction when it holds one, so the subject rows stand or fall with the
+        // template row written under the same id.
+        db::Transaction tx(connection());
         const qint64 templateId = modMainModule::Max_ID(QStringLiteral("TemplateID"), QStringLiteral("T_Template"));
-        if (templateId <= 0)
+        if (templateId <= 0 || !WriteTemplateSubjects(templateId, subjectIds, false))
             return 0;
-        db::Connection& c = connection();
-        for (const QString& s : subjects) {
-            if (s.isEmpty())
-                continue;
-            const qint64 subject = wholeId(s);
-            db::Transaction tx(c);
-            if (c.execute(QStringLiteral("INSERT INTO T_TemplateSubject (TemplateID, SubjectID, LastUpdateDate) "
-                                         "VALUES (?, ?, ?)"),
-                    { templateId, subject, modUtility::DbTimeStamp() })
-                > 0)
-                tx.commit();
-        }
+        tx.commit();
         return qint32(templateId);
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+bool clsQuizloom::WriteTemplateSubjects(qint64 templateId, const QString& subjectIds, bool replace)
+{
+    db::Connection& c = connection();
+    db::Transaction tx(c);
+    if (replace)
+        c.execute(QStringLiteral("DELETE FROM T_TemplateSubject WHERE TemplateID = ?"), { templateId });
+    for (const QString& s : entries(subjectIds)) {
+        if (s.isEmpty())
+            continue;
+        c.execute(
+            QStringLiteral("INSERT INTO T_TemplateSubject (TemplateID, SubjectID, LastUpdateDate) VALUES (?, ?, ?)"),
+            { templateId, wholeId(s), modUtility::DbTimeStamp() });
+    }
+    tx.commit();
+    return true;
 }
 
 qint16 clsQuizloom::GetGroupIDFromChapter(double questionId)

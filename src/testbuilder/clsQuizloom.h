@@ -70,9 +70,13 @@ public:
     bool UpdateCustomTestQuestionsQueType(qint64 testId, const QString& questionIds, const QString& sections);
 
     // A new template id with a T_TemplateSubject row for every subject of the list; 0 after an error.
-    // The other parameters are accepted and not used.
+    // Written inside the caller's transaction when one is open. The other parameters are not used.
     qint32 GenerateCustomTestTemplate(const QString& subjectIds, qint32 testType = 0, qint32 questionCount = 0,
         double marks = 0, const QString& durationText = QString(), const QVariant& testName = QVariant());
+
+    // One subject row of the template per subject of the list, replacing its rows when asked.
+    // Errors reach the caller.
+    bool WriteTemplateSubjects(qint64 templateId, const QString& subjectIds, bool replace);
 
     // The comprehension group of a question, 0 when it has none or does not exist.
     qint16 GetGroupIDFromChapter(double questionId);

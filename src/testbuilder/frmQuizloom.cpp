@@ -165,6 +165,7 @@ frmQuizloom::frmQuizloom(QWidget* parent)
 
     isTestEdit = false;
     SelectionHostIsTestBuilder = true;
+    selection::setBuilderHost(this);
     Form_Load();
     // The row panel belongs to the test types that use it.
     m_fraLevelOrMarks->hide();
@@ -172,6 +173,7 @@ frmQuizloom::frmQuizloom(QWidget* parent)
 
 frmQuizloom::~frmQuizloom()
 {
+    selection::leaveBuilderHost(this);
     GridLoading = false;
 }
 

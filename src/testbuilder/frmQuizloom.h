@@ -2,6 +2,7 @@
 
 #include "forms/CatalogueForm.h"
 #include "testbuilder/BuilderQueries.h"
+#include "selection/SelectionHost.h"
 #include "testbuilder/clsQuizloom.h"
 
 #include <QPair>
@@ -19,7 +20,7 @@ class TwoColumnList;
 // the entry face holds a test's name, the course choice and the commands on a test. Both faces share
 // the strip of board, class and subject lists; chapters and topics are chosen on the entry face.
 // The list, rename and delete run through the custom-test store.
-class frmQuizloom : public CatalogueForm
+class frmQuizloom : public CatalogueForm, public selection::SelectionHost
 {
     Q_OBJECT
 public:
@@ -40,6 +41,9 @@ public:
     // The template list again: "Select", then the templates of the user's subjects.
     void PriveiwTemplate();
     bool isTestEdit = false;
+    // The selection dialogs reach isTestEdit through these.
+    bool selectionEditFlag() const override { return isTestEdit; }
+    void resetSelectionEditFlag() override { isTestEdit = false; }
     int EditedTestRow = 0;
 
     // --- handlers (public so that tests drive them as the user would) ---------------------------------
