@@ -3,19 +3,13 @@
 // The Word export back end: one HTML fragment of a paper, its keys or its answers becomes a .docx
 // laid out from the print settings (PaperLayoutOptions).
 
+#include "papers/PaperLayoutOptions.h"
 #include "platform/DocxDocument.h"
 
 #include <QString>
 
 namespace papers {
 
-// The marks and time texts the paper builders leave for the first-page header line; every export
-// empties them, so only the first document after a build shows them.
-inline QString HeaderMarksText;
-inline QString HeaderTimeText;
-// The label of the document being exported ("Set: 2", "AnswerSet: 1" or ""), set by the export
-// command; it stands in the middle of the header line.
-inline QString ExportSetLabel;
 // True while the export window's question export writes its document: fixed margins, and no page
 // borders, rough pages or watermark whatever the last paper export chose.
 inline bool QuestionBankExportActive = false;
