@@ -321,7 +321,7 @@ void frmQuestionEntry::buildFilters()
     for (int i = 0; i < 2; ++i) {
         auto* picture = new platform::ClickableImage(list);
         picture->setObjectName(QStringLiteral("ImgApproved_%1").arg(i));
-        picture->setGeometry(640, 8, 130, 24);
+        picture->setGeometry(190, 433, 140, 24); // in the page bar, between the page size and the pages
         picture->setPixmap(chrome::ownButtonPicture(QStringLiteral("Approve Questions"), picture->size(), i == 1));
         picture->setCursor(Qt::PointingHandCursor);
         // Queued: the click unloads this window, and with it the picture.

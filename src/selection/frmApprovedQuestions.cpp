@@ -191,7 +191,9 @@ void frmApprovedQuestions::DefineGrid()
         g->setColWidth(c, columns[c].width);
     }
     styleResultGrid(g);
+    g->setColAlignment(ColNumber, FlexGrid::flexAlignLeftCenter);
     g->setColAlignment(ColMark, FlexGrid::flexAlignCenterCenter);
+    g->setColAlignment(ColMarks, FlexGrid::flexAlignLeftCenter);
     g->setColAlignment(ColText, FlexGrid::flexAlignLeftCenter);
 }
 

@@ -134,9 +134,10 @@ void frmQuestionBankSummary::buildControls()
     auto* groups = new QGroupBox(QStringLiteral("Group By"), this);
     groups->setObjectName(QStringLiteral("Frame1"));
     groups->setGeometry(10, 328, 766, 50);
-    for (int i = 0; i < clsQuestionBankSummary::kGroupCount; ++i)
+    const int widths[clsQuestionBankSummary::kGroupCount] = { 80, 82, 88, 90, 78, 126, 124, 70 };
+    for (int i = 0, left = 8; i < clsQuestionBankSummary::kGroupCount; left += widths[i++])
         m_group[i] = check(groups, QStringLiteral("Check1_%1").arg(i), clsQuestionBankSummary::groupCaption(i),
-            QRect(8 + i * 94, 22, 94, 22));
+            QRect(left, 22, widths[i], 22));
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("msfgQuestions"));
@@ -175,6 +176,7 @@ void frmQuestionBankSummary::Form_Load()
         m_chkInserted->setChecked(true);
         m_chkModified->setChecked(true);
         m_grid->setRows(2);
+        styleResultGrid(m_grid);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("Form_Load"), e);
     }
