@@ -308,8 +308,9 @@ void SelectionDialog::buildWindow()
     m_grid->setObjectName(QStringLiteral("msfgQuestions"));
     m_grid->setGeometry(15, 112, width() - 30, 330);
     m_grid->setFont(QFont(QStringLiteral("Arial Unicode MS")));
-    m_grid->setHorizontalScrollBarPolicy(
-        m_kind == SelectionKind::TopicWise ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Column widths in twips may add up to more than the grid shows (with a vertical bar, or on a
+    // font wider than the one they were measured for): the count column must stay reachable.
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->viewport()->installEventFilter(this);
     m_grid->setMouseTracking(true);
     m_grid->viewport()->setMouseTracking(true);
