@@ -132,3 +132,20 @@ Choices read(int storedType, const QString& parameter)
 }
 
 } // namespace TemplateParameter
+
+namespace TemplateParameter {
+
+DurationBoxes splitDuration(int minutes)
+{
+    minutes = qMax(0, minutes);
+    const int hours = minutes / 60;
+    const int rest = minutes % 60;
+    DurationBoxes boxes;
+    if (hours > 0)
+        boxes.hours = QString::number(hours);
+    if (rest > 0 || hours == 0)
+        boxes.minutes = QString::number(rest);
+    return boxes;
+}
+
+} // namespace TemplateParameter

@@ -67,6 +67,15 @@ QString marksText(double marks);
 // The mark-wise panel's list as the mark layout writes it: "mark-count," per row.
 QString markList(const QList<MarkCount>& marks);
 
+// A stored duration in minutes as the duration boxes show it: hours (empty below one hour) and minutes
+// (empty for whole hours): 150 -> "2", "30"; 120 -> "2", ""; 59 -> "", "59"; 0 -> "", "0".
+struct DurationBoxes
+{
+    QString hours;
+    QString minutes;
+};
+DurationBoxes splitDuration(int minutes);
+
 // The parameter text of a stored type; empty for a type no save writes.
 QString write(int storedType, const Choices& choices);
 // The choices read back by position; missing pieces stay empty.

@@ -252,15 +252,19 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
     m_fraBtnsForAddMode->setObjectName(QStringLiteral("fraBtnsForAddMode"));
     m_fraBtnsForAddMode->setGeometry(10, buttonsTop, 400, 34);
     auto* back2 = button(m_fraBtnsForAddMode, QStringLiteral("lblListView2"), QStringLiteral("Back"), 0);
-    button(m_fraBtnsForAddMode, QStringLiteral("lblGenerate"), QStringLiteral("Generate"), 96);
+    auto* generate = button(m_fraBtnsForAddMode, QStringLiteral("lblGenerate"), QStringLiteral("Generate"), 96);
     m_fraButtons = new QFrame(entry);
     m_fraButtons->setObjectName(QStringLiteral("fraButtons"));
     m_fraButtons->setGeometry(10, buttonsTop, 480, 34);
     m_lblEditTest = button(m_fraButtons, QStringLiteral("lblEditTest"), QStringLiteral("Edit Test"), 0);
     auto* back = button(m_fraButtons, QStringLiteral("lblListView"), QStringLiteral("Back"), 96);
-    button(m_fraButtons, QStringLiteral("lblExport"), QStringLiteral("Export"), 192);
+    auto* exportButton = button(m_fraButtons, QStringLiteral("lblExport"), QStringLiteral("Export"), 192);
     auto* save = button(m_fraButtons, QStringLiteral("lblSave"), QStringLiteral("Save"), 288);
-    button(m_fraButtons, QStringLiteral("lblPreview"), QStringLiteral("Preview"), 384);
+    auto* preview = button(m_fraButtons, QStringLiteral("lblPreview"), QStringLiteral("Preview"), 384);
+    connect(generate, &QPushButton::clicked, this, &frmQuizloom::lblGenerate_Click);
+    connect(exportButton, &QPushButton::clicked, this, &frmQuizloom::lblExport_Click);
+    connect(preview, &QPushButton::clicked, this, &frmQuizloom::lblPreview_Click);
+    connect(qobject_cast<QPushButton*>(m_lblEditTest), &QPushButton::clicked, this, &frmQuizloom::lblEditTest_Click);
     connect(back, &QPushButton::clicked, this, &frmQuizloom::lblListView_Click);
     connect(back2, &QPushButton::clicked, this, &frmQuizloom::lblListView_Click);
     // Save renames the test shown and stays on it.

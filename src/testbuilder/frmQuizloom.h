@@ -84,6 +84,12 @@ public:
     // The face of a test-type position that chooses through a panel or a dialog.
     void OpenSelectionForm(int position);
 
+    // --- commands on a test (each in its own file: Generate, Preview, Export, Edit Test) ---------------
+    void lblGenerate_Click();
+    void lblPreview_Click();
+    void lblExport_Click();
+    void lblEditTest_Click();
+
     // --- the ten-row panel of mark-wise and level-wise tests ------------------------------------------
     void FillPanelChoices(int position);
     void cboRange_Click(int row);
