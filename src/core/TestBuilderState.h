@@ -25,5 +25,7 @@ inline QString TemplateSectionNos;
 inline QString TemplateQuestionTypeIDs;
 // True while a template opened from the template list is being changed.
 inline bool TemplateEditInProgress = false;
+// The font of the section comments of a question-type-wise test, as last picked in its dialog.
+inline QString SectionCommentFont;
 
 } // namespace modMainModule

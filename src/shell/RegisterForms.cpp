@@ -5,6 +5,7 @@
 #include "core/Forms.h"
 #include "questions/RegisterQuestionForms.h"
 #include "richcontent/RegisterEquationForms.h"
+#include "selection/FrmBrowseQueTypeWise.h"
 #include "selection/RegisterApprovalForms.h"
 #include "selection/SelectionDialog.h"
 #include "shell/PlaceholderForm.h"
@@ -33,6 +34,7 @@ void RegisterForms()
     RegisterAdminForms();
     RegisterEquationForms();
     RegisterSelectionForms();
+    RegisterTypeWiseForm();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
     Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });
     RegisterApprovalForms();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "forms/CatalogueForm.h"
-#include "testbuilder/BuilderQueries.h"
 #include "selection/SelectionHost.h"
+#include "testbuilder/BuilderQueries.h"
 #include "testbuilder/clsQuizloom.h"
 
 #include <QPair>
@@ -83,6 +83,8 @@ public:
     bool IsTestTypeChosen() const;
     // The face of a test-type position that chooses through a panel or a dialog.
     void OpenSelectionForm(int position);
+    // The question-type-wise dialog's grid as the store's blueprint ("" when the dialog is not loaded).
+    static QString TypeWiseBlueprint();
 
     // --- commands on a test (each in its own file: Generate, Preview, Export, Edit Test) ---------------
     void lblGenerate_Click();
@@ -211,6 +213,7 @@ private:
     void clearPanelRow(int row, bool dropEntries);
     void showPanelLayout(int position);
     void layoutForTestType(int position);
+    void openGridDialog(int position); // positions 3, 6, 7 and 8
     void defineChpWiseDistributionGrid();
     void FillDistributionGrid(const QList<builder::DistributionRow>& rows);
     void ShadeDistributionRow(int row);

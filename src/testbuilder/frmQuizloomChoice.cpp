@@ -10,19 +10,26 @@
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/Modal.h"
 #include "core/PreviousTests.h"
+#include "core/Processing.h"
 #include "core/QuestionAvailability.h"
 #include "core/TestBuilderState.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/ErrorText.h"
+#include "platform/FlexGrid.h"
+#include "selection/FrmBrowseQueTypeWise.h"
+#include "selection/SelectionDialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace modMainModule;
 using catalogue::FillingGuard;
@@ -254,11 +261,155 @@ void frmQuizloom::OpenSelectionForm(int position)
         showPanelLayout(position);
         FillPanelChoices(position);
         break;
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+        openGridDialog(position);
+        break;
     default:
         // The other types choose in a dialog of their own; the row panel is not theirs.
         m_fraLevelOrMarks->hide();
         break;
     }
+}
+
+void frmQuizloom::openGridDialog(int position)
+{
+    m_fraLevelOrMarks->hide();
+    {
+        FillingGuard filling(FillingControls);
+        m_txtDuration[0]->setText(QStringLiteral("1"));
+        m_txtDuration[1]->setText(QStringLiteral("0"));
+    }
+    if (Findingerror())
+        return;
+    m_fraLevelOrMarks->hide();
+
+    const QString testName = QStringLiteral("Test: ") + m_txtTestName->text().trimmed();
+    const int subjectRow = m_lstSubject->ListIndex();
+    const QString subjectId = subjectRow >= 0 ? QString::number(m_lstSubject->ItemData(subjectRow)) : QString();
+    FrmBrowseQueTypeWise* typeWise = nullptr;
+    SelectionDialog* grid = nullptr;
+    QDialog* dialog = nullptr;
+    try {
+        switch (position) {
+        case 3:
+            modUtility::ShowProcessingWindow(QStringLiteral("Loading QuestionType-wise details, pl. wait ..."));
+            typeWise = FrmBrowseQueTypeWise::load();
+            typeWise->subjectID = QStringLiteral("0");
+            typeWise->setFormName(testName);
+            typeWise->subjectID = subjectId;
+            typeWise->setChapterIDLst(selectedIds(m_lstChapters));
+            typeWise->DefineGrid();
+            typeWise->FetchFirstTimeRecords();
+            typeWise->hideCellEditors();
+            typeWise->setConfirmCaption(QStringLiteral("Generate Test"));
+            dialog = typeWise;
+            break;
+        case 6:
+            modUtility::ShowProcessingWindow(QStringLiteral("Loading chapter-wise details, pl. wait ..."));
+            grid = SelectionDialog::load(SelectionKind::ChapterWise);
+            grid->subjectID = QStringLiteral("0");
+            grid->setChapterIDList(QString());
+            grid->setFormName(testName);
+            grid->subjectID = subjectId;
+            grid->setChapterIDList(selectedIds(m_lstChapters));
+            break;
+        case 7: {
+            modUtility::ShowProcessingWindow(QStringLiteral("Loading Topic-wise details, pl. wait ..."));
+            grid = SelectionDialog::load(SelectionKind::TopicWise);
+            grid->subjectID = QStringLiteral("0");
+            grid->setTopicIDList(QString());
+            grid->setFormName(testName);
+            grid->subjectID = subjectId;
+            const int chapterRow = m_lstChapters->ListIndex();
+            grid->ChapterID = chapterRow >= 0 ? QString::number(m_lstChapters->ItemData(chapterRow)) : QString();
+            grid->setTopicIDList(selectedIds(m_lstTopic));
+            break;
+        }
+        default:
+            modUtility::ShowProcessingWindow(QStringLiteral("Loading Subject-wise details, pl. wait ..."));
+            grid = SelectionDialog::load(SelectionKind::SubjectWise);
+            grid->fraExcludeTests()->show();
+            grid->ChkSetTimeDuration()->show();
+            grid->ResetLevelAndExcludeQuestion();
+            grid->subjectID = QStringLiteral("0");
+            grid->setSubjectIDList(QString());
+            grid->setFormName(testName);
+            grid->subjectID = subjectId;
+            grid->setSubjectIDList(selectedIds(m_lstSubject));
+            break;
+        }
+        if (grid) {
+            grid->DefineGrid();
+            grid->FetchFirstTimeRecords();
+            grid->msfgQuestions_LeaveCell();
+            grid->setConfirmCaption(QStringLiteral("Generate Test"));
+            dialog = grid;
+        }
+    } catch (const std::exception& e) {
+        modUtility::CloseProcessingWindow();
+        reportError(QStringLiteral("OpenSelectionForm"), e);
+        return;
+    }
+    modUtility::CloseProcessingWindow();
+    core::runModal(*dialog);
+
+    raise();
+    // The type-wise chooser leaves out the questions of earlier tests that the builder's exclusion
+    // boxes named when the dialog counted its rows; the reset below would drop them.
+    const QString excluded = ExcludedQuestionIDList;
+    ResetLevelsAndExclusions();
+    QCheckBox* fromQuestions = typeWise ? typeWise->ChkSetTimeDuration() : grid->ChkSetTimeDuration();
+    builder::setTicked(m_chkSetTimeDuration, fromQuestions->isChecked());
+
+    const bool cancelled = typeWise ? typeWise->Cancelled : grid->Cancelled;
+    if (!cancelled) {
+        if (grid) {
+            SelectedLevelList = grid->prepareDifficultyCondition();
+            ExcludedQuestionIDList = grid->prepareTestsExcludeCondition();
+        } else {
+            ExcludedQuestionIDList = excluded;
+        }
+        lblGenerate_Click();
+        QCoreApplication::processEvents();
+        if (typeWise) {
+            FrmBrowseQueTypeWise::unload();
+            ExcludedQuestionIDList.clear();
+        } else {
+            SelectionDialog::unload(grid->kind());
+        }
+    }
+    FillPanelChoices(position);
+    if (position == 8) {
+        const QSignalBlocker block(m_cboTestType);
+        m_cboTestType->setListIndex(8);
+    }
+}
+
+QString frmQuizloom::TypeWiseBlueprint()
+{
+    const FrmBrowseQueTypeWise* dialog = FrmBrowseQueTypeWise::loaded();
+    if (!dialog)
+        return QString();
+    const FlexGrid* grid = dialog->msfgQuestions();
+    QList<customtest::BlueprintRow> rows;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        customtest::BlueprintRow row;
+        row.typeName = grid->TextMatrix(r, FrmBrowseQueTypeWise::ColType);
+        row.marks = grid->TextMatrix(r, FrmBrowseQueTypeWise::ColMarks);
+        row.selected = grid->TextMatrix(r, FrmBrowseQueTypeWise::ColSelected);
+        row.solve = grid->TextMatrix(r, FrmBrowseQueTypeWise::ColSolve);
+        row.comment = grid->TextMatrix(r, FrmBrowseQueTypeWise::ColComment);
+        row.section = grid->TextMatrix(r, FrmBrowseQueTypeWise::ColSection);
+        if (row.typeName.isEmpty() || row.selected.isEmpty() || row.selected == QLatin1String("0"))
+            continue;
+        row.typeId = GetQtypeid(row.typeName);
+        row.levelId = GetLevelid(grid->TextMatrix(r, FrmBrowseQueTypeWise::ColLevel));
+        rows << row;
+    }
+    return customtest::typeWiseBlueprint(rows);
 }
 
 void frmQuizloom::applyLevels(bool relayoutPanel)
