@@ -354,7 +354,8 @@ void frmQuizloom::openGridDialog(int position)
         return;
     }
     modUtility::CloseProcessingWindow();
-    core::runModal(*dialog);
+    // A dialog left any other way than by its Generate Test counts as closed.
+    const bool confirmed = core::runModal(*dialog) == QDialog::Accepted;
 
     raise();
     // The type-wise chooser leaves out the questions of earlier tests that the builder's exclusion
@@ -364,7 +365,7 @@ void frmQuizloom::openGridDialog(int position)
     QCheckBox* fromQuestions = typeWise ? typeWise->ChkSetTimeDuration() : grid->ChkSetTimeDuration();
     builder::setTicked(m_chkSetTimeDuration, fromQuestions->isChecked());
 
-    const bool cancelled = typeWise ? typeWise->Cancelled : grid->Cancelled;
+    const bool cancelled = !confirmed || (typeWise ? typeWise->Cancelled : grid->Cancelled);
     if (!cancelled) {
         if (grid) {
             SelectedLevelList = grid->prepareDifficultyCondition();
