@@ -44,6 +44,8 @@ public:
     // The selection dialogs reach isTestEdit through these.
     bool selectionEditFlag() const override { return isTestEdit; }
     void resetSelectionEditFlag() override { isTestEdit = false; }
+    // The manual picker back from question entry has the test written by Generate.
+    void generateFromSelection() override { lblGenerate_Click(); }
     int EditedTestRow = 0;
 
     // --- handlers (public so that tests drive them as the user would) ---------------------------------
@@ -83,6 +85,8 @@ public:
     bool IsTestTypeChosen() const;
     // The face of a test-type position that chooses through a panel or a dialog.
     void OpenSelectionForm(int position);
+    // Position 5: the manual picker for a hand-picked test.
+    void OpenManualPicker();
 
     // --- commands on a test (each in its own file: Generate, Preview, Export, Edit Test) ---------------
     void lblGenerate_Click();

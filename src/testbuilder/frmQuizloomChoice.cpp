@@ -10,14 +10,17 @@
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/Modal.h"
 #include "core/PreviousTests.h"
 #include "core/QuestionAvailability.h"
 #include "core/TestBuilderState.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/ErrorText.h"
+#include "selection/frmBrowseQue.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,11 +257,43 @@ void frmQuizloom::OpenSelectionForm(int position)
         showPanelLayout(position);
         FillPanelChoices(position);
         break;
+    case 5:
+        OpenManualPicker();
+        break;
     default:
         // The other types choose in a dialog of their own; the row panel is not theirs.
         m_fraLevelOrMarks->hide();
         break;
     }
+}
+
+void frmQuizloom::OpenManualPicker()
+{
+    const QString subjects = selectedIds(m_lstSubject);
+    m_fraLevelOrMarks->hide();
+    if (Findingerror())
+        return;
+    m_fraLevelOrMarks->hide();
+    frmBrowseQue* picker = frmBrowseQue::load();
+    picker->setFormName(QStringLiteral("Test: ") + m_txtTestName->text().trimmed());
+    picker->GetBoard();
+    picker->GetClass();
+    picker->subjectID = subjects;
+    picker->BoardIDList = selectedIds(m_lstBoard);
+    picker->ClassIDList = selectedIds(m_lstClass);
+    picker->SubjectIDList = subjects;
+    picker->FetchFirstTimeRecords();
+    core::runModal(*picker);
+    QCoreApplication::processEvents();
+    ResetLevelsAndExclusions();
+    builder::setTicked(m_chkSetTimeDuration, picker->ChkSetTimeDuration()->isChecked());
+    // Handed over to question entry: the picker waits hidden and comes back after the save.
+    if (QuestionEditedFlag == 1)
+        return;
+    if (!picker->Cancelled)
+        lblGenerate_Click();
+    frmBrowseQue::unload();
+    FillPanelChoices(5);
 }
 
 void frmQuizloom::applyLevels(bool relayoutPanel)
