@@ -14,6 +14,7 @@ inline QString SelectedLevelList; // the QuestionLevelIDs chosen
 inline QString ExcludedQuestionIDList; // questions of earlier tests a new test must not take
 inline int CurrentTestTypeID = 0; // TestTypeID of the test open in the builder, 0 for a new one
 inline double TestDurationTotal = 0; // minutes: the durations of the questions of the test being written
+inline bool PreserveSelectionOrder = false; // the manual picker's "Preserve Question order as Question Selected"
 inline bool SelectionHostIsTestBuilder = false; // the builder loaded after the template editor
 inline bool TemplateHasTopics = false; // an applied template has topics
 inline QString TemplateChapterIDList;

@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "selection/DurationBoxes.h"
 #include "selection/SelectionHost.h"
 
 #include <QAbstractItemView>
@@ -879,10 +880,7 @@ void SelectionDialog::refreshTotals()
 
 int SelectionDialog::TestDuration() const
 {
-    const double minutes
-        = selection::leadingNumber(m_duration[0]->text()) * 60 + selection::leadingNumber(m_duration[1]->text());
-    // The stored duration is a 16-bit number of minutes.
-    return int(qBound(qint64(0), qRound64(minutes), qint64(32767)));
+    return selection::durationMinutes(m_duration[0], m_duration[1]);
 }
 
 QString SelectionDialog::ChapterIDList() const
@@ -996,24 +994,12 @@ void SelectionDialog::txtnoofsections_Change()
 
 void SelectionDialog::txtDuration_Change(int)
 {
-    QString hours = m_duration[0]->text();
-    QString minutes = m_duration[1]->text();
-    if (!selection::carryMinutes(hours, minutes))
-        return;
-    const QSignalBlocker b0(m_duration[0]);
-    const QSignalBlocker b1(m_duration[1]);
-    m_duration[0]->setText(hours);
-    m_duration[1]->setText(minutes);
+    selection::carryDurationBoxes(m_duration[0], m_duration[1]);
 }
 
 void SelectionDialog::ChkSetTimeDuration_Click()
 {
-    const bool fromQuestions = m_chkSetTimeDuration->isChecked();
-    for (QLineEdit* box : m_duration) {
-        if (fromQuestions)
-            box->clear();
-        box->setEnabled(!fromQuestions);
-    }
+    selection::lockDurationBoxes(m_duration[0], m_duration[1], m_chkSetTimeDuration->isChecked());
 }
 
 // --- count and section editing ---------------------------------------------------------------------------

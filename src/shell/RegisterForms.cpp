@@ -8,6 +8,7 @@
 #include "selection/FrmBrowseQueTypeWise.h"
 #include "selection/RegisterApprovalForms.h"
 #include "selection/SelectionDialog.h"
+#include "selection/frmBrowseQue.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
@@ -38,6 +39,7 @@ void RegisterForms()
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
     Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });
     RegisterApprovalForms();
+    RegisterPickerForms();
 
     // Windows that open another window as a child of the main window go through the main window.
     Forms::setChildShower([](const QString& name) -> QWidget* {

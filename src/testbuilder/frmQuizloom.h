@@ -44,6 +44,8 @@ public:
     // The selection dialogs reach isTestEdit through these.
     bool selectionEditFlag() const override { return isTestEdit; }
     void resetSelectionEditFlag() override { isTestEdit = false; }
+    // The manual picker back from question entry has the test written by Generate.
+    void generateFromSelection() override { lblGenerate_Click(); }
     int EditedTestRow = 0;
 
     // --- handlers (public so that tests drive them as the user would) ---------------------------------
@@ -85,6 +87,8 @@ public:
     void OpenSelectionForm(int position);
     // The question-type-wise dialog's grid as the store's blueprint ("" when the dialog is not loaded).
     static QString TypeWiseBlueprint();
+    // Position 5: the manual picker for a hand-picked test.
+    void OpenManualPicker();
 
     // --- commands on a test (each in its own file: Generate, Preview, Export, Edit Test) ---------------
     void lblGenerate_Click();

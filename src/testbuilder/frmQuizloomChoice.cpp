@@ -21,6 +21,7 @@
 #include "platform/FlexGrid.h"
 #include "selection/FrmBrowseQueTypeWise.h"
 #include "selection/SelectionDialog.h"
+#include "selection/frmBrowseQue.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -267,6 +268,9 @@ void frmQuizloom::OpenSelectionForm(int position)
     case 8:
         openGridDialog(position);
         break;
+    case 5:
+        OpenManualPicker();
+        break;
     default:
         // The other types choose in a dialog of their own; the row panel is not theirs.
         m_fraLevelOrMarks->hide();
@@ -411,6 +415,35 @@ QString frmQuizloom::TypeWiseBlueprint()
         rows << row;
     }
     return customtest::typeWiseBlueprint(rows);
+}
+
+void frmQuizloom::OpenManualPicker()
+{
+    const QString subjects = selectedIds(m_lstSubject);
+    m_fraLevelOrMarks->hide();
+    if (Findingerror())
+        return;
+    m_fraLevelOrMarks->hide();
+    frmBrowseQue* picker = frmBrowseQue::load();
+    picker->setFormName(QStringLiteral("Test: ") + m_txtTestName->text().trimmed());
+    picker->GetBoard();
+    picker->GetClass();
+    picker->subjectID = subjects;
+    picker->BoardIDList = selectedIds(m_lstBoard);
+    picker->ClassIDList = selectedIds(m_lstClass);
+    picker->SubjectIDList = subjects;
+    picker->FetchFirstTimeRecords();
+    core::runModal(*picker);
+    QCoreApplication::processEvents();
+    ResetLevelsAndExclusions();
+    builder::setTicked(m_chkSetTimeDuration, picker->ChkSetTimeDuration()->isChecked());
+    // Handed over to question entry: the picker waits hidden and comes back after the save.
+    if (QuestionEditedFlag == 1)
+        return;
+    if (!picker->Cancelled)
+        lblGenerate_Click();
+    frmBrowseQue::unload();
+    FillPanelChoices(5);
 }
 
 void frmQuizloom::applyLevels(bool relayoutPanel)
