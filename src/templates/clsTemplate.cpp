@@ -180,16 +180,23 @@ bool clsTemplate::RetriveGrid(FlexGrid* grid, const QString& nameFilter, const Q
         });
 }
 
-QStringList clsTemplate::TemplateNames()
+QList<clsTemplate::TemplateChoice> clsTemplate::TemplateList()
 {
     clsGetRec query;
     db::Recordset rs;
-    query.T_Template(rs, QStringLiteral("TemplateName"), QString(), QString(), QString(), QString(), QString());
+    query.T_Template(
+        rs, QStringLiteral("TemplateID,TemplateName"), QString(), QString(), QString(), QString(), QString());
+    QList<TemplateChoice> templates;
+    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
+        templates.append({ rs.field(0).toLongLong(), rs.field(1).toString() });
+    return templates;
+}
+
+QStringList clsTemplate::TemplateNames()
+{
     QStringList names;
-    if (!rs.isOpen())
-        return names;
-    for (; !rs.eof(); rs.moveNext())
-        names.append(rs.field(1).toString());
+    for (const TemplateChoice& t : TemplateList())
+        names.append(t.name);
     return names;
 }
 

@@ -10,6 +10,7 @@
 
 class FlexGrid;
 class QWidget;
+class frmTemplate;
 
 // What a save of the template window hands to the store.
 struct TemplateSave
@@ -52,6 +53,20 @@ public:
 
     // The names of the templates of the subjects the user may see, as stored.
     static QStringList TemplateNames();
+    // The same templates with their ids: names may repeat, the id tells them apart.
+    struct TemplateChoice
+    {
+        qint64 id = 0;
+        QString name;
+    };
+    static QList<TemplateChoice> TemplateList();
+
+    // Opens the stored template in the template window's entry face, each value set on the window's
+    // controls as the user would set it. An error is reported and stops the load, keeping what was
+    // set. True when the load ran to its end.
+    bool CreateTemplate(frmTemplate& form, qint64 templateId);
+    // The last CreateTemplate refused the template: the window cannot write its type back.
+    bool refusedEdit() const { return m_refusedEdit; }
 
     // The message a taken name gives.
     static QString nameTakenText(const QString& name);
@@ -69,6 +84,7 @@ public:
         const QString& levelIds, const QString& excludedIds);
 
 private:
+    bool m_refusedEdit = false;
     // True when a template other than exceptId has this name, letter case aside.
     bool TemplateNameExists(const QString& name, qint64 exceptId);
 };

@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
+#include "shell/controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,8 +129,8 @@ void frmTemplate::lblListView_Click()
 void frmTemplate::PriveiwTemplate()
 {
     m_cmbTemplateName->Clear();
-    for (const QString& name : clsTemplate::TemplateNames())
-        m_cmbTemplateName->AddItem(name);
+    for (const clsTemplate::TemplateChoice& t : clsTemplate::TemplateList())
+        m_cmbTemplateName->AddItem(t.name, t.id);
 }
 
 frmTemplate::~frmTemplate()
@@ -192,6 +193,8 @@ int frmTemplate::performAction(int mode, long p_navigate)
 
 void frmTemplate::showEntryFace()
 {
+    // The entry face saves through its own labels: the shared record bar would only show behind them.
+    pageBar()->parentWidget()->hide();
     frAddUpdateView()->show();
     frAddUpdateView()->raise();
     frListView()->hide();
@@ -307,8 +310,15 @@ int frmTemplate::editTemplate()
     m_TempID = qint32(g->TextMatrix(g->Row(), 0).trimmed().toLongLong());
 
     bool loaded = false;
-    if (!m_txtTemplateName->text().isEmpty() && templateLoader)
-        loaded = templateLoader(*this);
+    m_editRefused = false;
+    if (!m_txtTemplateName->text().isEmpty())
+        loaded = loadTemplate(m_TempID);
+    if (m_editRefused) {
+        // Nothing of it was shown, so nothing may be saved over it.
+        m_chkUpdate->setChecked(false);
+        m_TempID = 0;
+        return 0;
+    }
     const int selectionType = LoadedTemplateTypeID;
     const bool selectionKind = selectionType == TemplateParameter::kTopicWise
         || selectionType == TemplateParameter::kChapterWise || selectionType == TemplateParameter::kSubjectWise;
@@ -319,6 +329,14 @@ int frmTemplate::editTemplate()
     return 0;
 }
 
+bool frmTemplate::loadTemplate(qint64 templateId)
+{
+    clsTemplate store;
+    const bool loaded = store.CreateTemplate(*this, templateId);
+    m_editRefused = store.refusedEdit();
+    return loaded;
+}
+
 void frmTemplate::grid_DblClick()
 {
     FlexGrid* g = grid();
@@ -326,8 +344,9 @@ void frmTemplate::grid_DblClick()
         return;
     m_txtTemplateName->setText(g->TextMatrix(g->Row(), 1).trimmed());
     TemplateEditInProgress = true;
+    m_editRefused = false;
     ExecuteAction(action::INT_EDIT, -1);
-    if (!UserRights::canEdit())
+    if (!UserRights::canEdit() || m_editRefused)
         return;
     isEdit = true;
     m_cmbTemplateName->hide();

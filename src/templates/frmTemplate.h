@@ -6,6 +6,7 @@
 #include "templates/clsTemplate.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -33,10 +34,6 @@ public:
     ~frmTemplate() override;
 
     QString MenuName() const override { return QStringLiteral("Quizloom"); }
-
-    // Fills the entry face from the template named in txtTemplateName; true when the load ran to its
-    // end. Until the entry face can be filled nothing is loaded.
-    static inline std::function<bool(frmTemplate&)> templateLoader;
 
     void grid_DblClick() override;
     // The entry face's list of the template names the user may see.
@@ -85,6 +82,9 @@ public:
     // 2, 3 or 4 for the count types, 6 for the others, 0 for none.
     int GetTestTypeGroup() const;
     bool saved() const { return m_saved; }
+    // The duration of a template being opened, for the selection dialog its type opens next.
+    void presetLoadedDuration(const TemplateParameter::DurationBoxes& boxes) { m_loadedDuration = boxes; }
+    void clearLoadedDuration() { m_loadedDuration.reset(); }
     const QString& rememberedDuration() const { return m_rememberedDuration; }
 
     static constexpr int kRows = 10;
@@ -137,6 +137,9 @@ private:
     int addAction();
     int deleteTemplates();
     int editTemplate();
+    // Opens the template in the entry face; false when it stopped or was refused.
+    bool loadTemplate(qint64 templateId);
+    bool m_editRefused = false; // the last Edit refused its template
     void showEntryFace();
 
     void buildEntryFace(QWidget* entry);
@@ -163,6 +166,7 @@ private:
     int m_previousType = -1;
     QString m_subjectIds; // the chosen subject ids
     QString m_rememberedDuration;
+    std::optional<TemplateParameter::DurationBoxes> m_loadedDuration;
     SelectionDialog* m_dialog = nullptr; // the dialog of the last set-up, while it is read
 
     clsTemplate m_record;

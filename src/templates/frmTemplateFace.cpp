@@ -10,7 +10,7 @@
 #include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "core/clsFillCombo.h"
-#include "core/clsGetRec.h"
+#include "forms/CourseLists.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
 #include "platform/WaitCursor.h"
@@ -33,9 +33,10 @@ namespace {
 
 void setTicked(QCheckBox* box, bool ticked)
 {
-    // A tick set by code runs the box's reaction as a click would.
-    if (box->isChecked() != ticked)
-        box->click();
+    // A tick set by code runs the box's reaction as a click would, also on a box that is ticked
+    // already (its list may have been refilled since) or locked by the previous test type.
+    box->setChecked(ticked);
+    Q_EMIT box->clicked(ticked);
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place)
@@ -76,6 +77,7 @@ void frmTemplate::buildEntryFace(QWidget* entry)
         l->setGeometry(place);
         l->setMultiSelect(1);
         l->setFont(unicode);
+        courselists::showTicks(l);
         return l;
     };
     label(entry, "lblSubject", QStringLiteral("Subject:"), QRect(20, 138, 150, 20));
@@ -209,15 +211,18 @@ void frmTemplate::buildMarkPanel(QWidget* entry)
     m_lblTotal[1]->setProperty("tag", 0.0);
     m_lblTotal[2]->setProperty("tag", 0.0);
     auto* legend = label(
-        p, "Text11", QStringLiteral("A:Available Questions  \nT:Total Questions selected\n"), QRect(6, 202, 150, 26));
+        p, "Text11", QStringLiteral("A:Available Questions  \nT:Total Questions selected\n"), QRect(6, 202, 290, 26));
     legend->setStyleSheet(QStringLiteral("font-size: 7pt;"));
     auto* note = label(p, "lblmsgmarkwise",
         QStringLiteral("NOTE :Please note that Comprehension type questions cannot be added while creating Mark Wise "
                        "Test.You can add \"Comprehension type questions after the test is created by clicking Edit "
                        "Questions.\""),
-        QRect(156, 202, 146, 26));
+        QRect(172, 34, 128, 150));
+    // Beside the rows, where the columns only a question-type-wise template fills stay hidden: below
+    // them the note had room for two lines of its eight.
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("font-size: 6pt; color: #8b0000;"));
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setStyleSheet(QStringLiteral("font-size: 7pt; color: #8b0000;"));
 
     m_lblCommentFonts = label(entry, "lblCommentFonts", QStringLiteral("Comment Font:"), QRect(470, 540, 90, 0));
     m_cboCommentFonts = new QComboBox(entry);
@@ -259,51 +264,22 @@ void frmTemplate::loadFaceLists()
 
 void frmTemplate::fillBoards()
 {
-    m_cboBoard->Clear();
-    clsGetRec rec;
-    db::Recordset rs;
-    rec.CC_BOARD(rs, QStringLiteral("DISTINCT BOARDID, BOARDNAME"), QStringLiteral(" "), QStringLiteral(" "),
-        QStringLiteral(" "), QString());
-    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
-        m_cboBoard->AddItem(rs.text(1).trimmed(), rs.field(0).toLongLong());
+    courselists::fillBoards(m_cboBoard);
 }
 
 void frmTemplate::fillSubjects(const QString& classId)
 {
-    m_lstSubject->Clear();
-    clsGetRec rec;
-    db::Recordset rs;
-    rec.CC_SUBJECT(rs, QStringLiteral("DISTINCT SUBJECTID, SUBJECTNAME"), QStringLiteral(" "), classId,
-        QStringLiteral(" "), QStringLiteral(" "), QString());
-    for (int n = 1; rs.isOpen() && !rs.eof(); rs.moveNext(), ++n)
-        m_lstSubject->AddItem(QStringLiteral("%1) %2").arg(n).arg(rs.text(1).trimmed()), rs.field(0).toLongLong());
+    courselists::fillSubjects(m_lstSubject, classId);
 }
 
 void frmTemplate::fillChapters(const QString& subjectIds)
 {
-    m_lstChapters->Clear();
-    clsGetRec rec;
-    db::Recordset rs;
-    rec.CC_CHAPTER(rs, QStringLiteral("DISTINCT CCC.CHAPTERID, CHAPTERNAME, CHAPTERNUMBER,subjectid"),
-        QStringLiteral(" "), subjectIds, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-        QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-        QStringLiteral("subjectid"));
-    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
-        m_lstChapters->AddItem(
-            rs.text(2).trimmed() + QStringLiteral(") ") + rs.text(1).trimmed(), rs.field(0).toLongLong());
+    courselists::fillChapters(m_lstChapters, subjectIds);
 }
 
 void frmTemplate::fillTopics(const QString& chapterIds)
 {
-    m_lstTopics->Clear();
-    clsGetRec rec;
-    db::Recordset rs;
-    rec.CC_TOPICS(rs, QStringLiteral("DISTINCT CCT.TOPICID, TOPICNO, TOPICNAME,TOPICDESCRIPTION,CHAPTERID"),
-        QStringLiteral(" "), chapterIds, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-        QStringLiteral("Chapterid,TopicNo"));
-    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
-        m_lstTopics->AddItem(
-            rs.text(1).trimmed() + QStringLiteral(") ") + rs.text(2).trimmed(), rs.field(0).toLongLong());
+    courselists::fillTopics(m_lstTopics, chapterIds);
 }
 
 int frmTemplate::typePosition() const
@@ -778,6 +754,8 @@ void frmTemplate::cmbTemplateName_Click()
     }
     chkDifficulty_Click();
     m_txtTemplateName->setText(m_cmbTemplateName->Text());
-    if (!m_txtTemplateName->text().isEmpty() && templateLoader)
-        templateLoader(*this);
+    // Names may repeat: the entry's id says which template was chosen.
+    const int chosen = m_cmbTemplateName->ListIndex();
+    if (!m_txtTemplateName->text().isEmpty() && chosen >= 0)
+        loadTemplate(m_cmbTemplateName->ItemData(chosen));
 }

@@ -225,7 +225,14 @@ void frmTemplate::OpenSelectionForm(int position)
             dialog->FetchFirstTimeRecords();
             dialog->setConfirmCaption(QStringLiteral("Save"));
             dialog->msfgQuestions_LeaveCell();
-            presetDialogDuration(dialog);
+            if (m_loadedDuration) {
+                // A template being opened shows its own duration, not the one remembered.
+                dialog->txtDuration(0)->setText(m_loadedDuration->hours);
+                dialog->txtDuration(1)->setText(m_loadedDuration->minutes);
+                m_loadedDuration.reset();
+            } else {
+                presetDialogDuration(dialog);
+            }
             modUtility::CloseProcessingWindow();
             core::runModal(*dialog);
             shown = true;

@@ -12,6 +12,7 @@
 #include "core/clsFillCombo.h"
 #include "core/clsGetRec.h"
 #include "forms/CatalogueParts.h"
+#include "forms/CourseLists.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 
 using namespace modMainModule;
 
@@ -102,26 +102,10 @@ CatalogueVariant quizloomVariant()
     return v;
 }
 
-// Course lists show a check box before each item, ticked while the item is chosen.
-class TickDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->features |= QStyleOptionViewItem::HasCheckIndicator;
-        option->checkState = option->state.testFlag(QStyle::State_Selected) ? Qt::Checked : Qt::Unchecked;
-        option->state &= ~QStyle::State_Selected;
-    }
-};
-
 TwoColumnList* courseList(QWidget* parent, const QString& name, const QRect& place)
 {
     auto* list = new TwoColumnList(parent);
-    list->setItemDelegate(new TickDelegate(list));
+    courselists::showTicks(list);
     list->setObjectName(name);
     list->setMultiSelect(TwoColumnList::fmMultiSelectMulti);
     list->setFont(QFont(kListFont));
@@ -624,61 +608,28 @@ void frmQuizloom::selectIds(TwoColumnList* list, const QString& ids)
 
 void frmQuizloom::FillBoardList()
 {
-    m_lstBoard->Clear();
-    clsGetRec rec;
-    db::Recordset rs;
-    rec.CC_BOARD(rs, QStringLiteral("DISTINCT BOARDID, BOARDNAME"), QStringLiteral(" "), QStringLiteral(" "),
-        QStringLiteral(" "), QString());
-    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
-        m_lstBoard->AddItem(rs.text(1).trimmed(), rs.field(0).toLongLong());
+    courselists::fillBoards(m_lstBoard);
 }
 
 void frmQuizloom::FillClassList(const QString& boardIds)
 {
-    m_lstClass->Clear();
-    clsGetRec rec;
-    db::Recordset rs;
-    rec.CC_CLASS(rs, QStringLiteral("DISTINCT CLASSID, CLASSNAME"), QStringLiteral(" "), boardIds, QStringLiteral(" "),
-        QStringLiteral(" "), QString());
-    for (int n = 1; rs.isOpen() && !rs.eof(); rs.moveNext(), ++n)
-        m_lstClass->AddItem(QStringLiteral("%1) %2").arg(n).arg(rs.text(1).trimmed()), rs.field(0).toLongLong());
+    courselists::fillClasses(m_lstClass, boardIds);
 }
 
 void frmQuizloom::FillSubjectList(const QString& classIds)
 {
-    m_lstSubject->Clear();
-    clsGetRec rec;
-    db::Recordset rs;
-    rec.CC_SUBJECT(rs, QStringLiteral("DISTINCT SUBJECTID, SUBJECTNAME"), QStringLiteral(" "), classIds,
-        QStringLiteral(" "), QStringLiteral(" "), QString());
-    for (int n = 1; rs.isOpen() && !rs.eof(); rs.moveNext(), ++n)
-        m_lstSubject->AddItem(QStringLiteral("%1) %2").arg(n).arg(rs.text(1).trimmed()), rs.field(0).toLongLong());
+    courselists::fillSubjects(m_lstSubject, classIds);
 }
 
 void frmQuizloom::FillChapterList(const QString& subjectIds)
 {
-    m_lstChapters->Clear();
-    clsGetRec rec;
-    db::Recordset rs;
-    rec.CC_CHAPTER(rs, QStringLiteral("DISTINCT CCC.CHAPTERID, CHAPTERNAME, CHAPTERNUMBER,SUBJECTID"),
-        QStringLiteral(" "), subjectIds, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-        QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-        QStringLiteral("Subjectid,ChapterNumber"));
-    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
-        m_lstChapters->AddItem(rs.text(2) + QStringLiteral(") ") + rs.text(1).trimmed(), rs.field(0).toLongLong());
+    courselists::fillChapters(m_lstChapters, subjectIds);
     setTicked(m_chkSelectAllChapters, false);
 }
 
 void frmQuizloom::FillTopicList(const QString& chapterIds)
 {
-    m_lstTopic->Clear();
-    clsGetRec rec;
-    db::Recordset rs;
-    rec.CC_TOPICS(rs, QStringLiteral("DISTINCT CCT.TOPICID, TOPICNO, TOPICNAME,TOPICDESCRIPTION,CHAPTERID"),
-        QStringLiteral(" "), chapterIds, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-        QStringLiteral("Chapterid,TopicNo"));
-    for (; rs.isOpen() && !rs.eof(); rs.moveNext())
-        m_lstTopic->AddItem(rs.text(1) + QStringLiteral(") ") + rs.text(2).trimmed(), rs.field(0).toLongLong());
+    courselists::fillTopics(m_lstTopic, chapterIds);
     if (m_lstTopic->isEnabled() && m_lstTopic->isVisible())
         m_lstTopic->setFocus();
 }

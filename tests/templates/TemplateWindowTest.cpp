@@ -35,6 +35,19 @@ struct PageStep
 class TemplateWindow : public TemplateTest
 {
 protected:
+    void SetUp() override
+    {
+        TemplateTest::SetUp();
+        // The course the stored templates' chapter 1 belongs to: Edit opens them, also for a user who
+        // sees only subjects 2 and 4.
+        exec(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'North')"));
+        exec(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (1, 1, 'One')"));
+        exec(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 1, 'Physics'), "
+                            "(2, 1, 'Chemistry'), (4, 1, 'Biology')"));
+        exec(QStringLiteral(
+            "INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES (1, 2, 1, 'Motion')"));
+    }
+
     frmTemplate* open()
     {
         auto* w = new frmTemplate;
