@@ -17,6 +17,45 @@
 
 class FlexGrid;
 
+namespace testbuilder {
+
+// What a new test is made from: the builder gathers it from its entry face and from the dialog of
+// the test type, then the store writes the whole test (CreateTest).
+struct CreateRequest
+{
+    qint64 testTypeId = 0; // the stored type (4 for a test made from a previous test)
+    QString testTypeText; // the chosen row of the test-type list, for the summary
+    QString testName; // trimmed
+    QString subjectIds; // comma list; the first one goes into the test's row
+    QString subjectNames; // as the subject list shows them, joined by " "
+    qint16 count = 0; // questions asked for (0 when marks are asked for)
+    double marks = 0; // marks asked for (0 when a count is asked for)
+    double durationMinutes = 0; // stored as the test's duration unless calculated from the questions
+    QString typeString; // the draw's LevelIDList: the blueprint or the by-type selection string
+    QString markString; // the draw's MarksList: the mark or level counts or the by-marks selection string
+    QString chapterIds; // the chapters the draw takes from (for a previous test: that test's id)
+    QString topicIds;
+    QString questionIds; // a hand-picked test's questions in the picker's order
+    QStringList panelLines; // "Mark: 2, Selected questions: 5" ... for mark- and level-wise tests
+};
+
+// What the manual picker hands back when it closes with Generate Test on a stored test.
+struct PickedSelection
+{
+    QString questionIds; // in the picker's order, comma list
+    QString sections; // the section of each question, same positions (question-type- and chapter-wise tests)
+    qint64 questionCount = 0;
+    double totalMarks = 0;
+    double durationMinutes = 0; // the picker's duration, used unless calculated from the questions
+    bool calculateFromQuestionDuration = false; // the picker's "Calculate Based on Question Duration"
+    bool preserveOrder = false; // the picker's "Preserve Question order as Question Selected"
+    QString subjectIds; // comma list
+    QString chapterNumbers; // for the summary
+    QString topicNumbers; // for the summary (topic-wise tests take the questions' own topics)
+};
+
+} // namespace testbuilder
+
 class clsQuizloom : public CatalogueRecord
 {
 public:
@@ -118,6 +157,22 @@ public:
     QString GetQuestionTypeWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
         const QString& marksList, qint16 count, const QString& topicIds);
 
+    // --- a whole test (clsQuizloomCreate.cpp) -----------------------------------------------------------
+    // Creates the test of the request: its row and subject rows, the draw, the summary and (when
+    // Generation asks for it) the duration from the drawn questions, all in one transaction. The new
+    // CustomTestID, or 0 when nothing stayed; the summary written goes to *details. Database errors
+    // other than those of the draw itself reach the caller, with nothing of the test left.
+    qint64 CreateTest(const testbuilder::CreateRequest& request, QString* details = nullptr);
+    // Rewrites a stored test with the picker's selection: its questions, subject rows, totals, duration
+    // and summary, all or nothing. Questions without a duration are asked about first when the
+    // selection calculates the duration; a No changes nothing. True when the test was rewritten;
+    // database errors reach the caller with the test as it was.
+    bool UpdateTestFromSelection(
+        qint64 testId, const testbuilder::PickedSelection& selection, QString* details = nullptr);
+    // True when a test other than exceptTestId (0: any test) has the name, compared without regard to
+    // letter case. Errors reach the caller.
+    static bool checkDuplicateTestName(const QString& name, qint64 exceptTestId = 0);
+
     // True when the id's number equals that of an entry of the list ("12-3" matches 12).
     static bool checkDuplicateID(const QString& id, const QString& list);
 
@@ -144,6 +199,12 @@ private:
     QString m_checkedList; // the list the duration check passed for
     bool m_checkPassed = false;
 };
+
+namespace modMainModule {
+// The distinct subject ids of the tests' subject rows joined by ","; "" when there is none. Errors
+// reach the caller.
+QString GetSubjectsOfCustomTests(const QString& testIds);
+} // namespace modMainModule
 
 namespace modUtility {
 // The question ids of a test's question rows in ascending id order, joined by ","; "" on any error.

@@ -523,26 +523,6 @@ void frmQuizloom::AssingValue()
     m_store.TotalMarks = m_lblTotal[1]->property("Tag").toInt();
 }
 
-bool frmQuizloom::Findingerror()
-{
-    if (m_txtTestName->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("blank_TestName"), m_txtTestName);
-        return true;
-    }
-    if (duplicateFound()) {
-        refuse(QStringLiteral("duplicate_testname"), m_txtTestName);
-        return true;
-    }
-    return false;
-}
-
-bool frmQuizloom::checkDuplicateEntry()
-{
-    return anotherRecordMatches(
-        QStringLiteral("SELECT COUNT(*) FROM T_CustomTest WHERE CustomTestName = ? COLLATE FOLDCASE"),
-        { m_txtTestName->text().trimmed() }, QStringLiteral("CustomTestID"));
-}
-
 QWidget* frmQuizloom::firstField() const
 {
     return m_txtTestName;

@@ -6,6 +6,7 @@
 #include "testbuilder/clsQuizloom.h"
 
 #include <QPair>
+#include <optional>
 
 class FlexGrid;
 class QCheckBox;
@@ -15,6 +16,26 @@ class QLineEdit;
 class QRadioButton;
 class TwoColumnCombo;
 class TwoColumnList;
+
+namespace testbuilder {
+
+// What Generate takes from the dialog of a test type that is chosen in a dialog. The question-type-wise
+// dialog and the manual picker hand it over through frmQuizloom::DialogResults; the chapter-, topic-
+// and subject-wise dialogs are read while they are loaded.
+struct DialogSelection
+{
+    int count = 0; // the questions selected
+    double marks = 0; // their marks (the question-type-wise dialog: the marks to be solved)
+    double durationMinutes = 0;
+    QString typeString; // the selection by question type, or the question-type blueprint
+    QString markString; // the selection by marks
+    QString chapterIds; // chapter-wise: the chapters of the selection
+    QString topicIds; // topic-wise: the topics of the selection
+    QString questionIds; // manual picker: the questions in the order they were picked
+    bool preserveOrder = false; // manual picker: "Preserve Question order as Question Selected"
+};
+
+} // namespace testbuilder
 
 // The custom-test builder: the list face pages the stored tests (search, page size, Add/Edit/Delete),
 // the entry face holds a test's name, the course choice and the commands on a test. Both faces share
@@ -91,7 +112,21 @@ public:
     void OpenManualPicker();
 
     // --- commands on a test (each in its own file: Generate, Preview, Export, Edit Test) ---------------
+    // Adding: checks the face, creates the test, previews it and opens it. Editing: rewrites the
+    // test shown with PickerResults. Does nothing while a Generate runs.
     void lblGenerate_Click();
+    // Set by the question-type-wise dialog and the manual picker before they call lblGenerate_Click;
+    // Generate uses it once and empties it.
+    std::optional<testbuilder::DialogSelection> DialogResults;
+    // The manual picker's selection for the stored test shown (Edit Test), set before lblGenerate_Click;
+    // used once.
+    std::optional<testbuilder::PickedSelection> PickerResults;
+    // The new test of the entry face and its dialog; its CustomTestID, or 0 when nothing was stored.
+    qint64 CreateTest();
+    // The stored test rewritten with PickerResults; true when it was.
+    bool UpdateTestFromSelection(qint64 testId);
+    // True when another stored test has the typed name (letter case aside).
+    bool checkDuplicateTestName();
     void lblPreview_Click();
     void lblExport_Click();
     void lblEditTest_Click();
@@ -102,6 +137,9 @@ public:
     void txtSelected_Change(int row);
     void UpdatePanelTotals();
     // Count and average marks of the approved questions that fit a row.
+    // The rows of the mark-wise or level-wise panel with a count, as the draw takes them, and the
+    // summary line of each.
+    QString panelMarkCountList(int position, QStringList* summaryLines) const;
     QPair<qint64, double> GetRowAvailability(int row, const QString& chapterIds, const QString& topicIds);
     void CboCommentFonts_Click();
     void SetFont(const QString& fontName);
@@ -224,6 +262,12 @@ private:
     static void SelectListItemByID(qint64 id, TwoColumnList* list);
     int panelPosition() const; // the test-type position whose panel is shown, -1 for none
     bool panelKeyPressed(QObject* watched, int keyAscii);
+    // Generate's parts: the checks of the entry face, and the dialog selection of a position.
+    bool findingErrorSteps();
+    bool refuseChoice(const QString& text, QWidget* focus, bool clearTestType, int style = 64);
+    std::optional<testbuilder::DialogSelection> dialogSelection(int position) const;
+    void setCommandEnabled(const char* name, bool enabled);
+    bool m_generating = false;
     // Selects the items whose id is in the comma list.
     static void selectIds(TwoColumnList* list, const QString& ids);
     static QString selectedIds(TwoColumnList* list);
