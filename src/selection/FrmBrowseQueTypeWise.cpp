@@ -659,7 +659,8 @@ void FrmBrowseQueTypeWise::ShowCellEditor()
             line->setText(cell);
             if (col == ColComment)
                 line->setFont(QFont(m_txtCommentFont->text()));
-            line->setCursorPosition(int(cell.size()));
+            // What is typed replaces the value shown, as in a spreadsheet.
+            line->selectAll();
         }
         editor->setGeometry(m_grid->CellRect());
         editor->show();
