@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcut>
+#include <memory>
 #include <optional>
 
 using namespace modMainModule;
@@ -474,8 +475,16 @@ void CatalogueForm::showEvent(QShowEvent* e)
     m_activationHooked = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (QMdiArea* area = sub->mdiArea()) {
-            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-                if (active == sub)
+            // The main window coming back from a modal window or another program, and the busy window
+            // handing the focus back, make the same child active again: that is no activation of this
+            // window, and must not refill the lists the user is choosing in.
+            auto previous = std::make_shared<QPointer<QMdiSubWindow>>(area->activeSubWindow());
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub, previous](QMdiSubWindow* active) {
+                if (!active || active->objectName() == QLatin1String("frmProcessingFrame"))
+                    return;
+                const bool again = *previous == active;
+                *previous = active;
+                if (active == sub && !again)
                     Form_Activate();
             });
             if (area->activeSubWindow() == sub)

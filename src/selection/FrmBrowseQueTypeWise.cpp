@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "selection/SelectionParts.h"
 #include "selection/SelectionStrings.h"
 
 #include <QAbstractItemView>
@@ -29,7 +30,9 @@
 
 using namespace modMainModule;
 using platform::tw;
+using selection::fieldText;
 using selection::leadingNumber;
+using selection::queryRows;
 
 namespace {
 
@@ -47,9 +50,6 @@ const ColumnSpec kColumns[]
           { "Solve", 800, FlexGrid::flexAlignLeftCenter }, { "Comment", 3000, FlexGrid::flexAlignLeftCenter } };
 constexpr int kColumnCount = 8;
 
-const QColor kSolved(220, 255, 220);
-const QColor kEven(229, 229, 229);
-
 const QString kEntryError = QStringLiteral("Entry Error");
 const QString kComprehensionRefused
     = QStringLiteral("Comprehension type questions cannot be added while creating Question Type wise test.You can add "
@@ -60,25 +60,6 @@ const QString kTypeRefused = QStringLiteral("Please choose a question type from 
 const QString kLevelRefused = QStringLiteral("Please choose a level from the list.");
 const QString kMarksRefused = QStringLiteral("Please choose marks from the list.");
 const QString kSectionRefused = QStringLiteral("Please enter a section number.");
-
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-QList<QVariantList> rowsOf(const QString& sql, const QVariantList& params = {})
-{
-    QList<QVariantList> out;
-    db::Statement st(*DBConnection, sql);
-    st.bindAll(params);
-    while (st.step()) {
-        QVariantList r;
-        for (int i = 0; i < st.columnCount(); ++i)
-            r << st.value(i);
-        out << r;
-    }
-    return out;
-}
 
 QString marksText(const QVariant& v)
 {
@@ -141,7 +122,6 @@ FrmBrowseQueTypeWise::FrmBrowseQueTypeWise(QWidget* parent)
     Cancelled = false;
     m_lblQuestionsValue->setText(QStringLiteral("0"));
     LoadCommentFonts();
-    m_imgClose->setToolTip(QStringLiteral("Close this question selection form."));
     DefineGrid();
 }
 
@@ -161,19 +141,8 @@ void FrmBrowseQueTypeWise::buildWindow()
     m_lblFormCaption = chrome::makeCaption(this, QStringLiteral("Select Questions"), QRect(10, 6, 600, 20));
     m_lblFormCaption->setFont(QFont(QStringLiteral("Verdana"), 10, QFont::Bold));
 
-    m_imgClose = new platform::ClickableImage(this);
-    m_imgClose->setObjectName(QStringLiteral("imgClose"));
-    m_imgClose->setPicture(CloseImagePath);
-    m_imgClose->setGeometry(width() - 30, 6, 20, 20);
+    m_imgClose = selection::makeClosePicture(this);
     connect(m_imgClose, &platform::ClickableImage::clicked, this, &FrmBrowseQueTypeWise::imgClose_Click);
-    connect(m_imgClose, &platform::ClickableImage::entered, this, [this] {
-        m_imgClose->setPicture(CloseOverImagePath);
-        HoveredButtonName = QStringLiteral("imgClose");
-    });
-    connect(m_imgClose, &platform::ClickableImage::left, this, [this] {
-        m_imgClose->setPicture(CloseImagePath);
-        HoveredButtonName.clear();
-    });
 
     auto label = [this](const char* name, const char* caption, const QRect& place, const QFont& font) {
         auto* l = new QLabel(QLatin1String(caption), this);
@@ -210,9 +179,7 @@ void FrmBrowseQueTypeWise::buildWindow()
         b->setObjectName(QLatin1String(name));
         b->setGeometry(left, 72, 120, 28);
         b->setFont(boldNine);
-        b->setPixmap(chrome::ownButtonPicture(caption, b->size(), false));
-        b->setAccessibleName(caption.trimmed());
-        b->setProperty("caption", caption);
+        selection::setButtonCaption(b, caption);
         return b;
     };
     connect(button("lbladdrows", QStringLiteral("  Add  Rows"), 520), &platform::ClickableImage::clicked, this,
@@ -349,9 +316,7 @@ void FrmBrowseQueTypeWise::buildWindow()
 
 void FrmBrowseQueTypeWise::setConfirmCaption(const QString& caption)
 {
-    m_lblGenerateTest->setPixmap(chrome::ownButtonPicture(caption, m_lblGenerateTest->size(), false));
-    m_lblGenerateTest->setAccessibleName(caption);
-    m_lblGenerateTest->setProperty("caption", caption);
+    selection::setButtonCaption(m_lblGenerateTest, caption);
 }
 
 void FrmBrowseQueTypeWise::setFormName(const QString& caption)
@@ -404,19 +369,10 @@ void FrmBrowseQueTypeWise::DefineGrid()
         platform::WaitCursor wait;
         hideCellEditors();
         const QSignalBlocker block(m_grid);
-        m_grid->Clear();
-        m_grid->setRows(2);
-        m_grid->setFixedRows(1);
+        selection::resetSelectionGrid(m_grid);
         m_grid->setCols(kColumnCount);
         m_grid->setFixedCols(0);
-        m_grid->setRowHeightMin(350);
-        m_grid->setSelectionMode(FlexGrid::flexSelectionFree);
-        m_grid->setAllowUserResizing(FlexGrid::flexResizeNone);
         m_grid->setFont(QFont(QStringLiteral("Arial Unicode MS")));
-        m_grid->setBackColorSel(QColor(18, 144, 233));
-        m_grid->setBackColor(QColor(252, 252, 252));
-        m_grid->setBackColorFixed(QColor(228, 228, 228));
-        m_grid->setGridColor(QColor(228, 229, 225));
         for (int c = 0; c < kColumnCount; ++c) {
             m_grid->setTextMatrix(0, c, QLatin1String(kColumns[c].header));
             m_grid->setColWidth(c, kColumns[c].width);
@@ -447,7 +403,7 @@ void FrmBrowseQueTypeWise::BuildInitialRows()
         if (!DBConnection)
             throw std::runtime_error("The database is not open.");
         if (!m_chapters.isEmpty())
-            rows = rowsOf(
+            rows = queryRows(
                 QStringLiteral("SELECT t.QuestionTypeName, l.QuestionLevelName, q.Marks, COUNT(q.QuestionID) "
                                "FROM CC_Question q INNER JOIN CC_QuestionType t ON t.QuestionTypeID = q.QuestionTypeID "
                                "INNER JOIN CC_QuestionLevel l ON l.QuestionLevelID = q.QuestionLevelID "
@@ -466,8 +422,8 @@ void FrmBrowseQueTypeWise::BuildInitialRows()
         const QSignalBlocker block(m_grid);
         int gridRow = 1;
         for (const QVariantList& r : rows) {
-            const QStringList cells = { QStringLiteral("1"), text(r.at(0)), text(r.at(1)), marksText(r.at(2)),
-                text(r.at(3)), QStringLiteral("0"), QStringLiteral("0"), QString() };
+            const QStringList cells = { QStringLiteral("1"), fieldText(r.at(0)), fieldText(r.at(1)), marksText(r.at(2)),
+                fieldText(r.at(3)), QStringLiteral("0"), QStringLiteral("0"), QString() };
             for (int c = 0; c < kColumnCount; ++c)
                 m_grid->setTextMatrix(gridRow, c, cells.at(c));
             ColorGridRow(gridRow);
@@ -495,11 +451,11 @@ void FrmBrowseQueTypeWise::FillQuestionTypeList()
         return;
     try {
         for (const QVariantList& r :
-            rowsOf(QStringLiteral("SELECT DISTINCT t.QuestionTypeID, t.QuestionTypeName FROM CC_QuestionType t "
-                                  "INNER JOIN CC_Question q ON q.QuestionTypeID = t.QuestionTypeID "
-                                  "WHERE q.ChapterID IN (%1) ORDER BY t.QuestionTypeID")
-                       .arg(m_chapters)))
-            m_cboType->addItem(text(r.at(1)), r.at(0).toLongLong());
+            queryRows(QStringLiteral("SELECT DISTINCT t.QuestionTypeID, t.QuestionTypeName FROM CC_QuestionType t "
+                                     "INNER JOIN CC_Question q ON q.QuestionTypeID = t.QuestionTypeID "
+                                     "WHERE q.ChapterID IN (%1) ORDER BY t.QuestionTypeID")
+                          .arg(m_chapters)))
+            m_cboType->addItem(fieldText(r.at(1)), r.at(0).toLongLong());
     } catch (const std::exception& e) {
         ReportError(location("FillQuestionTypeList"), e);
     }
@@ -513,12 +469,12 @@ void FrmBrowseQueTypeWise::FillLevelList(qint64 typeId)
     if (m_chapters.isEmpty() || typeId <= 0)
         return;
     for (const QVariantList& r :
-        rowsOf(QStringLiteral("SELECT DISTINCT l.QuestionLevelID, l.QuestionLevelName FROM CC_QuestionLevel l "
-                              "INNER JOIN CC_Question q ON q.QuestionLevelID = l.QuestionLevelID "
-                              "WHERE q.QuestionTypeID = ? AND q.ChapterID IN (%1) ORDER BY l.QuestionLevelID")
-                   .arg(m_chapters),
+        queryRows(QStringLiteral("SELECT DISTINCT l.QuestionLevelID, l.QuestionLevelName FROM CC_QuestionLevel l "
+                                 "INNER JOIN CC_Question q ON q.QuestionLevelID = l.QuestionLevelID "
+                                 "WHERE q.QuestionTypeID = ? AND q.ChapterID IN (%1) ORDER BY l.QuestionLevelID")
+                      .arg(m_chapters),
             { typeId }))
-        m_cboLevel->addItem(text(r.at(1)), r.at(0).toLongLong());
+        m_cboLevel->addItem(fieldText(r.at(1)), r.at(0).toLongLong());
     m_cboLevel->setCurrentIndex(-1);
 }
 
@@ -529,10 +485,10 @@ void FrmBrowseQueTypeWise::FillMarksList(qint64 typeId, qint64 levelId)
     if (m_chapters.isEmpty() || typeId <= 0 || levelId <= 0)
         return;
     for (const QVariantList& r :
-        rowsOf(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE QuestionTypeID = ? "
-                              "AND IsApproved <> 0 AND ChapterID IN (%1) AND "
-                              "QuestionLevelID = ? ORDER BY Marks")
-                   .arg(m_chapters),
+        queryRows(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE QuestionTypeID = ? "
+                                 "AND IsApproved <> 0 AND ChapterID IN (%1) AND "
+                                 "QuestionLevelID = ? ORDER BY Marks")
+                      .arg(m_chapters),
             { typeId, levelId }))
         m_cboMark->addItem(marksText(r.at(0)));
     m_cboMark->setCurrentIndex(-1);
@@ -543,17 +499,8 @@ void FrmBrowseQueTypeWise::ColorGridRow(int row)
     if (row < 1 || row >= m_grid->Rows())
         return;
     const bool solved = leadingNumber(m_grid->TextMatrix(row, ColSolve)) > 0;
-    const QColor back = solved ? kSolved : (row % 2 == 1 ? QColor(Qt::white) : kEven);
-    const QSignalBlocker block(m_grid);
-    const int keepRow = m_grid->Row(), keepCol = m_grid->Col();
     // The comment cell keeps its own colour.
-    for (int c = ColSection; c < ColComment; ++c) {
-        m_grid->setRow(row);
-        m_grid->setCol(c);
-        m_grid->setCellBackColor(back);
-    }
-    m_grid->setRow(keepRow);
-    m_grid->setCol(keepCol);
+    selection::paintRow(m_grid, row, ColSolve, selection::rowColor(row, solved));
 }
 
 void FrmBrowseQueTypeWise::emptyCells(int row, int fromColumn)
@@ -617,8 +564,7 @@ void FrmBrowseQueTypeWise::showSolvedMarks()
 
 int FrmBrowseQueTypeWise::TestDuration() const
 {
-    const double minutes = leadingNumber(m_duration[0]->text()) * 60 + leadingNumber(m_duration[1]->text());
-    return int(qBound(qint64(0), qRound64(minutes), qint64(32767)));
+    return selection::durationMinutes(m_duration[0], m_duration[1]);
 }
 
 // --- cell editing ----------------------------------------------------------------------------------------
@@ -713,7 +659,8 @@ void FrmBrowseQueTypeWise::ShowCellEditor()
             line->setText(cell);
             if (col == ColComment)
                 line->setFont(QFont(m_txtCommentFont->text()));
-            line->setCursorPosition(int(cell.size()));
+            // What is typed replaces the value shown, as in a spreadsheet.
+            line->selectAll();
         }
         editor->setGeometry(m_grid->CellRect());
         editor->show();
@@ -1035,14 +982,7 @@ void FrmBrowseQueTypeWise::txtnoofsections_Change()
 
 void FrmBrowseQueTypeWise::txtDuration_Change(int)
 {
-    QString hours = m_duration[0]->text();
-    QString minutes = m_duration[1]->text();
-    if (!selection::carryMinutes(hours, minutes))
-        return;
-    const QSignalBlocker b0(m_duration[0]);
-    const QSignalBlocker b1(m_duration[1]);
-    m_duration[0]->setText(hours);
-    m_duration[1]->setText(minutes);
+    selection::carryDurationMinutes(m_duration[0], m_duration[1]);
 }
 
 void FrmBrowseQueTypeWise::lbladdrows_Click()
@@ -1091,18 +1031,9 @@ void FrmBrowseQueTypeWise::lbldeleterows_Click()
 
 bool FrmBrowseQueTypeWise::CheckSelection()
 {
-    if (TotalSelectedQuestions() <= 0) {
-        ShowAlert(
-            QString(), -1, GetMessageText(QStringLiteral("frmQuizloom"), QStringLiteral("no_questions")), 64, AppTitle);
+    if (!selection::checkQuestionsAndDuration(
+            TotalSelectedQuestions(), m_chkSetTimeDuration, m_duration[0], m_duration[1], 64))
         return false;
-    }
-    if (!m_chkSetTimeDuration->isChecked() && leadingNumber(m_duration[0]->text()) <= 0
-        && leadingNumber(m_duration[1]->text()) <= 0) {
-        ShowAlert(QString(), -1, GetMessageText(QStringLiteral("frmQuizloom"), QStringLiteral("set_duration")), 64,
-            ActiveFormTitle);
-        m_duration[1]->setFocus();
-        return false;
-    }
     QList<selection::SelectionRow> rows;
     for (int r = 1; r < m_grid->Rows(); ++r) {
         selection::SelectionRow row;
@@ -1135,11 +1066,7 @@ void FrmBrowseQueTypeWise::lblGenerateTest_Click()
 void FrmBrowseQueTypeWise::imgClose_Click()
 {
     try {
-        const int answer = ShowAlert(QString(), -1,
-            GetMessageText(QStringLiteral("Common"), QStringLiteral("close_confirm"))
-                + QStringLiteral(" Question selection form?"),
-            52, AppTitle + QStringLiteral(": Select your questions"));
-        if (answer != 6)
+        if (!selection::confirmCloseSelection())
             return;
         Cancelled = true;
         hideCellEditors();

@@ -16,6 +16,7 @@
 #include "platform/WaitCursor.h"
 #include "selection/DurationBoxes.h"
 #include "selection/SelectionHost.h"
+#include "selection/SelectionParts.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -34,6 +35,8 @@
 using namespace modMainModule;
 using platform::tw;
 using platform::twRect;
+using selection::fieldText;
+using selection::queryRows;
 using selection::SelectionRow;
 
 namespace {
@@ -88,14 +91,6 @@ Cells cellsOf(SelectionKind kind)
     }
 }
 
-const QColor kChosen(220, 255, 220);
-const QColor kEven(229, 229, 229);
-
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 // The level and exclusion conditions every count and bound query adds.
 QString filters(const QString& levels, const QString& excluded)
 {
@@ -114,20 +109,6 @@ QString safeIds(const QString& ids)
     return db::isIdList(t) ? t : QString();
 }
 
-QList<QVariantList> rowsOf(const QString& sql, const QVariantList& params = {})
-{
-    QList<QVariantList> out;
-    db::Statement st(*DBConnection, sql);
-    st.bindAll(params);
-    while (st.step()) {
-        QVariantList r;
-        for (int i = 0; i < st.columnCount(); ++i)
-            r << st.value(i);
-        out << r;
-    }
-    return out;
-}
-
 struct TypeName
 {
     QString id, name;
@@ -138,26 +119,26 @@ struct TypeName
 void typesAndMarks(const QString& chapters, const QString& f, QList<TypeName>& types, QStringList& marks)
 {
     for (const QVariantList& r :
-        rowsOf(QStringLiteral("SELECT DISTINCT CC_Question.QuestionTypeID, CC_QuestionType.QuestionTypeName FROM "
-                              "CC_QuestionType INNER JOIN CC_Question ON CC_QuestionType.QuestionTypeID = "
-                              "CC_Question.QuestionTypeID WHERE CC_Question.ChapterID IN (")
+        queryRows(QStringLiteral("SELECT DISTINCT CC_Question.QuestionTypeID, CC_QuestionType.QuestionTypeName FROM "
+                                 "CC_QuestionType INNER JOIN CC_Question ON CC_QuestionType.QuestionTypeID = "
+                                 "CC_Question.QuestionTypeID WHERE CC_Question.ChapterID IN (")
             + chapters + QLatin1Char(')') + f + QStringLiteral(" ORDER BY CC_Question.QuestionTypeID")))
-        types << TypeName { text(r.at(0)), text(r.at(1)) };
-    for (const QVariantList& r : rowsOf(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE ChapterID IN (")
+        types << TypeName { fieldText(r.at(0)), fieldText(r.at(1)) };
+    for (const QVariantList& r : queryRows(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE ChapterID IN (")
              + chapters + QLatin1Char(')') + f + QStringLiteral(" AND Marks IS NOT NULL ORDER BY Marks")))
-        marks << text(r.at(0));
+        marks << fieldText(r.at(0));
 }
 
 // Approved questions per (type, marks) of the questions the condition selects.
 QHash<QString, qint64> countsBy(const QString& where, const QVariantList& params, const QString& f)
 {
     QHash<QString, qint64> out;
-    for (const QVariantList& r : rowsOf(QStringLiteral("SELECT QuestionTypeID, Marks, COUNT(QuestionID) FROM "
-                                                       "CC_Question WHERE ")
+    for (const QVariantList& r : queryRows(QStringLiteral("SELECT QuestionTypeID, Marks, COUNT(QuestionID) FROM "
+                                                          "CC_Question WHERE ")
                  + where + QStringLiteral(" AND IsApproved <> 0") + f
                  + QStringLiteral(" GROUP BY QuestionTypeID, Marks"),
              params))
-        out.insert(text(r.at(0)) + QLatin1Char('|') + text(r.at(1)), r.at(2).toLongLong());
+        out.insert(fieldText(r.at(0)) + QLatin1Char('|') + fieldText(r.at(1)), r.at(2).toLongLong());
     return out;
 }
 
@@ -216,7 +197,6 @@ SelectionDialog::SelectionDialog(SelectionKind kind, QWidget* parent)
     m_lblTotals->clear();
     Cancelled = false;
     m_lblQuestionsValue->setText(QStringLiteral("0"));
-    m_imgClose->setToolTip(QStringLiteral("Close this question selection form."));
     ResetLevelAndExcludeQuestion();
     DefineGrid();
 }
@@ -238,19 +218,8 @@ void SelectionDialog::buildWindow()
     if (m_kind == SelectionKind::SubjectWise)
         m_lblFormCaption->setFont(QFont(QStringLiteral("Verdana"), 9, QFont::Bold));
 
-    m_imgClose = new platform::ClickableImage(this);
-    m_imgClose->setObjectName(QStringLiteral("imgClose"));
-    m_imgClose->setPicture(CloseImagePath);
-    m_imgClose->setGeometry(width() - 30, 6, 20, 20);
+    m_imgClose = selection::makeClosePicture(this);
     connect(m_imgClose, &platform::ClickableImage::clicked, this, &SelectionDialog::imgClose_Click);
-    connect(m_imgClose, &platform::ClickableImage::entered, this, [this] {
-        m_imgClose->setPicture(CloseOverImagePath);
-        HoveredButtonName = QStringLiteral("imgClose");
-    });
-    connect(m_imgClose, &platform::ClickableImage::left, this, [this] {
-        m_imgClose->setPicture(CloseImagePath);
-        HoveredButtonName.clear();
-    });
 
     m_fraExcludeTests = new QFrame(this);
     m_fraExcludeTests->setObjectName(QStringLiteral("fraExcludeTests"));
@@ -415,9 +384,7 @@ void SelectionDialog::buildWindow()
 
 void SelectionDialog::setConfirmCaption(const QString& caption)
 {
-    m_lblGenerateTest->setPixmap(chrome::ownButtonPicture(caption, m_lblGenerateTest->size(), false));
-    m_lblGenerateTest->setAccessibleName(caption);
-    m_lblGenerateTest->setProperty("caption", caption);
+    selection::setButtonCaption(m_lblGenerateTest, caption);
 }
 
 void SelectionDialog::setFormName(const QString& caption)
@@ -453,17 +420,8 @@ void SelectionDialog::DefineGrid()
     try {
         platform::WaitCursor wait;
         const QList<Column>& cols = columnsOf(m_kind);
-        m_grid->Clear();
-        m_grid->setRows(2);
-        m_grid->setFixedRows(1);
+        selection::resetSelectionGrid(m_grid);
         m_grid->setCols(int(cols.size()));
-        m_grid->setRowHeightMin(350);
-        m_grid->setSelectionMode(FlexGrid::flexSelectionFree);
-        m_grid->setAllowUserResizing(FlexGrid::flexResizeNone);
-        m_grid->setBackColorSel(QColor(18, 144, 233));
-        m_grid->setBackColor(QColor(252, 252, 252));
-        m_grid->setBackColorFixed(QColor(228, 228, 228));
-        m_grid->setGridColor(QColor(228, 229, 225));
         for (int c = 0; c < cols.size(); ++c) {
             m_grid->setTextMatrix(0, c, QLatin1String(cols.at(c).header));
             m_grid->setColWidth(c, cols.at(c).width);
@@ -499,18 +457,9 @@ void SelectionDialog::ColorGridRow(int row)
     if (row < 1 || row >= m_grid->Rows())
         return;
     const bool chosen = selection::leadingNumber(m_grid->TextMatrix(row, countColumn())) > 0;
-    const QColor back = chosen ? kChosen : (row % 2 == 1 ? QColor(Qt::white) : kEven);
     // The topic-wise grid colours its count cell too; only its hidden chapter column is left out.
     const int last = m_kind == SelectionKind::TopicWise ? countColumn() : countColumn() - 1;
-    const int keepRow = m_grid->Row(), keepCol = m_grid->Col();
-    const QSignalBlocker block(m_grid);
-    for (int c = 0; c <= last; ++c) {
-        m_grid->setRow(row);
-        m_grid->setCol(c);
-        m_grid->setCellBackColor(back);
-    }
-    m_grid->setRow(keepRow);
-    m_grid->setCol(keepCol);
+    selection::paintRow(m_grid, row, last, selection::rowColor(row, chosen));
 }
 
 void SelectionDialog::setCountCell(int row, const QString& value)
@@ -554,9 +503,9 @@ QString SelectionDialog::exclusionSubjects() const
                 if (!subjects.contains(s.trimmed()))
                     subjects << s.trimmed();
         } else {
-            for (const QVariantList& r : rowsOf(sql))
-                if (!subjects.contains(text(r.at(0))))
-                    subjects << text(r.at(0));
+            for (const QVariantList& r : queryRows(sql))
+                if (!subjects.contains(fieldText(r.at(0))))
+                    subjects << fieldText(r.at(0));
         }
     }
     subjects.removeAll(QString());
@@ -587,11 +536,11 @@ QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadChapterRows(const Q
 {
     const QString f = filters(levels, excluded);
     const QList<QVariantList> chapters
-        = rowsOf(QStringLiteral("SELECT ChapterID, ChapterNumber, ChapterName FROM CC_Chapter WHERE ChapterID IN (")
+        = queryRows(QStringLiteral("SELECT ChapterID, ChapterNumber, ChapterName FROM CC_Chapter WHERE ChapterID IN (")
             + safeIds(m_offered) + QStringLiteral(") ORDER BY ChapterID"));
     QStringList ids;
     for (const QVariantList& ch : chapters)
-        ids << text(ch.at(0));
+        ids << fieldText(ch.at(0));
     QList<TypeName> types;
     QStringList marks;
     typesAndMarks(ids.join(QLatin1Char(',')), f, types, marks);
@@ -608,12 +557,12 @@ QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadChapterRows(const Q
                     continue;
                 AvailabilityRow a;
                 a.row.section = QStringLiteral("1");
-                a.row.id = a.row.chapterId = text(ch.at(0));
-                a.row.number = text(ch.at(1));
+                a.row.id = a.row.chapterId = fieldText(ch.at(0));
+                a.row.number = fieldText(ch.at(1));
                 a.row.typeId = t.id;
                 a.row.marks = m;
                 a.row.available = QString::number(n);
-                a.chapterName = text(ch.at(2));
+                a.chapterName = fieldText(ch.at(2));
                 a.typeName = t.name;
                 rows << a;
             }
@@ -624,32 +573,32 @@ QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadChapterRows(const Q
 QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadTopicRows(const QString& levels, const QString& excluded)
 {
     const QString f = filters(levels, excluded);
-    const QList<QVariantList> topics
-        = rowsOf(QStringLiteral(
-                     "SELECT CC_Topic.TopicID, CC_Chapter.ChapterID, CC_Chapter.ChapterNumber, CC_Chapter.ChapterName, "
-                     "CC_Topic.TopicNo, CC_Topic.TopicName FROM CC_Chapter INNER JOIN CC_Topic ON "
-                     "CC_Chapter.ChapterID = CC_Topic.ChapterID WHERE CC_Topic.TopicID IN (")
-            + safeIds(m_offered) + QStringLiteral(") ORDER BY CC_Topic.TopicID"));
+    const QList<QVariantList> topics = queryRows(
+        QStringLiteral(
+            "SELECT CC_Topic.TopicID, CC_Chapter.ChapterID, CC_Chapter.ChapterNumber, CC_Chapter.ChapterName, "
+            "CC_Topic.TopicNo, CC_Topic.TopicName FROM CC_Chapter INNER JOIN CC_Topic ON "
+            "CC_Chapter.ChapterID = CC_Topic.ChapterID WHERE CC_Topic.TopicID IN (")
+        + safeIds(m_offered) + QStringLiteral(") ORDER BY CC_Topic.TopicID"));
     QStringList topicIds, chapterIds;
     for (const QVariantList& t : topics) {
-        topicIds << text(t.at(0));
-        chapterIds << text(t.at(1));
+        topicIds << fieldText(t.at(0));
+        chapterIds << fieldText(t.at(1));
     }
     QList<TypeName> types;
     QStringList marks;
     // The bounds come from the questions of the offered topics.
     for (const QVariantList& r :
-        rowsOf(QStringLiteral("SELECT DISTINCT CC_Question.QuestionTypeID, CC_QuestionType.QuestionTypeName FROM "
-                              "CC_QuestionType INNER JOIN CC_Question ON CC_QuestionType.QuestionTypeID = "
-                              "CC_Question.QuestionTypeID WHERE CC_Question.TopicID IN (")
+        queryRows(QStringLiteral("SELECT DISTINCT CC_Question.QuestionTypeID, CC_QuestionType.QuestionTypeName FROM "
+                                 "CC_QuestionType INNER JOIN CC_Question ON CC_QuestionType.QuestionTypeID = "
+                                 "CC_Question.QuestionTypeID WHERE CC_Question.TopicID IN (")
             + topicIds.join(QLatin1Char(',')) + QLatin1Char(')') + f
             + QStringLiteral(" ORDER BY CC_Question.QuestionTypeID")))
-        types << TypeName { text(r.at(0)), text(r.at(1)) };
-    for (const QVariantList& r : rowsOf(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE TopicID IN (")
+        types << TypeName { fieldText(r.at(0)), fieldText(r.at(1)) };
+    for (const QVariantList& r : queryRows(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE TopicID IN (")
              + topicIds.join(QLatin1Char(',')) + QStringLiteral(") AND ChapterID IN (")
              + chapterIds.join(QLatin1Char(',')) + QLatin1Char(')') + f
              + QStringLiteral(" AND Marks IS NOT NULL ORDER BY Marks")))
-        marks << text(r.at(0));
+        marks << fieldText(r.at(0));
 
     QList<AvailabilityRow> rows;
     if (types.isEmpty() || marks.isEmpty())
@@ -663,15 +612,15 @@ QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadTopicRows(const QSt
                 if (n <= 0)
                     continue;
                 AvailabilityRow a;
-                a.row.id = text(t.at(0));
-                a.row.chapterId = text(t.at(1));
-                a.row.number = text(t.at(2));
+                a.row.id = fieldText(t.at(0));
+                a.row.chapterId = fieldText(t.at(1));
+                a.row.number = fieldText(t.at(2));
                 a.row.typeId = type.id;
                 a.row.marks = m;
                 a.row.available = QString::number(n);
-                a.chapterName = text(t.at(3));
-                a.topicNumber = text(t.at(4));
-                a.topicName = text(t.at(5));
+                a.chapterName = fieldText(t.at(3));
+                a.topicNumber = fieldText(t.at(4));
+                a.topicName = fieldText(t.at(5));
                 a.typeName = type.name;
                 rows << a;
             }
@@ -683,9 +632,9 @@ QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadSubjectRows(const Q
 {
     const QString f = filters(levels, excluded);
     QStringList chapterIds;
-    for (const QVariantList& r : rowsOf(QStringLiteral("SELECT ChapterID FROM CC_Chapter WHERE SubjectID IN (")
+    for (const QVariantList& r : queryRows(QStringLiteral("SELECT ChapterID FROM CC_Chapter WHERE SubjectID IN (")
              + safeIds(m_offered) + QStringLiteral(") ORDER BY ChapterID")))
-        chapterIds << text(r.at(0));
+        chapterIds << fieldText(r.at(0));
     QList<TypeName> types;
     QStringList marks;
     typesAndMarks(chapterIds.join(QLatin1Char(',')), f, types, marks);
@@ -698,29 +647,29 @@ QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadSubjectRows(const Q
         typeNames.insert(t.id, t.name);
     // By question type first, then subject and mark value.
     for (const TypeName& t : types) {
-        const QList<QVariantList> found
-            = rowsOf(QStringLiteral(
-                         "SELECT CC_Subject.SubjectID, CC_Subject.SubjectName, COUNT(CC_Question.QuestionID), "
-                         "CC_Question.Marks FROM CC_Subject INNER JOIN CC_Chapter ON CC_Subject.SubjectID = "
-                         "CC_Chapter.SubjectID INNER JOIN CC_Question ON CC_Chapter.ChapterID = CC_Question.ChapterID "
-                         "WHERE CC_Chapter.ChapterID IN (")
-                    + chapterIds.join(QLatin1Char(','))
-                    + QStringLiteral(") AND CC_Question.QuestionTypeID = ? AND "
-                                     "CC_Question.IsApproved <> 0 AND CC_Question.Marks IS NOT NULL")
-                    + f
-                    + QStringLiteral(" GROUP BY CC_Subject.SubjectID, CC_Subject.SubjectName, CC_Question.Marks "
-                                     "ORDER BY CC_Subject.SubjectID, CC_Question.Marks"),
-                { t.id });
+        const QList<QVariantList> found = queryRows(
+            QStringLiteral(
+                "SELECT CC_Subject.SubjectID, CC_Subject.SubjectName, COUNT(CC_Question.QuestionID), "
+                "CC_Question.Marks FROM CC_Subject INNER JOIN CC_Chapter ON CC_Subject.SubjectID = "
+                "CC_Chapter.SubjectID INNER JOIN CC_Question ON CC_Chapter.ChapterID = CC_Question.ChapterID "
+                "WHERE CC_Chapter.ChapterID IN (")
+                + chapterIds.join(QLatin1Char(','))
+                + QStringLiteral(") AND CC_Question.QuestionTypeID = ? AND "
+                                 "CC_Question.IsApproved <> 0 AND CC_Question.Marks IS NOT NULL")
+                + f
+                + QStringLiteral(" GROUP BY CC_Subject.SubjectID, CC_Subject.SubjectName, CC_Question.Marks "
+                                 "ORDER BY CC_Subject.SubjectID, CC_Question.Marks"),
+            { t.id });
         for (const QVariantList& r : found) {
             if (r.at(2).toLongLong() <= 0)
                 continue;
             AvailabilityRow a;
-            a.row.id = text(r.at(0));
-            a.row.number = text(r.at(0));
+            a.row.id = fieldText(r.at(0));
+            a.row.number = fieldText(r.at(0));
             a.row.typeId = t.id;
-            a.row.marks = text(r.at(3));
-            a.row.available = text(r.at(2));
-            a.subjectName = text(r.at(1));
+            a.row.marks = fieldText(r.at(3));
+            a.row.available = fieldText(r.at(2));
+            a.subjectName = fieldText(r.at(1));
             a.typeName = t.name;
             rows << a;
         }
@@ -994,7 +943,7 @@ void SelectionDialog::txtnoofsections_Change()
 
 void SelectionDialog::txtDuration_Change(int)
 {
-    selection::carryDurationBoxes(m_duration[0], m_duration[1]);
+    selection::carryDurationMinutes(m_duration[0], m_duration[1]);
 }
 
 void SelectionDialog::ChkSetTimeDuration_Click()
@@ -1148,18 +1097,9 @@ void SelectionDialog::cbosection_LostFocus()
 
 bool SelectionDialog::CheckSelection()
 {
-    if (TotalSelectedQuestions() <= 0) {
-        ShowAlert(
-            QString(), -1, GetMessageText(QStringLiteral("frmQuizloom"), QStringLiteral("no_questions")), 64, AppTitle);
+    if (!selection::checkQuestionsAndDuration(
+            TotalSelectedQuestions(), m_chkSetTimeDuration, m_duration[0], m_duration[1], 0))
         return false;
-    }
-    if (!m_chkSetTimeDuration->isChecked() && selection::leadingNumber(m_duration[0]->text()) <= 0
-        && selection::leadingNumber(m_duration[1]->text()) <= 0) {
-        ShowAlert(QString(), -1, GetMessageText(QStringLiteral("frmQuizloom"), QStringLiteral("set_duration")), 0,
-            ActiveFormTitle);
-        m_duration[1]->setFocus();
-        return false;
-    }
     if (m_kind == SelectionKind::ChapterWise) {
         const QStringList missing = selection::missingSections(gridRows());
         if (!missing.isEmpty()) {
@@ -1189,11 +1129,7 @@ void SelectionDialog::lblGenerateTest_Click()
 void SelectionDialog::imgClose_Click()
 {
     try {
-        const int answer = ShowAlert(QString(), -1,
-            GetMessageText(QStringLiteral("Common"), QStringLiteral("close_confirm"))
-                + QStringLiteral(" Question selection form?"),
-            52, AppTitle + QStringLiteral(": Select your questions"));
-        if (answer != 6)
+        if (!selection::confirmCloseSelection())
             return;
         selection::SelectionHost* host
             = SelectionHostIsTestBuilder ? selection::builderHost() : selection::templateHost();

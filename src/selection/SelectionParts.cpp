@@ -1,0 +1,145 @@
+#include "selection/SelectionParts.h"
+
+#include "core/Alert.h"
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/Texts.h"
+#include "core/WindowChrome.h"
+#include "platform/ClickableImage.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "selection/SelectionStrings.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+using namespace modMainModule;
+
+namespace selection {
+
+QString fieldText(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QList<QVariantList> queryRows(const QString& sql, const QVariantList& params)
+{
+    QList<QVariantList> out;
+    db::Statement st(*DBConnection, sql);
+    st.bindAll(params);
+    while (st.step()) {
+        QVariantList r;
+        for (int i = 0; i < st.columnCount(); ++i)
+            r << st.value(i);
+        out << r;
+    }
+    return out;
+}
+
+platform::ClickableImage* makeClosePicture(QWidget* dialog)
+{
+    auto* close = new platform::ClickableImage(dialog);
+    close->setObjectName(QStringLiteral("imgClose"));
+    close->setPicture(CloseImagePath);
+    close->setGeometry(dialog->width() - 30, 6, 20, 20);
+    close->setToolTip(QStringLiteral("Close this question selection form."));
+    QObject::connect(close, &platform::ClickableImage::entered, close, [close] {
+        close->setPicture(CloseOverImagePath);
+        HoveredButtonName = QStringLiteral("imgClose");
+    });
+    QObject::connect(close, &platform::ClickableImage::left, close, [close] {
+        close->setPicture(CloseImagePath);
+        HoveredButtonName.clear();
+    });
+    return close;
+}
+
+void setButtonCaption(platform::ClickableImage* button, const QString& caption)
+{
+    button->setPixmap(chrome::ownButtonPicture(caption, button->size(), false));
+    button->setAccessibleName(caption.trimmed());
+    button->setProperty("caption", caption);
+}
+
+void resetSelectionGrid(FlexGrid* grid)
+{
+    grid->Clear();
+    grid->setRows(2);
+    grid->setFixedRows(1);
+    grid->setRowHeightMin(350);
+    grid->setSelectionMode(FlexGrid::flexSelectionFree);
+    grid->setAllowUserResizing(FlexGrid::flexResizeNone);
+    grid->setBackColorSel(QColor(18, 144, 233));
+    grid->setBackColor(QColor(252, 252, 252));
+    grid->setBackColorFixed(QColor(228, 228, 228));
+    grid->setGridColor(QColor(228, 229, 225));
+}
+
+void paintRow(FlexGrid* grid, int row, int lastColumn, const QColor& color)
+{
+    if (row < 1 || row >= grid->Rows())
+        return;
+    const QSignalBlocker block(grid);
+    const int keepRow = grid->Row(), keepCol = grid->Col();
+    for (int c = 0; c <= lastColumn; ++c) {
+        grid->setRow(row);
+        grid->setCol(c);
+        grid->setCellBackColor(color);
+    }
+    grid->setRow(keepRow);
+    grid->setCol(keepCol);
+}
+
+QColor rowColor(int row, bool counted)
+{
+    if (counted)
+        return QColor(220, 255, 220);
+    return row % 2 == 1 ? QColor(Qt::white) : QColor(229, 229, 229);
+}
+
+void carryDurationMinutes(QLineEdit* hours, QLineEdit* minutes)
+{
+    QString h = hours->text();
+    QString m = minutes->text();
+    if (!carryMinutes(h, m))
+        return;
+    const QSignalBlocker b0(hours);
+    const QSignalBlocker b1(minutes);
+    hours->setText(h);
+    minutes->setText(m);
+}
+
+int durationMinutes(const QLineEdit* hours, const QLineEdit* minutes)
+{
+    const double total = leadingNumber(hours->text()) * 60 + leadingNumber(minutes->text());
+    return int(qBound(qint64(0), qRound64(total), qint64(32767)));
+}
+
+bool checkQuestionsAndDuration(
+    int totalQuestions, const QCheckBox* fromQuestions, QLineEdit* hours, QLineEdit* minutes, int durationStyle)
+{
+    if (totalQuestions <= 0) {
+        ShowAlert(
+            QString(), -1, GetMessageText(QStringLiteral("frmQuizloom"), QStringLiteral("no_questions")), 64, AppTitle);
+        return false;
+    }
+    if (!fromQuestions->isChecked() && leadingNumber(hours->text()) <= 0 && leadingNumber(minutes->text()) <= 0) {
+        ShowAlert(QString(), -1, GetMessageText(QStringLiteral("frmQuizloom"), QStringLiteral("set_duration")),
+            durationStyle, ActiveFormTitle);
+        minutes->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool confirmCloseSelection()
+{
+    return ShowAlert(QString(), -1,
+               GetMessageText(QStringLiteral("Common"), QStringLiteral("close_confirm"))
+                   + QStringLiteral(" Question selection form?"),
+               52, AppTitle + QStringLiteral(": Select your questions"))
+        == 6;
+}
+
+} // namespace selection

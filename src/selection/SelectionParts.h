@@ -1,0 +1,52 @@
+#pragma once
+
+// Pieces the selection dialogs share: their query reader, the close picture and the confirm
+// button, the grid's look and row colours, the duration boxes and the checks and question that
+// every dialog asks the same way.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class FlexGrid;
+class QCheckBox;
+class QColor;
+class QLineEdit;
+class QWidget;
+
+namespace platform {
+class ClickableImage;
+}
+
+namespace selection {
+
+// A null value reads as "".
+QString fieldText(const QVariant& v);
+// Every row of a query on the shared connection, its columns in order.
+QList<QVariantList> queryRows(const QString& sql, const QVariantList& params = {});
+
+// The close picture at the top right of a dialog, with its roll-over picture and tooltip.
+platform::ClickableImage* makeClosePicture(QWidget* dialog);
+// A button picture that carries its caption.
+void setButtonCaption(platform::ClickableImage* button, const QString& caption);
+
+// A selection grid emptied to its header and one data row, with the dialogs' sizes and colours.
+void resetSelectionGrid(FlexGrid* grid);
+// Paints the cells of columns 0 to lastColumn of a row, the current cell kept.
+void paintRow(FlexGrid* grid, int row, int lastColumn, const QColor& color);
+// The colour of a data row: light green when it counts, else white and grey in turn.
+QColor rowColor(int row, bool counted);
+
+// Minutes above 59 move into whole hours (the boxes' own change handlers are not run again).
+void carryDurationMinutes(QLineEdit* hours, QLineEdit* minutes);
+// Hours times 60 plus minutes, as a 16-bit whole number.
+int durationMinutes(const QLineEdit* hours, const QLineEdit* minutes);
+
+// The checks of a confirm: some questions, and a duration unless it comes from the questions;
+// false after the message (the duration's shown with the given icon style).
+bool checkQuestionsAndDuration(
+    int totalQuestions, const QCheckBox* fromQuestions, QLineEdit* hours, QLineEdit* minutes, int durationStyle);
+// Asks whether to close the dialog; true on Yes.
+bool confirmCloseSelection();
+
+} // namespace selection
