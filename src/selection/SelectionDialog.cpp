@@ -214,9 +214,13 @@ void SelectionDialog::buildWindow()
     setFont(QFont(QStringLiteral("Verdana"), 8));
     chrome::setSkinBackground(this, SkinImagePath + QStringLiteral("background.jpg"));
 
-    m_lblFormCaption = chrome::makeCaption(this, QStringLiteral("Select Questions"), QRect(10, 6, 600, 20));
+    m_lblFormCaption = chrome::makeCaption(this, QStringLiteral("Select Questions"), QRect(0, 0, width(), 32));
     if (m_kind == SelectionKind::SubjectWise)
         m_lblFormCaption->setFont(QFont(QStringLiteral("Verdana"), 9, QFont::Bold));
+    // The skin behind the dialog is light all over: the white caption needs a title band of its own.
+    m_lblFormCaption->setStyleSheet(
+        QStringLiteral("color: white; padding-left: 10px; border-bottom: 2px solid #f0a030; "
+                       "background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #2d5f94, stop: 1 #13365c);"));
 
     m_imgClose = selection::makeClosePicture(this);
     connect(m_imgClose, &platform::ClickableImage::clicked, this, &SelectionDialog::imgClose_Click);

@@ -350,6 +350,7 @@ void frmTemplate::grid_DblClick()
         return;
     isEdit = true;
     m_cmbTemplateName->hide();
+    m_lblTempName->hide();
     showEntryFace();
     m_txtTemplateName->setFocus();
 }

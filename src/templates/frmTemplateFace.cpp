@@ -212,6 +212,7 @@ void frmTemplate::buildMarkPanel(QWidget* entry)
     m_lblTotal[2]->setProperty("tag", 0.0);
     auto* legend = label(
         p, "Text11", QStringLiteral("A:Available Questions  \nT:Total Questions selected\n"), QRect(6, 202, 290, 26));
+    legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     legend->setStyleSheet(QStringLiteral("font-size: 7pt;"));
     auto* note = label(p, "lblmsgmarkwise",
         QStringLiteral("NOTE :Please note that Comprehension type questions cannot be added while creating Mark Wise "

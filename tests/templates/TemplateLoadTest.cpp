@@ -4,6 +4,7 @@
 #include "TemplateEntryFixture.h"
 
 #include "platform/FlexGrid.h"
+#include "shell/controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -532,4 +533,27 @@ TEST_F(TemplateLoad, AQuestionTypeWiseTemplateIsNeverRewritten)
     w->lblSave_Click();
     EXPECT_EQ(row(1).type, QStringLiteral("6"));
     EXPECT_EQ(row(1).parameter, parameter);
+}
+
+// The entry face shows its own Save and List View only, and the mark-wise note has room for its text.
+TEST_F(TemplateLoad, TheEntryFaceShowsNothingBehindIt)
+{
+    store(1, QStringLiteral("unit"), 2, QStringLiteral("chId=1;lvlid=1;noq=5;0"));
+    frmTemplate* w = open();
+    edit(w, 1);
+    ASSERT_TRUE(w->frAddUpdateView()->isVisibleTo(w));
+    EXPECT_FALSE(w->pageBar()->isVisibleTo(w));
+
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->grid()->setRow(1);
+    w->grid()->setRowSel(1);
+    w->grid_DblClick();
+    EXPECT_FALSE(w->pageBar()->isVisibleTo(w));
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("lblTempName"))->isVisibleTo(w));
+
+    setPosition(w, 3);
+    auto* note = w->findChild<QLabel*>(QStringLiteral("lblmsgmarkwise"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisibleTo(w));
+    EXPECT_LE(note->heightForWidth(note->width()), note->height());
 }
