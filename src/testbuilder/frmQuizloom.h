@@ -87,6 +87,8 @@ public:
     // --- commands on a test (each in its own file: Generate, Preview, Export, Edit Test) ---------------
     void lblGenerate_Click();
     void lblPreview_Click();
+    // The test on the entry face as a paper in the preview window.
+    void CustomTestPreview();
     void lblExport_Click();
     void lblEditTest_Click();
 
