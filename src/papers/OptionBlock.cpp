@@ -124,33 +124,26 @@ const OneLineForms kOneLinePlainPassage = {
     { R"(<td ><b>({L})</b></td><td>{T}</td>)",
         R"(<TD margin=0 valign=middle ><b>({L})</b></td><TD valign=middle ><p style="vertical-align:middle">{T}</td>)" },
 };
-const OneLineForms kOneLineMarkwise = {
-    { R"(<table><TR><TD margin=0 valign=middle><b>({L})</b></td><td> {T}</td>)",
-        R"(<table><TR><TD margin=0 valign=middle><b>({L})</td></b><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)" },
-    { R"(<td><b>({L})</b></td><td>{T}</td>)",
-        R"(<TD margin=0 valign=middle><b>({L})</b></td><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)" },
-};
-const OneLineForms kOneLineMarkwisePassage = {
-    { R"(<table><TR><TD margin=0 valign=middle><b>({L})</b></td><td>{T}</td>)",
-        R"(<table><TR><TD margin=0 valign=middle><b>({L})</b></td><TD valign=middle><p style="vertical-align:middle">{T}</td>)" },
-    { R"(<td><b>({L})</b></td><td>{T}</td>)",
-        R"(<TD margin=0 valign=middle><b>({L})</b></td><TD valign=middle><p style="vertical-align:middle">{T}</td>)" },
-};
-
-const OneLineForms& oneLineForms(bool twoColumns, bool passage, PaperKind kind)
+const OneLineForms& oneLineForms(bool twoColumns, bool passage)
 {
-    if (kind == PaperKind::Markwise)
-        return passage ? kOneLineMarkwisePassage : kOneLineMarkwise;
     if (twoColumns)
         return passage ? kOneLineTwoColumnsPassage : kOneLineTwoColumns;
     return passage ? kOneLinePlainPassage : kOneLinePlain;
 }
 
+// The mark-wise paper writes the plain page's cells without the stray spaces inside their tags.
+QString tightened(QString format)
+{
+    return format.replace(QStringLiteral(" >"), QStringLiteral(">"))
+        .replace(QStringLiteral("<TR> <TD"), QStringLiteral("<TR><TD"));
+}
+
 QString oneLine(const Option& o, bool first, bool twoColumns, bool passage, PaperKind kind)
 {
-    const OneLineForms& forms = oneLineForms(twoColumns, passage, kind);
-    const char* format = first ? forms.first[o.picture()] : forms.later[o.picture()];
-    return fill(QString::fromUtf8(format), o.label, o.text);
+    const bool markwise = kind == PaperKind::Markwise;
+    const OneLineForms& forms = oneLineForms(twoColumns && !markwise, passage);
+    const QString format = QString::fromUtf8(first ? forms.first[o.picture()] : forms.later[o.picture()]);
+    return fill(markwise ? tightened(format) : format, o.label, o.text);
 }
 
 // A wide option alone in its table, as the first or the second of a pair.
@@ -323,7 +316,7 @@ OptionBlockResult BuildOptionBlock(const OptionQuestion& question, const PaperLa
             const QString text = CleanOptionText(row.answerText);
             // A row with nothing to show is no option: it takes no label, and it has no label or
             // text of its own to give the key or the correct rows.
-            if (text.isEmpty() || modHTML::IsBlankText(text))
+            if (text.isEmpty())
                 continue;
             Option o;
             o.label = OptionLabel(options, k);

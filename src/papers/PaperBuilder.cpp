@@ -22,17 +22,6 @@ namespace papers {
 
 namespace {
 
-// The tables a test's questions are read through: a question belongs to a subject of the test by
-// its chapter.
-const QString kSubjectJoin
-    = QStringLiteral(" FROM T_CustomTestQues"
-                     " INNER JOIN T_CustomTest ON T_CustomTest.CustomTestID = T_CustomTestQues.CustomTestID"
-                     " INNER JOIN T_CustomTestSubject ON T_CustomTestSubject.CustomTestID = T_CustomTest.CustomTestID"
-                     " INNER JOIN CC_Question ON CC_Question.QuestionID = T_CustomTestQues.QuestionID"
-                     " INNER JOIN CC_Chapter ON CC_Chapter.ChapterID = CC_Question.ChapterID"
-                     " INNER JOIN CC_Subject ON CC_Subject.SubjectID = T_CustomTestSubject.SubjectID"
-                     "   AND CC_Subject.SubjectID = CC_Chapter.SubjectID");
-
 QString textOf(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -68,15 +57,6 @@ QStringList ids(const QString& sql, const QVariantList& params)
 QStringList splitList(const QString& list)
 {
     return list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
-}
-
-// The objective types, then the subjective ones, of a set of questions.
-QStringList typeListOf(const QString& questionIds)
-{
-    modMainModule::GetQuestionTypeLists(questionIds);
-    QString list = modMainModule::ObjectiveTypeIDList + modMainModule::SubjectiveTypeIDList;
-    list.chop(1);
-    return splitList(list);
 }
 
 bool isPassageAnswerType(int answerType)
@@ -232,19 +212,9 @@ private:
     // The subject's questions, in the current section when there is one, of one chapter when given.
     QStringList subjectQuestions(const QString& chapterId)
     {
-        QString sql = QStringLiteral("SELECT CC_Question.QuestionID") + kSubjectJoin
-            + QStringLiteral(" WHERE T_CustomTestQues.CustomTestID = ? AND T_CustomTestSubject.SubjectID = ?");
-        QVariantList params { m_testId, m_subjectId };
-        if (!m_section.isEmpty() || sectioned()) {
-            sql += QStringLiteral(" AND IFNULL(T_CustomTestQues.SectionName, '') = ?");
-            params << m_section;
-        }
-        if (!chapterId.isEmpty()) {
-            sql += QStringLiteral(" AND CC_Question.ChapterID = ?");
-            params << chapterId.toLongLong();
-        }
-        sql += QStringLiteral(" ORDER BY T_CustomTestQues.ID");
-        return ids(sql, params);
+        const bool bySection = !m_section.isEmpty() || sectioned();
+        return modMainModule::GetSubjectQuestionIDs(
+            m_testId, m_subjectId, bySection ? std::optional(m_section) : std::nullopt, chapterId.toLongLong());
     }
 
     bool sectioned() const { return !markwise() && typeWise() && m_o.chkshowsection != 0; }
@@ -252,14 +222,14 @@ private:
     void buildSet(const QStringList& set)
     {
         const QString list = set.join(QLatin1Char(','));
-        const QStringList types = typeListOf(list);
+        const QStringList types = modMainModule::QuestionTypeOrder(list);
         if (m_o.chkGroupByChapters) {
             for (const QString& chapter : splitList(modMainModule::GetChaptersOfQuestions(list))) {
                 const QStringList chapterSet = subjectQuestions(chapter);
                 if (chapterSet.isEmpty())
                     continue;
                 const QString chapterList = chapterSet.join(QLatin1Char(','));
-                const QStringList chapterTypes = typeListOf(chapterList);
+                const QStringList chapterTypes = modMainModule::QuestionTypeOrder(chapterList);
                 m_out.paperHtml += m_outer + ChapterBlock();
                 m_outer.clear();
                 buildList(chapterList, chapterTypes);

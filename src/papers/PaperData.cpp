@@ -68,6 +68,14 @@ QString joinColumn(const QString& sql, const QVariantList& params)
 
 } // namespace
 
+QStringList QuestionTypeOrder(const QString& questionIds)
+{
+    GetQuestionTypeLists(questionIds);
+    QString list = ObjectiveTypeIDList + SubjectiveTypeIDList;
+    list.chop(1);
+    return list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
+}
+
 bool IsObjectiveType(qint64 questionTypeId, qint64 baseTypeId)
 {
     const auto objective = [](qint64 id) { return id == 1 || id == 2 || id == 4 || (id >= 11 && id <= 14); };
@@ -127,6 +135,32 @@ QString GetSubjectsOfCustomTest(qint64 customTestId)
     return joinColumn(QStringLiteral("select distinct SubjectID from T_CustomTestSubject where CustomTestID = ? "
                                      "and SubjectID is not null order by SubjectID"),
         { customTestId });
+}
+
+QStringList GetSubjectQuestionIDs(
+    qint64 customTestId, qint64 subjectId, const std::optional<QString>& section, qint64 chapterId)
+{
+    QString sql = QStringLiteral(
+        "SELECT CC_Question.QuestionID FROM T_CustomTestQues"
+        " INNER JOIN T_CustomTest ON T_CustomTest.CustomTestID = T_CustomTestQues.CustomTestID"
+        " INNER JOIN T_CustomTestSubject ON T_CustomTestSubject.CustomTestID = T_CustomTest.CustomTestID"
+        " INNER JOIN CC_Question ON CC_Question.QuestionID = T_CustomTestQues.QuestionID"
+        " INNER JOIN CC_Chapter ON CC_Chapter.ChapterID = CC_Question.ChapterID"
+        " INNER JOIN CC_Subject ON CC_Subject.SubjectID = T_CustomTestSubject.SubjectID"
+        "   AND CC_Subject.SubjectID = CC_Chapter.SubjectID"
+        " WHERE T_CustomTestQues.CustomTestID = ? AND T_CustomTestSubject.SubjectID = ?");
+    QVariantList params { customTestId, subjectId };
+    if (section) {
+        sql += QStringLiteral(" AND IFNULL(T_CustomTestQues.SectionName, '') = ?");
+        params << *section;
+    }
+    if (chapterId != 0) {
+        sql += QStringLiteral(" AND CC_Question.ChapterID = ?");
+        params << chapterId;
+    }
+    sql += QStringLiteral(" ORDER BY T_CustomTestQues.ID");
+    const QString ids = joinColumn(sql, params);
+    return ids.isEmpty() ? QStringList() : ids.split(QLatin1Char(','));
 }
 
 QString GetChaptersOfQuestions(const QString& questionIds)

@@ -11,6 +11,8 @@
 #include "core/Globals.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace modMainModule {
 
@@ -32,6 +34,10 @@ qint64 GetChapterNumberOfQuestion(qint64 questionId);
 qint64 GetGroupIDOfQuestion(qint64 questionId);
 
 QString GetSubjectsOfCustomTest(qint64 customTestId);
+// The ids of a test's questions that belong to one of its subjects (by their chapter's subject), in
+// picking order; only those of one section (a Null section reads "") and of one chapter when given.
+QStringList GetSubjectQuestionIDs(
+    qint64 customTestId, qint64 subjectId, const std::optional<QString>& section = std::nullopt, qint64 chapterId = 0);
 // The readers of a question id list raise platform::Error for anything but a non-empty id list.
 QString GetChaptersOfQuestions(const QString& questionIds);
 // A question without marks counts as 0 marks; fractions are written with a decimal point.
@@ -40,6 +46,9 @@ QString GetDistinctMarks(const QString& questionIds);
 // Fills ObjectiveTypeIDList and SubjectiveTypeIDList with the distinct types of the questions
 // and leaves CurrentAnswerType at the base type of the last one classified.
 void GetQuestionTypeLists(const QString& questionIds);
+// The types of a set of questions in the order a paper groups them: ObjectiveTypeIDList, then
+// SubjectiveTypeIDList (both left filled).
+QStringList QuestionTypeOrder(const QString& questionIds);
 
 // True for the types printed in the objective group: the option-answer base types 1, 2, 4, 11,
 // 12, 13 and 14, by a type's own id or by its base type.

@@ -75,12 +75,13 @@ QString applyCleanSteps(const CleanSteps& steps, QString text)
     return text;
 }
 
-QString CleanOptionText(const QString& stored)
+QString CleanOptionText(const QString& stored, const CleanSteps& start, const CleanSteps& finish)
 {
-    const QString started = applyCleanSteps(cleanup::OptionStart, stored);
+    const QString started = applyCleanSteps(start, stored);
     if (started.trimmed().isEmpty())
         return QString();
-    return applyCleanSteps(cleanup::OptionFinish, started);
+    const QString finished = applyCleanSteps(finish, started);
+    return modHTML::IsBlankText(finished) ? QString() : finished;
 }
 
 } // namespace papers

@@ -52,9 +52,18 @@ inline const CleanSteps OptionFinish { B, R, A, NN, P1, PP, PB };
 inline const CleanSteps ExplanationStart { D, B, C1, C2, C3 };
 inline const CleanSteps ExplanationRebase { R };
 inline const CleanSteps ExplanationFinish { A, B, V, P0, PP, PB };
+// The on-screen preview keeps the word processor's paragraphs: it cleans with shorter lists. Its
+// hand-picked papers clean their questions and passages alike.
+inline const CleanSteps PreviewPickedText { D, B, R, C1, C2, C3, a };
+inline const CleanSteps PreviewQuestionText { D, R, C1, N, C2, C3, a, B };
+inline const CleanSteps PreviewPassage { D, R, C1, C2, C3, a };
+inline const CleanSteps PreviewOptionStart { D, C1, C2, C3 };
+inline const CleanSteps PreviewOptionFinish { B, R, A };
 } // namespace cleanup
 
-// The text of an answer option as the paper shows it; "" when nothing is left of it.
-QString CleanOptionText(const QString& stored);
+// The text of an answer option as the paper shows it; "" when nothing is left of it, blank
+// spacing included.
+QString CleanOptionText(const QString& stored, const CleanSteps& start = cleanup::OptionStart,
+    const CleanSteps& finish = cleanup::OptionFinish);
 
 } // namespace papers

@@ -68,6 +68,31 @@ QString linkedStyleSheet(const richcontent::HtmlReader::Normalised& page)
     return {};
 }
 
+// Scripts never run here. A page whose script turns off selection, keys or the context menu gets
+// that effect from the browser itself.
+void blockInputAsScripted(QTextBrowser* browser, const QString& page)
+{
+    static const QRegularExpression script(QStringLiteral("<script\\b[^>]*>(.*?)</script>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString code;
+    for (auto it = script.globalMatch(page); it.hasNext();)
+        code += it.next().captured(1);
+    const auto blocked = [&code](const char* handler) {
+        const QRegularExpression off(
+            QStringLiteral("document\\.%1\\s*=\\s*new\\s+Function\\s*\\(\\s*'return false'\\s*\\)")
+                .arg(QLatin1String(handler)),
+            QRegularExpression::CaseInsensitiveOption);
+        return code.contains(off);
+    };
+    Qt::TextInteractionFlags flags = Qt::TextBrowserInteraction;
+    if (blocked("onselectstart"))
+        flags &= ~Qt::TextSelectableByMouse;
+    if (blocked("onkeydown") || blocked("onkeypress"))
+        flags &= ~(Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByKeyboard);
+    browser->setTextInteractionFlags(flags);
+    browser->setContextMenuPolicy(blocked("oncontextmenu") ? Qt::NoContextMenu : Qt::DefaultContextMenu);
+}
+
 } // namespace
 
 void showPage(QTextDocument* document, const QString& page)
@@ -273,6 +298,7 @@ void frmQuestionPreview::render()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_page = builder.Preview(PreviewRecordset.get());
         showPage(m_wbSummary->document(), m_page);
+        blockInputAsScripted(m_wbSummary, m_page);
     } catch (const std::exception& e) {
         ShowAlert(QString(), -1, QStringLiteral("%1 %2 0").arg(numberOf(e)).arg(descriptionOf(e)), 64, windowTitle());
     }

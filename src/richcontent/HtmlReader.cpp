@@ -407,6 +407,26 @@ private:
         return nullptr;
     }
     bool inTableContext() const { return m_cur->name == QLatin1String("table") || m_cur->name == QLatin1String("tr"); }
+    // A table opened between rows stays where it stands, in a cell of its own across the outer table
+    // (a page that never closes its heading table shows the heading first).
+    Node* cellBetweenRows()
+    {
+        Node* table = m_cur->name == QLatin1String("table") ? m_cur : m_cur->parent;
+        int columns = 1;
+        for (const auto& row : table->children) {
+            if (row->isText || row->name != QLatin1String("tr"))
+                continue;
+            int cells = 0;
+            for (const auto& c : row->children)
+                cells += !c->isText && (c->name == QLatin1String("td") || c->name == QLatin1String("th"));
+            columns = std::max(columns, cells);
+        }
+        Node* row = m_cur->name == QLatin1String("tr") ? m_cur : m_cur->append(makeElement(QStringLiteral("tr")));
+        Node* cell = row->append(makeElement(QStringLiteral("td")));
+        if (columns > 1)
+            cell->attrs.append({ QStringLiteral("colspan"), QString::number(columns) });
+        return cell;
+    }
     // Content that may not stand between rows goes before the table, as browsers show it.
     Node* fosterBefore(std::unique_ptr<Node> node)
     {
@@ -640,7 +660,7 @@ void TreeBuilder::startTag(const QString& name, HtmlAttributes attrs, bool selfC
         if (name == QLatin1String("img") || name == QLatin1String("br"))
             fosterBefore(makeElement(name, attrs));
         else if (name == QLatin1String("table") && depth() < kMaxDepth)
-            m_cur = m_cur->append(makeElement(name, attrs)); // malformed nesting: keep the table
+            m_cur = cellBetweenRows()->append(makeElement(name, attrs));
         return;
     }
 

@@ -128,6 +128,8 @@ public:
     // True when another stored test has the typed name (letter case aside).
     bool checkDuplicateTestName();
     void lblPreview_Click();
+    // The test on the entry face as a paper in the preview window.
+    void CustomTestPreview();
     void lblExport_Click();
     void lblEditTest_Click();
 

@@ -141,54 +141,69 @@ TEST_F(OptionBlockTest, OnePerLineWithAndWithoutPicture)
     EXPECT_TRUE(r.built);
 }
 
+// Each row gives the cell of the first option and of a later one, {T} standing for the option.
 TEST_F(OptionBlockTest, OneLineForms)
 {
-    const OptionQuestion plain = question({ QStringLiteral("Red"), QStringLiteral("Blue") });
-    const OptionQuestion pictured = question({ picture(200), picture(400) });
-    OptionQuestion passage
-        = question({ QStringLiteral("Red"), QStringLiteral("Blue") }, {}, QStringLiteral("COMPREHENSION"), 11);
-    passage.subQuestionType = 1;
-    OptionQuestion passagePictured = question({ picture(200), picture(400) }, {}, QStringLiteral("COMPREHENSION"), 11);
-    passagePictured.subQuestionType = 1;
-    const QString p2 = shown(200), p4 = shown(400);
     const struct
     {
         const char* name;
-        OptionQuestion q;
-        bool twoColumns;
-        QString expected;
+        bool passage, pictures, twoColumns;
+        PaperKind kind;
+        const char* first;
+        const char* later;
     } cases[] = {
-        { "plain", plain, false,
-            R"(<table><TR><TD margin=0 valign=middle><b>(a)</b></td><td> <BR>Red</td><td ><b>(b)</b></td><td><BR>Blue</td>)" },
-        { "plain, pictures", pictured, false,
-            R"(<table><TR><TD margin=0 valign=middle ><b>(a)</td></b><TD valign=middle colspan=3><p style="vertical-align:middle">)"
-                + p2
-                + R"(</td><TD margin=0 valign=middle ><b>(b)</b></td><TD valign=middle colspan=3><p style="vertical-align:middle">)"
-                + p4 + "</td>" },
-        { "two columns", plain, true,
-            R"(<table width = "100%"><TR><TD margin=0 valign=middle width = "8%"><b>(a)</b></td><td width = "20%"> <BR>Red</td><td width = "8%"><b>(b)</b></td><td width = "20%"><BR>Blue</td>)" },
-        { "two columns, pictures", pictured, true,
-            R"(<table width = "100%"><TR><TD margin=0 valign=middle width = "8%"><b>(a)</td></b><TD valign=middle colspan=3 width = "20%"><p style="vertical-align:middle">)"
-                + p2
-                + R"(</td><TD margin=0 valign=middle width = "8%"><b>(b)</b></td><TD valign=middle colspan=3 width = "20%"><p style="vertical-align:middle">)"
-                + p4 + "</td>" },
-        { "comprehension", passage, false,
-            R"(<table><TR ><TD margin=0 valign=middle ><b>(a)</b></td><td><BR>Red</td><td ><b>(b)</b></td><td><BR>Blue</td>)" },
-        { "comprehension, pictures", passagePictured, false,
-            R"(<table><TR> <TD margin=0 valign=middle ><b>(a)</b></td><TD valign=middle><p style="vertical-align:middle">)"
-                + p2
-                + R"(</td><TD margin=0 valign=middle ><b>(b)</b></td><TD valign=middle ><p style="vertical-align:middle">)"
-                + p4 + "</td>" },
-        { "comprehension, two columns", passage, true,
-            R"(<table width = "100%"><TR ><TD margin=0 valign=middle width = "8%"><b>(a)</b></td><td width = "20%"><BR>Red</td><td width = "8%"><b>(b)</b></td><td width = "20%"><BR>Blue</td>)" },
-        { "comprehension, two columns, pictures", passagePictured, true,
-            R"(<table width = "100%"><TR> <TD margin=0 valign=middle width = "8%"><b>(a)</b></td><TD valign=middle width = "20%"><p style="vertical-align:middle">)"
-                + p2
-                + R"(</td><TD margin=0 valign=middle width = "8%"><b>(b)</b></td><TD valign=middle width = "20%"><p style="vertical-align:middle">)"
-                + p4 + "</td>" },
+        { "plain", false, false, false, PaperKind::Standard,
+            R"(<table><TR><TD margin=0 valign=middle><b>(a)</b></td><td> {T}</td>)",
+            R"(<td ><b>(b)</b></td><td>{T}</td>)" },
+        { "plain, pictures", false, true, false, PaperKind::Standard,
+            R"(<table><TR><TD margin=0 valign=middle ><b>(a)</td></b><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)",
+            R"(<TD margin=0 valign=middle ><b>(b)</b></td><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)" },
+        { "two columns", false, false, true, PaperKind::Standard,
+            R"(<table width = "100%"><TR><TD margin=0 valign=middle width = "8%"><b>(a)</b></td><td width = "20%"> {T}</td>)",
+            R"(<td width = "8%"><b>(b)</b></td><td width = "20%">{T}</td>)" },
+        { "two columns, pictures", false, true, true, PaperKind::Standard,
+            R"(<table width = "100%"><TR><TD margin=0 valign=middle width = "8%"><b>(a)</td></b><TD valign=middle colspan=3 width = "20%"><p style="vertical-align:middle">{T}</td>)",
+            R"(<TD margin=0 valign=middle width = "8%"><b>(b)</b></td><TD valign=middle colspan=3 width = "20%"><p style="vertical-align:middle">{T}</td>)" },
+        { "comprehension", true, false, false, PaperKind::Standard,
+            R"(<table><TR ><TD margin=0 valign=middle ><b>(a)</b></td><td>{T}</td>)",
+            R"(<td ><b>(b)</b></td><td>{T}</td>)" },
+        { "comprehension, pictures", true, true, false, PaperKind::Standard,
+            R"(<table><TR> <TD margin=0 valign=middle ><b>(a)</b></td><TD valign=middle><p style="vertical-align:middle">{T}</td>)",
+            R"(<TD margin=0 valign=middle ><b>(b)</b></td><TD valign=middle ><p style="vertical-align:middle">{T}</td>)" },
+        { "comprehension, two columns", true, false, true, PaperKind::Standard,
+            R"(<table width = "100%"><TR ><TD margin=0 valign=middle width = "8%"><b>(a)</b></td><td width = "20%">{T}</td>)",
+            R"(<td width = "8%"><b>(b)</b></td><td width = "20%">{T}</td>)" },
+        { "comprehension, two columns, pictures", true, true, true, PaperKind::Standard,
+            R"(<table width = "100%"><TR> <TD margin=0 valign=middle width = "8%"><b>(a)</b></td><TD valign=middle width = "20%"><p style="vertical-align:middle">{T}</td>)",
+            R"(<TD margin=0 valign=middle width = "8%"><b>(b)</b></td><TD valign=middle width = "20%"><p style="vertical-align:middle">{T}</td>)" },
+        // The mark-wise paper has no two-column form.
+        { "mark-wise", false, false, true, PaperKind::Markwise,
+            R"(<table><TR><TD margin=0 valign=middle><b>(a)</b></td><td> {T}</td>)",
+            R"(<td><b>(b)</b></td><td>{T}</td>)" },
+        { "mark-wise, pictures", false, true, false, PaperKind::Markwise,
+            R"(<table><TR><TD margin=0 valign=middle><b>(a)</td></b><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)",
+            R"(<TD margin=0 valign=middle><b>(b)</b></td><TD valign=middle colspan=3><p style="vertical-align:middle">{T}</td>)" },
+        { "mark-wise comprehension", true, false, false, PaperKind::Markwise,
+            R"(<table><TR><TD margin=0 valign=middle><b>(a)</b></td><td>{T}</td>)",
+            R"(<td><b>(b)</b></td><td>{T}</td>)" },
+        { "mark-wise comprehension, pictures", true, true, true, PaperKind::Markwise,
+            R"(<table><TR><TD margin=0 valign=middle><b>(a)</b></td><TD valign=middle><p style="vertical-align:middle">{T}</td>)",
+            R"(<TD margin=0 valign=middle><b>(b)</b></td><TD valign=middle><p style="vertical-align:middle">{T}</td>)" },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(build(c.q, oneLine(c.twoColumns)).block, c.expected + QStringLiteral("</tr></table>")) << c.name;
+    for (const auto& c : cases) {
+        OptionQuestion q = c.pictures ? question({ picture(200), picture(400) }) : question({ "Red", "Blue" });
+        if (c.passage) {
+            q.typeName = QStringLiteral("COMPREHENSION");
+            q.answerType = 11;
+            q.subQuestionType = 1;
+        }
+        const QString first = c.pictures ? shown(200) : QStringLiteral("<BR>Red");
+        const QString later = c.pictures ? shown(400) : QStringLiteral("<BR>Blue");
+        EXPECT_EQ(build(q, oneLine(c.twoColumns), c.kind).block,
+            QString::fromUtf8(c.first).replace(QStringLiteral("{T}"), first)
+                + QString::fromUtf8(c.later).replace(QStringLiteral("{T}"), later) + QStringLiteral("</tr></table>"))
+            << c.name;
+    }
 }
 
 TEST_F(OptionBlockTest, TwoPerLinePairsShortOptions)

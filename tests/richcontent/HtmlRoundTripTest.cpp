@@ -495,6 +495,28 @@ TEST(HtmlReader, SideDataLandsOnTheDocument)
     EXPECT_FALSE(doc.isUndoAvailable());
 }
 
+// A page that opens its body table before closing its heading table still reads heading first, the
+// inner table across the whole width of the outer one.
+TEST(HtmlReader, ATableOpenedBetweenRowsStaysWhereItStands)
+{
+    QTextDocument doc;
+    HtmlReader().load(&doc,
+        QStringLiteral("<table><tr><td>Title</td></tr><tr><td>Date</td><td>Marks</td></tr><tr><td>Heading</td></tr>"
+                       "<table><tr><td>Question</td></tr></table>"));
+    const QString text = doc.toPlainText();
+    ASSERT_TRUE(text.contains(QStringLiteral("Question")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Title")), text.indexOf(QStringLiteral("Heading")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Heading")), text.indexOf(QStringLiteral("Question")));
+    QTextTable* outer = nullptr;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if ((outer = qobject_cast<QTextTable*>(f)))
+            break;
+    ASSERT_NE(outer, nullptr);
+    const QTextTableCell last = outer->cellAt(outer->rows() - 1, 0);
+    EXPECT_EQ(last.columnSpan(), 2);
+    EXPECT_TRUE(doc.find(QStringLiteral("Question")).currentTable() != outer);
+}
+
 struct PathCase
 {
     const char* name;
