@@ -12,6 +12,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
+#include "templates/clsTemplate.h"
 #include "templates/frmTemplate.h"
 #include "testbuilder/frmQuizloom.h"
 
@@ -35,6 +36,7 @@ void RegisterForms()
     RegisterSelectionForms();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
     Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });
+    clsTemplate::RegisterBuilderLoader();
     RegisterApprovalForms();
 
     // Windows that open another window as a child of the main window go through the main window.
