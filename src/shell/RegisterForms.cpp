@@ -14,6 +14,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
+#include "templates/clsTemplate.h"
 #include "templates/frmTemplate.h"
 #include "testbuilder/frmQuizloom.h"
 
@@ -38,6 +39,7 @@ void RegisterForms()
     RegisterTypeWiseForm();
     Forms::registerFactory(QStringLiteral("frmTemplate"), [] { return new frmTemplate(); });
     Forms::registerFactory(QStringLiteral("frmQuizloom"), [] { return new frmQuizloom(); });
+    clsTemplate::RegisterBuilderLoader();
     RegisterApprovalForms();
     RegisterPickerForms();
 

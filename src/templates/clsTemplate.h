@@ -11,6 +11,9 @@
 class FlexGrid;
 class QWidget;
 class frmTemplate;
+namespace testbuilder {
+class TemplateTarget;
+}
 
 // What a save of the template window hands to the store.
 struct TemplateSave
@@ -82,6 +85,13 @@ public:
     };
     static MarkAvailability CountMarkQuestions(double mark, const QString& chapterIds, const QString& topicIds,
         const QString& levelIds, const QString& excludedIds);
+
+    // The template chosen in the builder's template list, by its id, preset on the builder: courses,
+    // type, totals, duration, levels, panel rows and the selection dialogs' presets. True when it ran to
+    // its end; a failure is reported and leaves the builder as far as it was set.
+    bool CreateTemplateQZ(testbuilder::TemplateTarget& builder);
+    // Makes the builder's template choice run CreateTemplateQZ.
+    static void RegisterBuilderLoader();
 
 private:
     bool m_refusedEdit = false;

@@ -89,6 +89,23 @@ public:
     bool Update(int mode);
     // The test with its subject, question and section rows, in one transaction; true when its row went.
     bool Delete(qint64 testId);
+    // The rename of a stored test by its id, outside any transaction: the rows changed (0 when the
+    // test is gone). Errors reach the caller.
+    qint64 RenameTest(qint64 testId, const QString& name);
+    // True when another test than exceptId has the name, letter case aside.
+    bool TestNameTaken(const QString& name, qint64 exceptId);
+
+    // The stored tests a new test may copy, in the order they were stored, with their question counts.
+    // With an allowed subject list only tests whose every subject is in it.
+    struct PreviousTest
+    {
+        qint64 id = 0;
+        QString name;
+        qint64 questionCount = 0;
+    };
+    QList<PreviousTest> PreviousTests(const QString& allowedSubjectIds);
+    // T_CustomTest.Duration of a test as text, "0" when it has none.
+    QString TestDurationText(qint64 testId);
 
     // Replacing a test's questions, all or nothing: ReplaceCustomTestQuestions asks about questions
     // without a duration first, then deletes the old question and subject rows and writes the new

@@ -252,7 +252,9 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
     connect(back, &QPushButton::clicked, this, &frmQuizloom::lblListView_Click);
     connect(back2, &QPushButton::clicked, this, &frmQuizloom::lblListView_Click);
     // Save renames the test shown and stays on it.
-    connect(save, &QPushButton::clicked, this, [this] { ExecuteAction(action::INT_SAVE_DIRTY, -1); });
+    connect(save, &QPushButton::clicked, this, [this] { lblSave_Click(); });
+    connect(m_chkTest, &QCheckBox::clicked, this, &frmQuizloom::chkTest_Click);
+    connect(m_cmbTemplateName, &TwoColumnCombo::Click, this, &frmQuizloom::cmbTemplateName_Click);
 
     connect(m_lstChapters, &TwoColumnList::Change, this, &frmQuizloom::lstChapters_Change);
     connect(m_lstTopic, &TwoColumnList::Change, this, &frmQuizloom::lstTopic_Change);
@@ -393,10 +395,16 @@ bool frmQuizloom::eventFilter(QObject* watched, QEvent* event)
 int frmQuizloom::performAction(int mode, long p_navigate)
 {
     switch (mode) {
-    case action::INT_ADD:
     case action::INT_SAVE:
     case action::INT_SAVE_CONTINUE:
     case action::INT_SAVE_DIRTY:
+        if (m_intMode == action::MODE_EDIT) {
+            // A stored test's only change on this face is its name.
+            const int result = lblSave_Click();
+            return result == 0 && mode == action::INT_SAVE ? ExecuteAction(action::INT_LIST, -1) : result;
+        }
+        return CatalogueForm::performAction(mode, p_navigate);
+    case action::INT_ADD:
     case action::INT_CLEAR:
     case action::INT_LIST:
     case action::INT_CLOSE:
@@ -550,7 +558,7 @@ void frmQuizloom::PriveiwTemplate()
     try {
         m_cmbTemplateName->Clear();
         m_cmbTemplateName->AddItem(QStringLiteral("Select"));
-        QString sql = QStringLiteral("SELECT TemplateName FROM T_Template");
+        QString sql = QStringLiteral("SELECT TemplateName, TemplateID FROM T_Template");
         const QString allowed = AllowedSubjectIds.trimmed();
         if (!allowed.isEmpty()) {
             if (!db::isIdList(allowed))
@@ -560,7 +568,7 @@ void frmQuizloom::PriveiwTemplate()
         db::Recordset rs;
         rs.open(SharedConnection(), sql);
         for (; !rs.eof(); rs.moveNext())
-            m_cmbTemplateName->AddItem(rs.text(0));
+            m_cmbTemplateName->AddItem(rs.text(0), rs.field(1).toLongLong());
     } catch (const std::exception& e) {
         reportError(QStringLiteral("PriveiwTemplate"), e);
     }

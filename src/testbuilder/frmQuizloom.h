@@ -3,6 +3,7 @@
 #include "forms/CatalogueForm.h"
 #include "selection/SelectionHost.h"
 #include "testbuilder/BuilderQueries.h"
+#include "testbuilder/TemplateTarget.h"
 #include "testbuilder/clsQuizloom.h"
 
 #include <QPair>
@@ -41,7 +42,7 @@ struct DialogSelection
 // the entry face holds a test's name, the course choice and the commands on a test. Both faces share
 // the strip of board, class and subject lists; chapters and topics are chosen on the entry face.
 // The list, rename and delete run through the custom-test store.
-class frmQuizloom : public CatalogueForm, public selection::SelectionHost
+class frmQuizloom : public CatalogueForm, public selection::SelectionHost, public testbuilder::TemplateTarget
 {
     Q_OBJECT
 public:
@@ -79,9 +80,9 @@ public:
     void lstSubject_Change();
     void lstChapters_Change();
     void lstTopic_Change();
-    void chkSelectAllChapters_Click();
+    void chkSelectAllChapters_Click() override;
     void chkClearAllChapters_Click();
-    void chkShowTopic_Click();
+    void chkShowTopic_Click() override;
     void chkSelectAllTopics_Click();
     void SyncSelectAllChapters();
     void SelectAllChapters();
@@ -91,8 +92,8 @@ public:
 
     // --- the choice panel: test type, count or marks, duration, levels, exclusions ---------------------
     void CboTestType_Click();
-    void chkDifficulty_Click(int index);
-    void optQMD_Click(int index);
+    void chkDifficulty_Click(int index) override;
+    void optQMD_Click(int index) override;
     void chkExcludeALLQuestions_Click();
     void ChkExcludeQuestions_Click();
     void txtNumberOfTests_Change();
@@ -133,18 +134,33 @@ public:
     void lblExport_Click();
     void lblEditTest_Click();
 
+    // --- stored tests: rename, a test from a previous test, the template choice (frmQuizloomEdit.cpp) ---
+    // Renames the test shown: 0, or CatalogueForm::kSaveRefused / kSaveFailed.
+    int lblSave_Click();
+    void chkTest_Click();
+    void FillPreviousTestList();
+    static QString getTimeDuration(qint64 testId);
+    void cmbTemplateName_Click();
+    qint64 chosenTemplateId() const override;
+    QLabel* lblDuration() const override { return m_lblDuration; }
+    QLabel* lblHr() const override { return m_lblDurationUnit[0]; }
+    QLabel* lblMin() const override { return m_lblDurationUnit[1]; }
+    TwoColumnCombo* cbomark(int row) const override { return m_rows[row].mark; }
+    QLineEdit* txtSolved(int row) const override { return m_rows[row].solved; }
+    QLineEdit* txtComment(int row) const override { return m_rows[row].comment; }
+
     // --- the ten-row panel of mark-wise and level-wise tests ------------------------------------------
     void FillPanelChoices(int position);
     void cboRange_Click(int row);
     void txtSelected_Change(int row);
     void UpdatePanelTotals();
-    // Count and average marks of the approved questions that fit a row.
     // The rows of the mark-wise or level-wise panel with a count, as the draw takes them, and the
     // summary line of each.
     QString panelMarkCountList(int position, QStringList* summaryLines) const;
+    // Count and average marks of the approved questions that fit a row.
     QPair<qint64, double> GetRowAvailability(int row, const QString& chapterIds, const QString& topicIds);
     void CboCommentFonts_Click();
-    void SetFont(const QString& fontName);
+    void SetFont(const QString& fontName) override;
     static constexpr int kPanelRows = 10;
 
     // --- a stored test on the entry face ----------------------------------------------------------------
@@ -167,40 +183,40 @@ public:
 
     // --- controls ----------------------------------------------------------------------------------
     clsQuizloom& store() { return m_store; }
-    TwoColumnList* lstBoard() const { return m_lstBoard; }
-    TwoColumnList* lstClass() const { return m_lstClass; }
-    TwoColumnList* lstSubject() const { return m_lstSubject; }
-    TwoColumnList* lstChapters() const { return m_lstChapters; }
-    TwoColumnList* lstTopic() const { return m_lstTopic; }
-    QCheckBox* chkSelectAllChapters() const { return m_chkSelectAllChapters; }
+    TwoColumnList* lstBoard() const override { return m_lstBoard; }
+    TwoColumnList* lstClass() const override { return m_lstClass; }
+    TwoColumnList* lstSubject() const override { return m_lstSubject; }
+    TwoColumnList* lstChapters() const override { return m_lstChapters; }
+    TwoColumnList* lstTopic() const override { return m_lstTopic; }
+    QCheckBox* chkSelectAllChapters() const override { return m_chkSelectAllChapters; }
     QCheckBox* chkClearAllChapters() const { return m_chkClearAllChapters; }
-    QCheckBox* chkShowTopic() const { return m_chkShowTopic; }
+    QCheckBox* chkShowTopic() const override { return m_chkShowTopic; }
     QCheckBox* chkSelectAllTopics() const { return m_chkSelectAllTopics; }
     QCheckBox* chkTest() const { return m_chkTest; }
-    TwoColumnCombo* CboTestType() const { return m_cboTestType; }
-    TwoColumnCombo* cmbTemplateName() const { return m_cmbTemplateName; }
+    TwoColumnCombo* CboTestType() const override { return m_cboTestType; }
+    TwoColumnCombo* cmbTemplateName() const override { return m_cmbTemplateName; }
     QLineEdit* txtTestName() const { return m_txtTestName; }
     QLabel* lblAvailableMarks() const { return m_lblAvailableMarks; }
     QLabel* lblTestDetails() const { return m_lblTestDetails; }
     QWidget* fraQMD() const { return m_fraQMD; }
-    QRadioButton* optQMD(int i) const { return m_optQMD[i]; }
-    QLineEdit* txtTotalMarks() const { return m_txtTotalMarks; }
-    QLineEdit* txtTotalQuestions() const { return m_txtTotalQuestions; }
-    QLineEdit* txtDuration(int i) const { return m_txtDuration[i]; }
+    QRadioButton* optQMD(int i) const override { return m_optQMD[i]; }
+    QLineEdit* txtTotalMarks() const override { return m_txtTotalMarks; }
+    QLineEdit* txtTotalQuestions() const override { return m_txtTotalQuestions; }
+    QLineEdit* txtDuration(int i) const override { return m_txtDuration[i]; }
     QCheckBox* ChkSetTimeDuration() const { return m_chkSetTimeDuration; }
-    QCheckBox* chkDifficulty(int i) const { return m_chkDifficulty[i]; }
+    QCheckBox* chkDifficulty(int i) const override { return m_chkDifficulty[i]; }
     QCheckBox* chkExcludeALLQuestions() const { return m_chkExcludeALLQuestions; }
     QCheckBox* ChkExcludeQuestions() const { return m_chkExcludeQuestions; }
     QLineEdit* txtNumberOfTests() const { return m_txtNumberOfTests; }
     QFrame* fraLevelOrMarks() const { return m_fraLevelOrMarks; }
-    TwoColumnCombo* cboRange(int row) const { return m_rows[row].range; }
+    TwoColumnCombo* cboRange(int row) const override { return m_rows[row].range; }
     QLabel* lblItemsInRange(int row) const { return m_rows[row].available; }
-    QLineEdit* txtSelected(int row) const { return m_rows[row].selected; }
+    QLineEdit* txtSelected(int row) const override { return m_rows[row].selected; }
     QLabel* lblTotal(int i) const { return m_lblTotal[i]; }
     QLabel* lblApprox() const { return m_lblApprox; }
     QLabel* lblmsgmarkwise() const { return m_lblmsgmarkwise; }
     TwoColumnCombo* CboCommentFonts() const { return m_cboCommentFonts; }
-    QLineEdit* txtCommentFont() const { return m_txtCommentFont; }
+    QLineEdit* txtCommentFont() const override { return m_txtCommentFont; }
     QFrame* fraButtons() const { return m_fraButtons; }
     QFrame* fraBtnsForAddMode() const { return m_fraBtnsForAddMode; }
     QWidget* fraChapterWiseDistribution() const { return m_fraChapterWiseDistribution; }

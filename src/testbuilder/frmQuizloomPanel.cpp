@@ -149,11 +149,14 @@ void frmQuizloom::CboCommentFonts_Click()
 
 void frmQuizloom::SetFont(const QString& fontName)
 {
+    // The last font of that name, letter case aside; the first font when none has it.
+    int position = 0;
+    const QString wanted = fontName.toLower();
     for (int i = 0; i < m_cboCommentFonts->ListCount(); ++i)
-        if (m_cboCommentFonts->List(i, 0).compare(fontName, Qt::CaseInsensitive) == 0) {
-            m_cboCommentFonts->setListIndex(i);
-            break;
-        }
+        if (m_cboCommentFonts->List(i, 0).toLower() == wanted)
+            position = i;
+    if (m_cboCommentFonts->ListCount() > 0)
+        m_cboCommentFonts->setListIndex(position);
     m_txtCommentFont->setText(fontName);
 }
 
