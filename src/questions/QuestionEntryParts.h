@@ -6,6 +6,8 @@
 #include "forms/CatalogueParts.h"
 #include "platform/Twips.h"
 
+#include <QLabel>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QString>
 #include <QWidget>
@@ -13,6 +15,24 @@
 namespace questionentry {
 
 inline const QString kContainsImage = QStringLiteral("Contains image...");
+
+// An answer row's text under the pointer of its Edit button, and at rest.
+constexpr long kHoverColour = 13697023; // RGB 255, 255, 208
+constexpr long kRestColour = 16777215; // white
+
+inline void setLabelBack(QLabel* label, long vbColour)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, platform::vbColor(vbColour));
+    label->setPalette(pal);
+}
+
+inline void setForeColour(QLabel* label, const QColor& colour)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+}
 
 // A row text that is markup (a document, a fragment or a picture) rather than typed plain text.
 inline bool looksLikeHtml(const QString& text)

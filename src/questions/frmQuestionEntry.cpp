@@ -530,6 +530,7 @@ AnswerRow frmQuestionEntry::makeRow(int index)
     r.msfLblAnswerText = new QLabel(f);
     r.msfLblAnswerText->setObjectName(name("msfLblAnswerText"));
     r.msfLblAnswerText->setAutoFillBackground(true);
+    setLabelBack(r.msfLblAnswerText, kRestColour);
     r.msfLblAnswerText->setFrameShape(QFrame::Box);
     placeTw(r.msfLblAnswerText, 800, top, 5500, kRowHeight);
     r.txtAnswerText = new QLineEdit(f);
@@ -1031,6 +1032,10 @@ bool frmQuestionEntry::eventFilter(QObject* watched, QEvent* event)
         const int i = rowIndex.toInt();
         if (i < m_rows.size()) {
             const AnswerRow& r = m_rows.at(i);
+            if (watched == r.cmdEdit && event->type() == QEvent::MouseMove)
+                cmdEdit_MouseMove(i);
+            else if (watched == r.cmdEdit && event->type() == QEvent::Leave)
+                restoreHoverRow();
             if (event->type() == QEvent::MouseButtonPress && watched == r.msfLblAnswerText) {
                 cmdEdit_Click(i);
                 return true;
@@ -1053,6 +1058,16 @@ bool frmQuestionEntry::eventFilter(QObject* watched, QEvent* event)
             if (now && now != m_answerEditor && !m_answerEditor->isAncestorOf(now))
                 StoreEditorText(true);
         });
+    }
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == m_lblSave[0] || watched == m_lblSave[1]) {
+            lblSave_MouseMove(watched == m_lblSave[0] ? 0 : 1);
+            return true; // the panel behind would put the caption back to rest
+        }
+        if (watched == m_fraSaveCancel)
+            fraSaveCancel_MouseMove();
+        else if (watched == this || watched == frAddUpdateView())
+            restoreHoverRow();
     }
     if (event->type() == QEvent::FocusOut && watched == m_txtMarks)
         cboQuestionMarks_LostFocus();

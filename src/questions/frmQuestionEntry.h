@@ -107,6 +107,15 @@ public:
     void txtDuration_Change();
     int txtQuestion_Year_KeyPress(int keyAscii);
 
+    // --- hover looks of the entry face ------------------------------------------------------------
+    // The pointer over a row's Edit button lights the row's text; over a caption of the answer
+    // editor's panel it lights that caption; over the panel around them both rest again.
+    void cmdEdit_MouseMove(int index);
+    void lblSave_MouseMove(int index);
+    void fraSaveCancel_MouseMove();
+    // With an empty name, also puts the lit answer row back to rest.
+    void MakeRolloverEffect(const QString& name);
+
     // --- comprehension groups ----------------------------------------------------------------------------
     void ShowGroupControls(bool show);
     void ChkNewGp_Click();
@@ -192,6 +201,10 @@ public:
     ctrlEditor* CtrDOCTYPEHTML() const { return m_questionEditor; }
     ctrlEditor* ctrlAnswerEditor() const { return m_answerEditor; }
     QFrame* fraSaveCancel() const { return m_fraSaveCancel; }
+    QLabel* imgDone(int index) const { return m_imgDone[index]; }
+    QLabel* lblSave(int index) const;
+    QLabel* imgOn() const { return m_imgOn; }
+    QLabel* imgHover() const { return m_imgHover; }
     QPushButton* tab(int index) const { return m_tabs[index]; }
     QCheckBox* ChkNewGp() const { return m_ChkNewGp; }
     QCheckBox* chkAddGp() const { return m_chkAddGp; }
@@ -234,6 +247,7 @@ private:
     void buildAnswerEditorPanel(QWidget* entry, int top);
     void buildGroupControls(QWidget* entry);
     void connectRow(int index);
+    void restoreHoverRow();
     void showRowText(const AnswerRow& row, const QString& html, const QString& typed);
     bool rowFilled(int index) const;
     bool singleAnswerChecks(int type, bool numerical);
@@ -314,7 +328,10 @@ private:
     QLabel* m_imgpicture = nullptr;
     ctrlEditor* m_answerEditor = nullptr;
     QFrame* m_fraSaveCancel = nullptr;
-    QPushButton* m_lblSave[2] = {};
+    platform::ClickableImage* m_lblSave[2] = {};
+    QLabel* m_imgDone[2] = {};
+    QLabel* m_imgOn = nullptr;
+    QLabel* m_imgHover = nullptr;
     QFrame* m_frame5 = nullptr;
     QCheckBox* m_ChkNewGp = nullptr;
     QCheckBox* m_chkAddGp = nullptr;

@@ -18,8 +18,10 @@
 #include "core/Scrambler.h"
 #include "core/SharedConnection.h"
 #include "core/Texts.h"
+#include "core/WindowChrome.h"
 #include "forms/CatalogueParts.h"
 #include "forms/CatalogueRecord.h"
+#include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -90,13 +92,37 @@ void frmQuestionEntry::buildAnswerEditorPanel(QWidget* entry, int top)
     m_fraSaveCancel = new QFrame(entry);
     m_fraSaveCancel->setObjectName(QStringLiteral("fraSaveCancel"));
     m_fraSaveCancel->setGeometry(m_imgpicture->x(), top, 176, 28);
+    m_fraSaveCancel->setMouseTracking(true);
+    m_fraSaveCancel->installEventFilter(this);
+    // The two faces a caption's picture takes: at rest, and under the pointer.
+    const QSize face(82, 24);
+    m_imgOn = new QLabel(m_fraSaveCancel);
+    m_imgOn->setObjectName(QStringLiteral("imgOn"));
+    m_imgOn->setPixmap(chrome::ownButtonPicture(QString(), face, false));
+    m_imgOn->hide();
+    m_imgHover = new QLabel(m_fraSaveCancel);
+    m_imgHover->setObjectName(QStringLiteral("imgHover_0"));
+    m_imgHover->setPixmap(chrome::ownButtonPicture(QString(), face, true));
+    m_imgHover->hide();
     const char* captions[2] = { "Save", "Cancel" };
     for (int i = 0; i < 2; ++i) {
-        m_lblSave[i] = new QPushButton(QLatin1String(captions[i]), m_fraSaveCancel);
+        const QRect place(QPoint(i * 88, 2), face);
+        m_imgDone[i] = new QLabel(m_fraSaveCancel);
+        m_imgDone[i]->setObjectName(QStringLiteral("imgDone_%1").arg(i));
+        m_imgDone[i]->setGeometry(place);
+        // Captions are labels over pictures: clicking one leaves the focus in the answer editor.
+        m_lblSave[i] = new platform::ClickableImage(m_fraSaveCancel);
         m_lblSave[i]->setObjectName(QStringLiteral("lblSave_%1").arg(i));
-        m_lblSave[i]->setGeometry(i * 88, 2, 82, 24);
-        connect(m_lblSave[i], &QPushButton::clicked, this, [this, i] { lblSave_Click(i); });
+        m_lblSave[i]->setText(QLatin1String(captions[i]));
+        m_lblSave[i]->setAlignment(Qt::AlignCenter);
+        m_lblSave[i]->setFont(QFont(QStringLiteral("Verdana"), 8, QFont::Bold));
+        m_lblSave[i]->setGeometry(place);
+        m_lblSave[i]->setCursor(Qt::PointingHandCursor);
+        m_lblSave[i]->setMouseTracking(true);
+        m_lblSave[i]->installEventFilter(this);
+        connect(m_lblSave[i], &platform::ClickableImage::clicked, this, [this, i] { lblSave_Click(i); });
     }
+    fraSaveCancel_MouseMove();
     m_fraSaveCancel->hide();
     m_answerEditor->installEventFilter(this);
     for (QWidget* child : m_answerEditor->findChildren<QWidget*>())
@@ -141,8 +167,9 @@ void frmQuestionEntry::connectRow(int i)
     connect(r.chkAnswerMultiple, &QCheckBox::toggled, this, [this] { fieldChanged(); });
     connect(r.txtAnswerSequence, &QLineEdit::textChanged, this, [this, i] { txtAnswerSequence_Change(i); });
     connect(r.cmdEdit, &QPushButton::clicked, this, [this, i] { cmdEdit_Click(i); });
+    r.cmdEdit->setMouseTracking(true);
     for (QWidget* w : { static_cast<QWidget*>(r.msfLblAnswerText), static_cast<QWidget*>(r.txtAnswerText),
-             static_cast<QWidget*>(r.txtAnswerSequence) }) {
+             static_cast<QWidget*>(r.txtAnswerSequence), static_cast<QWidget*>(r.cmdEdit) }) {
         w->setProperty("answerRow", i);
         w->installEventFilter(this);
     }
@@ -259,6 +286,54 @@ void frmQuestionEntry::lblSave_Click(int index)
         m_label16->setVisible(!rowsHidden);
         m_label5->setVisible(!rowsHidden);
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Hover looks
+
+QLabel* frmQuestionEntry::lblSave(int index) const
+{
+    return m_lblSave[index];
+}
+
+void frmQuestionEntry::lblSave_MouseMove(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    m_imgDone[index]->setPixmap(m_imgHover->pixmap());
+    setForeColour(m_lblSave[index], Qt::black);
+}
+
+void frmQuestionEntry::fraSaveCancel_MouseMove()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_imgDone[i]->setPixmap(m_imgOn->pixmap());
+        setForeColour(m_lblSave[i], Qt::white);
+    }
+}
+
+void frmQuestionEntry::cmdEdit_MouseMove(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    if (m_intHoverRow != index)
+        restoreHoverRow();
+    setLabelBack(m_rows.at(index).msfLblAnswerText, kHoverColour);
+    m_intHoverRow = index;
+}
+
+void frmQuestionEntry::restoreHoverRow()
+{
+    if (m_intHoverRow >= 0 && m_intHoverRow < m_rows.size())
+        setLabelBack(m_rows.at(m_intHoverRow).msfLblAnswerText, kRestColour);
+    m_intHoverRow = -1;
+}
+
+void frmQuestionEntry::MakeRolloverEffect(const QString& name)
+{
+    CatalogueForm::MakeRolloverEffect(name);
+    if (name.trimmed().isEmpty())
+        restoreHoverRow();
 }
 
 void frmQuestionEntry::StoreEditorText(bool commit)

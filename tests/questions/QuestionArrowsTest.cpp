@@ -1,8 +1,9 @@
-// The entry face of the question window: its preview, the record arrows across list pages, and
-// the checks and dirty marking of its fields.
+// The entry face of the question window: its preview, the record arrows across list pages, the
+// checks and dirty marking of its fields, and its hover looks.
 
 #include "QuestionEntryFixture.h"
 
+#include "platform/Twips.h"
 #include "questions/Preview.h"
 #include "questions/frmQuestionPreview.h"
 #include "richcontent/ctrlEditor.h"
@@ -10,7 +11,11 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 class QuestionFace : public QuestionEntry
 {
@@ -293,4 +298,67 @@ TEST_F(QuestionFace, TopicCorrectOptionAndApprovalAloneMarkTheQuestionChanged)
         Forms::unload(QStringLiteral("frmQuestionEntry"));
     }
     UserCanApprove = 0;
+}
+
+// --- hover looks ---------------------------------------------------------------------------------------------
+
+TEST_F(QuestionFace, HoverLightsTheRowAndTheCaptionUnderThePointerUntilItMovesOn)
+{
+    frmQuestionEntry* w = startQuestion();
+    ASSERT_EQ(w->rowCount(), 4);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // The pointer moves as the window system moves it: to the control under it, and from there on up
+    // to the controls behind it that want the move, unless one takes it.
+    QPoint step(2, 2);
+    auto moveOver = [&step](QWidget* target) {
+        step = step.x() == 2 ? QPoint(4, 3) : QPoint(2, 2);
+        QMouseEvent move(QEvent::MouseMove, QPointF(step), target->mapToGlobal(QPointF(step)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&move);
+        QApplication::instance()->notify(target, &move);
+    };
+    auto backs = [w] {
+        QStringList colours;
+        for (const AnswerRow& r : w->rows())
+            colours << r.msfLblAnswerText->palette().color(QPalette::Window).name();
+        return colours;
+    };
+    const QString lit = platform::vbColor(13697023).name();
+    const QString rest = QColor(Qt::white).name();
+    EXPECT_EQ(backs(), QStringList(4, rest));
+
+    moveOver(w->rows().at(1).cmdEdit);
+    moveOver(w->rows().at(1).cmdEdit); // moving on within the button keeps its row lit
+    EXPECT_EQ(backs(), (QStringList { rest, lit, rest, rest }));
+    EXPECT_EQ(w->m_intHoverRow, 1);
+    moveOver(w->rows().at(3).cmdEdit);
+    EXPECT_EQ(backs(), (QStringList { rest, rest, rest, lit }));
+    moveOver(w); // the window's own surface
+    EXPECT_EQ(backs(), QStringList(4, rest));
+    EXPECT_EQ(w->m_intHoverRow, -1);
+    moveOver(w->rows().at(0).cmdEdit);
+    w->MakeRolloverEffect(QString());
+    EXPECT_EQ(backs(), QStringList(4, rest));
+
+    // The answer editor's Save and Cancel.
+    w->cmdEdit_Click(0);
+    auto face = [](const QLabel* l) { return l->pixmap().toImage(); };
+    auto caption = [w](int i) { return w->lblSave(i)->palette().color(QPalette::WindowText); };
+    ASSERT_FALSE(face(w->imgOn()) == face(w->imgHover()));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(face(w->imgDone(i)), face(w->imgOn()));
+        EXPECT_EQ(caption(i), QColor(Qt::white));
+    }
+    moveOver(w->lblSave(1));
+    moveOver(w->lblSave(1));
+    EXPECT_EQ(face(w->imgDone(1)), face(w->imgHover()));
+    EXPECT_EQ(caption(1), QColor(Qt::black));
+    EXPECT_EQ(face(w->imgDone(0)), face(w->imgOn()));
+    EXPECT_EQ(caption(0), QColor(Qt::white));
+    moveOver(w->fraSaveCancel());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(face(w->imgDone(i)), face(w->imgOn()));
+        EXPECT_EQ(caption(i), QColor(Qt::white));
+    }
 }

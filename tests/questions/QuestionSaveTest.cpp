@@ -11,6 +11,7 @@
 #include "questions/frmcompque.h"
 #include "richcontent/ctrlEditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 class QuestionSave : public QuestionEntry
 {
@@ -220,6 +222,43 @@ TEST_F(QuestionSave, TypedRowsCheckDigitsStepsAndDuplicates)
     EXPECT_EQ(dialogs->last().text, QStringLiteral("Sequence ") + msg("Common", "duplicate_value"));
     EXPECT_TRUE(w->rows().at(1).txtAnswerSequence->text().isEmpty());
     EXPECT_EQ(w->rows().at(0).txtAnswerSequence->text(), QStringLiteral("2"));
+}
+
+// --- the answer editor panel ------------------------------------------------------------------------
+
+TEST_F(QuestionSave, OneClickOnSaveTakesTheRowWrittenInTheAnswerEditor)
+{
+    // A real click: the press gives the focus by the widget's focus policy, as the window system's does.
+    frmQuestionEntry* w = startQuestion();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto writingInEditor = [w] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w->ctrlAnswerEditor() || w->ctrlAnswerEditor()->isAncestorOf(f));
+    };
+    for (const int row : { 2, 0 }) {
+        SCOPED_TRACE(row);
+        w->cmdEdit_Click(row);
+        w->ctrlAnswerEditor()->setText(doc(QStringLiteral("gamma %1").arg(row)));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(writingInEditor());
+        QTest::mousePress(w->lblSave(0), Qt::LeftButton);
+        // Nothing runs between the press and the release: the row is taken by the click itself.
+        EXPECT_TRUE(writingInEditor());
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(w->lblSave(0), Qt::LeftButton);
+        EXPECT_TRUE(w->ctrlAnswerEditor()->isHidden());
+        EXPECT_TRUE(w->fraSaveCancel()->isHidden());
+        EXPECT_EQ(w->rows().at(row).msfLblAnswerText->text(), QStringLiteral("gamma %1").arg(row));
+        EXPECT_TRUE(w->rows().at(row).txtAnswerHTML->text().contains(QStringLiteral("gamma")));
+    }
+    // Cancel keeps what the row held.
+    w->cmdEdit_Click(2);
+    w->ctrlAnswerEditor()->setText(doc(QStringLiteral("thrown away")));
+    QTest::mouseClick(w->lblSave(1), Qt::LeftButton);
+    EXPECT_TRUE(w->ctrlAnswerEditor()->isHidden());
+    EXPECT_EQ(w->rows().at(2).msfLblAnswerText->text(), QStringLiteral("gamma 2"));
 }
 
 // --- save and reopen ------------------------------------------------------------------------------------
