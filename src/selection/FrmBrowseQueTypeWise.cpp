@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "selection/DurationBoxes.h"
 #include "selection/SelectionParts.h"
 #include "selection/SelectionStrings.h"
 
@@ -982,7 +983,7 @@ void FrmBrowseQueTypeWise::txtnoofsections_Change()
 
 void FrmBrowseQueTypeWise::txtDuration_Change(int)
 {
-    selection::carryDurationMinutes(m_duration[0], m_duration[1]);
+    selection::carryDurationBoxes(m_duration[0], m_duration[1]);
 }
 
 void FrmBrowseQueTypeWise::lbladdrows_Click()

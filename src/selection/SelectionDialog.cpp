@@ -947,7 +947,7 @@ void SelectionDialog::txtnoofsections_Change()
 
 void SelectionDialog::txtDuration_Change(int)
 {
-    selection::carryDurationMinutes(m_duration[0], m_duration[1]);
+    selection::carryDurationBoxes(m_duration[0], m_duration[1]);
 }
 
 void SelectionDialog::ChkSetTimeDuration_Click()

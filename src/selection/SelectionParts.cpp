@@ -98,24 +98,6 @@ QColor rowColor(int row, bool counted)
     return row % 2 == 1 ? QColor(Qt::white) : QColor(229, 229, 229);
 }
 
-void carryDurationMinutes(QLineEdit* hours, QLineEdit* minutes)
-{
-    QString h = hours->text();
-    QString m = minutes->text();
-    if (!carryMinutes(h, m))
-        return;
-    const QSignalBlocker b0(hours);
-    const QSignalBlocker b1(minutes);
-    hours->setText(h);
-    minutes->setText(m);
-}
-
-int durationMinutes(const QLineEdit* hours, const QLineEdit* minutes)
-{
-    const double total = leadingNumber(hours->text()) * 60 + leadingNumber(minutes->text());
-    return int(qBound(qint64(0), qRound64(total), qint64(32767)));
-}
-
 bool checkQuestionsAndDuration(
     int totalQuestions, const QCheckBox* fromQuestions, QLineEdit* hours, QLineEdit* minutes, int durationStyle)
 {

@@ -37,11 +37,6 @@ void paintRow(FlexGrid* grid, int row, int lastColumn, const QColor& color);
 // The colour of a data row: light green when it counts, else white and grey in turn.
 QColor rowColor(int row, bool counted);
 
-// Minutes above 59 move into whole hours (the boxes' own change handlers are not run again).
-void carryDurationMinutes(QLineEdit* hours, QLineEdit* minutes);
-// Hours times 60 plus minutes, as a 16-bit whole number.
-int durationMinutes(const QLineEdit* hours, const QLineEdit* minutes);
-
 // The checks of a confirm: some questions, and a duration unless it comes from the questions;
 // false after the message (the duration's shown with the given icon style).
 bool checkQuestionsAndDuration(
