@@ -49,6 +49,9 @@ protected:
         tick(w->lstBoard(), 0);
         tick(w->lstClass(), 0);
         tick(w->lstSubject(), 0);
+        // Generate's checks ask a chapter and a duration before any dialog opens.
+        tick(w->lstChapters(), 0);
+        w->txtDuration(1)->setText(QStringLiteral("30"));
         w->txtTestName()->setText(name);
         dialogs->clear();
         return w;
