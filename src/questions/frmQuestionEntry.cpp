@@ -786,12 +786,23 @@ void frmQuestionEntry::onSaveContinue()
         if (m_cboQuestionLevel->ListCount() > 0)
             m_cboQuestionLevel->setListIndex(0);
         m_txtDuration->setText(m_lngDuration);
-        m_cboAnswerType->setListIndex(m_lngTypeIndex);
+        // The new question's text starts empty, as in an add.
+        m_questionEditor->setText(QStringLiteral(" "));
+    }
+    // The type's own handlers rebuild the panel: a passage question gets its group boxes and sub-types.
+    m_cboAnswerType->setListIndex(m_lngTypeIndex);
+    if (m_timer2ResetOptions->isActive())
+        timer2ResetOptions_Timer();
+    if (m_timer1ResetOption->isActive())
+        Timer1ResetOption_Timer();
+    {
+        Quietly quiet;
         m_txtAnswerOptions->setText(m_lngOptionCount);
         if (blanks)
             m_txtmtp->setText(m_lngBlankCount);
     }
     ResizeAnswerRows(chosenTypeId(m_cboAnswerType));
+    setIsDirty(false);
 }
 
 QList<qint64> frmQuestionEntry::keptFromDelete(const QList<qint64>& ids)
@@ -1059,6 +1070,8 @@ bool frmQuestionEntry::eventFilter(QObject* watched, QEvent* event)
                 StoreEditorText(true);
         });
     }
+    if (event->type() == QEvent::Leave && (watched == m_lblSave[0] || watched == m_lblSave[1]))
+        fraSaveCancel_MouseMove(); // the pointer may leave the panel without crossing it
     if (event->type() == QEvent::MouseMove) {
         if (watched == m_lblSave[0] || watched == m_lblSave[1]) {
             lblSave_MouseMove(watched == m_lblSave[0] ? 0 : 1);

@@ -361,4 +361,11 @@ TEST_F(QuestionFace, HoverLightsTheRowAndTheCaptionUnderThePointerUntilItMovesOn
         EXPECT_EQ(face(w->imgDone(i)), face(w->imgOn()));
         EXPECT_EQ(caption(i), QColor(Qt::white));
     }
+    // Leaving a caption straight out of the panel puts it back to rest too.
+    moveOver(w->lblSave(0));
+    ASSERT_EQ(caption(0), QColor(Qt::black));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w->lblSave(0), &leave);
+    EXPECT_EQ(face(w->imgDone(0)), face(w->imgOn()));
+    EXPECT_EQ(caption(0), QColor(Qt::white));
 }

@@ -454,6 +454,51 @@ TEST_F(QuestionSave, TwoUsersStartingGroupsGetTwoGroups)
             .contains(QStringLiteral("My passage")));
 }
 
+TEST_F(QuestionSave, SaveAndNextLetsASecondQuestionShareThePassage)
+{
+    frmQuestionEntry* w = startQuestion();
+    chooseType(w, 11);
+    chooseSubType(w, 7);
+    w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("First about it")));
+    w->m_sComprehensionQue = doc(QStringLiteral("Shared passage"));
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
+        << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const qint64 group = value(QStringLiteral("SELECT GroupId FROM CC_Question")).toLongLong();
+    ASSERT_GT(group, 0);
+
+    // The next question is a passage question again, with its group boxes, and nothing of the first.
+    EXPECT_EQ(w->cboAnswerType()->ItemData(w->cboAnswerType()->ListIndex()), 11);
+    EXPECT_FALSE(w->ChkNewGp()->isHidden());
+    EXPECT_FALSE(w->chkAddGp()->isHidden());
+    EXPECT_FALSE(w->cbosubqtype()->isHidden());
+    EXPECT_FALSE(w->CtrDOCTYPEHTML()->Text().contains(QStringLiteral("First")));
+    EXPECT_FALSE(w->IsDirty());
+
+    w->ChkNewGp()->setChecked(false);
+    w->chkAddGp()->setChecked(true);
+    EXPECT_EQ(w->txtgpId()->text(), QString::number(group));
+    chooseSubType(w, 7);
+    w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("Second about it")));
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE GroupId = ?"), { group }).toInt(), 2);
+    EXPECT_EQ(count(QStringLiteral("CC_Questions_Comprehensive")), 1);
+
+    const qint64 first = value(QStringLiteral("SELECT MIN(QuestionID) FROM CC_Question")).toLongLong();
+    const QList<std::pair<qint64, const char*>> saved
+        = { { first, "First about it" }, { first + 1, "Second about it" } };
+    for (const auto& [id, text] : saved) {
+        SCOPED_TRACE(text);
+        w->ExecuteAction(action::INT_LIST, -1);
+        w->txtQueID()->setText(QString::number(id));
+        w->ExecuteAction(frmQuestionEntry::kEditByNumber, -1);
+        EXPECT_TRUE(w->CtrDOCTYPEHTML()->Text().contains(QLatin1String(text)));
+        EXPECT_TRUE(w->m_sComprehensionQue.contains(QStringLiteral("Shared passage")));
+        EXPECT_EQ(w->txtgpId()->text(), QString::number(group));
+    }
+}
+
 TEST_F(QuestionSave, PassageWindowRefusesAnEmptyPassageAndCloseKeepsIt)
 {
     frmQuestionEntry* w = startQuestion();
