@@ -67,6 +67,7 @@ Form1::Form1(QWidget* parent)
     layout->addLayout(buttons);
     connect(m_cmdSave, &QPushButton::clicked, this, &Form1::cmdSave_Click);
     connect(m_cmdDelete, &QPushButton::clicked, this, &Form1::cmdDelete_Click);
+    adjustSize(); // centred at the size it opens with
     ctrlEditor::CenterForm(this);
 }
 
