@@ -344,7 +344,11 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
             for (int k = 0; k < qMin(entries, kPanelRows); ++k) {
                 const TypeRow& row = choices.typeRows.at(k);
                 SelectItemData(b.cboRange(k), row.typeId.toLongLong());
-                b.cbomark(k)->setText(row.mark);
+                // A mark the row's list does not offer yet joins it, so that the row shows the template's.
+                TwoColumnCombo* mark = b.cbomark(k);
+                if (!mark->isEditable() && mark->findText(row.mark, Qt::MatchExactly) < 0)
+                    mark->AddItem(row.mark);
+                mark->setText(row.mark);
                 b.txtSelected(k)->setText(row.count);
                 b.txtSolved(k)->setText(choices.solve.value(k));
                 const QString comment = choices.comments.value(k);

@@ -9,7 +9,6 @@
 #include "core/TestBuilderState.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
-#include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,6 +20,7 @@ using builder::setTicked;
 
 namespace {
 
+constexpr const char* kNormalHeight = "normalHeight";
 const QString kEditRefused = QStringLiteral("Quizloom will not allow to edit test.Please contact to administrator.");
 
 // Renaming a test and rewriting its questions change a stored test: both need the edit right, as
@@ -115,7 +115,11 @@ void frmQuizloom::chkTest_Click()
             m_chkShowTopic->hide();
             m_chkSelectAllTopics->hide();
             m_lstTopic->hide();
-            m_lstChapters->resize(m_lstChapters->width(), platform::tw(2895));
+            // The list of tests takes the room of the chapter boxes below it, down to the totals.
+            if (!m_lstChapters->property(kNormalHeight).isValid())
+                m_lstChapters->setProperty(kNormalHeight, m_lstChapters->height());
+            m_chkClearAllChapters->hide();
+            m_lstChapters->resize(m_lstChapters->width(), m_fraQMD->y() - m_lstChapters->y() - 4);
             m_lstChapters->setMultiSelect(TwoColumnList::fmMultiSelectSingle);
             clearQuietly(m_lstChapters);
             clearQuietly(m_lstTopic);
@@ -140,7 +144,9 @@ void frmQuizloom::chkTest_Click()
         m_lstTopic->show();
         if (lblTopics)
             lblTopics->show();
-        m_lstChapters->resize(m_lstChapters->width(), platform::tw(1335));
+        m_chkClearAllChapters->show();
+        if (m_lstChapters->property(kNormalHeight).isValid())
+            m_lstChapters->resize(m_lstChapters->width(), m_lstChapters->property(kNormalHeight).toInt());
         m_lstChapters->setMultiSelect(TwoColumnList::fmMultiSelectMulti);
         // The chapters come back when the user next changes the subjects.
         clearQuietly(m_lstChapters);

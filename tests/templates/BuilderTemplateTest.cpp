@@ -211,6 +211,28 @@ TEST_F(BuilderTemplate, MarkWiseRowsFilledInOrder)
     EXPECT_EQ(levels(w), QStringLiteral("123"));
 }
 
+// The counts go through the panel's own check against the questions available, which this face
+// does not list for the question-type-wise type: the rows keep marks, counts to solve and comments.
+TEST_F(BuilderTemplate, TypeWiseRowsTakeMarksSolveCommentsAndFont)
+{
+    addTemplate(1, 6, QStringLiteral("chId=1;lvlid=2;qty=1-2-3,4-1-2,;solve=2-x/1/;comment=First@Second;Verdana"));
+    frmQuizloom* w = adding();
+    apply(w, 1);
+    for (const QString& text : dialogs->texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("template"))) << text.toStdString();
+    EXPECT_EQ(w->CboTestType()->ListIndex(), 3);
+    EXPECT_EQ(ticked(w->lstChapters()), QList<qint64>({ 1 }));
+    EXPECT_EQ(levels(w), QStringLiteral("-2-"));
+    const char* expected[][3] = { { "2", "2", "First" }, { "1", "1", "Second" } };
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(w->cbomark(row)->currentText(), QLatin1String(expected[row][0])) << row;
+        EXPECT_EQ(w->txtSolved(row)->text(), QLatin1String(expected[row][1])) << row;
+        EXPECT_EQ(w->txtComment(row)->text(), QLatin1String(expected[row][2])) << row;
+    }
+    EXPECT_EQ(w->txtComment(2)->text(), QString());
+    EXPECT_EQ(w->txtCommentFont()->text(), QStringLiteral("Verdana"));
+}
+
 TEST_F(BuilderTemplate, ChapterWiseSetsThePresetsAndTheTypeLast)
 {
     addTemplate(1, 8, QStringLiteral("1=3=2=1,2=4=1=2,x=1=1=1"), 150);

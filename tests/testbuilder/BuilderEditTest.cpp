@@ -7,7 +7,6 @@
 #include "core/Texts.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "platform/Twips.h"
 #include "testbuilder/TemplateTarget.h"
 #include "testbuilder/frmQuizloom.h"
 
@@ -164,13 +163,17 @@ TEST_F(BuilderEdit, PreviousTestListReplacesTheChaptersAndGoesBack)
     ASSERT_EQ(items(w->lstChapters()), QStringList({ QStringLiteral("1) Motion"), QStringLiteral("2) Heat") }));
     exec(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (1, 99)"));
 
+    const int chapterListHeight = w->lstChapters()->height();
     w->chkTest()->click();
     const QStringList list = items(w->lstChapters());
     ASSERT_EQ(list.size(), 25);
     EXPECT_EQ(list.first(), QStringLiteral("Set [B]( 3 )"));
     EXPECT_EQ(list.at(1), QStringLiteral("O'Hara( 2 )"));
     EXPECT_EQ(w->lstChapters()->ItemData(24), 25);
-    EXPECT_EQ(w->lstChapters()->height(), platform::tw(2895));
+    // Taller, down to the totals, which it leaves free.
+    EXPECT_GT(w->lstChapters()->height(), chapterListHeight);
+    EXPECT_LE(w->lstChapters()->geometry().bottom(), w->fraQMD()->y());
+    EXPECT_FALSE(w->chkClearAllChapters()->isVisibleTo(w));
     // One test at a time; the chapter list's own reactions stay quiet.
     w->lstChapters()->setSelected(0, true);
     w->lstChapters()->setSelected(1, true);
@@ -185,7 +188,8 @@ TEST_F(BuilderEdit, PreviousTestListReplacesTheChaptersAndGoesBack)
 
     w->chkTest()->click();
     EXPECT_EQ(w->lstChapters()->ListCount(), 0);
-    EXPECT_EQ(w->lstChapters()->height(), platform::tw(1335));
+    EXPECT_EQ(w->lstChapters()->height(), chapterListHeight);
+    EXPECT_TRUE(w->chkClearAllChapters()->isVisibleTo(w));
     EXPECT_EQ(w->CboTestType()->ListIndex(), 0);
     EXPECT_TRUE(w->lstSubject()->isEnabled());
     EXPECT_TRUE(w->cmbTemplateName()->isVisibleTo(w));
