@@ -34,6 +34,7 @@ struct DialogSelection
     QString topicIds; // topic-wise: the topics of the selection
     QString questionIds; // manual picker: the questions in the order they were picked
     bool preserveOrder = false; // manual picker: "Preserve Question order as Question Selected"
+    QString commentFont; // question-type-wise: the font of the section comments ("": the builder's)
 };
 
 } // namespace testbuilder

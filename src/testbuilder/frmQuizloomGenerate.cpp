@@ -83,11 +83,17 @@ void frmQuizloom::lblGenerate_Click()
     if (m_generating)
         return;
     m_generating = true;
-    struct Lower
+    // What a dialog handed over serves this Generate only, whatever becomes of it.
+    struct Finish
     {
-        bool& flag;
-        ~Lower() { flag = false; }
-    } lower { m_generating };
+        frmQuizloom* w;
+        ~Finish()
+        {
+            w->DialogResults.reset();
+            w->PickerResults.reset();
+            w->m_generating = false;
+        }
+    } finish { this };
 
     try {
         const QString name = m_txtTestName->text().trimmed();
@@ -360,7 +366,7 @@ qint64 frmQuizloom::CreateTest()
     }
     {
         FillingGuard filling(FillingControls);
-        if (position == 1) {
+        if (position == 1 && !fromPrevious) {
             QList<qint64> all;
             for (int i = 0; i < m_lstChapters->ListCount(); ++i)
                 all << m_lstChapters->ItemData(i);
@@ -397,7 +403,8 @@ qint64 frmQuizloom::CreateTest()
     m_store.Generation.calculateFromQuestionDuration = m_chkSetTimeDuration->isChecked();
     m_store.Generation.fromPreviousTest = fromPrevious;
     m_store.Generation.preserveSelectionOrder = chosen.preserveOrder;
-    m_store.Generation.sectionCommentFont = m_txtCommentFont->text();
+    m_store.Generation.sectionCommentFont
+        = chosen.commentFont.isEmpty() ? m_txtCommentFont->text() : chosen.commentFont;
     try {
         const qint64 id = m_store.CreateTest(r, &CurrentTestDetails);
         if (id > 0) {

@@ -427,6 +427,90 @@ TEST_F(GenerateCommand, LevelWiseRowsCarryTheLevelIds)
         "\r\nDifficulty Level: L2, Selected questions: 2\r\nDifficulty Level: L1, Selected questions: 4\r\n")));
 }
 
+// The positions that choose in a dialog take its totals, strings and lists as the dialog hands them over.
+TEST_F(GenerateCommand, DialogPositionsGenerateFromTheirSelection)
+{
+    struct Case
+    {
+        int position;
+        testbuilder::DialogSelection selection;
+        int testTypeId;
+        QString questions; // in paper order; "" when drawn at random
+        qint64 questionCount;
+        QString sections; // of the question rows, in paper order
+    };
+    auto selection = [](int count, double marks, const QString& types, const QString& markText,
+                         const QString& questions = QString(), const QString& chapters = QString()) {
+        testbuilder::DialogSelection s;
+        s.count = count;
+        s.marks = marks;
+        s.durationMinutes = 45;
+        s.typeString = types;
+        s.markString = markText;
+        s.questionIds = questions;
+        s.chapterIds = chapters;
+        s.preserveOrder = true;
+        s.commentFont = QStringLiteral("Verdana");
+        return s;
+    };
+    const Case cases[] = {
+        { 3, selection(3, 6, QStringLiteral("1=2=3=3=Answer all=1=1/"), QString()), 6, QString(), 3,
+            QStringLiteral("1,1,1") },
+        { 5, selection(2, 6, QString(), QString(), QStringLiteral("611,601")), 7, QStringLiteral("611,601"), 2,
+            QStringLiteral(",") },
+        { 6, selection(3, 6, QStringLiteral("1=1=3=2,"), QStringLiteral("1=2=3=2,"), QString(), QStringLiteral("1")), 8,
+            QString(), 3, QStringLiteral("2,2,2") },
+    };
+    for (const Case& c : cases) {
+        frmQuizloom* w = ready(QStringLiteral("Dialog %1").arg(c.position));
+        quietType(w, c.position);
+        w->DialogResults = c.selection;
+        w->lblGenerate_Click();
+        EXPECT_EQ(dialogs->count(), 0) << c.position << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        const qint64 id = newestTestId();
+        EXPECT_EQ(value(QStringLiteral("SELECT CustomTestName || '/' || TestTypeID || '/' || Duration FROM "
+                                       "T_CustomTest WHERE CustomTestID = ?"),
+                      { id })
+                      .toString(),
+            QStringLiteral("Dialog %1/%2/45").arg(c.position).arg(c.testTypeId));
+        EXPECT_EQ(
+            count(QStringLiteral("T_CustomTestQues"), QStringLiteral("CustomTestID = %1").arg(id)), c.questionCount)
+            << c.position;
+        if (!c.questions.isEmpty())
+            EXPECT_EQ(storedQuestions(id), c.questions) << c.position;
+        EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(SectionName, '')) FROM (SELECT SectionName FROM "
+                                       "T_CustomTestQues WHERE CustomTestID = ? ORDER BY ID)"),
+                      { id })
+                      .toString()
+                      .replace(QLatin1String(",,"), QLatin1String(",")),
+            c.sections)
+            << c.position;
+        EXPECT_EQ(
+            count(QStringLiteral("T_CustomTestSubject"), QStringLiteral("CustomTestID = %1 AND SubjectID = 1").arg(id)),
+            1)
+            << c.position;
+        EXPECT_FALSE(w->DialogResults.has_value());
+        EXPECT_EQ(w->ScreenMode(), action::MODE_EDIT) << c.position;
+    }
+    const qint64 typeWise = newestTestId() - 2;
+    EXPECT_EQ(value(QStringLiteral("SELECT comment || '/' || commentFont FROM T_Comment WHERE CustomTestID = ?"),
+                  { typeWise })
+                  .toString(),
+        QStringLiteral("Answer all/Verdana"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT PreserveQuestionOrder FROM T_CustomTest WHERE CustomTestID = ?"), { typeWise + 1 })
+            .toInt(),
+        1);
+
+    // A refused Generate drops what the dialog handed over.
+    frmQuizloom* w = ready(QString());
+    quietType(w, 5);
+    w->DialogResults = cases[1].selection;
+    w->lblGenerate_Click();
+    EXPECT_EQ(dialogs->texts(), QStringList { builderMessage("blank_TestName") });
+    EXPECT_FALSE(w->DialogResults.has_value());
+}
+
 // With the duration taken from the questions the boxes may stay empty, and the test lasts as long as
 // its questions.
 TEST_F(GenerateCommand, DurationFromTheDrawnQuestions)
