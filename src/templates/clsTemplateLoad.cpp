@@ -202,9 +202,6 @@ bool clsTemplate::CreateTemplate(frmTemplate& form, qint64 templateId)
     try {
         CheckNetworkConnection();
         form.clearLoadedDuration();
-        form.txtDuration(0)->clear();
-        form.txtDuration(1)->clear();
-
         const StoredRow row = readRow(templateId);
         const int type = row.storedType;
         if (type == kTypeWise) {
@@ -217,6 +214,8 @@ bool clsTemplate::CreateTemplate(frmTemplate& form, qint64 templateId)
                 64, ActiveFormTitle);
             return false;
         }
+        form.txtDuration(0)->clear();
+        form.txtDuration(1)->clear();
 
         // The board always reacts, so the class and subject lists are those of the template.
         {
