@@ -68,7 +68,7 @@ public:
     bool selectionEditFlag() const override { return isTestEdit; }
     void resetSelectionEditFlag() override { isTestEdit = false; }
     // The manual picker back from question entry has the test written by Generate.
-    void generateFromSelection() override { lblGenerate_Click(); }
+    void generateFromSelection() override;
     int EditedTestRow = 0;
 
     // --- handlers (public so that tests drive them as the user would) ---------------------------------

@@ -376,6 +376,13 @@ void frmQuizloom::openGridDialog(int position)
             ExcludedQuestionIDList = grid->prepareTestsExcludeCondition();
         } else {
             ExcludedQuestionIDList = excluded;
+            testbuilder::DialogSelection chosen;
+            chosen.count = typeWise->TotalSelectedQuestions();
+            chosen.marks = typeWise->TotalSolvedMarks();
+            chosen.durationMinutes = typeWise->TestDuration();
+            chosen.typeString = TypeWiseBlueprint();
+            chosen.commentFont = SectionCommentFont;
+            DialogResults = chosen;
         }
         lblGenerate_Click();
         QCoreApplication::processEvents();
@@ -417,6 +424,21 @@ QString frmQuizloom::TypeWiseBlueprint()
     return customtest::typeWiseBlueprint(rows);
 }
 
+void frmQuizloom::generateFromSelection()
+{
+    // A new hand-picked test takes the picker's choice; the picker may be back after a question edit.
+    if (const frmBrowseQue* picker = frmBrowseQue::loaded()) {
+        testbuilder::DialogSelection chosen;
+        chosen.count = picker->TotalSelectedQuestionCount();
+        chosen.marks = picker->TotalMarks();
+        chosen.durationMinutes = picker->TestDuration();
+        chosen.questionIds = picker->SelectedQuestionList();
+        chosen.preserveOrder = picker->chkpreserveorder()->isChecked();
+        DialogResults = chosen;
+    }
+    lblGenerate_Click();
+}
+
 void frmQuizloom::OpenManualPicker()
 {
     const QString subjects = selectedIds(m_lstSubject);
@@ -441,7 +463,7 @@ void frmQuizloom::OpenManualPicker()
     if (QuestionEditedFlag == 1)
         return;
     if (!picker->Cancelled)
-        lblGenerate_Click();
+        generateFromSelection();
     frmBrowseQue::unload();
     FillPanelChoices(5);
 }
