@@ -91,7 +91,7 @@ protected:
     void addQuestion(int id, int chapter, int topic, int type, int level, double marks, const QVariant& duration)
     {
         exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
-                            "QuestionLevelID, Marks, Duration, IsApproved) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
+                            "QuestionLevelID, Marks, Duration, IsApproved, QuestionText) VALUES (?, ?, ?, ?, ?, ?, ?, 1, '')"),
             { id, chapter, topic, type, level, marks, duration });
     }
 
