@@ -134,7 +134,8 @@ void placeTw(QWidget* w, int left, int top, int width, int height)
 // The loaded form of a stored rich text.
 QString loadedText(const QVariant& stored)
 {
-    if (stored.isNull())
+    // A blank text is stored as a plain space, not scrambled: unscrambling it would make a character.
+    if (stored.isNull() || stored.toString().trimmed().isEmpty())
         return QString();
     QString t = modUtility::RebaseImagePaths(DecryptText(stored.toString(), 1));
     t = modHTML::CleanHTMLBody(t, QStringLiteral("<BR>"));

@@ -600,7 +600,7 @@ QString frmQuestionEntry::GetGroupPassage(qint64 groupId)
     SettingComboValue = true; // the caller lowers it
     const QVariant stored = SharedConnection().scalar(
         QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"), { groupId });
-    if (stored.isNull())
+    if (stored.isNull() || stored.toString().trimmed().isEmpty())
         return QString();
     return cleaned(modUtility::RebaseImagePaths(DecryptText(stored.toString(), 1)));
 }

@@ -306,6 +306,17 @@ TEST_F(QuestionSave, SingleCorrectWithPicturesOpensAsSaved)
     EXPECT_TRUE(w->rows().at(2).txtAnswerHTML->text().contains(images));
 }
 
+TEST_F(QuestionSave, BlankHintAndExplanationReopenEmpty)
+{
+    frmQuestionEntry* w = startQuestion();
+    fillSingleCorrect(w, QStringLiteral("plain"));
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    editFirstListed(w);
+    EXPECT_TRUE(w->m_sHintHTML.isEmpty()) << w->m_sHintHTML.toStdString();
+    EXPECT_TRUE(w->m_sExplanationHTML.isEmpty()) << w->m_sExplanationHTML.toStdString();
+}
+
 TEST_F(QuestionSave, BlanksKeepEntitiesAndColoursApart)
 {
     frmQuestionEntry* w = startQuestion();
