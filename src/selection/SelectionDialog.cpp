@@ -225,23 +225,14 @@ void SelectionDialog::buildWindow()
     m_imgClose = selection::makeClosePicture(this);
     connect(m_imgClose, &platform::ClickableImage::clicked, this, &SelectionDialog::imgClose_Click);
 
-    m_fraExcludeTests = new QFrame(this);
-    m_fraExcludeTests->setObjectName(QStringLiteral("fraExcludeTests"));
-    m_fraExcludeTests->setGeometry(15, 36, 420, 48);
-    m_fraExcludeTests->setFrameShape(QFrame::Box);
-    auto* exTitle = new QLabel(QStringLiteral(" Exclude questions from previous Tests"), m_fraExcludeTests);
-    exTitle->setGeometry(6, 2, 300, 16);
-    const char* exCaptions[3] = { "All Tests", "Last          tests", "Exclude none" };
-    const int exLeft[3] = { 8, 110, 280 };
+    const selection::ExcludeFrame exclude
+        = selection::makeExcludeFrame(this, { QRect(15, 36, 420, 48), 22, 280, 120, 28 });
+    m_fraExcludeTests = exclude.frame;
+    m_txtNumberOfTests = exclude.numberOfTests;
     for (int i = 0; i < 3; ++i) {
-        m_exclude[i] = new QRadioButton(QLatin1String(exCaptions[i]), m_fraExcludeTests);
-        m_exclude[i]->setObjectName(QStringLiteral("optExcludeTests%1").arg(i));
-        m_exclude[i]->setGeometry(exLeft[i], 22, i == 1 ? 150 : 120, 20);
+        m_exclude[i] = exclude.choices[i];
         connect(m_exclude[i], &QRadioButton::clicked, this, [this, i] { optExcludeTests_Click(i); });
     }
-    m_txtNumberOfTests = new QLineEdit(m_fraExcludeTests);
-    m_txtNumberOfTests->setObjectName(QStringLiteral("txtNumberOfTests"));
-    m_txtNumberOfTests->setGeometry(160, 22, 28, 20);
     if (m_kind != SelectionKind::SubjectWise)
         m_txtNumberOfTests->setMaxLength(2);
     InstallKeyFilter(m_txtNumberOfTests, DigitsOnlyKey);

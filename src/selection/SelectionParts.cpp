@@ -11,7 +11,10 @@
 #include "selection/SelectionStrings.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 using namespace modMainModule;
@@ -122,6 +125,33 @@ bool confirmCloseSelection()
                    + QStringLiteral(" Question selection form?"),
                52, AppTitle + QStringLiteral(": Select your questions"))
         == 6;
+}
+
+} // namespace selection
+
+namespace selection {
+
+ExcludeFrame makeExcludeFrame(QWidget* parent, const ExcludeFrameLayout& layout)
+{
+    ExcludeFrame made;
+    made.frame = new QFrame(parent);
+    made.frame->setObjectName(QStringLiteral("fraExcludeTests"));
+    made.frame->setGeometry(layout.frame);
+    made.frame->setFrameShape(QFrame::Box);
+    auto* title = new QLabel(QStringLiteral(" Exclude questions from previous Tests"), made.frame);
+    title->setGeometry(6, 2, 300, 16);
+    const char* captions[3] = { "All Tests", "Last          tests", "Exclude none" };
+    const int left[3] = { 8, 110, layout.noneLeft };
+    const int width[3] = { layout.noneWidth, 150, layout.noneWidth };
+    for (int i = 0; i < 3; ++i) {
+        made.choices[i] = new QRadioButton(QLatin1String(captions[i]), made.frame);
+        made.choices[i]->setObjectName(QStringLiteral("optExcludeTests%1").arg(i));
+        made.choices[i]->setGeometry(left[i], layout.row, width[i], 20);
+    }
+    made.numberOfTests = new QLineEdit(made.frame);
+    made.numberOfTests->setObjectName(QStringLiteral("txtNumberOfTests"));
+    made.numberOfTests->setGeometry(160, layout.row, layout.boxWidth, 20);
+    return made;
 }
 
 } // namespace selection

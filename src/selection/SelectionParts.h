@@ -5,13 +5,16 @@
 // every dialog asks the same way.
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
 class FlexGrid;
 class QCheckBox;
 class QColor;
+class QFrame;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 namespace platform {
@@ -43,5 +46,24 @@ bool checkQuestionsAndDuration(
     int totalQuestions, const QCheckBox* fromQuestions, QLineEdit* hours, QLineEdit* minutes, int durationStyle);
 // Asks whether to close the dialog; true on Yes.
 bool confirmCloseSelection();
+
+// The frame " Exclude questions from previous Tests" with its three choices ("All Tests", "Last n tests",
+// "Exclude none") and the box of the number of tests, laid out from the frame's rectangle: `row` is the
+// choices' top, `noneLeft` and `noneWidth` place "Exclude none", `boxWidth` sizes the number box.
+struct ExcludeFrameLayout
+{
+    QRect frame;
+    int row = 20;
+    int noneLeft = 270;
+    int noneWidth = 105;
+    int boxWidth = 26;
+};
+struct ExcludeFrame
+{
+    QFrame* frame = nullptr;
+    QRadioButton* choices[3] = {};
+    QLineEdit* numberOfTests = nullptr;
+};
+ExcludeFrame makeExcludeFrame(QWidget* parent, const ExcludeFrameLayout& layout);
 
 } // namespace selection

@@ -26,6 +26,7 @@
 #include "selection/DurationBoxes.h"
 #include "selection/ManualPickerQueries.h"
 #include "selection/SelectionHost.h"
+#include "selection/SelectionParts.h"
 #include "selection/SelectionStrings.h"
 
 #include <QApplication>
@@ -241,23 +242,13 @@ void frmBrowseQue::buildWindow()
     connect(m_optMode[0], &QRadioButton::clicked, this, &frmBrowseQue::OptChapter_Click);
     connect(m_optMode[1], &QRadioButton::clicked, this, &frmBrowseQue::OptTopic_Click);
 
-    m_fraExclude = new QFrame(this);
-    m_fraExclude->setObjectName(QStringLiteral("fraExcludeTests"));
-    m_fraExclude->setGeometry(10, 160, 380, 44);
-    m_fraExclude->setFrameShape(QFrame::Box);
-    auto* exTitle = new QLabel(QStringLiteral(" Exclude questions from previous Tests"), m_fraExclude);
-    exTitle->setGeometry(6, 2, 300, 16);
-    const char* exCaptions[3] = { "All Tests", "Last          tests", "Exclude none" };
-    const int exLeft[3] = { 8, 110, 270 };
+    const selection::ExcludeFrame exclude = selection::makeExcludeFrame(this, { QRect(10, 160, 380, 44) });
+    m_fraExclude = exclude.frame;
+    m_txtNumberOfTests = exclude.numberOfTests;
     for (int i = 0; i < 3; ++i) {
-        m_exclude[i] = new QRadioButton(QLatin1String(exCaptions[i]), m_fraExclude);
-        m_exclude[i]->setObjectName(QStringLiteral("optExcludeTests%1").arg(i));
-        m_exclude[i]->setGeometry(exLeft[i], 20, i == 1 ? 150 : 105, 20);
+        m_exclude[i] = exclude.choices[i];
         connect(m_exclude[i], &QRadioButton::clicked, this, [this, i] { optExcludeTests_Click(i); });
     }
-    m_txtNumberOfTests = new QLineEdit(m_fraExclude);
-    m_txtNumberOfTests->setObjectName(QStringLiteral("txtNumberOfTests"));
-    m_txtNumberOfTests->setGeometry(160, 20, 26, 20);
     m_txtNumberOfTests->setMaxLength(2);
     InstallKeyFilter(m_txtNumberOfTests, DigitsOnlyKey);
 
