@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueTestSupport.h"
 
 #include "core/TestBuilderState.h"
+#include "platform/ComboList.h"
 
 class BuilderTest : public CatalogueTest
 {
@@ -91,5 +92,24 @@ protected:
         const QString w = QStringLiteral("CustomTestID = %1").arg(testId);
         return count(QStringLiteral("T_CustomTest"), w) + count(QStringLiteral("T_CustomTestSubject"), w)
             + count(QStringLiteral("T_CustomTestQues"), w) + count(QStringLiteral("T_Comment"), w);
+    }
+
+public:
+    // A tick as the user gives it: the item becomes current and changes its selection.
+    static void tick(TwoColumnList* list, int index, bool on = true)
+    {
+        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        list->setSelected(index, on);
+    }
+
+    // Chooses the entry of a combo list that shows the text, as a click does.
+    static void choose(TwoColumnCombo* list, const QString& text)
+    {
+        for (int i = 0; i < list->ListCount(); ++i)
+            if (list->List(i, 0) == text) {
+                list->setListIndex(i);
+                return;
+            }
+        ADD_FAILURE() << "no entry " << text.toStdString();
     }
 };
