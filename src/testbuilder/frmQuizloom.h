@@ -110,8 +110,9 @@ public:
     void OpenSelectionForm(int position);
     // The question-type-wise dialog's grid as the store's blueprint ("" when the dialog is not loaded).
     static QString TypeWiseBlueprint();
-    // Position 5: the manual picker for a hand-picked test.
-    void OpenManualPicker();
+    // The manual picker: for a new hand-picked test (position 5) on the face's courses, or, with a
+    // stored test's id (Edit Test), on that test's questions; its confirmed choice is generated.
+    void OpenManualPicker(qint64 editTestId = 0);
 
     // --- commands on a test (each in its own file: Generate, Preview, Export, Edit Test) ---------------
     // Adding: checks the face, creates the test, previews it and opens it. Editing: rewrites the

@@ -426,46 +426,87 @@ QString frmQuizloom::TypeWiseBlueprint()
 
 void frmQuizloom::generateFromSelection()
 {
-    // A new hand-picked test takes the picker's choice; the picker may be back after a question edit.
+    // The picker may be back after a question edit. A stored test takes its choice as the rewrite of
+    // that test; a new hand-picked test as the dialog selection of its type.
     if (const frmBrowseQue* picker = frmBrowseQue::loaded()) {
-        testbuilder::DialogSelection chosen;
-        chosen.count = picker->TotalSelectedQuestionCount();
-        chosen.marks = picker->TotalMarks();
-        chosen.durationMinutes = picker->TestDuration();
-        chosen.questionIds = picker->SelectedQuestionList();
-        chosen.preserveOrder = picker->chkpreserveorder()->isChecked();
-        DialogResults = chosen;
+        if (picker->EditTestID() > 0) {
+            // The builder was moved to another test while the question was edited: the choice is
+            // that test's, not the one now shown.
+            if (m_intMode != action::MODE_EDIT || CurrentTestID != picker->EditTestID()) {
+                ShowAlert(QStringLiteral("Quizloom"), -1, QStringLiteral("Could not edit test. Please try again."), 16,
+                    AppTitle);
+                return;
+            }
+            testbuilder::PickedSelection picked;
+            picked.questionIds = picker->SelectedQuestionList();
+            if (CurrentTestTypeID == 6 || CurrentTestTypeID == 8)
+                picked.sections = picker->SelectedSectionList();
+            picked.questionCount = picker->TotalSelectedQuestionCount();
+            picked.totalMarks = picker->TotalMarks();
+            picked.durationMinutes = picker->TestDuration();
+            picked.calculateFromQuestionDuration = picker->ChkSetTimeDuration()->isChecked();
+            picked.preserveOrder = picker->chkpreserveorder()->isChecked();
+            picked.subjectIds = picker->subjectID;
+            picked.chapterNumbers = picker->ChapterNoList();
+            picked.topicNumbers = picker->TopicNoList();
+            PickerResults = picked;
+        } else {
+            testbuilder::DialogSelection chosen;
+            chosen.count = picker->TotalSelectedQuestionCount();
+            chosen.marks = picker->TotalMarks();
+            chosen.durationMinutes = picker->TestDuration();
+            chosen.questionIds = picker->SelectedQuestionList();
+            chosen.preserveOrder = picker->chkpreserveorder()->isChecked();
+            DialogResults = chosen;
+        }
     }
     lblGenerate_Click();
 }
 
-void frmQuizloom::OpenManualPicker()
+void frmQuizloom::OpenManualPicker(qint64 editTestId)
 {
+    const bool editing = editTestId > 0;
     const QString subjects = selectedIds(m_lstSubject);
     m_fraLevelOrMarks->hide();
     if (Findingerror())
         return;
     m_fraLevelOrMarks->hide();
     frmBrowseQue* picker = frmBrowseQue::load();
-    picker->setFormName(QStringLiteral("Test: ") + m_txtTestName->text().trimmed());
-    picker->GetBoard();
-    picker->GetClass();
-    picker->subjectID = subjects;
-    picker->BoardIDList = selectedIds(m_lstBoard);
-    picker->ClassIDList = selectedIds(m_lstClass);
-    picker->SubjectIDList = subjects;
-    picker->FetchFirstTimeRecords();
+    if (editing) {
+        // The busy window disables the main window, which owns the picker: it covers the loading only.
+        builder::BusyWindow busy(QStringLiteral("Editing Tests..."));
+        QuestionEditedFlag = 0;
+        picker->setFormName(QStringLiteral("Test: ") + CurrentTestName);
+        picker->setEditTestID(editTestId);
+        picker->GetBoard();
+        picker->GetClass();
+        picker->subjectID = subjects;
+        picker->GetSubject(selectedIds(m_lstClass));
+        picker->SetListItems(editTestId);
+    } else {
+        picker->setFormName(QStringLiteral("Test: ") + m_txtTestName->text().trimmed());
+        picker->GetBoard();
+        picker->GetClass();
+        picker->subjectID = subjects;
+        picker->BoardIDList = selectedIds(m_lstBoard);
+        picker->ClassIDList = selectedIds(m_lstClass);
+        picker->SubjectIDList = subjects;
+        picker->FetchFirstTimeRecords();
+    }
     core::runModal(*picker);
     QCoreApplication::processEvents();
-    ResetLevelsAndExclusions();
-    builder::setTicked(m_chkSetTimeDuration, picker->ChkSetTimeDuration()->isChecked());
+    if (!editing) {
+        ResetLevelsAndExclusions();
+        builder::setTicked(m_chkSetTimeDuration, picker->ChkSetTimeDuration()->isChecked());
+    }
     // Handed over to question entry: the picker waits hidden and comes back after the save.
     if (QuestionEditedFlag == 1)
         return;
     if (!picker->Cancelled)
         generateFromSelection();
     frmBrowseQue::unload();
-    FillPanelChoices(5);
+    if (!editing)
+        FillPanelChoices(5);
 }
 
 void frmQuizloom::applyLevels(bool relayoutPanel)

@@ -6,9 +6,12 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/Modal.h"
 #include "core/TestBuilderState.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
+#include "platform/FlexGrid.h"
+#include "selection/frmBrowseQue.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,6 +20,7 @@
 
 using namespace modMainModule;
 using builder::setTicked;
+using catalogue::FillingGuard;
 
 namespace {
 
@@ -42,7 +46,34 @@ void clearQuietly(TwoColumnList* list)
 
 } // namespace
 
-void frmQuizloom::lblEditTest_Click() { }
+void frmQuizloom::lblEditTest_Click()
+{
+    try {
+        // Back from question entry: the picker left hidden is shown again as it was.
+        if (QuestionEditedFlag == 1) {
+            if (frmBrowseQue* picker = frmBrowseQue::loaded()) {
+                core::runModal(*picker);
+                return;
+            }
+            QuestionEditedFlag = 0;
+        }
+        if (DistributionLoading)
+            return;
+        if (editRefused())
+            return;
+        {
+            FillingGuard filling(FillingControls);
+            m_txtDuration[1]->setText(getTimeDuration(CurrentTestID));
+        }
+        EditedTestRow = grid()->Row();
+        OpenManualPicker(CurrentTestID);
+        // Used by the reload after a rewrite; otherwise the next test opened from the list is the
+        // one chosen there, not this one found again by its id.
+        EditedTestRow = 0;
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("lblEditTest_Click"), e);
+    }
+}
 
 int frmQuizloom::lblSave_Click()
 {

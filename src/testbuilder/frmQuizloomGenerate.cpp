@@ -33,16 +33,6 @@ double boxNumber(const QLineEdit* box)
     return box->text().trimmed().toDouble();
 }
 
-// Closes the busy window however the work inside ends.
-class BusyWindow
-{
-public:
-    explicit BusyWindow(const QString& text) { modUtility::ShowProcessingWindow(text); }
-    ~BusyWindow() { modUtility::CloseProcessingWindow(); }
-    BusyWindow(const BusyWindow&) = delete;
-    BusyWindow& operator=(const BusyWindow&) = delete;
-};
-
 testbuilder::DialogSelection readGridDialog(SelectionDialog* d)
 {
     testbuilder::DialogSelection s;
@@ -126,7 +116,7 @@ void frmQuizloom::lblGenerate_Click()
             setCommandEnabled("lblListView2", false);
             m_lblEditTest->setEnabled(false);
             {
-                BusyWindow busy(QStringLiteral("Creating Test ..."));
+                builder::BusyWindow busy(QStringLiteral("Creating Test ..."));
                 CurrentTestID = CreateTest();
             }
             if (CurrentTestID <= 0) {

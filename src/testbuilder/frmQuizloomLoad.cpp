@@ -171,6 +171,8 @@ void frmQuizloom::SetData()
                 grid()->setRow(r);
                 break;
             }
+        // Found once: the next test opened from the list is the one chosen there.
+        EditedTestRow = 0;
     }
     const int row = grid()->Row();
     const qint64 id = qint64(grid()->TextMatrix(row, 0).trimmed().toDouble());

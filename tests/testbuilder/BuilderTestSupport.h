@@ -86,6 +86,28 @@ protected:
         conn().commit();
     }
 
+    QString storedQuestions(qint64 id)
+    {
+        return value(QStringLiteral("SELECT GROUP_CONCAT(QuestionID) FROM (SELECT QuestionID FROM T_CustomTestQues "
+                                    "WHERE CustomTestID = ? ORDER BY ID)"),
+            { id })
+            .toString();
+    }
+
+    // The test's rows of the four tables, as one text to compare before and after.
+    QString snapshot(qint64 id)
+    {
+        return value(QStringLiteral("SELECT (SELECT GROUP_CONCAT(x, '|') FROM (SELECT CustomTestName || ';' || "
+                                    "TotalMarks || ';' || IFNULL(TotalSolve, '') || ';' || Duration || ';' || "
+                                    "IFNULL(TestDetails, '') AS x FROM T_CustomTest WHERE CustomTestID = ?1)) "
+                                    "|| '#' || (SELECT GROUP_CONCAT(x) FROM (SELECT QuestionID AS x FROM "
+                                    "T_CustomTestQues WHERE CustomTestID = ?1 ORDER BY ID)) "
+                                    "|| '#' || (SELECT GROUP_CONCAT(x) FROM (SELECT TcustomSubjectID || '=' || "
+                                    "SubjectID AS x FROM T_CustomTestSubject WHERE CustomTestID = ?1 ORDER BY 1))"),
+            { id })
+            .toString();
+    }
+
     // Rows of all four kinds that a test has.
     qint64 rowsOf(int testId)
     {

@@ -90,8 +90,9 @@ protected:
 
     void addQuestion(int id, int chapter, int topic, int type, int level, double marks, const QVariant& duration)
     {
-        exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
-                            "QuestionLevelID, Marks, Duration, IsApproved, QuestionText) VALUES (?, ?, ?, ?, ?, ?, ?, 1, '')"),
+        exec(QStringLiteral(
+                 "INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
+                 "QuestionLevelID, Marks, Duration, IsApproved, QuestionText) VALUES (?, ?, ?, ?, ?, ?, ?, 1, '')"),
             { id, chapter, topic, type, level, marks, duration });
     }
 
@@ -133,28 +134,6 @@ protected:
     QString details(qint64 id)
     {
         return value(QStringLiteral("SELECT TestDetails FROM T_CustomTest WHERE CustomTestID = ?"), { id }).toString();
-    }
-
-    QString storedQuestions(qint64 id)
-    {
-        return value(QStringLiteral("SELECT GROUP_CONCAT(QuestionID) FROM (SELECT QuestionID FROM T_CustomTestQues "
-                                    "WHERE CustomTestID = ? ORDER BY ID)"),
-            { id })
-            .toString();
-    }
-
-    // The test's rows of the four tables, as one text to compare before and after.
-    QString snapshot(qint64 id)
-    {
-        return value(QStringLiteral("SELECT (SELECT GROUP_CONCAT(x, '|') FROM (SELECT CustomTestName || ';' || "
-                                    "TotalMarks || ';' || IFNULL(TotalSolve, '') || ';' || Duration || ';' || "
-                                    "IFNULL(TestDetails, '') AS x FROM T_CustomTest WHERE CustomTestID = ?1)) "
-                                    "|| '#' || (SELECT GROUP_CONCAT(x) FROM (SELECT QuestionID AS x FROM "
-                                    "T_CustomTestQues WHERE CustomTestID = ?1 ORDER BY ID)) "
-                                    "|| '#' || (SELECT GROUP_CONCAT(x) FROM (SELECT TcustomSubjectID || '=' || "
-                                    "SubjectID AS x FROM T_CustomTestSubject WHERE CustomTestID = ?1 ORDER BY 1))"),
-            { id })
-            .toString();
     }
 };
 
