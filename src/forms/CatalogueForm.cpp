@@ -382,6 +382,10 @@ void CatalogueForm::connectHandlers()
         { static_cast<QObject*>(this), static_cast<QObject*>(m_frListView), static_cast<QObject*>(m_frAddUpdateView),
             static_cast<QObject*>(m_imgblueline), static_cast<QObject*>(m_picture1) })
         o->installEventFilter(this);
+    // An arrow keeps the moves over it: passed on to the bar behind, they would put its plain picture
+    // back at once.
+    for (auto* arrow : m_arrows)
+        arrow->installEventFilter(this);
 }
 
 void CatalogueForm::watchField(QWidget* field)
@@ -420,6 +424,11 @@ bool CatalogueForm::eventFilter(QObject* watched, QEvent* event)
             setBack(w, event->type() == QEvent::FocusIn ? kFocusColour : kNoFocusColour);
         break;
     case QEvent::MouseMove:
+        for (int i = 0; i < 2; ++i)
+            if (watched == m_arrows[i]) {
+                m_arrows[i]->setPixmap(m_navigateHover[i]->pixmap());
+                return true;
+            }
         try {
             if (watched == this || watched == m_frListView) {
                 if (!HoveredButtonName.trimmed().isEmpty()) {
@@ -503,7 +512,9 @@ void CatalogueForm::Form_Load()
     try {
         platform::WaitCursor wait;
         ChildFormOpen = true;
-        move(platform::tw(60), platform::tw(250));
+        // Placed once, before the main window frames it; a window loaded again stays where it is.
+        if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
+            move(platform::tw(60), platform::tw(250));
         if (QWidget* main = Forms::find(QStringLiteral("mdiMain")))
             setWindowIcon(main->windowIcon());
 
@@ -543,7 +554,10 @@ void CatalogueForm::Form_Activate()
     try {
         ActiveFormTitle = m_entity.entityName;
         setWindowTitle(ActiveFormTitle);
-        m_lblFormCaption->setText(ActiveFormTitle);
+        // The caption keeps telling which face shows: coming back to a record being entered, it still
+        // reads "... Entry".
+        m_lblFormCaption->setText(
+            m_frListView->isHidden() ? ActiveFormTitle + QStringLiteral(" Entry") : ActiveFormTitle);
         CheckPermission(m_intMode);
         onActivate();
     } catch (const std::exception& e) {
