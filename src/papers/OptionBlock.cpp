@@ -146,37 +146,37 @@ QString oneLine(const Option& o, bool first, bool twoColumns, bool passage, Pape
     return fill(markwise ? tightened(format) : format, o.label, o.text);
 }
 
-// A wide option alone in its table, as the first or the second of a pair.
+// The cells that end an option's table, for a fixed width and for none; the row and the table close
+// after them.
+struct WidthForms
+{
+    const char* fixedWidth;
+    const char* free;
+};
+
+QString closedCells(const WidthForms& forms, bool fixedWidth)
+{
+    return QString::fromUtf8(fixedWidth ? forms.fixedWidth : forms.free) + QStringLiteral("</TR></tbody></table>");
+}
+
+// A wide option alone in its table, as the second [0] or the first [1] of a pair.
+const WidthForms kAlonePictureOnly[2] = {
+    { R"(<TR><TD margin=0 valign = middle><b>({L})</b></TD><TD valign=middle colspan = 3 wrap wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD>)",
+        R"(<TR><TD margin=0 valign = middle><b>({L})</b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left">{T}</TD>)" },
+    { R"(<TR><TD margin=0 valign=middle > <b>({L})</b></TD><TD valign=middle colspan = 3 wrap style='width:{W}in;'><p style="vertical-align:left"> {T}</TD>)",
+        R"(<TR><TD margin=0 valign=middle > <b>({L}) </b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left"> {T}</TD>)" },
+};
+const WidthForms kAloneText[2] = {
+    { R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD>)",
+        R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left">{T}</TD>)" },
+    { R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left"> {T}</TD>)",
+        R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left"> {T}&nbsp;</TD>)" },
+};
+
 QString singleTable(const Option& o, bool firstOfPair, bool fixedWidth, const QString& width)
 {
-    QString rest;
-    if (o.pictureOnly()) {
-        if (fixedWidth)
-            rest = firstOfPair
-                ? QStringLiteral(
-                    R"(<TR><TD margin=0 valign=middle > <b>({L})</b></TD><TD valign=middle colspan = 3 wrap style='width:{W}in;'><p style="vertical-align:left"> {T}</TD></TR></tbody></table>)")
-                : QStringLiteral(
-                    R"(<TR><TD margin=0 valign = middle><b>({L})</b></TD><TD valign=middle colspan = 3 wrap wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
-        else
-            rest = firstOfPair
-                ? QStringLiteral(
-                    R"(<TR><TD margin=0 valign=middle > <b>({L}) </b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left"> {T}</TD></TR></tbody></table>)")
-                : QStringLiteral(
-                    R"(<TR><TD margin=0 valign = middle><b>({L})</b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
-    } else if (fixedWidth) {
-        rest = firstOfPair
-            ? QStringLiteral(
-                R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left"> {T}</TD></TR></tbody></table>)")
-            : QStringLiteral(
-                R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
-    } else {
-        rest = firstOfPair
-            ? QStringLiteral(
-                R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left"> {T}&nbsp;</TD></TR></tbody></table>)")
-            : QStringLiteral(
-                R"(<TR><TD margin=0 valign=top ><b>({L}) </b></TD><TD valign=middle colspan = 3 wrap><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
-    }
-    return fill(table(rest), o.label, o.text, width);
+    const WidthForms& forms = (o.pictureOnly() ? kAlonePictureOnly : kAloneText)[firstOfPair ? 1 : 0];
+    return fill(table(closedCells(forms, fixedWidth)), o.label, o.text, width);
 }
 
 // The first of a pair opens its table; the last of three or five options under a fixed width closes
@@ -203,29 +203,20 @@ QString openingCells(const Option& o, bool fixedWidth, const QString& width, boo
     return fill(cells, o.label, o.text, width);
 }
 
+// The second of a pair: a picture alone, a picture with text, text.
+const WidthForms kClosing[3] = {
+    { R"(<TD margin=0 valign=middle align=right ><b>({L})</b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD>)",
+        R"(<TD margin=0 valign=middle align=right ><b>({L})</b></TD><TD valign=middle wrap><p style="vertical-align:left">{T}</TD>)" },
+    { R"(<TD margin=0 valign=top align=right ><b>&nbsp;&nbsp;({L})&nbsp;&nbsp;</b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD>)",
+        R"(<TD margin=0 valign=top align=right ><b>({L})</b></TD><TD valign=middle wrap><p style="vertical-align:left">{T}</TD>)" },
+    { R"(<TD margin=1 valign=top align=right ><b>({L}) </b></TD><TD valign=top wrap style='width:{W}in;'><p style="vertical-align:left">{T}</p></TD>)",
+        R"(<TD margin=1 valign=top align=right ><b>({L})</b></TD><TD valign=top wrap><p style="vertical-align:left">{T}</p></TD>)" },
+};
+
 QString closingCells(const Option& o, bool fixedWidth, const QString& width)
 {
-    QString cells;
-    if (o.picture() && o.pictureOnly()) {
-        cells = QStringLiteral("<TD margin=0 valign=middle align=right ><b>({L})</b></TD>")
-            + (fixedWidth ? QStringLiteral(
-                   R"(<TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD></TR></tbody></table>)")
-                          : QStringLiteral(
-                              R"(<TD valign=middle wrap><p style="vertical-align:left">{T}</TD></TR></tbody></table>)"));
-    } else if (o.picture()) {
-        cells = fixedWidth
-            ? QStringLiteral(
-                R"(<TD margin=0 valign=top align=right ><b>&nbsp;&nbsp;({L})&nbsp;&nbsp;</b></TD><TD valign=middle wrap style='width:{W}in;'><p style="vertical-align:left">{T}</TD></TR></tbody></table>)")
-            : QStringLiteral(
-                R"(<TD margin=0 valign=top align=right ><b>({L})</b></TD><TD valign=middle wrap><p style="vertical-align:left">{T}</TD></TR></tbody></table>)");
-    } else {
-        cells = fixedWidth
-            ? QStringLiteral(
-                R"(<TD margin=1 valign=top align=right ><b>({L}) </b></TD><TD valign=top wrap style='width:{W}in;'><p style="vertical-align:left">{T}</p></TD></TR></tbody></table>)")
-            : QStringLiteral(
-                R"(<TD margin=1 valign=top align=right ><b>({L})</b></TD><TD valign=top wrap><p style="vertical-align:left">{T}</p></TD></TR></tbody></table>)");
-    }
-    return fill(cells, o.label, o.text, width);
+    const int content = o.picture() ? (o.pictureOnly() ? 0 : 1) : 2;
+    return fill(closedCells(kClosing[content], fixedWidth), o.label, o.text, width);
 }
 
 // What one answer row gives the key cell and the correct rows.

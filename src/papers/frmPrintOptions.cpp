@@ -95,6 +95,14 @@ short chosenOf(QRadioButton* const* buttons, int count)
     return 0;
 }
 
+// A box that means something only with another ticked: enabled with it, unticked without it.
+void followTick(const QCheckBox* master, QCheckBox* dependent)
+{
+    dependent->setEnabled(master->isChecked());
+    if (!master->isChecked())
+        dependent->setChecked(false);
+}
+
 short wholeNumber(const QString& text)
 {
     const double value = ReadNumber(text);
@@ -437,16 +445,12 @@ void frmPrintOptions::connectRules()
 
 void frmPrintOptions::chkShowSubject_Click()
 {
-    m_ChkResetQuestionNumbering->setEnabled(m_chkShowSubject->isChecked());
-    if (!m_chkShowSubject->isChecked())
-        m_ChkResetQuestionNumbering->setChecked(false);
+    followTick(m_chkShowSubject, m_ChkResetQuestionNumbering);
 }
 
 void frmPrintOptions::chkSection_Click()
 {
-    m_chkresetqnoforqtype->setEnabled(m_chkSection->isChecked());
-    if (!m_chkSection->isChecked())
-        m_chkresetqnoforqtype->setChecked(false);
+    followTick(m_chkSection, m_chkresetqnoforqtype);
 }
 
 void frmPrintOptions::chkresetqnoforqtype_Click()
@@ -460,18 +464,13 @@ void frmPrintOptions::chkshowsection_Click()
     const bool on = m_chkshowsection->isChecked();
     for (QRadioButton* b : m_optsetion)
         b->setEnabled(on);
-    m_chkresetsectionqueno->setEnabled(on);
-    if (!on)
-        m_chkresetsectionqueno->setChecked(false);
+    followTick(m_chkshowsection, m_chkresetsectionqueno);
 }
 
 void frmPrintOptions::ChkGenerateAnswers_Click()
 {
-    const bool on = m_ChkGenerateAnswers->isChecked();
-    if (!on)
-        m_ChkIncludeQID->setChecked(false);
-    m_ChkIncludeQText->setEnabled(on);
-    m_ChkIncludeQID->setEnabled(on);
+    m_ChkIncludeQText->setEnabled(m_ChkGenerateAnswers->isChecked());
+    followTick(m_ChkGenerateAnswers, m_ChkIncludeQID);
 }
 
 void frmPrintOptions::ChkAnswerOptioninOneLine_Click()

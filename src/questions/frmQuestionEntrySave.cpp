@@ -26,6 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "richcontent/LegacyFonts.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
 #include "shell/controls/ctrlPageControl.h"
@@ -61,13 +62,8 @@ bool descriptiveId(qint64 id)
 // The font a row label takes for an answer written in one of the Indian-script fonts.
 QString labelFontFor(const QString& html)
 {
-    static const char* const fonts[]
-        = { "Kruti Dev 010", "Aakriti Bold", "CV Aakriti Regular", "Sudarshan", "K016", "Kruti Dev 016", "CV Aakriti",
-              "Aakriti", "krdv011", "krdv0100", "Kruti Dev 630 Normal", "shiv01", "Saumil_guj2" };
-    for (const char* f : fonts)
-        if (html.contains(QLatin1String(f)))
-            return QLatin1String(f);
-    return QStringLiteral("Arial Unicode MS");
+    const QString legacy = richcontent::legacyFontIn(html);
+    return legacy.isEmpty() ? QStringLiteral("Arial Unicode MS") : legacy;
 }
 
 bool isNumeric(const QString& text)
@@ -919,10 +915,6 @@ void frmQuestionEntry::PreviewQuestion(const QString& what)
         else
             answers = std::max(0, int(catalogue::roundHalfEven(m_txtAnswerOptions->text().trimmed().toDouble())));
         answers = std::min(answers, int(m_rows.size()));
-        QStringList fields { QStringLiteral("QuestionText"), QStringLiteral("Hint"), QStringLiteral("Explanation") };
-        for (int i = 0; i < answers; ++i)
-            fields << QStringLiteral("AnswerText%1").arg(i);
-
         m_sHintHTML.remove(QChar(26));
         m_sExplanationHTML.remove(QChar(26));
         QString question = m_questionEditor->Text();
@@ -930,20 +922,14 @@ void frmQuestionEntry::PreviewQuestion(const QString& what)
         if (CurrentAnswerType == 11 && !modHTML::IsBlankText(m_sComprehensionQue))
             question = QStringLiteral("<B>Paragraph :</B><BR>") + modUtility::GetHTMLBody(m_sComprehensionQue)
                 + QStringLiteral("<BR>") + modUtility::GetHTMLBody(question);
-        QVariantList values { question, m_sHintHTML, m_sExplanationHTML };
+        QStringList texts;
         for (int i = 0; i < answers; ++i) {
             const AnswerRow& r = m_rows.at(i);
             const QString html = r.txtAnswerHTML->text();
-            values << (html.isEmpty() ? r.txtAnswerText->text().toHtmlEscaped() : html);
+            texts << (html.isEmpty() ? r.txtAnswerText->text().toHtmlEscaped() : html);
         }
-        PreviewRecordset = std::make_unique<db::Recordset>();
-        PreviewRecordset->openInMemory(fields);
-        PreviewRecordset->addRow(values);
-        PreviewMode = kQuestionPreview;
-        frmQuestionPreview::ShowModal();
-        PreviewRecordset.reset();
+        frmQuestionPreview::ShowQuestion(question, m_sHintHTML, m_sExplanationHTML, texts);
     } catch (const std::exception& e) {
-        PreviewRecordset.reset();
         ShowAlert(QString(), -1,
             QStringLiteral("%1 %2").arg(catalogue::errorNumberOf(e)).arg(QString::fromUtf8(e.what())), 64,
             windowTitle());

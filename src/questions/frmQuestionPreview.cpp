@@ -266,6 +266,26 @@ void frmQuestionPreview::ShowModal()
     delete window.data();
 }
 
+void frmQuestionPreview::ShowQuestion(
+    const QString& question, const QString& hint, const QString& explanation, const QStringList& answers)
+{
+    struct Release
+    {
+        ~Release() { PreviewRecordset.reset(); }
+    } release;
+    QStringList fields { QStringLiteral("QuestionText"), QStringLiteral("Hint"), QStringLiteral("Explanation") };
+    QVariantList values { question, hint, explanation };
+    for (int i = 0; i < answers.size(); ++i) {
+        fields << QStringLiteral("AnswerText%1").arg(i);
+        values << answers.at(i);
+    }
+    PreviewRecordset = std::make_unique<db::Recordset>();
+    PreviewRecordset->openInMemory(fields);
+    PreviewRecordset->addRow(values);
+    PreviewMode = kQuestionPreview;
+    ShowModal();
+}
+
 void frmQuestionPreview::Form_Load()
 {
     try {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QFrame;
@@ -44,6 +45,10 @@ public:
 
     // Loads the window, shows it modally and returns when it has closed (or was unloaded by name).
     static void ShowModal();
+    // Previews one question from its texts: a record of the question, hint, explanation and answers,
+    // released again when the window has closed (or failed, whose error passes on).
+    static void ShowQuestion(
+        const QString& question, const QString& hint, const QString& explanation, const QStringList& answers);
 
     // Under the test setting ShowModal shows the window without a modal loop and hands it to this
     // driver, which plays the user's part; the window closes when the driver returns.

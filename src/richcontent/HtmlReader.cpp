@@ -255,6 +255,7 @@ struct Node
     QString name; // element name, lower case
     HtmlAttributes attrs;
     QString text; // decoded text; raw content of STYLE and TITLE
+    bool acrossTable = false; // a cell made for a table opened between rows: it spans every column
     std::vector<std::unique_ptr<Node>> children;
     Node* parent = nullptr;
 
@@ -423,6 +424,7 @@ private:
         }
         Node* row = m_cur->name == QLatin1String("tr") ? m_cur : m_cur->append(makeElement(QStringLiteral("tr")));
         Node* cell = row->append(makeElement(QStringLiteral("td")));
+        cell->acrossTable = true;
         if (columns > 1)
             cell->attrs.append({ QStringLiteral("colspan"), QString::number(columns) });
         return cell;
@@ -1314,6 +1316,25 @@ private:
                 }
             } else if (child->name == QLatin1String("tr")) {
                 rows.push_back(child.get());
+            }
+        }
+        // A cell made for a table between rows spans the rows that came after it too, so a table
+        // opened before the first row is not squeezed into the first column.
+        int widest = 1;
+        for (const Node* row : rows) {
+            int columns = 0;
+            for (const auto& cell : row->children) {
+                bool ok = false;
+                const int span = cell->attr("colspan").trimmed().toInt(&ok);
+                columns += cell->acrossTable ? 1 : (ok ? std::clamp(span, 1, kMaxTableCells) : 1);
+            }
+            widest = std::max(widest, std::min(columns, kMaxTableCells));
+        }
+        for (Node* row : rows) {
+            Node* cell = row->children.size() == 1 ? row->children.front().get() : nullptr;
+            if (cell && cell->acrossTable && widest > 1) {
+                cell->removeAttr("colspan");
+                cell->attrs.append({ QStringLiteral("colspan"), QString::number(widest) });
             }
         }
         // The grid places each cell as Qt's importer does: after the columns that row spans from

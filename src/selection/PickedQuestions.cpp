@@ -2,6 +2,8 @@
 
 #include "selection/SelectionStrings.h"
 
+#include "richcontent/LegacyFonts.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -32,13 +34,7 @@ QString questionCellText(const QString& html, const QString& plainText)
 
 QString legacyFontOf(const QString& html)
 {
-    static const char* const fonts[]
-        = { "Kruti Dev 010", "Aakriti Bold", "CV Aakriti Regular", "Sudarshan", "K016", "Kruti Dev 016", "Aakriti",
-              "CV Aakriti", "krdv011", "krdv0100", "Kruti Dev 630 Normal", "shiv01", "Saumil_guj2" };
-    for (const char* f : fonts)
-        if (html.contains(QLatin1String(f)))
-            return QLatin1String(f);
-    return QString();
+    return richcontent::legacyFontIn(html, richcontent::AakritiOrder::PlainFirst);
 }
 
 void splitMinutes(double minutes, QString& hours, QString& remaining)

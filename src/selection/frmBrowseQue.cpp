@@ -1147,20 +1147,8 @@ void frmBrowseQue::PreviewQuestion(qint64 questionId)
             question
                 = modUtility::GetHTMLBody(passage) + QStringLiteral("\r\n<BR>") + modUtility::GetHTMLBody(question);
         }
-        QStringList fields { QStringLiteral("QuestionText"), QStringLiteral("Hint"), QStringLiteral("Explanation") };
-        QVariantList values { question, readable(st.value(1)), readable(st.value(3)) };
-        for (int i = 0; i < answers.size(); ++i) {
-            fields << QStringLiteral("AnswerText%1").arg(i);
-            values << answers.at(i);
-        }
-        PreviewRecordset = std::make_unique<db::Recordset>();
-        PreviewRecordset->openInMemory(fields);
-        PreviewRecordset->addRow(values);
-        PreviewMode = kQuestionPreview;
-        frmQuestionPreview::ShowModal();
-        PreviewRecordset.reset();
+        frmQuestionPreview::ShowQuestion(question, readable(st.value(1)), readable(st.value(3)), answers);
     } catch (const std::exception& e) {
-        PreviewRecordset.reset();
         ShowAlert(QString(), -1, QString::fromUtf8(e.what()), 64, AppTitle);
     }
 }

@@ -206,6 +206,17 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
         };
         auto showTopic
             = [&](bool ticked) { setTickedWithClick(b.chkShowTopic(), ticked, [&] { b.chkShowTopic_Click(); }); };
+        // The dialog-made types keep their rows for the dialog, one list per field of an entry.
+        auto takeEntries = [&](std::initializer_list<QString*> lists) {
+            const QList<QStringList> entries = selectionEntries(choices.selection, int(lists.size()));
+            int i = 0;
+            for (QString* list : lists)
+                *list = field(entries, i++);
+        };
+        auto bothDurations = [&](SelectionKind kind) {
+            writeDuration(b.txtDuration(0), b.txtDuration(1));
+            dialogDuration(kind);
+        };
 
         switch (type) {
         case kUnitTest:
@@ -241,41 +252,29 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
             subjectsOf(chapterIds);
             writeDuration(b.txtDuration(0), b.txtDuration(1));
             break;
-        case kChapterWise: {
-            const QList<QStringList> entries = selectionEntries(choices.selection, 4);
-            TemplateChapterIDList = field(entries, 0);
-            TemplateQuestionTypeIDs = field(entries, 1);
-            TemplateQuestionCounts = field(entries, 2);
-            TemplateSectionNos = field(entries, 3);
+        case kChapterWise:
+            takeEntries(
+                { &TemplateChapterIDList, &TemplateQuestionTypeIDs, &TemplateQuestionCounts, &TemplateSectionNos });
             chapterIds = TemplateChapterIDList;
             subjectsOf(chapterIds);
-            writeDuration(b.txtDuration(0), b.txtDuration(1));
-            dialogDuration(SelectionKind::ChapterWise);
+            bothDurations(SelectionKind::ChapterWise);
             showTopic(false);
             break;
-        }
         case kTopicWise: {
-            const QList<QStringList> entries = selectionEntries(choices.selection, 4);
-            TemplateChapterIDList = field(entries, 0);
-            TemplateTopicIDList = field(entries, 1);
-            TemplateQuestionTypeIDs = field(entries, 2);
-            TemplateQuestionCounts = field(entries, 3);
+            takeEntries(
+                { &TemplateChapterIDList, &TemplateTopicIDList, &TemplateQuestionTypeIDs, &TemplateQuestionCounts });
             topicIds = TemplateTopicIDList;
             subjectsOf(TemplateChapterIDList);
             // The chapters are those of the topics that still exist.
             chapterIds = idsFound(connection(),
                 QStringLiteral("SELECT DISTINCT ChapterID FROM CC_Topic WHERE TopicID IN (%1)"), topicIds);
             tickIds(b.lstChapters(), idSet(chapterIds));
-            writeDuration(b.txtDuration(0), b.txtDuration(1));
-            dialogDuration(SelectionKind::TopicWise);
+            bothDurations(SelectionKind::TopicWise);
             showTopic(true);
             break;
         }
         case kSubjectWise: {
-            const QList<QStringList> entries = selectionEntries(choices.selection, 3);
-            TemplateSubjectIDList = field(entries, 0);
-            TemplateQuestionTypeIDs = field(entries, 1);
-            TemplateQuestionCounts = field(entries, 2);
+            takeEntries({ &TemplateSubjectIDList, &TemplateQuestionTypeIDs, &TemplateQuestionCounts });
             for (TwoColumnList* list : { b.lstChapters(), b.lstSubject() })
                 for (int i = 0; i < list->ListCount(); ++i)
                     list->setSelected(i, false);

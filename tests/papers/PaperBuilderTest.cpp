@@ -23,11 +23,7 @@ protected:
     void SetUp() override
     {
         PaperTest::SetUp();
-        HeaderMarksText.clear();
-        HeaderTimeText.clear();
-        exec(QStringLiteral("insert into CC_Subject (SubjectID, SubjectName, TipsTricks) values (1, 'Physics', ' ')"));
-        exec(QStringLiteral(
-            "insert into CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) values (10, 1, 3, 'Motion')"));
+        startPhysicsMotion();
         exec(QStringLiteral(
             "insert into CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) values (11, 1, 4, 'Heat')"));
         addQuestionType(101, QStringLiteral("READ AND ANSWER"), 11);

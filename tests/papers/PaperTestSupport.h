@@ -7,6 +7,7 @@
 #include "TestProgramFolder.h"
 
 #include "core/Globals.h"
+#include "papers/PaperLayoutOptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,17 @@ protected:
         exec(QStringLiteral("insert into CC_QuestionType (QuestionTypeID, QuestionTypeName, QuestionTypeID1) "
                             "values (?, ?, ?)"),
             { id, name, baseId });
+    }
+
+    // Subject 1 "Physics" with chapter 10 "Motion" (number 3), the header texts of an earlier build
+    // emptied.
+    static void startPhysicsMotion()
+    {
+        papers::HeaderMarksText.clear();
+        papers::HeaderTimeText.clear();
+        exec(QStringLiteral("insert into CC_Subject (SubjectID, SubjectName, TipsTricks) values (1, 'Physics', ' ')"));
+        exec(QStringLiteral(
+            "insert into CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) values (10, 1, 3, 'Motion')"));
     }
 
     // A question of a chapter and type; a null mark leaves Marks Null.

@@ -517,6 +517,27 @@ TEST(HtmlReader, ATableOpenedBetweenRowsStaysWhereItStands)
     EXPECT_TRUE(doc.find(QStringLiteral("Question")).currentTable() != outer);
 }
 
+// The answers page opens its first answer's table before any row of the page's table: that answer
+// spans the columns the later rows bring too, not just the narrow first one.
+TEST(HtmlReader, ATableOpenedBeforeTheFirstRowSpansTheRowsThatFollow)
+{
+    QTextDocument doc;
+    HtmlReader().load(&doc,
+        QStringLiteral("<table><table><tr><td>First answer</td></tr></table>"
+                       "<tr><td width=\"5%\"></td><td>Explanation</td></tr>"
+                       "<tr><td>a</td><td>b</td><td>c</td></tr></table>"));
+    QTextTable* outer = nullptr;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if ((outer = qobject_cast<QTextTable*>(f)))
+            break;
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->columns(), 3);
+    EXPECT_EQ(outer->cellAt(0, 0).columnSpan(), 3);
+    EXPECT_TRUE(doc.find(QStringLiteral("First answer")).currentTable() != outer);
+    EXPECT_LT(doc.toPlainText().indexOf(QStringLiteral("First answer")),
+        doc.toPlainText().indexOf(QStringLiteral("Explanation")));
+}
+
 struct PathCase
 {
     const char* name;
