@@ -554,10 +554,7 @@ void CatalogueForm::Form_Activate()
     try {
         ActiveFormTitle = m_entity.entityName;
         setWindowTitle(ActiveFormTitle);
-        // The caption keeps telling which face shows: coming back to a record being entered, it still
-        // reads "... Entry".
-        m_lblFormCaption->setText(
-            m_frListView->isHidden() ? ActiveFormTitle + QStringLiteral(" Entry") : ActiveFormTitle);
+        m_lblFormCaption->setText(ActiveFormTitle);
         CheckPermission(m_intMode);
         onActivate();
     } catch (const std::exception& e) {

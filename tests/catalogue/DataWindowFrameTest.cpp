@@ -1,19 +1,14 @@
-// What every data window shares, seen on the board window: the record arrows' hover picture and the
-// caption when the window becomes active again.
+// What every data window shares, seen on the board window: the record arrows' hover picture.
 
 #include "CatalogueTestSupport.h"
 
 #include "catalogue/frmBoard.h"
-#include "core/ChildForm.h"
 #include "platform/ClickableImage.h"
 #include "platform/FlexGrid.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -68,50 +63,4 @@ TEST_F(DataWindowFrame, ARecordArrowShowsItsHoverPictureWhileThePointerIsOverIt)
         EXPECT_TRUE(face(arrow) == face(plain)) << "arrow " << i << " after the pointer left it";
     }
     delete w;
-}
-
-TEST_F(DataWindowFrame, TheCaptionTellsTheFaceAfterTheWindowIsActiveAgain)
-{
-    auto* area = new QMdiArea(fakeMain.get());
-    area->resize(800, 620);
-    fakeMain->resize(800, 620);
-    fakeMain->show();
-    addBoards(3);
-    auto* w = new frmBoard;
-    QPointer<QMdiSubWindow> sub = area->addSubWindow(w, Qt::SubWindow | Qt::FramelessWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    area->setActiveSubWindow(sub);
-    // Another window in front for a while, as a window opened from this one is.
-    QMdiSubWindow* other = area->addSubWindow(new QWidget, Qt::SubWindow | Qt::FramelessWindowHint);
-    other->show();
-    auto awayAndBack = [&] {
-        area->setActiveSubWindow(other);
-        QApplication::processEvents();
-        ActiveFormTitle = QStringLiteral("Something else");
-        area->setActiveSubWindow(sub);
-        QApplication::processEvents();
-        EXPECT_EQ(ActiveFormTitle.toStdString(), "Board") << "activation still sets the title";
-        EXPECT_EQ(w->windowTitle().toStdString(), "Board");
-    };
-    QApplication::processEvents();
-    EXPECT_EQ(w->lblFormCaption()->text().toStdString(), "Board");
-
-    ASSERT_EQ(w->ExecuteAction(action::INT_ADD, -1), 0);
-    EXPECT_EQ(w->lblFormCaption()->text().toStdString(), "Board Entry");
-    awayAndBack();
-    EXPECT_EQ(w->lblFormCaption()->text().toStdString(), "Board Entry");
-    EXPECT_EQ(w->ScreenMode(), action::MODE_ADD);
-
-    ASSERT_EQ(w->ExecuteAction(action::INT_LIST, action::PAGE_FIRST), 0);
-    EXPECT_EQ(w->lblFormCaption()->text().toStdString(), "Board");
-    awayAndBack();
-    EXPECT_EQ(w->lblFormCaption()->text().toStdString(), "Board");
-
-    w->grid()->setRow(1);
-    w->grid()->setRowSel(1);
-    ASSERT_EQ(w->ExecuteAction(action::INT_EDIT, -1), 0);
-    awayAndBack();
-    EXPECT_EQ(w->lblFormCaption()->text().toStdString(), "Board Entry");
-    delete area;
 }
