@@ -442,6 +442,9 @@ void frmQuizloom::onAdd(bool afterSetFields)
     m_fraBtnsForAddMode->show();
     m_fraButtons->hide();
     m_lblTestDetails->hide();
+    // Lists locked on a stored test (F2 on its face) take the user's ticks again.
+    for (TwoColumnList* list : { m_lstBoard, m_lstClass, m_lstSubject })
+        list->setEnabled(true);
     // The chapters of the subjects chosen on the list face.
     FillingGuard filling(FillingControls);
     const QString subjects = selectedIds(m_lstSubject);
@@ -733,7 +736,9 @@ void frmQuizloom::lstTopic_Change()
 {
     try {
         recountPanelRows();
-        FillPanelChoices(m_cboTestType->ListIndex());
+        const int position = m_cboTestType->ListIndex();
+        if (position != 4 && position != 9)
+            FillPanelChoices(position);
         rerunExclusion();
         const QString chapters = modUtility::GetSelectedListIDs(m_lstChapters, false);
         const QString topics = modUtility::GetSelectedListIDs(m_lstTopic, false);
@@ -749,10 +754,31 @@ void frmQuizloom::recountPanelRows()
 {
     // The rows of a new test's panel follow the chapters and topics (the tenth row is left as it is).
     const int position = m_cboTestType->ListIndex();
-    if (m_intMode != action::MODE_ADD || (position != 3 && position != 4))
+    if (m_intMode != action::MODE_ADD || (position != 3 && position != 4 && position != 9))
         return;
-    for (int row = 0; row < kPanelRows - 1; ++row)
+    int rows = kPanelRows - 1;
+    if ((position == 4 || position == 9) && !selectedIds(m_lstChapters).isEmpty()) {
+        // The marks or levels on offer are those of the chapters and topics now ticked (the type may
+        // have been chosen before any chapter); a row keeps its choice while it is still offered.
+        QString chosen[kPanelRows];
+        for (int row = 0; row < kPanelRows; ++row)
+            if (m_rows[row].range->ListIndex() >= 0)
+                chosen[row] = m_rows[row].range->Text();
+        FillPanelChoices(position);
+        for (int row = 0; row < kPanelRows; ++row) {
+            const int still = chosen[row].isEmpty() ? -1 : m_rows[row].range->findText(chosen[row], Qt::MatchExactly);
+            if (still < 0) {
+                clearPanelRow(row, false);
+            } else {
+                FillingGuard filling(FillingControls);
+                m_rows[row].range->setListIndex(still);
+            }
+        }
+        rows = kPanelRows;
+    }
+    for (int row = 0; row < rows; ++row)
         cboRange_Click(row);
+    UpdatePanelTotals();
 }
 
 void frmQuizloom::rerunExclusion()

@@ -274,6 +274,7 @@ private:
     void clearPanelRows(bool dropEntries);
     void clearPanelRow(int row, bool dropEntries);
     void showPanelLayout(int position);
+    void placePanelColumns(int rangeWidth);
     void layoutForTestType(int position);
     void openGridDialog(int position); // positions 3, 6, 7 and 8
     void defineChpWiseDistributionGrid();

@@ -140,6 +140,9 @@ void frmQuizloom::ClearEntryFields()
     m_txtTestName->clear();
     m_lblTestDetails->clear();
     m_lblAvailableMarks->clear();
+    // A new test starts without the count or marks of the one made before it.
+    m_txtTotalQuestions->clear();
+    m_txtTotalMarks->clear();
     for (QCheckBox* box : { m_chkSelectAllChapters, m_chkShowTopic, m_chkSelectAllTopics })
         builder::setTicked(box, false);
     m_txtDuration[0]->setText(QStringLiteral("1"));

@@ -24,6 +24,7 @@ using catalogue::label;
 namespace {
 
 const QString kTag = QStringLiteral("Tag");
+constexpr int kNarrowRange = 74; // the width of a list of marks
 const QString kComprehensionRefused
     = QStringLiteral("Comprehension type questions cannot be added while creating Question Type wise test.You can add "
                      "comprehension type questions after the test is created by clicking Edit Test.");
@@ -56,37 +57,29 @@ void frmQuizloom::buildRowPanel(QWidget* entry)
     m_fraLevelOrMarks->setGeometry(6, 276, 772, 112);
     QWidget* p = m_fraLevelOrMarks;
     // Five rows side by side on each of two lines, each with its own headings.
-    constexpr int kUnit = 153;
     for (int column = 0; column < 5; ++column) {
-        const int x = 2 + column * kUnit;
-        QLabel* heading
-            = label(p, QStringLiteral("lblRangeHeading_%1").arg(column), QStringLiteral("Marks"), QRect(x, 0, 74, 16));
+        QLabel* heading = label(p, QStringLiteral("lblRangeHeading_%1").arg(column), QStringLiteral("Marks"), QRect());
         if (column == 0)
             m_lblPanelHeading = heading;
-        m_countHeadings << label(
-            p, QStringLiteral("lblAvailableHeading_%1").arg(column), QStringLiteral("A"), QRect(x + 76, 0, 34, 16))
-                        << label(p, QStringLiteral("lblSelectedHeading_%1").arg(column), QStringLiteral("T"),
-                               QRect(x + 112, 0, 38, 16));
+        m_countHeadings << label(p, QStringLiteral("lblAvailableHeading_%1").arg(column), QStringLiteral("A"), QRect())
+                        << label(p, QStringLiteral("lblSelectedHeading_%1").arg(column), QStringLiteral("T"), QRect());
     }
     for (int row = 0; row < kPanelRows; ++row) {
-        const int x = 2 + (row % 5) * kUnit;
-        const int y = 16 + (row / 5) * 24;
         PanelRow& r = m_rows[row];
         r.range = new TwoColumnCombo(p);
         r.range->setObjectName(QStringLiteral("cboRange_%1").arg(row));
-        r.range->setGeometry(x, y, 74, 22);
-        r.available = label(p, QStringLiteral("lblItemsInRange_%1").arg(row), QString(), QRect(x + 76, y, 34, 22));
-        r.selected = box(p, QStringLiteral("txtSelected_%1").arg(row), QRect(x + 112, y, 38, 22));
+        r.available = label(p, QStringLiteral("lblItemsInRange_%1").arg(row), QString(), QRect());
+        r.selected = box(p, QStringLiteral("txtSelected_%1").arg(row), QRect());
         // The question-type-wise boxes: no live layout shows them.
         r.mark = new TwoColumnCombo(p);
         r.mark->setObjectName(QStringLiteral("cboMark_%1").arg(row));
-        r.mark->setGeometry(x + 76, y, 34, 22);
-        r.solved = box(p, QStringLiteral("txtSolved_%1").arg(row), QRect(x + 112, y, 38, 22));
-        r.comment = box(p, QStringLiteral("txtcomment_%1").arg(row), QRect(x, y, 74, 22));
+        r.solved = box(p, QStringLiteral("txtSolved_%1").arg(row), QRect());
+        r.comment = box(p, QStringLiteral("txtcomment_%1").arg(row), QRect());
         m_typeWiseOnly << r.mark << r.solved << r.comment;
         r.selected->installEventFilter(this);
         r.solved->installEventFilter(this);
     }
+    placePanelColumns(kNarrowRange);
     const QString totals[] = { QStringLiteral("Selected Total "), QStringLiteral("Marks: 0"),
         QStringLiteral("Questions: 0"), QStringLiteral("Marks:") };
     const int totalX[] = { 4, 110, 256, 400 };
@@ -123,6 +116,33 @@ void frmQuizloom::buildRowPanel(QWidget* entry)
     for (QWidget* w : m_typeWiseOnly)
         w->hide();
     m_lblApprox->hide();
+}
+
+void frmQuizloom::placePanelColumns(int rangeWidth)
+{
+    // A column is its choice list, the available count and the count wanted; the lists are as wide as
+    // their heading needs.
+    const int unit = rangeWidth + 79;
+    QWidget* p = m_fraLevelOrMarks;
+    for (int column = 0; column < 5; ++column) {
+        const int x = 2 + column * unit;
+        for (auto [name, place] : { std::pair { "lblRangeHeading_%1", QRect(x, 0, rangeWidth, 16) },
+                 { "lblAvailableHeading_%1", QRect(x + rangeWidth + 2, 0, 34, 16) },
+                 { "lblSelectedHeading_%1", QRect(x + rangeWidth + 38, 0, 38, 16) } })
+            if (auto* l = p->findChild<QLabel*>(QString::fromLatin1(name).arg(column)))
+                l->setGeometry(place);
+    }
+    for (int row = 0; row < kPanelRows; ++row) {
+        const int x = 2 + (row % 5) * unit;
+        const int y = 16 + (row / 5) * 24;
+        PanelRow& r = m_rows[row];
+        r.range->setGeometry(x, y, rangeWidth, 22);
+        r.comment->setGeometry(x, y, rangeWidth, 22);
+        r.available->setGeometry(x + rangeWidth + 2, y, 34, 22);
+        r.mark->setGeometry(x + rangeWidth + 2, y, 34, 22);
+        r.selected->setGeometry(x + rangeWidth + 38, y, 38, 22);
+        r.solved->setGeometry(x + rangeWidth + 38, y, 38, 22);
+    }
 }
 
 void frmQuizloom::FillCommentFonts()
@@ -170,6 +190,8 @@ void frmQuizloom::showPanelLayout(int position)
 {
     m_fraLevelOrMarks->show();
     const QString heading = position == 9 ? QStringLiteral("Difficulty Levels") : QStringLiteral("Marks");
+    // The level-wise heading is longer than the lists of marks are wide.
+    placePanelColumns(std::max(kNarrowRange, m_lblPanelHeading->fontMetrics().horizontalAdvance(heading) + 8));
     for (QWidget* w : m_countHeadings)
         w->show();
     // A level-wise test has three rows: the headings of the other columns go with them.

@@ -350,6 +350,84 @@ TEST_F(BuilderFace, LevelWiseRowsAndExclusionsRecount)
     EXPECT_EQ(w->cboRange(0)->ListIndex(), -1);
 }
 
+// The type chosen before the chapters: the lists offer the marks or levels of the chapters ticked
+// afterwards, and a chosen row keeps its choice and is counted again as more chapters are ticked.
+TEST_F(BuilderFace, PanelListsFollowChaptersTickedAfterTheType)
+{
+    struct Case
+    {
+        int position;
+        int offered; // entries for Motion
+        const char* choice;
+    };
+    for (const Case& c : { Case { 4, 5, "2" }, Case { 9, 3, "L2" } }) {
+        SCOPED_TRACE(c.position);
+        frmQuizloom* w = open();
+        w->ExecuteAction(action::INT_ADD, -1);
+        tick(w->lstBoard(), 0);
+        tick(w->lstClass(), 0);
+        tick(w->lstSubject(), 0);
+        w->CboTestType()->setListIndex(c.position);
+        EXPECT_EQ(w->cboRange(0)->ListCount(), 0);
+        tick(w->lstChapters(), 0);
+        EXPECT_EQ(w->cboRange(0)->ListCount(), c.offered);
+        EXPECT_EQ(w->cboRange(0)->ListIndex(), -1);
+        choose(w->cboRange(0), QLatin1String(c.choice));
+        const qint64 onMotion = w->lblItemsInRange(0)->text().toLongLong();
+        EXPECT_GT(onMotion, 0);
+        w->txtSelected(0)->setText(QStringLiteral("1"));
+        tick(w->lstChapters(), 1); // Heat adds one question of that mark and level
+        EXPECT_EQ(w->cboRange(0)->Text(), QLatin1String(c.choice));
+        EXPECT_EQ(w->lblItemsInRange(0)->text().toLongLong(), onMotion + 1);
+        EXPECT_EQ(w->cboRange(1)->ListIndex(), -1);
+        EXPECT_TRUE(w->lblItemsInRange(1)->text().isEmpty());
+        EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        Forms::unload(QStringLiteral("frmQuizloom"));
+    }
+}
+
+// F2 on a stored test's face starts a new test: the course lists locked on the stored test take the
+// user's ticks again.
+TEST_F(BuilderFace, AddFromAStoredTestFreesTheCourseLists)
+{
+    storeTest(30, QStringLiteral("Stored"), 2, { 1 }, { 261, 262 }, QStringLiteral("Test Type: 1) Unit Test\r\n"));
+    frmQuizloom* w = open();
+    openStored(w, 30);
+    ASSERT_FALSE(w->lstSubject()->isEnabled());
+    w->Form_KeyDown(112);
+    EXPECT_EQ(w->ScreenMode(), action::MODE_ADD);
+    for (TwoColumnList* list : { w->lstBoard(), w->lstClass(), w->lstSubject() })
+        EXPECT_TRUE(list->isEnabled()) << list->objectName().toStdString();
+    tick(w->lstSubject(), 0, false);
+    EXPECT_EQ(w->lstChapters()->ListCount(), 0);
+    tick(w->lstSubject(), 0);
+    EXPECT_EQ(w->lstChapters()->ListCount(), 2); // Motion and Heat
+}
+
+TEST_F(BuilderFace, PanelHeadingsShowWholeAndColumnsKeepApart)
+{
+    frmQuizloom* w = addingOnMotion();
+    for (int position : { 9, 4, 9 }) {
+        w->CboTestType()->setListIndex(position);
+        const int columns = position == 9 ? 3 : 5;
+        for (int column = 0; column < columns; ++column) {
+            auto* heading = w->fraLevelOrMarks()->findChild<QLabel*>(QStringLiteral("lblRangeHeading_%1").arg(column));
+            ASSERT_NE(heading, nullptr);
+            EXPECT_TRUE(heading->isVisibleTo(w));
+            EXPECT_EQ(heading->text(), position == 9 ? QStringLiteral("Difficulty Levels") : QStringLiteral("Marks"));
+            EXPECT_GE(heading->contentsRect().width(), heading->fontMetrics().horizontalAdvance(heading->text()))
+                << position << " column " << column;
+            EXPECT_LE(heading->geometry().right(), w->fraLevelOrMarks()->width());
+            // The list, its count and the count wanted side by side, under their headings.
+            EXPECT_LT(w->cboRange(column)->geometry().right(), w->lblItemsInRange(column)->x());
+            EXPECT_LT(w->lblItemsInRange(column)->geometry().right(), w->txtSelected(column)->x());
+            EXPECT_EQ(w->cboRange(column)->x(), heading->x());
+            if (column > 0)
+                EXPECT_LT(w->txtSelected(column - 1)->geometry().right(), w->cboRange(column)->x());
+        }
+    }
+}
+
 TEST_F(BuilderFace, NameRefusesTheCharactersOfFileNames)
 {
     frmQuizloom* w = addingOnMotion();

@@ -335,6 +335,25 @@ TEST_F(GenerateCommand, UnitTestByCountIsStoredListedAndOpened)
     EXPECT_FALSE(w->IsDirty());
 }
 
+TEST_F(GenerateCommand, AddAfterAGenerateStartsWithoutTheLastCountOrMarks)
+{
+    for (int option : { 1, 0 }) {
+        frmQuizloom* w = ready(QStringLiteral("Weekly %1").arg(option));
+        w->optQMD(option)->click();
+        // Three questions, or four marks (Motion's questions have 2 and 4 marks).
+        (option == 1 ? w->txtTotalQuestions() : w->txtTotalMarks())->setText(option == 1 ? "3" : "4");
+        const qint64 before = newestTestId();
+        w->lblGenerate_Click();
+        ASSERT_EQ(newestTestId(), before + 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        w->ExecuteAction(action::INT_ADD, -1);
+        // The box the option shows starts empty (the other holds the option's 0).
+        QLineEdit* shown = option == 1 ? w->txtTotalQuestions() : w->txtTotalMarks();
+        EXPECT_TRUE(shown->isVisibleTo(w)) << option;
+        EXPECT_EQ(shown->text(), QString()) << option;
+        Forms::unload(QStringLiteral("frmQuizloom"));
+    }
+}
+
 TEST_F(GenerateCommand, UnitTestByMarks)
 {
     frmQuizloom* w = ready();
