@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 
 using namespace modMainModule;
@@ -318,6 +319,9 @@ void frmQuestionPreview::render()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_page = builder.Preview(PreviewRecordset.get());
         showPage(m_wbSummary->document(), m_page);
+        // The page replaced the document under the browser's cursor, which the insertion pushed to
+        // its end: the reader starts at the top.
+        m_wbSummary->moveCursor(QTextCursor::Start);
         blockInputAsScripted(m_wbSummary, m_page);
     } catch (const std::exception& e) {
         ShowAlert(QString(), -1, QStringLiteral("%1 %2 0").arg(numberOf(e)).arg(descriptionOf(e)), 64, windowTitle());

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <utility>
 
 using namespace modMainModule;
 using platform::tw;
@@ -405,7 +406,8 @@ void FrmBrowseQueTypeWise::BuildInitialRows()
             throw std::runtime_error("The database is not open.");
         if (!m_chapters.isEmpty())
             rows = queryRows(
-                QStringLiteral("SELECT t.QuestionTypeName, l.QuestionLevelName, q.Marks, COUNT(q.QuestionID) "
+                QStringLiteral("SELECT t.QuestionTypeName, l.QuestionLevelName, q.Marks, COUNT(q.QuestionID), "
+                               "q.QuestionTypeID, q.QuestionLevelID "
                                "FROM CC_Question q INNER JOIN CC_QuestionType t ON t.QuestionTypeID = q.QuestionTypeID "
                                "INNER JOIN CC_QuestionLevel l ON l.QuestionLevelID = q.QuestionLevelID "
                                "WHERE q.ChapterID IN (%1) AND IFNULL(t.QuestionTypeID1, 0) <> 11 "
@@ -441,7 +443,57 @@ void FrmBrowseQueTypeWise::BuildInitialRows()
     }
     m_lblQuestionsValue->setText(QStringLiteral("0"));
     m_lblMarksValue->setText(QStringLiteral("0"));
+    applyPreset(rows);
     m_grid->show();
+}
+
+void FrmBrowseQueTypeWise::setPreset(const Preset& preset)
+{
+    m_preset = preset;
+}
+
+void FrmBrowseQueTypeWise::applyPreset(const QList<QVariantList>& offered)
+{
+    const Preset preset = std::exchange(m_preset, Preset());
+    if (!preset.commentFont.trimmed().isEmpty())
+        for (int i = 0; i < m_cboFonts->ListCount(); ++i)
+            if (m_cboFonts->List(i, 0).compare(preset.commentFont.trimmed(), Qt::CaseInsensitive) == 0) {
+                m_cboFonts->setListIndex(i); // raises Click: the font is picked
+                break;
+            }
+    if (preset.rows.isEmpty() || offered.isEmpty())
+        return;
+    const QSignalBlocker block(m_grid);
+    QList<bool> used(offered.size(), false);
+    for (const PresetRow& p : preset.rows) {
+        int wanted = qMax(0, p.count);
+        int toSolve = qBound(0, p.solve, wanted);
+        bool first = true;
+        for (int i = 0; i < offered.size() && wanted > 0; ++i) {
+            const QVariantList& r = offered.at(i);
+            if (used.at(i) || r.at(4).toLongLong() != p.typeId || r.at(2).toDouble() != p.mark
+                || (!preset.levelIds.isEmpty() && !preset.levelIds.contains(r.at(5).toLongLong())))
+                continue;
+            const int taken = qMin(wanted, r.at(3).toInt());
+            if (taken <= 0)
+                continue;
+            const int solved = qMin(toSolve, taken);
+            used[i] = true;
+            wanted -= taken;
+            toSolve -= solved;
+            const int row = i + 1;
+            m_grid->setTextMatrix(row, ColSelected, QString::number(taken));
+            m_grid->setTextMatrix(row, ColSolve, QString::number(solved));
+            // The builder joins a row's fields with "=" and "/": a comment cannot carry them.
+            if (first)
+                m_grid->setTextMatrix(
+                    row, ColComment, QString(p.comment).remove(QLatin1Char('=')).remove(QLatin1Char('/')));
+            first = false;
+            ColorGridRow(row);
+        }
+    }
+    TotalSelectedQuestions();
+    showSolvedMarks();
 }
 
 void FrmBrowseQueTypeWise::FillQuestionTypeList()

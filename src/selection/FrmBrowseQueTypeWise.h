@@ -6,6 +6,7 @@
 // writes nothing; the builder presets it, runs it modally and reads the grid cells back.
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class FlexGrid;
@@ -41,6 +42,26 @@ public:
     void setFormName(const QString& caption);
     QString FormName() const;
     void setConfirmCaption(const QString& caption);
+
+    // A stored layout to start from, as a template applied in the builder holds it. Each row takes the
+    // offered rows of its question type and mark (of the listed levels, when any), one after the other
+    // up to what each offers; a grid row serves one layout row only. The next FetchFirstTimeRecords uses
+    // it and forgets it.
+    struct PresetRow
+    {
+        qint64 typeId = 0;
+        double mark = 0;
+        int count = 0;
+        int solve = 0;
+        QString comment;
+    };
+    struct Preset
+    {
+        QList<PresetRow> rows;
+        QList<qint64> levelIds;
+        QString commentFont; // empty: the font stays as picked
+    };
+    void setPreset(const Preset& preset);
 
     // --- operations ----------------------------------------------------------------------------------
     void DefineGrid();
@@ -106,6 +127,8 @@ private:
     void buildWindow();
     void LoadCommentFonts();
     void BuildInitialRows();
+    // Lays the preset's rows over the offered rows (type, level name, marks, available, type id, level id).
+    void applyPreset(const QList<QVariantList>& offered);
     void FillQuestionTypeList();
     void FillLevelList(qint64 typeId);
     void FillMarksList(qint64 typeId, qint64 levelId);
@@ -125,6 +148,7 @@ private:
     QString location(const char* procedure) const;
 
     QString m_chapters;
+    Preset m_preset;
     bool m_filling = false;
     bool m_skipNextClick = false;
     bool m_committing = false;

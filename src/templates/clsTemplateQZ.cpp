@@ -8,11 +8,11 @@
 #include "platform/ComboList.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
+#include "selection/FrmBrowseQueTypeWise.h"
 #include "selection/SelectionDialog.h"
 #include "testbuilder/TemplateTarget.h"
 
 #include <QCheckBox>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -130,6 +130,30 @@ int piecesNeeded(Layout layout)
     }
 }
 
+// The type-wise rows as the question-type-wise dialog takes them; a row without its count to solve
+// is solved whole.
+FrmBrowseQueTypeWise::Preset typeWisePreset(const Choices& choices, const QString& levelIds)
+{
+    FrmBrowseQueTypeWise::Preset preset;
+    for (int k = 0; k < choices.typeRows.size(); ++k) {
+        const TypeRow& row = choices.typeRows.at(k);
+        if (!isWholeNumber(row.typeId))
+            continue;
+        FrmBrowseQueTypeWise::PresetRow p;
+        p.typeId = row.typeId.toLongLong();
+        p.mark = row.mark.trimmed().toDouble();
+        p.count = row.count.trimmed().toInt();
+        const QString solve = choices.solve.value(k).trimmed();
+        p.solve = solve.isEmpty() ? p.count : solve.toInt();
+        p.comment = choices.comments.value(k);
+        preset.rows << p;
+    }
+    for (const QString& id : levelIds.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        preset.levelIds << id.toLongLong();
+    preset.commentFont = choices.commentFont;
+    return preset;
+}
+
 } // namespace
 
 void clsTemplate::RegisterBuilderLoader()
@@ -242,10 +266,13 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
             setTickedWithClick(b.chkSelectAllChapters(), true, [&] { b.chkSelectAllChapters_Click(); });
             b.CboTestType()->setListIndex(1);
             break;
-        case kTypeWise:
+        case kTypeWise: {
             subjectsOf(chapterIds);
             writeDuration(b.txtDuration(0), b.txtDuration(1));
+            FrmBrowseQueTypeWise* dialog = FrmBrowseQueTypeWise::load();
+            writeDuration(dialog->txtDuration(0), dialog->txtDuration(1));
             break;
+        }
         case kMarkWise:
             if (!choices.topicIds.isEmpty())
                 showTopic(true);
@@ -327,9 +354,7 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
                 tickIds(b.lstTopic(), idSet(topicIds));
         }
 
-        if (type == kTypeWise)
-            b.CboTestType()->setListIndex(3);
-        else if (type == kMarkWise)
+        if (type == kMarkWise)
             b.CboTestType()->setListIndex(4);
 
         const QString font = type == kTypeWise ? choices.commentFont : QString();
@@ -338,25 +363,7 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
 
         // The panel rows; the entries past the tenth do not fit.
         int entries = 0;
-        if (type == kTypeWise) {
-            entries = int(choices.typeRows.size());
-            for (int k = 0; k < qMin(entries, kPanelRows); ++k) {
-                const TypeRow& row = choices.typeRows.at(k);
-                SelectItemData(b.cboRange(k), row.typeId.toLongLong());
-                // A mark the row's list does not offer yet joins it, so that the row shows the template's.
-                TwoColumnCombo* mark = b.cbomark(k);
-                if (!mark->isEditable() && mark->findText(row.mark, Qt::MatchExactly) < 0)
-                    mark->AddItem(row.mark);
-                mark->setText(row.mark);
-                b.txtSelected(k)->setText(row.count);
-                b.txtSolved(k)->setText(choices.solve.value(k));
-                const QString comment = choices.comments.value(k);
-                if (!comment.isEmpty()) {
-                    b.txtComment(k)->setFont(QFont(b.txtCommentFont()->text()));
-                    b.txtComment(k)->setText(comment);
-                }
-            }
-        } else if (type == kMarkWise) {
+        if (type == kMarkWise) {
             entries = int(choices.marks.size());
             for (int k = 0; k < qMin(entries, kPanelRows); ++k) {
                 SelectItemData_Marks(b.cboRange(k), choices.marks.at(k).mark.toDouble());
@@ -366,8 +373,16 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
         if (entries > kPanelRows)
             fail(kErrMissingPiece, "The template has more rows than the panel's ten.");
 
-        // Last, so that the selection dialog opens with the template's entries in its grid.
-        if (type == kChapterWise)
+        // Last, so that the selection dialog opens with the template's entries in its grid. The
+        // question-type-wise test is laid out in its own dialog, not in the panel: the template's rows
+        // go to that dialog.
+        if (type == kTypeWise) {
+            FrmBrowseQueTypeWise::load()->setPreset(typeWisePreset(choices, levelIds));
+            b.CboTestType()->setListIndex(3);
+            // A dialog that did not open (a check of the entry face refused) must not keep the rows.
+            if (FrmBrowseQueTypeWise* dialog = FrmBrowseQueTypeWise::loaded())
+                dialog->setPreset({});
+        } else if (type == kChapterWise)
             b.CboTestType()->setListIndex(6);
         else if (type == kTopicWise)
             b.CboTestType()->setListIndex(7);

@@ -4,16 +4,22 @@
 #include "testbuilder/BuilderTestSupport.h"
 
 #include "core/ChildForm.h"
+#include "core/Modal.h"
 #include "platform/ComboList.h"
+#include "platform/FlexGrid.h"
+#include "selection/FrmBrowseQueTypeWise.h"
 #include "selection/SelectionDialog.h"
 #include "templates/clsTemplate.h"
 #include "testbuilder/TemplateTarget.h"
 #include "testbuilder/frmQuizloom.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace modMainModule;
 
@@ -45,6 +51,8 @@ protected:
     void TearDown() override
     {
         testbuilder::setTemplateApplier({});
+        core::clearModalDriver();
+        FrmBrowseQueTypeWise::unload();
         for (SelectionKind kind : { SelectionKind::ChapterWise, SelectionKind::TopicWise, SelectionKind::SubjectWise })
             SelectionDialog::unload(kind);
         BuilderTest::TearDown();
@@ -212,27 +220,64 @@ TEST_F(BuilderTemplate, MarkWiseRowsFilledInOrder)
     EXPECT_EQ(levels(w), QStringLiteral("123"));
 }
 
-// The counts go through the panel's own check against the questions available, which this face
-// does not list for the question-type-wise type: the rows keep marks, counts to solve and comments.
-TEST_F(BuilderTemplate, TypeWiseRowsTakeMarksSolveCommentsAndFont)
+// The question-type-wise test is laid out in its own dialog: the template's rows open it preset. Each
+// row takes the offered rows of its type and mark, of the template's levels, up to what each offers.
+TEST_F(BuilderTemplate, TypeWiseOpensItsDialogWithTheTemplatesRows)
 {
-    addTemplate(1, 6, QStringLiteral("chId=1;lvlid=2;qty=1-2-3,4-1-2,;solve=2-x/1/;comment=First@Second;Verdana"));
+    QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+    std::sort(families.begin(), families.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    const QString font = families.last();
+    addTemplate(1, 6,
+        QStringLiteral("chId=1;lvlid=1,3;qty=1-1-2,1-2-5,9-1-1,;solve=2-x/1/;comment=First@Sec/ond;%1")
+            .arg(font.toLower()),
+        45);
     frmQuizloom* w = adding();
+    QStringList grid;
+    QString shownFont;
+    QStringList boxes;
+    core::setModalDriver([&](QDialog& d) {
+        auto* t = qobject_cast<FrmBrowseQueTypeWise*>(&d);
+        ASSERT_NE(t, nullptr) << d.objectName().toStdString();
+        // Offered rows by type, level and marks: L1 1, L1 2, L2 1, L2 2, L3 1.
+        for (int r = 1; r < t->msfgQuestions()->Rows(); ++r)
+            grid << QStringList({ t->msfgQuestions()->TextMatrix(r, FrmBrowseQueTypeWise::ColSelected),
+                                    t->msfgQuestions()->TextMatrix(r, FrmBrowseQueTypeWise::ColSolve),
+                                    t->msfgQuestions()->TextMatrix(r, FrmBrowseQueTypeWise::ColComment) })
+                        .join(QLatin1Char('/'));
+        grid << t->lblTotalQuestionsSelected()->text() << t->lblTotalMarksSelected()->text();
+        shownFont = t->txtCommentFont()->text();
+        boxes << t->txtDuration(0)->text() << t->txtDuration(1)->text();
+        dialogs->answer(6);
+        t->imgClose_Click();
+    });
     apply(w, 1);
+    core::clearModalDriver();
     for (const QString& text : dialogs->texts())
         EXPECT_FALSE(text.contains(QStringLiteral("template"))) << text.toStdString();
+    EXPECT_EQ(grid, QStringList({ "1/1/First", "1/1/Second", "0/0/", "0/0/", "1/1/", "3", "4" }));
+    EXPECT_EQ(shownFont, font);
+    EXPECT_EQ(boxes, QStringList({ "", "45" }));
     EXPECT_EQ(w->CboTestType()->ListIndex(), 3);
     EXPECT_EQ(ticked(w->lstChapters()), QList<qint64>({ 1 }));
-    // Position 3 opens the question-type-wise dialog; closing it resets the levels as every dialog does.
+    // Closing the dialog resets the levels as every dialog does.
     EXPECT_EQ(levels(w), QStringLiteral("123"));
-    const char* expected[][3] = { { "2", "2", "First" }, { "1", "1", "Second" } };
-    for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(w->cbomark(row)->currentText(), QLatin1String(expected[row][0])) << row;
-        EXPECT_EQ(w->txtSolved(row)->text(), QLatin1String(expected[row][1])) << row;
-        EXPECT_EQ(w->txtComment(row)->text(), QLatin1String(expected[row][2])) << row;
-    }
-    EXPECT_EQ(w->txtComment(2)->text(), QString());
-    EXPECT_EQ(w->txtCommentFont()->text(), QStringLiteral("Verdana"));
+    // The panel is not the type's: it keeps nothing of the template.
+    EXPECT_EQ(w->txtSelected(0)->text(), QString());
+    EXPECT_EQ(w->txtComment(0)->text(), QString());
+    // The rows serve one opening: chosen again by hand, the dialog offers empty counts.
+    grid.clear();
+    core::setModalDriver([&](QDialog& d) {
+        auto* t = static_cast<FrmBrowseQueTypeWise*>(&d);
+        grid << t->msfgQuestions()->TextMatrix(1, FrmBrowseQueTypeWise::ColSelected);
+        dialogs->answer(6);
+        t->imgClose_Click();
+    });
+    w->CboTestType()->setListIndex(0);
+    w->CboTestType()->setListIndex(3);
+    core::clearModalDriver();
+    EXPECT_EQ(grid, QStringList({ "0" }));
 }
 
 TEST_F(BuilderTemplate, ChapterWiseSetsThePresetsAndTheTypeLast)
