@@ -45,6 +45,7 @@ int ShowAlert(const QString& location, long /*errorNumber*/, const QString& text
             r.kind = dialogs::Kind::Alert;
             r.caption = frmAlert::captionFor(formCaption);
             r.text = text;
+            r.location = location;
             r.style = style;
             r.buttonType = buttonType;
             r.imageType = imageType;

@@ -20,6 +20,7 @@ struct Request {
     Kind kind = Kind::Alert;
     QString caption;      // the window's caption as shown
     QString text;         // message text, or the file filter for file dialogs
+    QString location;     // alerts: where the program raised it ("frmQuizloom - Form_Load")
     int style = 0;        // message box style number
     QString buttonType;   // skinned box: "OK", "OK_CANCEL", "YES", "YES_NO"
     QString imageType;    // skinned box: "EXCLAMATION", "INFORMATION", "CRITICAL"

@@ -101,6 +101,7 @@ TEST_F(PreviewCommand, AFailureBeforeTheQuestionsOpensNoWindow)
     EXPECT_EQ(shown, 0);
     ASSERT_EQ(dialogs->count(), 1);
     EXPECT_EQ(dialogs->last().style, 16);
+    EXPECT_EQ(dialogs->last().location, QStringLiteral("frmQuizloom - CustomTestPreview"));
     EXPECT_TRUE(dialogs->last().text.contains(QStringLiteral("T_CustomTestQues"))) << qPrintable(dialogs->last().text);
     EXPECT_FALSE(PreviewRecordset);
     EXPECT_TRUE(PreviewMode.isEmpty());
