@@ -1365,6 +1365,12 @@ private:
                 rowSpan = ok ? std::clamp(rowSpan, 1, rowCount - r) : 1;
                 int colSpan = cell->attr("colspan").trimmed().toInt(&ok);
                 colSpan = ok ? std::clamp(colSpan, 1, std::max(1, maxColumns - col)) : 1;
+                // A lone cell of a row spans the columns the other rows bring, as browsers give it
+                // the table's width: held to the first column, its width ("100%") would starve the
+                // others, and their text would wrap letter by letter.
+                const int lone = loneCellSpan(rows[size_t(r)], cell, col, r, std::min(widest, maxColumns), busyUntil);
+                if (lone > 1)
+                    colSpan = lone;
                 cell->removeAttr("rowspan");
                 cell->removeAttr("colspan");
                 HtmlReader::CellData cd;
@@ -1372,6 +1378,7 @@ private:
                 cd.column = col;
                 cd.attributes = writeAttributes(cell->attrs);
                 cd.header = cell->name == QLatin1String("th");
+                cd.readSpan = lone > 1 ? lone : 0;
                 data.cells.append(cd);
                 if (rowSpan > 1)
                     cell->attrs.append({ QStringLiteral("rowspan"), QString::number(rowSpan), true });
@@ -1399,6 +1406,19 @@ private:
             m_html += QLatin1String("</tr>");
         }
         m_html += QLatin1String("</table>");
+    }
+
+    // The span a row's only cell takes (0: none of its own): every column, where the text gave it no
+    // span and no cell from the rows above reaches into the row.
+    static int loneCellSpan(
+        const Node* row, const Node* cell, int col, int r, int columns, const std::vector<int>& busyUntil)
+    {
+        if (row->children.size() != 1 || cell->acrossTable || cell->hasAttr("colspan") || col != 0 || columns < 2)
+            return 0;
+        for (int c = 0; c < columns && c < int(busyUntil.size()); ++c)
+            if (busyUntil[size_t(c)] >= r)
+                return 0;
+        return columns;
     }
 
     void inlineNode(Node* n)
@@ -1775,6 +1795,8 @@ void HtmlReader::apply(QTextDocument* document, const Normalised& data)
                 continue;
             QTextCharFormat cf = cell.format();
             cf.setProperty(htmlprop::CellAttributes, cd.attributes);
+            if (cd.readSpan > 1)
+                cf.setProperty(htmlprop::CellReadSpan, cd.readSpan);
             if (cd.header)
                 cf.setProperty(htmlprop::CellHeader, true);
             cell.setFormat(cf);

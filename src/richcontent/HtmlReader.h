@@ -50,6 +50,8 @@ inline constexpr int TableRowAttributes = QTextFormat::UserProperty + 22;
 inline constexpr int CellAttributes = QTextFormat::UserProperty + 30;
 // Table cell: true for a TH cell.
 inline constexpr int CellHeader = QTextFormat::UserProperty + 31;
+// Table cell: the column span the reader gave a lone cell its text wrote none for (int).
+inline constexpr int CellReadSpan = QTextFormat::UserProperty + 33;
 // Root frame: the elements of the HEAD in written form (QStringList).
 inline constexpr int DocumentHead = QTextFormat::UserProperty + 40;
 // Root frame: the LINK tags that stand right after <BODY> (QStringList).
@@ -94,6 +96,7 @@ public:
         int column = 0;
         QString attributes;
         bool header = false;
+        int readSpan = 0; // the span given to a lone cell of a row, not written in the text
     };
     struct TableData
     {

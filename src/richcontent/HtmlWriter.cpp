@@ -465,7 +465,8 @@ private:
                 }
                 const QString tag = ctx.header ? QStringLiteral("TH") : QStringLiteral("TD");
                 QString cellAttrs = cf.stringProperty(htmlprop::CellAttributes);
-                if (cell.columnSpan() > 1)
+                // A span the reader gave a lone cell is written as the text had it: none.
+                if (cell.columnSpan() > 1 && cell.columnSpan() != cf.intProperty(htmlprop::CellReadSpan))
                     cellAttrs += QLatin1String(" colSpan=") + QString::number(cell.columnSpan());
                 if (cell.rowSpan() > 1)
                     cellAttrs += QLatin1String(" rowSpan=") + QString::number(cell.rowSpan());

@@ -2,9 +2,11 @@
 #include "richcontent/HtmlWriter.h"
 #include "richcontent/modHTML.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 #include <functional>
@@ -537,6 +539,75 @@ TEST(HtmlReader, ATableOpenedBeforeTheFirstRowSpansTheRowsThatFollow)
     EXPECT_LT(doc.toPlainText().indexOf(QStringLiteral("First answer")),
         doc.toPlainText().indexOf(QStringLiteral("Explanation")));
 }
+
+// A row with one cell in a table whose other rows have more: browsers give that cell the table's
+// width, so its own width ("100%") does not starve the other columns. The cell that must not be
+// squeezed lays out on one line in a page 600 px wide, and the text writes back as it was read.
+struct LoneCellCase
+{
+    const char* name;
+    QString html;
+    QString squeezable; // text of the cell that must keep a fair width
+    int minimumWidth;
+    int writtenSpans; // spans the written text holds: only those of cells the reader made
+};
+
+void PrintTo(const LoneCellCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LoneCell : public ::testing::TestWithParam<LoneCellCase>
+{
+};
+
+TEST_P(LoneCell, SpansTheColumnsOfTheOtherRows)
+{
+    const LoneCellCase& c = GetParam();
+    QTextDocument doc;
+    HtmlReader().load(&doc, c.html);
+    doc.setTextWidth(600);
+    const QTextCursor found = doc.find(c.squeezable);
+    ASSERT_FALSE(found.isNull());
+    const QTextBlock block = found.block();
+    ASSERT_NE(found.currentTable(), nullptr);
+    const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
+    EXPECT_EQ(block.layout()->lineCount(), 1) << "width " << rect.width();
+    EXPECT_GE(rect.width(), c.minimumWidth);
+
+    const QString written = HtmlWriter::write(&doc);
+    EXPECT_EQ(written.count(QStringLiteral(" colSpan=")), c.writtenSpans) << written.toStdString();
+    QTextDocument back;
+    HtmlReader().load(&back, written);
+    EXPECT_EQ(HtmlWriter::write(&back), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LoneCell,
+    ::testing::Values(
+        LoneCellCase { "TitleBlock",
+            QStringLiteral(
+                R"(<table border=0 width = "100%" style= "table-layout:fixed" ><tr colspan=2>)"
+                R"(<td align=center width = "100%" style= "table-layout:fixed"><h3>Weekly test </h3></td> </tr>)"
+                R"(<tr><td width="50%" align="left"><b>Date:&nbsp;05/03/2024</b></td>)"
+                R"(<td width="50%" align=right>&nbsp;</td></tr><tr><td width="40%" align="left">)"
+                R"(<b>Total Time:&nbsp;1 Hr. 30 Min.</b></td><td width="60%" align=right>)"
+                R"(<b>Total&nbsp;Marks:&nbsp;12</b></td></tr></table>)"),
+            QStringLiteral("Marks"), 200, 0 },
+        LoneCellCase { "QuestionRows",
+            QStringLiteral(
+                R"(<table border=0 width = "100%" style= "table-layout:fixed" ><tr colspan=2>)"
+                R"(<td align=center width = "100%" style= "table-layout:fixed"><h3>Weekly test </h3></td> </tr>)"
+                R"(<tr><td width="50%" align="left"><b>Date:&nbsp;05/03/2024</b></td>)"
+                R"(<td width="50%" align=right>&nbsp;</td></tr><tr><td align="center"><b>PHYSICS</b></td></tr>)"
+                R"(<table border=0 width=100% margin=0><tr><td align="left"><b><u>SINGLE CORRECT</b></u>)"
+                R"(</td></tr><tr><td valign="middle">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp<br>1.&nbsp;Which of )"
+                R"(these colours is the colour of a clear sky at noon on a summer day? </td>)"
+                R"(<td valign="middle" align="center">(QID:12345)</td></tr><TR><TD><Table>)"
+                R"(<TD margin=0 valign=middle><B>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;(a)</B> </TD>)"
+                R"(<TD valign=middle><p style="vertical-align:middle">&nbsp;&nbsp;Red, as the evening )"
+                R"(sky is when the sun goes down behind the hills</TD></TR></TR></table>)"),
+            QStringLiteral("(QID:12345)"), 40, 1 }),
+    [](const ::testing::TestParamInfo<LoneCellCase>& info) { return std::string(info.param.name); });
 
 struct PathCase
 {
