@@ -3,6 +3,7 @@
 #include "platform/SqlShape.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -515,6 +516,114 @@ void Transaction::rollback()
         m_conn = nullptr;
         c->rollback();
     }
+}
+
+
+// ---------------------------------------------------------------------------
+namespace {
+qint64 monotonicNanoseconds()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.nsecsElapsed();
+}
+} // namespace
+
+BatchedTransaction::BatchedTransaction(Connection& conn, int maxRecords, int maxMilliseconds)
+    : m_conn(conn)
+    , m_maxRecords(qMax(1, maxRecords))
+    , m_maxNanoseconds(qint64(qMax(0, maxMilliseconds)) * 1000000)
+    , m_baseDepth(conn.transactionDepth())
+{
+}
+
+BatchedTransaction::~BatchedTransaction()
+{
+    try {
+        finish();
+    } catch (...) {
+        try {
+            abandon();
+        } catch (...) {
+        }
+    }
+}
+
+void BatchedTransaction::setHooks(std::function<void()> afterBegin, std::function<void()> beforeCommit)
+{
+    m_afterBegin = std::move(afterBegin);
+    m_beforeCommit = std::move(beforeCommit);
+}
+
+void BatchedTransaction::beginRecord()
+{
+    if (m_recordOpen)
+        throw platform::Error(ErrNoConnection, QStringLiteral("A record is open already."));
+    if (!m_batchOpen) {
+        m_conn.begin();
+        m_batchOpen = true;
+        m_recordsInBatch = 0;
+        m_batchStarted = monotonicNanoseconds();
+        if (m_afterBegin) {
+            try {
+                m_afterBegin();
+            } catch (...) {
+                m_conn.rollback();
+                m_batchOpen = false;
+                throw;
+            }
+        }
+    }
+    m_conn.begin();
+    m_recordOpen = true;
+}
+
+void BatchedTransaction::commitRecord()
+{
+    if (!m_recordOpen)
+        throw platform::Error(ErrNoConnection, QStringLiteral("No record is open."));
+    m_conn.commit();
+    m_recordOpen = false;
+    ++m_recordsInBatch;
+    if (m_recordsInBatch >= m_maxRecords || monotonicNanoseconds() - m_batchStarted >= m_maxNanoseconds)
+        commitBatch();
+}
+
+void BatchedTransaction::rollbackRecord()
+{
+    if (!m_recordOpen)
+        return;
+    m_recordOpen = false;
+    m_conn.rollback();
+}
+
+void BatchedTransaction::finish()
+{
+    rollbackRecord();
+    if (m_batchOpen)
+        commitBatch();
+}
+
+void BatchedTransaction::abandon()
+{
+    m_recordOpen = false;
+    if (!m_batchOpen)
+        return;
+    m_batchOpen = false;
+    while (m_conn.transactionDepth() > m_baseDepth)
+        m_conn.rollback();
+}
+
+void BatchedTransaction::commitBatch()
+{
+    if (m_beforeCommit)
+        m_beforeCommit();
+    m_conn.commit();
+    m_batchOpen = false;
+    ++m_batches;
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -146,6 +147,61 @@ public:
 
 private:
     Connection* m_conn;
+};
+
+// Many records written in one run (imports, transfers between files): each record in a savepoint of
+// its own, so a record is stored whole or not at all, inside write transactions that are committed
+// every maxRecords records or maxMilliseconds, whichever comes first. One commit of an encrypted
+// file costs far more than a savepoint, and between batches other users of the file get their turn.
+//
+//   db::BatchedTransaction batch(conn);
+//   for (...) {
+//       batch.beginRecord();
+//       try { write the record; batch.commitRecord(); } catch (...) { batch.rollbackRecord(); ... }
+//   }
+//   batch.finish();
+//
+// The hooks run inside each batch's transaction: afterBegin right after BEGIN IMMEDIATE (it may
+// throw to refuse the batch, which is then rolled back), beforeCommit just before COMMIT. Destroyed
+// unfinished, the open record is rolled back and the records done are committed.
+class BatchedTransaction
+{
+public:
+    explicit BatchedTransaction(Connection& conn, int maxRecords = 50, int maxMilliseconds = 250);
+    ~BatchedTransaction();
+    BatchedTransaction(const BatchedTransaction&) = delete;
+    BatchedTransaction& operator=(const BatchedTransaction&) = delete;
+
+    void setHooks(std::function<void()> afterBegin, std::function<void()> beforeCommit);
+
+    // Opens the batch's transaction when none is open, then the record's savepoint.
+    void beginRecord();
+    // Keeps the record; commits the batch when it is full or old enough.
+    void commitRecord();
+    // Undoes the open record alone; the records before it stay in the batch.
+    void rollbackRecord();
+    // Commits the records kept since the last commit.
+    void finish();
+    // Undoes everything since the last commit.
+    void abandon();
+
+    bool recordOpen() const { return m_recordOpen; }
+    int batchesCommitted() const { return m_batches; }
+
+private:
+    void commitBatch();
+
+    Connection& m_conn;
+    int m_maxRecords;
+    qint64 m_maxNanoseconds;
+    int m_baseDepth;
+    bool m_batchOpen = false;
+    bool m_recordOpen = false;
+    int m_recordsInBatch = 0;
+    int m_batches = 0;
+    qint64 m_batchStarted = 0;
+    std::function<void()> m_afterBegin;
+    std::function<void()> m_beforeCommit;
 };
 
 // A client-side record set with the members the program's lists rely on.

@@ -140,6 +140,59 @@ TEST_F(DatabaseTest, OuterRollbackUndoesCommittedSavepoints)
     EXPECT_EQ(rows(), 0);
 }
 
+// A batch keeps each record whole or absent, commits in batches, and leaves the file free between them.
+TEST_F(DatabaseTest, BatchedTransactionKeepsRecordsWholeAndCommitsInBatches)
+{
+    db::Connection other;
+    other.open(path, "secret");
+    auto otherSees = [&] { return other.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toLongLong(); };
+    {
+        db::BatchedTransaction batch(conn, 3, 60000);
+        for (int i = 1; i <= 8; ++i) {
+            batch.beginRecord();
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'first half')"), { i * 10 });
+            if (i == 5) { // the record fails half-way: nothing of it stays
+                batch.rollbackRecord();
+                continue;
+            }
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'second half')"), { i * 10 + 1 });
+            batch.commitRecord();
+            if (i == 3)
+                EXPECT_EQ(otherSees(), 6) << "the first batch of three records is committed";
+        }
+        EXPECT_EQ(batch.batchesCommitted(), 2);
+        EXPECT_EQ(otherSees(), 12) << "records 4, 6 and 7 made the second batch";
+        // record 8 is kept but not committed yet; the destructor commits what is done
+    }
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_EQ(otherSees(), 14);
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID IN (50, 51)")).toInt(), 0);
+}
+
+TEST_F(DatabaseTest, BatchedTransactionCommitsAfterItsTimeAndRunsItsHooksInside)
+{
+    QStringList calls;
+    db::BatchedTransaction batch(conn, 1000, 0); // every record is old enough
+    batch.setHooks([&] { calls << QStringLiteral("begin %1").arg(conn.transactionDepth()); },
+        [&] { calls << QStringLiteral("commit %1").arg(conn.transactionDepth()); });
+    for (int i = 1; i <= 2; ++i) {
+        batch.beginRecord();
+        conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'x')"), { i });
+        batch.commitRecord();
+    }
+    batch.finish();
+    EXPECT_EQ(calls, (QStringList { "begin 1", "commit 1", "begin 1", "commit 1" }));
+    EXPECT_EQ(batch.batchesCommitted(), 2);
+    EXPECT_EQ(rows(), 2);
+
+    // A hook that refuses the batch leaves no transaction open.
+    db::BatchedTransaction refused(conn);
+    refused.setHooks([] { throw platform::Error(1, QStringLiteral("busy")); }, {});
+    EXPECT_THROW(refused.beginRecord(), platform::Error);
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_FALSE(refused.recordOpen());
+}
+
 TEST_F(DatabaseTest, RecordsetPagesWithoutLoadingTheWholeTable)
 {
     fill(5000);
