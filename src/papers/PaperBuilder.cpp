@@ -16,6 +16,7 @@
 #include "platform/Database.h"
 #include "platform/Error.h"
 
+#include <QRegularExpression>
 #include <optional>
 
 namespace papers {
@@ -57,6 +58,14 @@ QStringList ids(const QString& sql, const QVariantList& params)
 QStringList splitList(const QString& list)
 {
     return list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
+}
+
+// The tables a piece of markup opens less those it closes.
+int tableBalance(const QString& html)
+{
+    static const QRegularExpression open(QStringLiteral("<table[\\s>]"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression close(QStringLiteral("</table\\s*>"), QRegularExpression::CaseInsensitiveOption);
+    return int(html.count(open) - html.count(close));
 }
 
 bool isPassageAnswerType(int answerType)
@@ -398,6 +407,10 @@ private:
         m_questionRows = QStringLiteral("<table>");
         for (const qint64 id : group.ids)
             renderQuestion(id, type);
+        // Only some option blocks close the table the group's rows opened; left open, it would take
+        // in the next group's heading and questions and put them out of order.
+        m_out.paperHtml += QStringLiteral("</table>").repeated(m_openGroupTables);
+        m_openGroupTables = 0;
     }
 
     void renderQuestion(qint64 questionId, qint64 groupType)
@@ -508,9 +521,11 @@ private:
         const QString correctBlock = CorrectAnswerBlock(correct, m_kind);
 
         if (markwise()) {
-            m_out.paperHtml += m_outer + m_typeBuffer + m_questionRows
+            const QString rows = m_questionRows
                 + (m_o.AnsOptionsOneLine ? QStringLiteral("</table>") + block.block + QStringLiteral("</br>")
                                          : block.block);
+            m_out.paperHtml += m_outer + m_typeBuffer + rows;
+            m_openGroupTables = std::max(0, m_openGroupTables + tableBalance(rows));
             m_out.keysHtml += m_outer + (m_o.IncludeSection ? m_typeBuffer : QString()) + KeyFragmentEntry(keyCell);
             m_out.answersHtml += m_outer + m_typeBuffer + answerRow
                 + (m_o.IncludeQuestionText ? QStringLiteral("<br>") + block.block : QString()) + correctBlock;
@@ -559,6 +574,7 @@ private:
     int m_headingCounter = 0;
     int m_passageCounter = 0;
     std::optional<qint64> m_passageGroup;
+    int m_openGroupTables = 0; // tables a mark-wise group opened that its questions left open
     KeyState m_key;
 };
 

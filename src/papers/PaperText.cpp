@@ -1,5 +1,6 @@
 #include "papers/PaperText.h"
 
+#include "core/BlankAnswers.h"
 #include "core/FormHelpers.h"
 #include "core/QuestionImages.h"
 #include "core/Scrambler.h"
@@ -82,6 +83,18 @@ QString CleanOptionText(const QString& stored, const CleanSteps& start, const Cl
         return QString();
     const QString finished = applyCleanSteps(finish, started);
     return modHTML::IsBlankText(finished) ? QString() : finished;
+}
+
+QStringList CleanBlankAnswers(const QString& stored, const CleanSteps& start, const CleanSteps& finish)
+{
+    // The scrambler works character by character: a blank scrambled again is the stored text of it.
+    QStringList answers;
+    for (const QString& part : modUtility::SplitBlankAnswers(modMainModule::DecryptText(stored, 1))) {
+        const QString text = CleanOptionText(modMainModule::EncryptText(part, 1), start, finish);
+        if (!text.isEmpty())
+            answers << text;
+    }
+    return answers;
 }
 
 } // namespace papers

@@ -6,6 +6,7 @@
 // and replace every occurrence.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace papers {
@@ -64,6 +65,11 @@ inline const CleanSteps PreviewOptionFinish { B, R, A };
 // The text of an answer option as the paper shows it; "" when nothing is left of it, blank
 // spacing included.
 QString CleanOptionText(const QString& stored, const CleanSteps& start = cleanup::OptionStart,
+    const CleanSteps& finish = cleanup::OptionFinish);
+
+// The answers of a fill-in-the-blanks question, one per blank, each cleaned as an option and the
+// empty ones left out. They are stored as one scrambled text (modUtility::SplitBlankAnswers).
+QStringList CleanBlankAnswers(const QString& stored, const CleanSteps& start = cleanup::OptionStart,
     const CleanSteps& finish = cleanup::OptionFinish);
 
 } // namespace papers

@@ -30,6 +30,9 @@ struct DocxRun
     QString color; // "RRGGBB"; empty: automatic
     Script script = Script::Normal;
     int picture = -1; // index into DocxDocument::pictures for a Picture run
+    // The size a Picture run shows its picture at; 0: the picture's own size.
+    qint64 widthEmu = 0;
+    qint64 heightEmu = 0;
 };
 
 struct DocxTable;

@@ -1,5 +1,6 @@
 #include "PaperTestSupport.h"
 
+#include "core/BlankAnswers.h"
 #include "core/QuestionImages.h"
 #include "core/RandomSource.h"
 #include "core/Scrambler.h"
@@ -335,6 +336,36 @@ TEST_F(OptionBlockTest, HiddenAnswersShowNoOptionInAnyLayout)
     const auto p = build(passage, PaperLayoutOptionsRecord());
     EXPECT_EQ(p.correctRows, CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>osmosis")));
     EXPECT_TRUE(p.keyEntries.isEmpty());
+}
+
+// A fill-in answer keeps one answer per blank in one stored text; each blank shows apart, as the
+// answers of a question with several correct ones do. Texts of the older "#"-joined form too.
+TEST_F(OptionBlockTest, TheBlanksOfAFillInAnswerShowApart)
+{
+    const QString joined = modUtility::JoinBlankAnswers(
+        { QStringLiteral("<P>Newton</P>"), QStringLiteral("<P>Joule</P>"), QStringLiteral("<P>Watt</P>") });
+    const QString older = QStringLiteral("<P>Newton</P>#<P>Joule</P>#<P>Watt</P>");
+    for (const QString& text : { joined, older }) {
+        OptionQuestion blanks = question({}, {}, QStringLiteral("FILL IN THE BLANKS"), 6);
+        blanks.answers.append({ 100, modMainModule::EncryptText(text, 1), false });
+        OptionQuestion inPassage = question({}, {}, QStringLiteral("COMPREHENSION"), 11);
+        inPassage.subQuestionType = 6;
+        inPassage.ownTypeName = QStringLiteral("COMPREHENSION");
+        inPassage.answers = blanks.answers;
+        const QString rows = CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>Newton"))
+            + CorrectRow(QLatin1Char('b'), QStringLiteral("<BR>Joule"))
+            + CorrectRow(QLatin1Char('c'), QStringLiteral("<BR>Watt"));
+        for (const OptionQuestion& q : { blanks, inPassage }) {
+            for (const PaperKind kind : { PaperKind::Standard, PaperKind::Markwise }) {
+                const auto r = build(q, PaperLayoutOptionsRecord(), kind);
+                EXPECT_EQ(r.correctRows, rows) << qPrintable(q.typeName) << int(kind);
+                EXPECT_FALSE(r.block.contains(QStringLiteral("Newton")));
+                if (kind == PaperKind::Markwise) {
+                    EXPECT_EQ(r.keyEntries, QStringLiteral("    Newton    Joule    Watt")) << qPrintable(q.typeName);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(OptionBlockTest, DescriptiveQuestionsGetOnlyTheClosing)

@@ -6,7 +6,10 @@
 #include "papers/KeyAnswer.h"
 #include "papers/PaperBuilder.h"
 
+#include "richcontent/HtmlReader.h"
+
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -361,6 +364,39 @@ TEST_F(MarkwisePaperTest, NumberedHeadingsShowTheirGroupTotals)
     EXPECT_TRUE(b.keysHtml.contains(headings[0]
         + QStringLiteral(
             "</p></td></tr><tr><td colspan= 2></td></tr><br><tr><td width = 100></td><td width=100><B>Q1:")));
+}
+
+// As a word processor reads the fragments: whatever the options a group shows, none at all here,
+// each question stands under its own type's heading, in the paper and in the keys.
+TEST_F(MarkwisePaperTest, EveryQuestionStandsUnderItsOwnHeading)
+{
+    options.IncludeSection = true;
+    const PaperBuild b = markwise(1);
+    const auto readText = [](const QString& html) {
+        QTextDocument document;
+        richcontent::HtmlReader().load(&document, html);
+        return document.toPlainText();
+    };
+    const auto inOrder = [](const QString& text, const QStringList& parts) {
+        qsizetype at = 0;
+        for (const QString& part : parts) {
+            const qsizetype next = text.indexOf(part, at);
+            if (next < 0)
+                return false;
+            at = next + part.size();
+        }
+        return true;
+    };
+    const QString sc = QStringLiteral("SINGLE CORRECT"), sa = QStringLiteral("SHORT ANSWER");
+    const QString paper = readText(b.paperHtml);
+    EXPECT_TRUE(
+        inOrder(paper, { sc, marker(3), marker(5), sa, marker(2), sc, marker(1), marker(7), sa, marker(4), marker(6) }))
+        << qPrintable(paper);
+    const QString keys = readText(b.keysHtml);
+    EXPECT_TRUE(inOrder(keys,
+        { sc, QStringLiteral("Q1:"), QStringLiteral("Q2:"), sa, QStringLiteral("Q3:"), sc, QStringLiteral("Q4:"),
+            QStringLiteral("Q5:"), sa, QStringLiteral("Q6:"), QStringLiteral("Q7:") }))
+        << qPrintable(keys);
 }
 
 TEST_F(MarkwisePaperTest, PassagesOfEverySubTypeAndHiddenBlanks)
