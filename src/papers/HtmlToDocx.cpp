@@ -5,6 +5,7 @@
 #include "richcontent/TextResources.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -16,6 +17,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace papers {
 
@@ -29,8 +31,7 @@ using platform::DocxTable;
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMinColumnTwips = 120;
-// About the width of a character of 12 pt text, and a cell's margins and border.
-constexpr int kCharacterTwips = 140;
+// A cell's margins and border, with a little to spare for the word processor's own rounding.
 constexpr int kCellFrameTwips = 100;
 // Cell edges of different rows closer than this are one edge of the table's grid.
 constexpr int kSameEdgeTwips = 10;
@@ -115,6 +116,15 @@ DocxParagraph::Align alignOf(Qt::Alignment alignment)
     return DocxParagraph::Align::Left;
 }
 
+QImage twipsDevice()
+{
+    QImage device(1, 1, QImage::Format_Mono);
+    const int dotsPerMetre = int(std::lround(platform::kTwipsPerInch / 0.0254));
+    device.setDotsPerMeterX(dotsPerMetre);
+    device.setDotsPerMeterY(dotsPerMetre);
+    return device;
+}
+
 class Converter
 {
 public:
@@ -146,7 +156,18 @@ public:
                 continue;
             }
             afterTable = false;
-            out.append({ paragraph(block, availableTwips), nullptr });
+            DocxParagraph p = paragraph(block, availableTwips);
+            // Breaks written between a table's rows come out in front of the table (as a browser
+            // shows them): a heading's worth of them would leave half a page blank. Before a
+            // table, a paragraph of breaks alone keeps one line.
+            QTextFrame::iterator next = it;
+            ++next;
+            const bool beforeTable = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
+            const bool breaksAlone = std::all_of(
+                p.runs.cbegin(), p.runs.cend(), [](const DocxRun& r) { return r.kind == DocxRun::Kind::LineBreak; });
+            if (beforeTable && breaksAlone)
+                p.runs.clear();
+            out.append({ p, nullptr });
         }
     }
 
@@ -280,6 +301,25 @@ private:
         int content = 0;
     };
 
+    // Text is measured as the document sets it: its font and size, bold and italic as written.
+    const QFontMetricsF& metrics(const QTextCharFormat& cf)
+    {
+        const QStringList families = cf.fontFamilies().toStringList();
+        const QString family = families.isEmpty() ? m_document.font : families.first();
+        const bool bold = cf.hasProperty(QTextFormat::FontWeight) && cf.fontWeight() >= QFont::DemiBold;
+        const QString key
+            = family + QLatin1Char('|') + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(cf.fontItalic() ? 'i' : '-');
+        auto found = m_metrics.find(key);
+        if (found == m_metrics.end()) {
+            QFont font(family);
+            font.setPointSizeF(m_document.halfPoints / 2.0);
+            font.setBold(bold);
+            font.setItalic(cf.fontItalic());
+            found = m_metrics.emplace(key, QFontMetricsF(font, &m_twipsDevice)).first;
+        }
+        return found->second;
+    }
+
     Need need(const QTextTableCell& cell, int whole)
     {
         Need n;
@@ -288,29 +328,31 @@ private:
                 n.content = whole;
                 continue;
             }
-            int line = 0, word = 0; // a word may change its format half way
+            double line = 0, word = 0; // a word may change its format half way
             for (QTextBlock::iterator fi = it.currentBlock().begin(); !fi.atEnd(); ++fi) {
                 const QTextFragment fragment = fi.fragment();
-                if (fragment.charFormat().isImageFormat()) {
-                    const int w = pictureTwips(fragment.charFormat().toImageFormat().name());
+                const QTextCharFormat cf = fragment.charFormat();
+                if (cf.isImageFormat()) {
+                    const int w = pictureTwips(cf.toImageFormat().name());
                     n.least = std::max(n.least, std::min(w, whole));
                     line += w;
                     word = 0;
                     continue;
                 }
+                const QFontMetricsF& fm = metrics(cf);
                 for (const QChar c : fragment.text()) {
                     if (c == QChar::LineSeparator) {
-                        n.content = std::max(n.content, line);
-                        line = 0;
-                        word = 0;
+                        n.content = std::max(n.content, int(std::ceil(line)));
+                        line = word = 0;
                         continue;
                     }
-                    line += kCharacterTwips;
-                    word = c.isSpace() && c != QChar::Nbsp ? 0 : word + 1;
-                    n.least = std::max(n.least, std::min(word * kCharacterTwips, whole / 2));
+                    const double advance = fm.horizontalAdvance(c);
+                    line += advance;
+                    word = c.isSpace() && c != QChar::Nbsp ? 0 : word + advance;
+                    n.least = std::max(n.least, std::min(int(std::ceil(word)), whole / 2));
                 }
             }
-            n.content = std::max(n.content, line);
+            n.content = std::max(n.content, int(std::ceil(line)));
         }
         if (n.least > 0)
             n.least += kCellFrameTwips;
@@ -480,7 +522,9 @@ private:
             return columnFilled[c] ? std::max(columnLeast[c], columnContent[c]) : 0;
         };
 
-        // The table's width: as stated, else what its rows ask for, up to the room it stands in.
+        // The table's width: as stated, else as wide as its rows ask, up to the room it stands in. A
+        // table of the page's own that states none takes the whole line, as the paper's question rows
+        // do: its last column takes what the rows leave over, so labels stay by their texts.
         Length tableWidth = widthAttribute(attributes);
         if (tableWidth.unit == Length::Unit::None)
             tableWidth = fromQt(tf.width());
@@ -506,6 +550,13 @@ private:
                 asked = std::max(asked, row);
             }
             whole = asked;
+            int last = columns - 1;
+            while (last >= 0 && !columnFilled[last])
+                --last;
+            if (m_cellDepth == 0 && last >= 0 && columnStated[last].unit == Length::Unit::None && asked < room) {
+                columnContent[last] = std::max(columnLeast[last], columnContent[last]) + room - asked;
+                whole = room;
+            }
         }
         whole = std::clamp(whole, kMinColumnTwips, room);
 
@@ -614,7 +665,9 @@ private:
                     if (cell.rowSpan() > 1)
                         cellOut.vMerge = DocxCell::VMerge::Restart;
                     const int cellWidth = edges.at(std::min<qsizetype>(to, edges.size() - 1)) - edges.at(from);
+                    ++m_cellDepth;
                     frame(cell.begin(), std::max(cellWidth - 60, kMinColumnTwips), cellOut.blocks);
+                    --m_cellDepth;
                 }
                 row.append(cellOut);
             }
@@ -625,6 +678,10 @@ private:
 
     platform::DocxDocument& m_document;
     QHash<QString, int> m_pictures;
+    int m_cellDepth = 0; // how many cells the content being converted stands in
+    // A device of 1440 dots to the inch: what fonts measure on it is in twips.
+    QImage m_twipsDevice = twipsDevice();
+    std::map<QString, QFontMetricsF> m_metrics;
 };
 
 // Layout, should anything ask for it, reads pictures only as a shown text may.

@@ -68,7 +68,7 @@ QString AnswerRow(const AnswerRowValues& v)
     return QString();
 }
 
-QString KeyCellStart(KeyState& key, bool writtenAnswer, const QString& keyTypeLabel)
+QString KeyCellStart(KeyState& key, bool writtenAnswer, const QString& keyTypeLabel, const QString& number)
 {
     QString prefix;
     if (writtenAnswer) {
@@ -84,7 +84,7 @@ QString KeyCellStart(KeyState& key, bool writtenAnswer, const QString& keyTypeLa
         }
         ++key.keyRowCounter;
     }
-    const QString n = QString::number(key.keyCounter + 1);
+    const QString& n = number;
     QString cell;
     if (!key.firstKeyMarked) {
         cell = keyTypeLabel + QStringLiteral("<tr><td width = 100></td><td width=100><B>Q") + n + QLatin1Char(':');

@@ -434,12 +434,16 @@ private:
         if (isPassageAnswerType(answerType)) {
             const qint64 groupId = modMainModule::GetGroupIDOfQuestion(questionId);
             if (!m_passageGroup || *m_passageGroup != groupId) {
-                ++m_passageCounter;
                 db::Statement passage(modMainModule::SharedConnection(),
                     QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"));
                 passage.bindAll({ groupId });
                 if (passage.step()) {
                     passageText = applyCleanSteps(cleanup::Passage, textOf(passage.value(0)));
+                    // A passage left blank prints nothing, not even its heading, and takes no number.
+                    if (IsBlankHtml(passageText))
+                        passageText.clear();
+                    else
+                        ++m_passageCounter;
                     m_passageGroup = groupId;
                     if (!markwise()) {
                         m_questionNumber = QStringLiteral("0");
@@ -502,11 +506,12 @@ private:
 
         QString keyCell;
         if (markwise()) {
-            keyCell = markwise::KeyCellStart(m_key, answerType >= 6 && answerType <= 10, m_keyTypeLabel);
+            keyCell
+                = markwise::KeyCellStart(m_key, answerType >= 6 && answerType <= 10, m_keyTypeLabel, m_questionNumber);
         } else {
             const bool numberedKey
                 = (m_o.IncludeSection && m_testType == 8) || (m_testType == 6 && m_o.ResetQtypeNumbering);
-            keyCell = KeyCellStart(m_key, QuestionHasKey(answerType, subType), numberedKey);
+            keyCell = KeyCellStart(m_key, QuestionHasKey(answerType, subType), numberedKey, m_questionNumber);
         }
         const OptionBlockResult block = BuildOptionBlock(options, m_o, m_shuffleOptions, m_random, m_out.wide, m_kind);
         keyCell += block.keyEntries;

@@ -32,7 +32,9 @@ QString applyCleanStep(CleanStep step, const QString& text)
 {
     switch (step) {
     case CleanStep::D:
-        return modMainModule::DecryptText(text, 1);
+        // A box left blank is stored as one unscrambled space, which is no text: unscrambled it
+        // would print as a stray character.
+        return text.trimmed().isEmpty() ? QString() : modMainModule::DecryptText(text, 1);
     case CleanStep::B:
         return modUtility::GetHTMLBody(text);
     case CleanStep::R:
@@ -74,6 +76,11 @@ QString applyCleanSteps(const CleanSteps& steps, QString text)
     for (const CleanStep step : steps)
         text = applyCleanStep(step, text);
     return text;
+}
+
+bool IsBlankHtml(const QString& cleaned)
+{
+    return !modHTML::HasImage(cleaned) && modHTML::IsBlankText(modHTML::StripHTMLTags(cleaned));
 }
 
 QString CleanOptionText(const QString& stored, const CleanSteps& start, const CleanSteps& finish)

@@ -12,7 +12,7 @@
 namespace papers {
 
 enum class CleanStep {
-    D, // unscramble the stored text
+    D, // unscramble the stored text; a blank one (a box left empty) is no text
     B, // the body of the document
     R, // picture paths rebased to our images folder
     C1, // paragraphs as breaks, leading "<BR>" dropped
@@ -61,6 +61,10 @@ inline const CleanSteps PreviewPassage { D, R, C1, C2, C3, a };
 inline const CleanSteps PreviewOptionStart { D, C1, C2, C3 };
 inline const CleanSteps PreviewOptionFinish { B, R, A };
 } // namespace cleanup
+
+// True for a cleaned text that shows nothing: no picture, and only blanks, breaks and empty
+// paragraphs.
+bool IsBlankHtml(const QString& cleaned);
 
 // The text of an answer option as the paper shows it; "" when nothing is left of it, blank
 // spacing included.

@@ -168,8 +168,18 @@ public:
     void paragraph(const DocxParagraph& p)
     {
         xml += "<w:p>";
-        if (p.align != DocxParagraph::Align::Left || p.centreOnBaseline) {
+        if (p.align != DocxParagraph::Align::Left || p.centreOnBaseline || !p.tabs.isEmpty()) {
             xml += "<w:pPr>";
+            if (!p.tabs.isEmpty()) {
+                xml += "<w:tabs>";
+                for (const DocxTabStop& t : p.tabs) {
+                    const char* kind = t.align == DocxTabStop::Align::Center ? "center"
+                        : t.align == DocxTabStop::Align::Right               ? "right"
+                                                                             : "left";
+                    xml += QByteArray("<w:tab w:val=\"") + kind + "\" w:pos=\"" + number(t.positionTwips) + "\"/>";
+                }
+                xml += "</w:tabs>";
+            }
             if (p.align != DocxParagraph::Align::Left)
                 xml += QByteArray("<w:jc w:val=\"") + alignValue(p.align) + "\"/>";
             if (p.centreOnBaseline)
@@ -233,6 +243,9 @@ public:
             break;
         case DocxRun::Kind::LineBreak:
             xml += "<w:br/>";
+            break;
+        case DocxRun::Kind::Tab:
+            xml += "<w:tab/>";
             break;
         case DocxRun::Kind::PageBreak:
             xml += "<w:br w:type=\"page\"/>";

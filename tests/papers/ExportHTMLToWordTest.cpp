@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -198,7 +199,14 @@ TEST_F(ExportTest, ANarrowColumnWidensToItsLongestWordAtTheExpenseOfTheWideOne)
     for (const pugi::xpath_node& g : body(package).select_nodes("//w:tblGrid/w:gridCol"))
         grid << g.node().attribute("w:w").as_int();
     ASSERT_EQ(grid.size(), 2);
-    EXPECT_EQ(grid.at(0), 5 * 140 + 100);
+    // As wide as "Q100." in bold 12 pt, about half an inch with the cell's margins, not 2 %.
+    const QFont bold(QStringLiteral("Times New Roman"), 12, QFont::Bold);
+    QImage twips(1, 1, QImage::Format_Mono);
+    twips.setDotsPerMeterX(56693);
+    twips.setDotsPerMeterY(56693);
+    const double word = QFontMetricsF(bold, &twips).horizontalAdvance(QStringLiteral("Q100."));
+    EXPECT_GE(grid.at(0), word + 60);
+    EXPECT_LE(grid.at(0), word + 160);
     EXPECT_EQ(grid.at(0) + grid.at(1), 10800);
 }
 
@@ -264,7 +272,7 @@ TEST_F(ExportTest, EveryRowOfATableTakesTheLineAsItsOwnCellsStateIt)
     for (const int w : inner->table->gridTwips)
         innerWidth += w;
     EXPECT_LT(innerWidth, 8892 / 2);
-    EXPECT_GE(inner->table->gridTwips.last(), 8 * 140);
+    EXPECT_GE(inner->table->gridTwips.last(), 700);
 }
 
 // A table's columns hold in every row where the rows' cells fill the same columns: a short row
@@ -280,8 +288,11 @@ TEST_F(ExportTest, AShortRowKeepsItsCellsUnderTheColumnsOfTheOthers)
     ASSERT_NE(table, nullptr);
     const QList<QList<int>> widths = cellWidths(*table);
     ASSERT_EQ(widths.size(), 2);
-    EXPECT_EQ(widths[0], (QList<int> { 1872, 2808, 1872, 2808 }));
-    EXPECT_EQ(widths[1].mid(0, 2), (QList<int> { 1872, 2808 }));
+    ASSERT_EQ(widths[0].size(), 4);
+    EXPECT_EQ(widths[0][0], 1872);
+    EXPECT_EQ(widths[0][2], 1872);
+    EXPECT_EQ(widths[0][0] + widths[0][1] + widths[0][2] + widths[0][3], 9360);
+    EXPECT_EQ(widths[1].mid(0, 2), widths[0].mid(0, 2));
 }
 
 // A picture wider than the room it stands in, the page's or a cell's, is shown as wide as the room,
@@ -495,9 +506,20 @@ TEST_F(ExportTest, PaperFirstPageHeaderIsTheHeaderDocumentAndTheHeaderLine)
 
     const QString first = package.storyPart(QStringLiteral("header"), QStringLiteral("first"));
     ASSERT_FALSE(first.isEmpty());
-    const QString line = QStringLiteral("Time: 90 min") + QString(60, QLatin1Char(' ')) + QStringLiteral("Set: 2")
-        + QString(50, QLatin1Char(' ')) + QStringLiteral("Total Marks: 40");
-    EXPECT_EQ(package.text(first), QStringLiteral("School Physics |   | Class 9\n") + line + QLatin1Char('\n'));
+    EXPECT_EQ(package.text(first), QStringLiteral("School Physics |   | Class 9\nTime: 90 minSet: 2Total Marks: 40\n"));
+    // The header line: time, set and marks kept apart by tabs to the middle and the right edge of
+    // the text (Letter with half-inch margins: 10800 twips).
+    const pugi::xml_node line = package.xml(first)
+                                    .select_node("//w:p[w:pPr/w:tabs/w:tab[@w:val='center' and @w:pos='5400'] and "
+                                                 "w:pPr/w:tabs/w:tab[@w:val='right' and @w:pos='10800']]")
+                                    .node();
+    ASSERT_TRUE(line);
+    QStringList pieces;
+    for (const pugi::xml_node r : line.children("w:r"))
+        pieces << (r.child("w:tab") ? QStringLiteral("<tab>") : QString::fromUtf8(r.child("w:t").text().get()));
+    EXPECT_EQ(pieces,
+        (QStringList { QStringLiteral("Time: 90 min"), QStringLiteral("<tab>"), QStringLiteral("Set: 2"),
+            QStringLiteral("<tab>"), QStringLiteral("Total Marks: 40") }));
     EXPECT_TRUE(package.xml(first).select_node(
         "//w:r[w:t='Physics' and w:rPr/w:b and w:rPr/w:sz/@w:val='24' and w:rPr/w:rFonts/@w:ascii='Times New Roman']"));
     EXPECT_TRUE(package.xml(first).select_node("//a:blip"));

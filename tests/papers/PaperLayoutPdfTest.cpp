@@ -94,13 +94,16 @@ const PaperLayout kLayouts[] = {
             o.IncludeMarks = true;
             headerAndFooter(o);
         } },
-    { "chapter-sections", SampleBank::kChapterWiseTest,
+    // Letter with one-inch margins, and a set label in the header line.
+    { "chapter-sections-two-sets", SampleBank::kChapterWiseTest,
         [](PaperLayoutOptionsRecord& o) {
-            o.PageSize = 7;
+            o.LeftMargin = o.RightMargin = o.TopMargin = o.BottomMargin = 1;
+            o.NumberOfSets = 2;
             o.IncludeSection = true;
             o.IncludeMarks = true;
             o.chkshowsection = 1;
             o.PageBorderIndex = 4;
+            headerAndFooter(o);
         } },
     { "two-columns", SampleBank::kUnitTest,
         [](PaperLayoutOptionsRecord& o) {
@@ -110,6 +113,18 @@ const PaperLayout kLayouts[] = {
         } },
     { "empty-test", SampleBank::kEmptyTest, [](PaperLayoutOptionsRecord&) {} },
     { "unanswered", SampleBank::kUnansweredTest, [](PaperLayoutOptionsRecord& o) { o.IncludeSection = true; } },
+    { "odd-inputs", SampleBank::kOddInputsTest,
+        [](PaperLayoutOptionsRecord& o) {
+            o.PageSize = 7;
+            o.IncludeSection = true;
+            o.IncludeMarks = true;
+            headerAndFooter(o);
+        } },
+    { "odd-inputs-markwise", SampleBank::kOddInputsTest,
+        [](PaperLayoutOptionsRecord& o) {
+            o.chkMarkwiseOrders = true;
+            o.IncludeSection = true;
+        } },
 };
 
 enum class Kind { Paper, Keys, Answers };
@@ -250,6 +265,8 @@ protected:
             const ExportOutcome outcome = ExportTestPapers(
                 { layout.test, bank->testName(layout.test), out, QStringLiteral("Quizloom") }, random);
             EXPECT_EQ(outcome, ExportOutcome::Done) << layout.name << ": " << dialogs->texts().join('|').toStdString();
+            // Whatever the test holds, the export asks nothing and tells only that it is done.
+            EXPECT_EQ(dialogs->count(), 1) << layout.name << ": " << dialogs->texts().join('|').toStdString();
             const QList<ExportDocument> written = ExportDocuments(
                 out, bank->testName(layout.test), chosen.NumberOfSets, chosen.keyperset, chosen.GenerateAnswers);
             for (const ExportDocument& w : written) {
@@ -342,7 +359,7 @@ void checkWordsWhole(const Document& d)
 // Page 1 opens with the test's name, date, time, marks and subject, before the first question.
 void checkTitleBlock(const Document& d, const SampleBank& bank, const QList<SampleQuestion>& questions)
 {
-    const QString page = d.readingText.section(QLatin1Char('\f'), 0, 0);
+    const QString page = d.readingText.section(QLatin1Char('\f'), 0, 0).replace(QChar::Nbsp, QLatin1Char(' '));
     qsizetype firstQuestion = page.size();
     for (const SampleQuestion& q : questions) {
         const qsizetype at = page.indexOf(q.keyword);
@@ -352,7 +369,7 @@ void checkTitleBlock(const Document& d, const SampleBank& bank, const QList<Samp
     const QString title = page.left(firstQuestion);
     const QString marks = customtest::numberText(bank.totalMarks(d.layout->test));
     for (const QString& part :
-        { bank.testName(d.layout->test), QStringLiteral("Date"), QString::fromLatin1(SampleBank::kDate),
+        { bank.testName(d.layout->test), QStringLiteral("Date: ") + bank.dateText(d.layout->test),
             QStringLiteral("Total Time"), modUtility::FormatDuration(SampleBank::kDurationMinutes),
             QStringLiteral("Total Marks"), marks, QString::fromLatin1(SampleBank::kSubjectName).toUpper() })
         EXPECT_TRUE(title.contains(part, Qt::CaseSensitive)) << "no \"" << part.toStdString() << "\" above the first "
@@ -418,6 +435,120 @@ void checkPictures(const Document& d, const SampleBank& bank)
     }
 }
 
+// Nothing a word processor would show as a box or a stray sign: no character of a private-use or
+// compatibility block, no control character.
+void checkPrintable(const Document& d)
+{
+    for (const char32_t u : d.layoutText.toUcs4()) {
+        const bool control = u < 0x20 && u != U'\n' && u != U'\f' && u != U'\r' && u != U'\t';
+        const bool privateUse = (u >= 0xE000 && u <= 0xF8FF) || u >= 0xF0000;
+        const bool compatibility
+            = (u >= 0x3300 && u <= 0x33FF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F);
+        EXPECT_FALSE(control || privateUse || compatibility)
+            << "U+" << QString::number(u, 16).toUpper().toStdString() << " in the text";
+    }
+}
+
+// The first page's header line holds the time, the set and the marks on one line.
+void checkHeaderLine(const Document& d, const SampleBank& bank)
+{
+    const QString page = d.layoutText.section(QLatin1Char('\f'), 0, 0).replace(QChar::Nbsp, QLatin1Char(' '));
+    QStringList parts { QStringLiteral("Time: ") + modUtility::FormatDuration(SampleBank::kDurationMinutes),
+        QStringLiteral("Total Marks: ") + customtest::numberText(bank.totalMarks(d.layout->test)) };
+    if (d.options.NumberOfSets > 1)
+        parts << QStringLiteral("Set: %1").arg(d.set);
+    bool found = false;
+    for (const QString& line : page.split(QLatin1Char('\n'))) {
+        bool all = true;
+        for (const QString& part : std::as_const(parts))
+            all = all && line.contains(part);
+        found = found || all;
+    }
+    EXPECT_TRUE(found) << "no line holds " << parts.join(QStringLiteral(" | ")).toStdString() << ":\n"
+                       << page.toStdString();
+}
+
+// The number printed before each question's text, by the question's keyword.
+std::map<QString, QString> numbersBefore(const QString& text, const QList<SampleQuestion>& questions)
+{
+    static const QRegularExpression number(QStringLiteral("(?:^|\\s)(\\d+)[):]"));
+    std::map<QString, QString> numbers;
+    for (const SampleQuestion& q : questions) {
+        const qsizetype at = text.indexOf(q.keyword);
+        if (at < 0)
+            continue;
+        QString last;
+        for (auto it = number.globalMatch(text.left(at)); it.hasNext();)
+            last = it.next().captured(1);
+        numbers[q.keyword] = last;
+    }
+    return numbers;
+}
+
+// A question answered in writing has no cell in the keys of the standard paper.
+bool keyedOnStandardPaper(const SampleQuestion& q)
+{
+    const auto written = [](qint64 type) { return type >= 6 && type <= 10; };
+    return !written(q.type) && !(q.type == 11 && written(q.subType));
+}
+
+// The keys and the answers number every question exactly as the paper does, passages included.
+void checkNumbering(const Document& paper, const Document* keys, const Document* answers,
+    const QList<SampleQuestion>& questions, const QStringList& paperOrder)
+{
+    const std::map<QString, QString> numbers = numbersBefore(paper.readingText, questions);
+    for (const auto& [keyword, number] : numbers)
+        EXPECT_FALSE(number.isEmpty()) << "no number before " << keyword.toStdString();
+    if (keys) {
+        SCOPED_TRACE(keys->label().toStdString());
+        QStringList expected;
+        for (const QString& keyword : paperOrder)
+            for (const SampleQuestion& q : questions)
+                if (q.keyword == keyword && (paper.options.chkMarkwiseOrders || keyedOnStandardPaper(q)))
+                    expected << numbers.at(keyword);
+        QStringList keyed;
+        static const QRegularExpression cell(QStringLiteral("Q(\\d+):"));
+        for (auto it = cell.globalMatch(keys->readingText); it.hasNext();)
+            keyed << it.next().captured(1);
+        EXPECT_EQ(keyed, expected);
+    }
+    if (answers) {
+        SCOPED_TRACE(answers->label().toStdString());
+        EXPECT_EQ(numbersBefore(answers->readingText, questions), numbers);
+    }
+}
+
+// The blanks of a fill-in answer show apart wherever its answers show: as answers of their own in
+// the answers document and the mark-wise keys, never on the paper.
+void checkBlanks(const Document& d, const QList<SampleQuestion>& questions)
+{
+    const QString text = QString(d.readingText).replace(QChar::Nbsp, QLatin1Char(' '));
+    for (const SampleQuestion& q : questions) {
+        QStringList blanks;
+        if (q.id == SampleBank::fillInQuestion())
+            blanks = SampleBank::blankAnswers();
+        else if (q.id == SampleBank::olderFillInQuestion())
+            blanks = SampleBank::olderBlankAnswers();
+        else
+            continue;
+        if (d.kind == Kind::Paper) {
+            EXPECT_FALSE(text.contains(blanks.last())) << "an answer on the paper";
+        } else if (d.kind == Kind::Answers) {
+            for (qsizetype i = 0; i < blanks.size(); ++i)
+                EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("(^|\\s)%1\\)\\s+%2(\\s|$)").arg(QChar(u'a' + int(i))).arg(blanks.at(i)))
+                                .match(text)
+                                .hasMatch())
+                    << blanks.at(i).toStdString() << " does not stand as an answer of its own:\n"
+                    << text.toStdString();
+        } else if (d.options.chkMarkwiseOrders) {
+            EXPECT_TRUE(QRegularExpression(blanks.join(QStringLiteral("\\s+"))).match(text).hasMatch())
+                << blanks.join(' ').toStdString() << " not apart in the keys:\n"
+                << text.toStdString();
+        }
+    }
+}
+
 // The order of the questions, by their keywords, in a text.
 QStringList keywordOrder(const QString& text, const QList<SampleQuestion>& questions)
 {
@@ -443,6 +574,8 @@ TEST_F(PaperLayoutPdf, EveryDocumentOfEveryLayoutReadsAsItShould)
         checkTableWidths(d, questions);
         checkWordsWhole(d);
         checkPictures(d, *bank);
+        checkPrintable(d);
+        checkBlanks(d, questions);
         if (d.kind != Kind::Paper)
             continue;
         if (questions.isEmpty()) {
@@ -452,15 +585,38 @@ TEST_F(PaperLayoutPdf, EveryDocumentOfEveryLayoutReadsAsItShould)
             continue;
         }
         checkTitleBlock(d, *bank, questions);
+        if (d.options.IncludeHeaderFooter)
+            checkHeaderLine(d, *bank);
         if (d.options.IncludeSection)
             checkTypeHeadings(d, questions);
-        EXPECT_EQ(keywordOrder(d.readingText, questions).size(), questions.size()) << d.readingText.toStdString();
+        const QStringList order = keywordOrder(d.readingText, questions);
+        EXPECT_EQ(order.size(), questions.size()) << d.readingText.toStdString();
         // Set 1 of a paper printed by type lists its questions as the preview does.
         if (d.set == 1 && !d.options.chkMarkwiseOrders && d.layout->test != SampleBank::kChapterWiseTest) {
-            EXPECT_EQ(
-                keywordOrder(d.readingText, questions), keywordOrder(BuildPreviewHtml(d.layout->test), questions));
+            EXPECT_EQ(order, keywordOrder(BuildPreviewHtml(d.layout->test), questions));
+        }
+        const auto partner = [&](Kind kind) -> const Document* {
+            for (const Document& other : documents)
+                if (other.layout == d.layout && other.set == d.set && other.kind == kind)
+                    return &other;
+            return nullptr;
+        };
+        checkNumbering(d, partner(Kind::Keys), partner(Kind::Answers), questions, order);
+    }
+
+    // The previews of the same tests: no message, no stray character, no blanks run together.
+    dialogs->clear();
+    for (const PaperLayout& layout : kLayouts) {
+        const QString html = BuildPreviewHtml(layout.test);
+        EXPECT_FALSE(html.contains(QChar(0x1F))) << layout.name;
+        EXPECT_FALSE(html.contains(QChar(0xF919))) << layout.name;
+        EXPECT_FALSE(html.contains(SampleBank::blankAnswers().join(QString()))) << layout.name;
+        if (layout.test == SampleBank::kOddInputsTest) {
+            EXPECT_FALSE(html.contains(QStringLiteral("Passage"))) << "a blank passage shows its label";
+            EXPECT_TRUE(html.contains(QStringLiteral("Date:&nbsp;</b>")));
         }
     }
+    EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace

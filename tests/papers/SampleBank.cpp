@@ -65,6 +65,7 @@ struct Row
     QVariant explanation; // the body, " " as a blank box is stored, or Null
     qint64 group = 0;
     int subType = 0;
+    QVariant hint; // " " as a blank box is stored
 };
 
 } // namespace
@@ -75,11 +76,6 @@ QString SampleQuestion::typeName() const
         "COMPLETE ANSWER", "FILL IN THE BLANKS", "VERY SHORT ANSWER", "SHORT ANSWER", "MEDIUM ANSWER",
         "LONG DESCRIPTIVE", "COMPREHENSION", "INTEGER TYPE", "MATCH THE PAIRS", "ASSERTION REASON" };
     return type >= 1 && type <= 14 ? QString::fromLatin1(names[type]) : QString();
-}
-
-QStringList SampleBank::blankAnswers()
-{
-    return { QStringLiteral("Newton"), QStringLiteral("Joule"), QStringLiteral("Watt") };
 }
 
 SampleBank::SampleBank(const TestProgramFolder& folder)
@@ -184,7 +180,21 @@ SampleBank::SampleBank(const TestProgramFolder& folder)
         QStringLiteral("<P>Nothing blocks the straight path from the hill.</P>"));
     add(116, 1, 1, QStringLiteral("Anvil"), QString(),
         QStringLiteral("<P>Which metal is an Anvil made of? (its answers were never stored)</P>"), {}, QVariant());
+    Row* blankPassage
+        = add(117, 11, 1, QStringLiteral("Kettle"), QString(), QStringLiteral("<P>What does a Kettle hold?</P>"),
+            { { QStringLiteral("Water"), true }, { QStringLiteral("Sand") } }, QStringLiteral(" "));
+    blankPassage->group = 2;
+    blankPassage->subType = 1;
+    add(118, 6, 2, QStringLiteral("Planet"), QString(),
+        QStringLiteral("<P>The Planet nearest the sun is ______ and the next is ______.</P>"),
+        { { QStringLiteral("<P>Mercury</P>#<P>Venus</P>") } }, QStringLiteral("<P>Count outwards from the sun.</P>"));
+    Row* blankHint
+        = add(119, 1, 1, QStringLiteral("Ladder"), QString(), QStringLiteral("<P>How many legs has a step Ladder?</P>"),
+            { { QStringLiteral("Four"), true }, { QStringLiteral("Nine") } }, QStringLiteral(" "));
+    blankHint->hint = QStringLiteral(" ");
 
+    // A passage box left blank.
+    exec(QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText) VALUES (2, ' ')"));
     exec(QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText) VALUES (1, ?)"),
         { scrambled(editorHtml(QStringLiteral(
             "<P>A cyclist leaves the Meadow at noon, rides for ten seconds at an even speed and turns thirty "
@@ -197,67 +207,59 @@ SampleBank::SampleBank(const TestProgramFolder& folder)
     };
     for (const Row& r : std::as_const(rows)) {
         exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, SubQuestionTypeId, "
-                            "QuestionLevelID, QuestionText, Marks, Explanation, GroupId, IsApproved) "
-                            "VALUES (?, 10, ?, ?, 1, ?, ?, ?, ?, 1)"),
-            { r.q.id, r.q.type, r.subType, scrambled(editorHtml(r.text)), r.q.marks, explanation(r.explanation),
+                            "QuestionLevelID, QuestionText, Marks, Explanation, Hint, GroupId, IsApproved) "
+                            "VALUES (?, 10, ?, ?, 1, ?, ?, ?, ?, ?, 1)"),
+            { r.q.id, r.q.type, r.subType, scrambled(editorHtml(r.text)), r.q.marks, explanation(r.explanation), r.hint,
                 r.group });
         for (const Answer& a : r.answers)
             exec(QStringLiteral("INSERT INTO CC_Answer (QuestionID, AnswerText, IsCorrect, CorrectSequence) "
                                 "VALUES (?, ?, ?, ?)"),
                 { r.q.id, scrambled(a.text), a.correct ? 1 : 0, a.sequence });
-        m_questions.append(r.q);
+        SampleQuestion q = r.q;
+        q.subType = r.subType;
+        m_questions.append(q);
     }
 
-    const auto test = [](qint64 id, const QString& name, int type, const QList<SampleQuestion>& questions) {
-        double marks = 0;
-        for (const SampleQuestion& q : questions)
-            marks += q.marks;
+    m_tests[kUnitTest] = { QStringLiteral("Motion Unit Test"), {} };
+    m_tests[kChapterWiseTest] = { QStringLiteral("Motion by Chapter"), {} };
+    for (qint64 id = 101; id <= 115; ++id) {
+        m_tests[kUnitTest].questions << id;
+        m_tests[kChapterWiseTest].questions << id;
+    }
+    m_tests[kEmptyTest] = { QStringLiteral("Nothing Yet"), {} };
+    m_tests[kUnansweredTest] = { QStringLiteral("Unanswered"), { 101, 116 } };
+    m_tests[kOddInputsTest] = { QStringLiteral("Odd Inputs"), { 117, 118, 119 }, false };
+    for (auto it = m_tests.cbegin(); it != m_tests.cend(); ++it) {
+        const int type = it.key() == kChapterWiseTest ? 8 : 2;
+        const double marks = totalMarks(it.key());
         exec(
             QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestTypeID, SubjectID, TotalMarks, "
-                           "TotalSolve, Duration, LastUpdateDate) VALUES (?, ?, ?, 1, ?, ?, ?, '2026-05-01 10:00:00')"),
-            { id, name, type, marks, marks, kDurationMinutes });
+                           "TotalSolve, Duration, LastUpdateDate) VALUES (?, ?, ?, 1, ?, ?, ?, ?)"),
+            { it.key(), it->name, type, marks, marks, kDurationMinutes,
+                it->dated ? QVariant(QStringLiteral("2026-05-01 10:00:00")) : QVariant() });
         exec(QStringLiteral("INSERT INTO T_CustomTestSubject (CustomTestID, SubjectID, LastUpdateDate) "
                             "VALUES (?, 1, '2026-05-01 10:00:00')"),
-            { id });
-        for (const SampleQuestion& q : questions)
+            { it.key() });
+        for (const SampleQuestion& q : questionsOf(it.key()))
             exec(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID, SectionName, Duration) "
                                 "VALUES (?, ?, ?, 1)"),
-                { id, q.id, type == 8 ? QVariant(q.section) : QVariant() });
-    };
-    QList<SampleQuestion> answered = m_questions;
-    answered.removeLast();
-    test(kUnitTest, QStringLiteral("Motion Unit Test"), 2, answered);
-    test(kChapterWiseTest, QStringLiteral("Motion by Chapter"), 8, answered);
-    test(kEmptyTest, QStringLiteral("Nothing Yet"), 2, {});
-    test(kUnansweredTest, QStringLiteral("Unanswered"), 2, { m_questions.first(), m_questions.last() });
+                { it.key(), q.id, type == 8 ? QVariant(q.section) : QVariant() });
+    }
 }
 
 QList<SampleQuestion> SampleBank::questionsOf(qint64 testId) const
 {
     QList<SampleQuestion> out;
-    for (const SampleQuestion& q : m_questions) {
-        const bool unanswered = q.id == unansweredQuestion();
-        if (((testId == kUnitTest || testId == kChapterWiseTest) && !unanswered)
-            || (testId == kUnansweredTest && (unanswered || q.id == m_questions.first().id)))
+    const QList<qint64> ids = m_tests.value(testId).questions;
+    for (const SampleQuestion& q : m_questions)
+        if (ids.contains(q.id))
             out.append(q);
-    }
     return out;
 }
 
 QString SampleBank::testName(qint64 testId) const
 {
-    switch (testId) {
-    case kUnitTest:
-        return QStringLiteral("Motion Unit Test");
-    case kChapterWiseTest:
-        return QStringLiteral("Motion by Chapter");
-    case kEmptyTest:
-        return QStringLiteral("Nothing Yet");
-    case kUnansweredTest:
-        return QStringLiteral("Unanswered");
-    default:
-        return QString();
-    }
+    return m_tests.value(testId).name;
 }
 
 double SampleBank::totalMarks(qint64 testId) const
@@ -266,4 +268,9 @@ double SampleBank::totalMarks(qint64 testId) const
     for (const SampleQuestion& q : questionsOf(testId))
         marks += q.marks;
     return marks;
+}
+
+QString SampleBank::dateText(qint64 testId) const
+{
+    return m_tests.value(testId).dated ? QStringLiteral("01/05/2026") : QString();
 }
