@@ -71,14 +71,6 @@ QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& text, c
     return box;
 }
 
-TwoColumnCombo* addCombo(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* combo = new TwoColumnCombo(parent);
-    combo->setObjectName(name);
-    combo->setGeometry(place);
-    return combo;
-}
-
 TwoColumnList* addList(QWidget* parent, const QString& name, const QRect& place)
 {
     auto* list = new TwoColumnList(parent);
@@ -204,17 +196,17 @@ void frmExportData::buildSelection()
 {
     QWidget* f = m_fraSelection;
     addLabel(f, QStringLiteral("Label6"), QStringLiteral("Board:"), twRect(105, 120, 960, 315));
-    m_cboBoard = addCombo(f, QStringLiteral("cboBoard"), twRect(1080, 120, 2895, 315));
+    m_cboBoard = catalogue::combo(f, QStringLiteral("cboBoard"), twRect(1080, 120, 2895, 315));
     addLabel(f, QStringLiteral("Label7"), QStringLiteral("Class:"), twRect(4080, 120, 700, 315));
-    m_cboClass = addCombo(f, QStringLiteral("cboClass"), twRect(4800, 120, 2895, 315));
+    m_cboClass = catalogue::combo(f, QStringLiteral("cboClass"), twRect(4800, 120, 2895, 315));
     addLabel(f, QStringLiteral("Label8"), QStringLiteral("Subjects:"), twRect(7800, 120, 840, 315));
-    m_cboSubjects = addCombo(f, QStringLiteral("cboSubjects"), twRect(8640, 120, 2895, 315));
+    m_cboSubjects = catalogue::combo(f, QStringLiteral("cboSubjects"), twRect(8640, 120, 2895, 315));
 
     m_isQtypeForAll = addCheck(f, QStringLiteral("IsQtypeforallcheck"),
         QStringLiteral("Include question type when exported to Tabular format"), twRect(1080, 480, 6000, 315));
     m_isQtypeForAll->setFont(verdana(8.25, true));
     addLabel(f, QStringLiteral("Label4"), QStringLiteral("Question Type :"), twRect(7200, 600, 1440, 315));
-    m_cboQuestionType = addCombo(f, QStringLiteral("cboQuestionType"), twRect(8640, 600, 2895, 315));
+    m_cboQuestionType = catalogue::combo(f, QStringLiteral("cboQuestionType"), twRect(8640, 600, 2895, 315));
 
     addLabel(f, QStringLiteral("lblChapters"), QStringLiteral("Chapters :"), twRect(120, 890, 960, 285));
     m_chkSelectAll
@@ -675,30 +667,24 @@ void frmExportData::chkSelectAllTopics_Click()
 
 void frmExportData::SelectAllChapters()
 {
-    try {
-        if (m_lstChapters->ListCount() == 0) {
-            m_chkSelectAll->setChecked(false);
-            return;
-        }
-        m_lstChapters->selectAll();
-        setOutputEnabled(true);
-        focusWhenShown(m_lstChapters);
-        ExportHtml.clear();
-    } catch (const std::exception& e) {
-        reportHandlerError(e);
-    }
+    selectAllRows(m_lstChapters, m_chkSelectAll);
 }
 
 void frmExportData::SelectAllTopics()
 {
+    selectAllRows(m_lstTopic, m_chkSelectAllTopics);
+}
+
+void frmExportData::selectAllRows(TwoColumnList* list, QCheckBox* box)
+{
     try {
-        if (m_lstTopic->ListCount() == 0) {
-            m_chkSelectAllTopics->setChecked(false);
+        if (list->ListCount() == 0) {
+            box->setChecked(false);
             return;
         }
-        m_lstTopic->selectAll();
+        list->selectAll();
         setOutputEnabled(true);
-        focusWhenShown(m_lstTopic);
+        focusWhenShown(list);
         ExportHtml.clear();
     } catch (const std::exception& e) {
         reportHandlerError(e);

@@ -129,6 +129,8 @@ private:
     void fillCourseLevel(int level, TwoColumnCombo* list, qint64 parentId);
     void parentChosen();
     void setOutputEnabled(bool enabled);
+    // Every row of the list chosen, or the box unticked again for an empty list.
+    void selectAllRows(TwoColumnList* list, QCheckBox* box);
     void clearChapters();
     void emptyTopics();
     bool chapterChosen() const;

@@ -8,6 +8,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/ProgramFolder.h"
+#include "richcontent/TextResources.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -131,6 +132,8 @@ TEST_F(ExportWindowTest, LoadsTheDatabaseInUseWithoutItsKey)
         EXPECT_FALSE(w->imageButton(QLatin1String(name))->isEnabled()) << name;
     EXPECT_TRUE(w->txtPassword()->text().isEmpty());
     EXPECT_TRUE(w->txtPassword()->isHidden());
+    // Stored texts show in a browser that reads nothing but local picture files.
+    EXPECT_NE(dynamic_cast<richcontent::SafeTextBrowser*>(w->wbPreview()), nullptr);
     EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
 }
 
