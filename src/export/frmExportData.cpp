@@ -182,6 +182,9 @@ void frmExportData::buildControls()
     m_fraSelection->setObjectName(QStringLiteral("fraSelection"));
     m_fraSelection->setGeometry(twRect(120, 1320, 11640, 2490));
     m_fraSelection->hide();
+    // The captions of the choices and the output are in the small face, as the frame captions are.
+    m_fraSelection->setFont(verdana(8.25));
+    m_frame1->setFont(verdana(8.25));
     buildSelection();
     buildOutput();
 
