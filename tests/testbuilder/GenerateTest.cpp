@@ -509,6 +509,52 @@ TEST_F(GenerateCommand, DialogPositionsGenerateFromTheirSelection)
     EXPECT_FALSE(w->DialogResults.has_value());
 }
 
+struct RequestCase
+{
+    const char* name;
+    int option; // 0 marks, 1 questions
+    const char* typed;
+    QStringList told; // parts of the shortage message; empty when the test is stored
+    double storedMarks;
+};
+
+class BuilderRequests : public GenerateCommand, public ::testing::WithParamInterface<RequestCase>
+{
+};
+
+// Eleven questions available (eight of 2 marks, three of 4): a count beyond them is told with both
+// figures, however large, and marks asked with a half go to the even whole number.
+TEST_P(BuilderRequests, AsTypedOnTheFace)
+{
+    const RequestCase& c = GetParam();
+    exec(QStringLiteral("UPDATE CC_Question SET IsApproved = 0 WHERE QuestionID = 614"));
+    frmQuizloom* w = ready();
+    w->optQMD(c.option)->click();
+    (c.option == 1 ? w->txtTotalQuestions() : w->txtTotalMarks())->setText(QLatin1String(c.typed));
+    const qint64 before = newestTestId();
+    const qint64 rows = allTestRows();
+    w->lblGenerate_Click();
+    if (!c.told.isEmpty()) {
+        for (const QString& part : c.told)
+            EXPECT_TRUE(dialogs->saw(part)) << part.toStdString() << "\n"
+                                            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(dialogs->saw(QStringLiteral("Requested Marks")));
+        EXPECT_EQ(allTestRows(), rows);
+        return;
+    }
+    ASSERT_EQ(newestTestId(), before + 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT TotalMarks FROM T_CustomTest WHERE CustomTestID = ?"), { before + 1 }).toDouble(),
+        c.storedMarks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuilderRequests,
+    ::testing::Values(
+        RequestCase { "TwentyOfEleven", 1, "20", { "Requested Questions: 20", "Available Questions: 11" }, 0 },
+        RequestCase { "AbsurdCount", 1, "99999", { "Requested Questions: 99999", "Available Questions: 11" }, 0 },
+        RequestCase { "HalfMarkDownToEven", 0, "8.5", {}, 8 }, RequestCase { "HalfMarkUpToEven", 0, "9.5", {}, 10 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // With the duration taken from the questions the boxes may stay empty, and the test lasts as long as
 // its questions.
 TEST_F(GenerateCommand, DurationFromTheDrawnQuestions)
