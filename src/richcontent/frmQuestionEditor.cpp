@@ -691,7 +691,14 @@ void frmQuestionEditor::cmdMoreCharaters_Click()
 
 bool frmQuestionEditor::chooseFile(bool save, const QString& filter, QString& path)
 {
-    const QString folder = save && !m_defaultFileName.isEmpty() ? m_defaultFileName : imagesFolder();
+    QString folder = save && !m_defaultFileName.isEmpty() ? m_defaultFileName : imagesFolder();
+    if (save && !m_defaultFileName.isEmpty() && filter == kFormulaFilter) {
+        // The formula is proposed beside the picture under its own extension: saving the proposal
+        // as it stands must not write the formula over the picture just saved.
+        const QString suffix = QFileInfo(m_defaultFileName).suffix();
+        if (!suffix.isEmpty())
+            folder = m_defaultFileName.chopped(suffix.size()) + QStringLiteral("eqn");
+    }
     path = save ? dialogs::getSaveFileName(this, windowTitle(), folder, filter)
                 : dialogs::getOpenFileName(this, windowTitle(), imagesFolder(), filter);
     return !path.isEmpty();
