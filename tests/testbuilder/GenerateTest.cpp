@@ -4,6 +4,8 @@
 
 #include "BuilderTestSupport.h"
 
+#include "SecondProgram.h"
+#include "TestProgramFolder.h"
 #include "core/ChildForm.h"
 #include "core/CustomTestFormats.h"
 #include "core/Texts.h"
@@ -524,7 +526,7 @@ class BuilderRequests : public GenerateCommand, public ::testing::WithParamInter
 
 // Eleven questions available (eight of 2 marks, three of 4): a count beyond them is told with both
 // figures, however large, and marks asked with a half go to the even whole number.
-TEST_P(BuilderRequests, AsTypedOnTheFace)
+TEST_P(BuilderRequests, AsGivenOnTheFace)
 {
     const RequestCase& c = GetParam();
     exec(QStringLiteral("UPDATE CC_Question SET IsApproved = 0 WHERE QuestionID = 614"));
@@ -633,6 +635,38 @@ TEST_F(GenerateCommand, GenerateWhileOneRunsDoesNothing)
     EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Duration has not been set")));
     EXPECT_EQ(newestTestId(), before + 1);
     EXPECT_EQ(storedQuestions(before + 1), QStringLiteral("690"));
+}
+
+// Another copy of the program saves questions on the same file while the builder's question about
+// durations is open; after the answer the test is stored whole.
+TEST_F(GenerateCommand, AnotherCopySavesWhileTheBuilderAsks)
+{
+    addQuestion(690, 2, 3, 1, 1, 1, 0); // Heat: a question without a duration
+    frmQuizloom* w = ready();
+    tick(w->lstChapters(), 1);
+    w->ChkSetTimeDuration()->click();
+    w->txtTotalQuestions()->setText(QStringLiteral("13"));
+    SecondProgram other(folder->databasePath(), TestProgramFolder::key().toUtf8());
+    ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
+    QStringList saves;
+    dialogs->whileOpen([&](const dialogs::Request&) {
+        saves << other.run(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, Marks, "
+                                          "IsApproved) VALUES (%1, 3, 1, 1, 1)")
+                               .arg(950 + saves.size()));
+    });
+    dialogs->answer(6);
+    const qint64 before = newestTestId();
+    w->lblGenerate_Click();
+    dialogs->whileOpen(nullptr);
+    ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Duration has not been set for question ids: 690")));
+    EXPECT_EQ(saves, QStringList { QStringLiteral("ok") });
+    EXPECT_EQ(count(QStringLiteral("CC_Question"), QStringLiteral("QuestionID = 950")), 1);
+    ASSERT_EQ(newestTestId(), before + 1);
+    EXPECT_EQ(count(QStringLiteral("T_CustomTestQues"), QStringLiteral("CustomTestID = %1").arg(before + 1)), 13);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Duration FROM T_CustomTest WHERE CustomTestID = ?"), { before + 1 }).toDouble(),
+        44);
 }
 
 // "Create Test from Previous Test": only the name is checked, and the chosen test's questions and
