@@ -3,7 +3,6 @@
 
 #include "testbuilder/BuilderTestSupport.h"
 
-#include "SecondProgram.h"
 #include "TestProgramFolder.h"
 #include "core/ChildForm.h"
 #include "core/Modal.h"
@@ -394,11 +393,7 @@ TEST_F(BuilderTemplate, AGoneChapterIsToldWithoutHoldingTheFile)
     SecondProgram other(folder->databasePath(), TestProgramFolder::key().toUtf8());
     ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
     QStringList saves;
-    dialogs->whileOpen([&](const dialogs::Request&) {
-        saves << other.run(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, Marks, "
-                                          "IsApproved) VALUES (%1, 3, 1, 1, 1)")
-                               .arg(900 + saves.size()));
-    });
+    saveWhileBoxesOpen(other, saves);
     addTemplate(1, 2, QStringLiteral("chId=98,99;lvlid=1;noq=1;0"));
     frmQuizloom* w = adding();
     const qint64 tests = count(QStringLiteral("T_CustomTest"));

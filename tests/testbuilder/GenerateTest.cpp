@@ -4,7 +4,6 @@
 
 #include "BuilderTestSupport.h"
 
-#include "SecondProgram.h"
 #include "TestProgramFolder.h"
 #include "core/ChildForm.h"
 #include "core/CustomTestFormats.h"
@@ -649,15 +648,10 @@ TEST_F(GenerateCommand, AnotherCopySavesWhileTheBuilderAsks)
     SecondProgram other(folder->databasePath(), TestProgramFolder::key().toUtf8());
     ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
     QStringList saves;
-    dialogs->whileOpen([&](const dialogs::Request&) {
-        saves << other.run(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, Marks, "
-                                          "IsApproved) VALUES (%1, 3, 1, 1, 1)")
-                               .arg(950 + saves.size()));
-    });
+    saveWhileBoxesOpen(other, saves, 950);
     dialogs->answer(6);
     const qint64 before = newestTestId();
     w->lblGenerate_Click();
-    dialogs->whileOpen(nullptr);
     ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Duration has not been set for question ids: 690")));
     EXPECT_EQ(saves, QStringList { QStringLiteral("ok") });

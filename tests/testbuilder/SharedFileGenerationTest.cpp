@@ -4,7 +4,6 @@
 
 #include "BuilderTestSupport.h"
 
-#include "SecondProgram.h"
 #include "TestProgramFolder.h"
 #include "testbuilder/clsQuizloom.h"
 
@@ -60,13 +59,7 @@ TEST_P(SharedFileGeneration, TheOtherProgramSavesWhileABoxIsOpen)
     SecondProgram other(folder->databasePath(), TestProgramFolder::key().toUtf8());
     ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
     QStringList saves;
-    int next = 900;
-    dialogs->whileOpen([&](const dialogs::Request&) {
-        ++next;
-        saves << other.run(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, Marks, "
-                                          "IsApproved) VALUES (%1, 3, 1, 1, 1)")
-                               .arg(next));
-    });
+    saveWhileBoxesOpen(other, saves);
     dialogs->answer(c.answer);
 
     clsQuizloom store;
