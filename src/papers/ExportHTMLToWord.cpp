@@ -200,6 +200,21 @@ QList<DocxBlock> footerTextParagraphs(const QString& text)
     return out;
 }
 
+// The first page's header line: the time at the left, the set in the middle and the marks at the
+// right. Tab stops at the middle and the right edge of the text hold them there, so the line fits
+// whatever the page and its margins (runs of blanks wrapped on narrow pages).
+DocxBlock headerLine(const platform::DocxSection& s)
+{
+    DocxRun tab;
+    tab.kind = DocxRun::Kind::Tab;
+    DocxBlock line
+        = paragraphBlock({ textRun(HeaderTimeText), tab, textRun(ExportSetLabel), tab, textRun(HeaderMarksText) });
+    const int width = s.pageWidth - s.marginLeft - s.marginRight;
+    line.paragraph.tabs
+        = { { platform::DocxTabStop::Align::Center, width / 2 }, { platform::DocxTabStop::Align::Right, width } };
+    return line;
+}
+
 DocxBlock pageNumberParagraph()
 {
     DocxRun number = footerRun(QString());
@@ -244,8 +259,7 @@ DocxDocument LayOutExportDocument(const QString& html, bool twoColumns, bool isK
             if (!o.HeaderFile.isEmpty() && QFileInfo(o.HeaderFile).isFile() && QFileInfo(o.HeaderFile).size() > 0)
                 s.firstHeader = borrowed(o.HeaderFile, platform::DocxReader::Story::Header, d);
             if (!HeaderMarksText.isEmpty())
-                s.firstHeader.blocks.append(paragraphBlock({ textRun(HeaderTimeText + QString(60, QLatin1Char(' '))
-                    + ExportSetLabel + QString(50, QLatin1Char(' ')) + HeaderMarksText) }));
+                s.firstHeader.blocks.append(headerLine(s));
         }
         for (DocxHeaderFooter* h : { &s.firstHeader, &s.header })
             replacePlaceholders(*h, o.Leftheader, o.Centerheader, o.Rightheader);

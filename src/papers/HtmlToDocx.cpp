@@ -5,6 +5,7 @@
 #include "richcontent/TextResources.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -16,6 +17,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace papers {
 
@@ -29,23 +31,10 @@ using platform::DocxTable;
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMinColumnTwips = 120;
-// About the width of a character of 12 pt text, and a cell's margins and border.
-constexpr int kCharacterTwips = 140;
+// A cell's margins and border, with a little to spare for the word processor's own rounding.
 constexpr int kCellFrameTwips = 100;
-
-// The longest word of a cell's own paragraphs, in characters: the cell must not break it.
-int longestWord(const QTextTableCell& cell)
-{
-    int longest = 0;
-    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-        if (it.currentFrame())
-            continue;
-        const QStringList words = it.currentBlock().text().split(QChar::Space, Qt::SkipEmptyParts);
-        for (const QString& w : words)
-            longest = std::max(longest, int(w.size()));
-    }
-    return longest;
-}
+// Cell edges of different rows closer than this are one edge of the table's grid.
+constexpr int kSameEdgeTwips = 10;
 
 // A length as HTML writes it: "40%", "10px", "10", "2.5in", "*".
 struct Length
@@ -127,6 +116,15 @@ DocxParagraph::Align alignOf(Qt::Alignment alignment)
     return DocxParagraph::Align::Left;
 }
 
+QImage twipsDevice()
+{
+    QImage device(1, 1, QImage::Format_Mono);
+    const int dotsPerMetre = int(std::lround(platform::kTwipsPerInch / 0.0254));
+    device.setDotsPerMeterX(dotsPerMetre);
+    device.setDotsPerMeterY(dotsPerMetre);
+    return device;
+}
+
 class Converter
 {
 public:
@@ -158,12 +156,24 @@ public:
                 continue;
             }
             afterTable = false;
-            out.append({ paragraph(block), nullptr });
+            DocxParagraph p = paragraph(block, availableTwips);
+            // Breaks written between a table's rows come out in front of the table (as a browser
+            // shows them): a heading's worth of them would leave half a page blank. Before a
+            // table, a paragraph of breaks alone keeps one line.
+            QTextFrame::iterator next = it;
+            ++next;
+            const bool beforeTable = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
+            const bool breaksAlone = std::all_of(
+                p.runs.cbegin(), p.runs.cend(), [](const DocxRun& r) { return r.kind == DocxRun::Kind::LineBreak; });
+            if (beforeTable && breaksAlone)
+                p.runs.clear();
+            out.append({ p, nullptr });
         }
     }
 
 private:
-    DocxParagraph paragraph(const QTextBlock& block)
+    // A picture wider than the room it stands in comes out as wide as the room, its sides in proportion.
+    DocxParagraph paragraph(const QTextBlock& block, int availableTwips)
     {
         DocxParagraph p;
         const QTextBlockFormat bf = block.blockFormat();
@@ -186,6 +196,12 @@ private:
                     DocxRun r = run(cf);
                     r.kind = DocxRun::Kind::Picture;
                     r.picture = index;
+                    const platform::DocxPicture& shown = m_document.pictures.at(index);
+                    const qint64 room = qint64(std::max(availableTwips, kMinColumnTwips)) * platform::kEmuPerTwip;
+                    if (shown.widthEmu > room) {
+                        r.widthEmu = room;
+                        r.heightEmu = std::max<qint64>(shown.heightEmu * room / shown.widthEmu, 1);
+                    }
                     p.runs.append(r);
                     p.centreOnBaseline = true;
                 }
@@ -270,6 +286,166 @@ private:
         return index;
     }
 
+    // The twips a picture takes at its natural size; 0 for a src the document cannot show.
+    int pictureTwips(const QString& src)
+    {
+        const int index = picture(src);
+        return index < 0 ? 0 : int(m_document.pictures.at(index).widthEmu / platform::kEmuPerTwip);
+    }
+
+    // What a cell's content asks of its width: room for its longest word and widest picture (least),
+    // and for its longest line unbroken (content). A table inside asks for all the room there is.
+    struct Need
+    {
+        int least = 0;
+        int content = 0;
+    };
+
+    // Text is measured as the document sets it: its font and size, bold and italic as written.
+    const QFontMetricsF& metrics(const QTextCharFormat& cf)
+    {
+        const QStringList families = cf.fontFamilies().toStringList();
+        const QString family = families.isEmpty() ? m_document.font : families.first();
+        const bool bold = cf.hasProperty(QTextFormat::FontWeight) && cf.fontWeight() >= QFont::DemiBold;
+        const QString key
+            = family + QLatin1Char('|') + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(cf.fontItalic() ? 'i' : '-');
+        auto found = m_metrics.find(key);
+        if (found == m_metrics.end()) {
+            QFont font(family);
+            font.setPointSizeF(m_document.halfPoints / 2.0);
+            font.setBold(bold);
+            font.setItalic(cf.fontItalic());
+            found = m_metrics.emplace(key, QFontMetricsF(font, &m_twipsDevice)).first;
+        }
+        return found->second;
+    }
+
+    Need need(const QTextTableCell& cell, int whole)
+    {
+        Need n;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+            if (it.currentFrame()) {
+                n.content = whole;
+                continue;
+            }
+            double line = 0, word = 0; // a word may change its format half way
+            for (QTextBlock::iterator fi = it.currentBlock().begin(); !fi.atEnd(); ++fi) {
+                const QTextFragment fragment = fi.fragment();
+                const QTextCharFormat cf = fragment.charFormat();
+                if (cf.isImageFormat()) {
+                    const int w = pictureTwips(cf.toImageFormat().name());
+                    n.least = std::max(n.least, std::min(w, whole));
+                    line += w;
+                    word = 0;
+                    continue;
+                }
+                const QFontMetricsF& fm = metrics(cf);
+                for (const QChar c : fragment.text()) {
+                    if (c == QChar::LineSeparator) {
+                        n.content = std::max(n.content, int(std::ceil(line)));
+                        line = word = 0;
+                        continue;
+                    }
+                    const double advance = fm.horizontalAdvance(c);
+                    line += advance;
+                    word = c.isSpace() && c != QChar::Nbsp ? 0 : word + advance;
+                    n.least = std::max(n.least, std::min(int(std::ceil(word)), whole / 2));
+                }
+            }
+            n.content = std::max(n.content, int(std::ceil(line)));
+        }
+        if (n.least > 0)
+            n.least += kCellFrameTwips;
+        n.content = std::min(n.content + kCellFrameTwips, std::max(whole, kMinColumnTwips));
+        n.least = std::max(n.least, kMinColumnTwips);
+        return n;
+    }
+
+    // One cell of a row as the layout sees it: the table's columns it covers, the width its own
+    // markup states, and what the columns' other cells ask of them.
+    struct Slot
+    {
+        int column = 0;
+        int span = 1;
+        bool filler = false; // a cell the reader added to even out a short row
+        Length stated;
+        int weight = 0; // its share of the width no cell of the row states
+        int least = kMinColumnTwips;
+        int width = 0;
+    };
+
+    // Widths for a row's cells that fill the whole width: stated widths as stated, the rest shared by
+    // weight among the cells that state none and the reader's fillers that keep a place free; every
+    // cell of the text keeps its least, taken from those with room to spare.
+    static void layOut(QList<Slot>& band, int whole)
+    {
+        int stated = 0, open = 0, flexible = 0, idle = 0;
+        qint64 weights = 0;
+        for (const Slot& s : band) {
+            if (!s.filler && s.stated.unit != Length::Unit::None) {
+                stated += resolve(s.stated, whole);
+            } else if (s.filler && s.weight == 0) {
+                ++idle; // a filler that keeps no place free takes only what nothing else can
+            } else {
+                ++flexible;
+                weights += s.weight;
+                open += !s.filler;
+            }
+        }
+        const int rest = std::max(whole - stated, 0);
+        for (Slot& s : band) {
+            if (!s.filler && s.stated.unit != Length::Unit::None)
+                s.width = resolve(s.stated, whole);
+            else if (s.filler && s.weight == 0)
+                s.width = flexible == 0 && stated == 0 ? rest / idle : 0;
+            else if (weights > 0)
+                s.width = int(qint64(rest) * s.weight / weights);
+            else // nothing asks for the rest: the cells of the text share it
+                s.width = s.filler ? 0 : rest / std::max(open, 1);
+        }
+        // Stated widths that leave room over, with nothing else to take it, grow alike (as a browser
+        // widens the percentage columns of a table of given width).
+        if (flexible == 0 && stated > 0 && stated < whole)
+            for (Slot& s : band)
+                s.width = int(qint64(s.width) * whole / stated);
+
+        int deficit = 0, spare = 0;
+        for (Slot& s : band) {
+            if (s.filler)
+                continue;
+            if (s.width < s.least) {
+                deficit += s.least - s.width;
+                s.width = s.least;
+            } else {
+                spare += s.width - s.least;
+            }
+        }
+        if (deficit > 0 && spare > 0) {
+            const int taken = std::min(deficit, spare);
+            for (Slot& s : band)
+                if (!s.filler && s.width > s.least)
+                    s.width -= int(qint64(s.width - s.least) * taken / spare);
+        }
+        int total = 0;
+        for (const Slot& s : band)
+            total += s.width;
+        // Wider than the room: every cell gives up alike.
+        if (total > whole && whole > 0) {
+            for (Slot& s : band)
+                s.width = int(qint64(s.width) * whole / total);
+            total = 0;
+            for (const Slot& s : band)
+                total += s.width;
+        }
+        // What rounding leaves goes to the widest cell, one of the text where there is one.
+        Slot* widest = nullptr;
+        for (Slot& s : band)
+            if (!widest || (widest->filler && !s.filler) || (s.filler == widest->filler && s.width > widest->width))
+                widest = &s;
+        if (widest && total < whole)
+            widest->width += whole - total;
+    }
+
     void table(QTextTable* t, int availableTwips, QList<DocxBlock>& out)
     {
         const int rows = t->rows();
@@ -278,113 +454,222 @@ private:
             return;
         const QTextTableFormat tf = t->format();
         const QString attributes = tf.property(richcontent::htmlprop::TableAttributes).toString();
-
-        // Column widths: a cell of one column that states its width, else what the reader made of
-        // the table's column constraints.
-        QList<Length> widths(columns);
         const QList<QTextLength> constraints = tf.columnWidthConstraints();
-        for (int c = 0; c < columns; ++c) {
-            for (int r = 0; r < rows && widths[c].unit == Length::Unit::None; ++r) {
-                const QTextTableCell cell = t->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c || cell.columnSpan() != 1)
-                    continue;
-                widths[c] = widthAttribute(cell.format().property(richcontent::htmlprop::CellAttributes).toString());
-            }
-            if (widths[c].unit == Length::Unit::None && c < constraints.size())
-                widths[c] = fromQt(constraints.at(c));
-        }
-        Length tableWidth = widthAttribute(attributes);
-        if (tableWidth.unit == Length::Unit::None)
-            tableWidth = fromQt(tf.width());
-        int whole = tableWidth.unit == Length::Unit::None ? availableTwips : resolve(tableWidth, availableTwips);
-        whole = std::clamp(whole, kMinColumnTwips * columns, std::max(availableTwips, kMinColumnTwips * columns));
+        const int room = std::max(availableTwips, kMinColumnTwips);
+        auto isFiller = [](const QTextTableCell& cell) {
+            return cell.format().property(richcontent::htmlprop::CellPadding).toBool();
+        };
+        auto statedWidth = [](const QTextTableCell& cell) {
+            return widthAttribute(cell.format().property(richcontent::htmlprop::CellAttributes).toString());
+        };
 
-        QList<int> grid(columns, 0);
-        int known = 0, unknown = 0;
-        for (int c = 0; c < columns; ++c) {
-            if (widths[c].unit == Length::Unit::None) {
-                ++unknown;
-                continue;
-            }
-            grid[c] = std::max(resolve(widths[c], whole), kMinColumnTwips);
-            known += grid[c];
-        }
-        if (unknown > 0) {
-            const int share = std::max((whole - known) / unknown, kMinColumnTwips);
-            for (int c = 0; c < columns; ++c)
-                if (widths[c].unit == Length::Unit::None)
-                    grid[c] = share;
-        }
-        // A narrow column (a question number, an option label) widens to its longest word; the
-        // columns with room to spare give it up.
-        QList<int> least(columns, kMinColumnTwips);
+        // What each column's own cells (those of one column) state and ask for.
+        QList<Length> columnStated(columns);
+        QList<int> columnLeast(columns, kMinColumnTwips), columnContent(columns, 0);
+        QList<bool> columnFilled(columns, false); // a cell of the text stands in the column alone
+        bool rowSpans = false;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
                 const QTextTableCell cell = t->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c || cell.columnSpan() != 1)
+                if (cell.row() != r || cell.column() != c)
                     continue;
-                const int word = longestWord(cell);
-                if (word > 0)
-                    least[c] = std::max(least[c], std::min(word * kCharacterTwips + kCellFrameTwips, whole / 2));
+                rowSpans = rowSpans || cell.rowSpan() > 1;
+                if (cell.columnSpan() != 1 || isFiller(cell))
+                    continue;
+                columnFilled[c] = true;
+                if (columnStated[c].unit == Length::Unit::None)
+                    columnStated[c] = statedWidth(cell);
+                const Need n = need(cell, room);
+                columnLeast[c] = std::max(columnLeast[c], n.least);
+                columnContent[c] = std::max(columnContent[c], n.content);
             }
-        int deficit = 0, spare = 0;
-        for (int c = 0; c < columns; ++c) {
-            if (grid[c] < least[c]) {
-                deficit += least[c] - grid[c];
-                grid[c] = least[c];
-            } else {
-                spare += grid[c] - least[c];
+        for (int c = 0; c < columns; ++c)
+            if (columnStated[c].unit == Length::Unit::None && c < constraints.size())
+                columnStated[c] = fromQt(constraints.at(c));
+
+        // The rows' cells, the fillers of a row run together into one.
+        QList<QList<Slot>> rowSlots(rows);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns;) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.column() != c) {
+                    ++c;
+                    continue;
+                }
+                Slot s;
+                s.column = c;
+                s.span = std::clamp(cell.columnSpan(), 1, columns - c);
+                s.filler = cell.row() == r && isFiller(cell);
+                if (s.filler && !rowSlots[r].isEmpty() && rowSlots[r].last().filler) {
+                    rowSlots[r].last().span += s.span;
+                    c += s.span;
+                    continue;
+                }
+                if (!s.filler) {
+                    s.stated = statedWidth(cell);
+                    s.least = s.span == 1 ? columnLeast[c] : need(cell, room).least;
+                }
+                rowSlots[r].append(s);
+                c += s.span;
             }
-        }
-        if (deficit > 0 && spare > 0) {
-            const int taken = std::min(deficit, spare);
-            for (int c = 0; c < columns; ++c)
-                if (grid[c] > least[c])
-                    grid[c] -= int(qint64(grid[c] - least[c]) * taken / spare);
-        }
-        int total = 0;
-        for (int w : grid)
-            total += w;
-        // Wider than the room it stands in: shrink every column alike.
-        if (total > availableTwips && availableTwips > 0) {
-            for (int& w : grid)
-                w = std::max(int(qint64(w) * availableTwips / total), kMinColumnTwips);
         }
 
+        // What a column asks for: its stated width, else what its cells need; a column only the
+        // spanning cells of some rows reach into asks nothing of the others.
+        auto columnAsk = [&](int c, int whole) {
+            if (columnStated[c].unit != Length::Unit::None)
+                return resolve(columnStated[c], whole);
+            return columnFilled[c] ? std::max(columnLeast[c], columnContent[c]) : 0;
+        };
+
+        // The table's width: as stated, else as wide as its rows ask, up to the room it stands in. A
+        // table of the page's own that states none takes the whole line, as the paper's question rows
+        // do: its last column takes what the rows leave over, so labels stay by their texts.
+        Length tableWidth = widthAttribute(attributes);
+        if (tableWidth.unit == Length::Unit::None)
+            tableWidth = fromQt(tf.width());
+        int whole = room;
+        if (tableWidth.unit != Length::Unit::None) {
+            whole = resolve(tableWidth, room);
+        } else {
+            int asked = 0;
+            for (int r = 0; r < rows; ++r) {
+                int row = 0;
+                for (const Slot& s : std::as_const(rowSlots[r])) {
+                    if (s.filler)
+                        continue;
+                    if (s.stated.unit != Length::Unit::None) {
+                        row += resolve(s.stated, room);
+                    } else if (s.span == 1) {
+                        row += columnAsk(s.column, room);
+                    } else {
+                        const Need n = need(t->cellAt(r, s.column), room);
+                        row += std::max(n.least, n.content);
+                    }
+                }
+                asked = std::max(asked, row);
+            }
+            whole = asked;
+            int last = columns - 1;
+            while (last >= 0 && !columnFilled[last])
+                --last;
+            if (m_cellDepth == 0 && last >= 0 && columnStated[last].unit == Length::Unit::None && asked < room) {
+                columnContent[last] = std::max(columnLeast[last], columnContent[last]) + room - asked;
+                whole = room;
+            }
+        }
+        whole = std::clamp(whole, kMinColumnTwips, room);
+
+        // The columns laid out as one row: what each cell that states no width of its own takes is
+        // the width of its columns, so the rows stay in line where their cells do.
+        QList<Slot> grid(columns);
+        for (int c = 0; c < columns; ++c) {
+            grid[c].column = c;
+            grid[c].stated = columnStated[c];
+            grid[c].least = columnFilled[c] ? columnLeast[c] : 0;
+            grid[c].weight = columnAsk(c, whole);
+        }
+        layOut(grid, whole);
+        for (QList<Slot>& band : rowSlots)
+            for (Slot& s : band) {
+                // A short row keeps its place under the columns the other rows fill; what only some
+                // row's span brought into the table is no place the row's own cells must leave free.
+                bool filled = true;
+                for (int k = s.column; k < s.column + s.span; ++k) {
+                    s.weight += grid.at(k).width;
+                    filled = filled && columnFilled[k];
+                }
+                if (s.filler && !filled)
+                    s.weight = 0;
+            }
+
+        QList<QList<int>> rowEdges(rows); // where each cell of a row starts, then where the row ends
+        if (rowSpans) {
+            // A cell that reaches down into the rows below keeps its columns there: the columns as laid
+            // out serve every row.
+            QList<int> columnEdges { 0 };
+            for (const Slot& s : std::as_const(grid))
+                columnEdges << columnEdges.last() + s.width;
+            for (int r = 0; r < rows; ++r) {
+                for (const Slot& s : std::as_const(rowSlots[r]))
+                    rowEdges[r] << columnEdges.at(s.column);
+                rowEdges[r] << columnEdges.last();
+            }
+        } else {
+            // Every row is laid out on its own.
+            for (int r = 0; r < rows; ++r) {
+                QList<Slot>& band = rowSlots[r];
+                layOut(band, whole);
+                // A filler too narrow to be a column of its own goes to the cell before it.
+                for (qsizetype i = band.size() - 1; i > 0; --i)
+                    if (band.at(i).filler && band.at(i).width < kMinColumnTwips) {
+                        band[i - 1].width += band.at(i).width;
+                        band.removeAt(i);
+                    }
+                int at = 0;
+                for (const Slot& s : std::as_const(band)) {
+                    rowEdges[r] << at;
+                    at += s.width;
+                }
+                rowEdges[r] << at;
+            }
+        }
+        // The grid holds the edges of every row's cells.
+        QList<int> edges;
+        {
+            QList<int> all;
+            for (const QList<int>& row : std::as_const(rowEdges))
+                all += row;
+            std::sort(all.begin(), all.end());
+            for (const int e : std::as_const(all))
+                if (edges.isEmpty() || e - edges.last() > kSameEdgeTwips)
+                    edges << e;
+        }
+        auto edgeIndex = [&edges](int at) {
+            qsizetype best = 0;
+            for (qsizetype i = 1; i < edges.size(); ++i)
+                if (std::abs(edges.at(i) - at) < std::abs(edges.at(best) - at))
+                    best = i;
+            return int(best);
+        };
+
         auto result = std::make_shared<DocxTable>();
-        result->gridTwips = grid;
+        for (qsizetype i = 1; i < edges.size(); ++i)
+            result->gridTwips << edges.at(i) - edges.at(i - 1);
         if (tf.border() > 0)
             result->borderEighths = std::clamp(int(std::lround(tf.border() * 6)), 2, 96);
         if (tf.hasProperty(QTextFormat::BlockAlignment))
             result->align = alignOf(tf.alignment());
         for (int r = 0; r < rows; ++r) {
             QList<DocxCell> row;
-            for (int c = 0; c < columns;) {
-                const QTextTableCell cell = t->cellAt(r, c);
-                const int span = std::max(1, cell.columnSpan());
-                if (cell.column() != c) {
-                    ++c;
+            const QList<Slot>& band = rowSlots[r];
+            for (qsizetype i = 0; i < band.size(); ++i) {
+                const Slot& s = band.at(i);
+                const int from = edgeIndex(rowEdges[r].at(i));
+                const int to = std::max(edgeIndex(rowEdges[r].at(i + 1)), from + 1);
+                DocxCell cellOut;
+                cellOut.gridSpan = to - from;
+                if (s.filler) {
+                    row.append(cellOut);
                     continue;
                 }
-                DocxCell out;
-                out.gridSpan = span;
+                const QTextTableCell cell = t->cellAt(r, s.column);
                 const QTextCharFormat::VerticalAlignment va = cell.format().verticalAlignment();
                 if (va == QTextCharFormat::AlignMiddle)
-                    out.vAlign = DocxCell::VAlign::Center;
+                    cellOut.vAlign = DocxCell::VAlign::Center;
                 else if (va == QTextCharFormat::AlignBottom)
-                    out.vAlign = DocxCell::VAlign::Bottom;
+                    cellOut.vAlign = DocxCell::VAlign::Bottom;
                 if (cell.row() != r) {
-                    out.vMerge = DocxCell::VMerge::Continue;
+                    cellOut.vMerge = DocxCell::VMerge::Continue;
                 } else {
                     if (cell.rowSpan() > 1)
-                        out.vMerge = DocxCell::VMerge::Restart;
-                    int cellWidth = 0;
-                    for (int k = c; k < c + span && k < columns; ++k)
-                        cellWidth += grid.at(k);
-                    frame(cell.begin(), std::max(cellWidth - 60, kMinColumnTwips), out.blocks);
+                        cellOut.vMerge = DocxCell::VMerge::Restart;
+                    const int cellWidth = edges.at(std::min<qsizetype>(to, edges.size() - 1)) - edges.at(from);
+                    ++m_cellDepth;
+                    frame(cell.begin(), std::max(cellWidth - 60, kMinColumnTwips), cellOut.blocks);
+                    --m_cellDepth;
                 }
-                row.append(out);
-                c += span;
+                row.append(cellOut);
             }
             result->rows.append(row);
         }
@@ -393,6 +678,10 @@ private:
 
     platform::DocxDocument& m_document;
     QHash<QString, int> m_pictures;
+    int m_cellDepth = 0; // how many cells the content being converted stands in
+    // A device of 1440 dots to the inch: what fonts measure on it is in twips.
+    QImage m_twipsDevice = twipsDevice();
+    std::map<QString, QFontMetricsF> m_metrics;
 };
 
 // Layout, should anything ask for it, reads pictures only as a shown text may.

@@ -19,7 +19,7 @@ bool QuestionHasKey(int answerType, int subQuestionType)
     return !((answerType == 11 || answerType == 17) && written(subQuestionType));
 }
 
-QString KeyCellStart(KeyState& key, bool hasKey, bool numberedForm)
+QString KeyCellStart(KeyState& key, bool hasKey, bool numberedForm, const QString& number)
 {
     QString cell;
     if (hasKey) {
@@ -33,7 +33,7 @@ QString KeyCellStart(KeyState& key, bool hasKey, bool numberedForm)
             prefix = QStringLiteral("<td></td>");
         }
         ++key.keyRowCounter;
-        const QString n = QString::number(key.keyCounter + 1);
+        const QString& n = number;
         if (!key.firstKeyMarked) {
             cell = key.keyTypeHeading
                 + (numberedForm ? QStringLiteral(R"(</tr><tr><td width="50"></td><td valign = top><B>Q)")

@@ -15,7 +15,7 @@ namespace papers {
 // the current type group.
 struct KeyState
 {
-    int keyCounter = 0;
+    int keyCounter = 0; // the questions keyed so far; a cell shows the paper's number instead
     int keyRowCounter = 0;
     bool firstKeyMarked = false;
     QString keyTypeHeading;
@@ -35,7 +35,9 @@ bool QuestionHasKey(int answerType, int subQuestionType);
 
 // The key cell up to the question's number ("...<B>Q7:"); advances the counters. numberedForm: a
 // question-type-wise test under ResetQtypeNumbering, or a section test showing question types.
-QString KeyCellStart(KeyState& key, bool hasKey, bool numberedForm);
+// The number is the question's number as the paper prints it, so the keys mark the paper question
+// for question, after a passage too.
+QString KeyCellStart(KeyState& key, bool hasKey, bool numberedForm, const QString& number);
 
 // What a question adds to the key fragment after the pending headings.
 QString KeyFragmentEntry(const QString& keyCell);

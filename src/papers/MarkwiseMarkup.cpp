@@ -2,22 +2,25 @@
 
 namespace papers::markwise {
 
+// A heading stands in a cell of its row: text a row holds outside any cell is moved out of the table,
+// above it, away from the questions it heads.
 QString NumberedTypeHeading(int headingNumber, const QString& typeName, const QString& groupTotal)
 {
-    return QStringLiteral(R"(<tr><p style="vertical-align:left"><b> Q )") + QString::number(headingNumber)
-        + QLatin1Char('.') + typeName + QStringLiteral("&nbsp;").repeated(9) + QLatin1Char('(') + groupTotal
-        + QStringLiteral(" Marks)</b></p></td></tr><tr><td colspan= 2></td></tr><br>");
+    return QStringLiteral(R"(<tr><td colspan= 2><p style="vertical-align:left"><b> Q )")
+        + QString::number(headingNumber) + QLatin1Char('.') + typeName + QStringLiteral("&nbsp;").repeated(9)
+        + QLatin1Char('(') + groupTotal + QStringLiteral(" Marks)</b></p></td></tr><tr><td colspan= 2></td></tr><br>");
 }
 
 QString PlainTypeHeading(const QString& typeName)
 {
-    return QStringLiteral(R"(<tr><p style="vertical-align:left"><b>)") + typeName
+    return QStringLiteral(R"(<tr><td colspan= 2><p style="vertical-align:left"><b>)") + typeName
         + QStringLiteral("</b></p></td></tr><tr><td colspan= 2></td></tr><br>");
 }
 
 QString KeyTypeLabel(const QString& typeName)
 {
-    return QStringLiteral(R"(<tr><p style="vertical-align:left"><b>)") + typeName + QStringLiteral("</b></p></td>");
+    return QStringLiteral(R"(<tr><td colspan= 2><p style="vertical-align:left"><b>)") + typeName
+        + QStringLiteral("</b></p></td>");
 }
 
 QString QuestionRow(const QuestionRowValues& q)
@@ -65,7 +68,7 @@ QString AnswerRow(const AnswerRowValues& v)
     return QString();
 }
 
-QString KeyCellStart(KeyState& key, bool writtenAnswer, const QString& keyTypeLabel)
+QString KeyCellStart(KeyState& key, bool writtenAnswer, const QString& keyTypeLabel, const QString& number)
 {
     QString prefix;
     if (writtenAnswer) {
@@ -81,7 +84,7 @@ QString KeyCellStart(KeyState& key, bool writtenAnswer, const QString& keyTypeLa
         }
         ++key.keyRowCounter;
     }
-    const QString n = QString::number(key.keyCounter + 1);
+    const QString& n = number;
     QString cell;
     if (!key.firstKeyMarked) {
         cell = keyTypeLabel + QStringLiteral("<tr><td width = 100></td><td width=100><B>Q") + n + QLatin1Char(':');

@@ -20,8 +20,8 @@ QString QuestionRow(const QuestionRowValues& q);
 // The question's passage text is empty unless it opens a passage.
 QString AnswerRow(const AnswerRowValues& v);
 
-// The key cell up to the question's number; advances the counters. keyTypeLabel begins the
-// group's first cell.
-QString KeyCellStart(KeyState& key, bool writtenAnswer, const QString& keyTypeLabel);
+// The key cell up to the question's number as the paper prints it; advances the counters.
+// keyTypeLabel begins the group's first cell.
+QString KeyCellStart(KeyState& key, bool writtenAnswer, const QString& keyTypeLabel, const QString& number);
 
 } // namespace papers::markwise

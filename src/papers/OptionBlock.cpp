@@ -219,28 +219,46 @@ QString closingCells(const Option& o, bool fixedWidth, const QString& width)
     return fill(closedCells(kClosing[content], fixedWidth), o.label, o.text, width);
 }
 
-// What one answer row gives the key cell and the correct rows.
+// The stored answer of a fill-in-the-blanks question holds one answer per blank.
+bool holdsBlanks(const OptionQuestion& q, PaperKind kind)
+{
+    if (IsComprehension(q.typeName))
+        return q.subQuestionType == 6;
+    return (kind == PaperKind::Markwise ? q.ownTypeName : q.typeName) == kFillInTheBlanks;
+}
+
+// What one answer row gives the key cell and the correct rows. The blanks of a fill-in answer stand
+// apart, each as one more answer: a correct row of its own and a key entry of its own.
 void keepAnswer(const OptionQuestion& q, const AnswerRowData& row, const Option& o, bool hasKey, PaperKind kind,
     OptionBlockResult& result)
 {
     const QString blanks = QStringLiteral("    ");
     const bool passage = IsComprehension(q.typeName);
+    const bool blankAnswer = holdsBlanks(q, kind);
+    const QStringList answers = blankAnswer ? CleanBlankAnswers(row.answerText) : QStringList { o.text };
+    const auto correctRows = [&] {
+        for (qsizetype i = 0; i < answers.size(); ++i)
+            result.correctRows += CorrectRow(QChar(o.label.unicode() + int(i)), answers.at(i));
+    };
+    const auto plainEntries = [&] {
+        for (const QString& answer : answers)
+            result.keyEntries += blanks + modHTML::StripHTMLTags(answer).trimmed();
+    };
     if (row.isCorrect) {
-        result.correctRows += CorrectRow(o.label, o.text);
+        correctRows();
         if (hasKey)
             result.keyEntries += blanks + o.label;
         return;
     }
     if (kind == PaperKind::Markwise) {
-        const bool blankAnswer = passage ? q.subQuestionType == 6 : q.ownTypeName == kFillInTheBlanks;
         if (blankAnswer)
-            result.correctRows += CorrectRow(o.label, o.text);
+            correctRows();
         if (blankAnswer || (!passage && q.ownTypeName == kIntegerType))
-            result.keyEntries += blanks + o.plain;
+            plainEntries();
         return;
     }
-    if (q.typeName == kFillInTheBlanks || (passage && q.subQuestionType == 6))
-        result.correctRows += CorrectRow(o.label, o.text);
+    if (blankAnswer)
+        correctRows();
     if (hasKey && q.typeName == kIntegerType)
         result.keyEntries += blanks + o.plain;
 }

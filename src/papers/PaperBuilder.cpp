@@ -16,6 +16,7 @@
 #include "platform/Database.h"
 #include "platform/Error.h"
 
+#include <QRegularExpression>
 #include <optional>
 
 namespace papers {
@@ -57,6 +58,14 @@ QStringList ids(const QString& sql, const QVariantList& params)
 QStringList splitList(const QString& list)
 {
     return list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
+}
+
+// The tables a piece of markup opens less those it closes.
+int tableBalance(const QString& html)
+{
+    static const QRegularExpression open(QStringLiteral("<table[\\s>]"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression close(QStringLiteral("</table\\s*>"), QRegularExpression::CaseInsensitiveOption);
+    return int(html.count(open) - html.count(close));
 }
 
 bool isPassageAnswerType(int answerType)
@@ -398,6 +407,10 @@ private:
         m_questionRows = QStringLiteral("<table>");
         for (const qint64 id : group.ids)
             renderQuestion(id, type);
+        // Only some option blocks close the table the group's rows opened; left open, it would take
+        // in the next group's heading and questions and put them out of order.
+        m_out.paperHtml += QStringLiteral("</table>").repeated(m_openGroupTables);
+        m_openGroupTables = 0;
     }
 
     void renderQuestion(qint64 questionId, qint64 groupType)
@@ -421,12 +434,16 @@ private:
         if (isPassageAnswerType(answerType)) {
             const qint64 groupId = modMainModule::GetGroupIDOfQuestion(questionId);
             if (!m_passageGroup || *m_passageGroup != groupId) {
-                ++m_passageCounter;
                 db::Statement passage(modMainModule::SharedConnection(),
                     QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"));
                 passage.bindAll({ groupId });
                 if (passage.step()) {
                     passageText = applyCleanSteps(cleanup::Passage, textOf(passage.value(0)));
+                    // A passage left blank prints nothing, not even its heading, and takes no number.
+                    if (IsBlankHtml(passageText))
+                        passageText.clear();
+                    else
+                        ++m_passageCounter;
                     m_passageGroup = groupId;
                     if (!markwise()) {
                         m_questionNumber = QStringLiteral("0");
@@ -489,11 +506,12 @@ private:
 
         QString keyCell;
         if (markwise()) {
-            keyCell = markwise::KeyCellStart(m_key, answerType >= 6 && answerType <= 10, m_keyTypeLabel);
+            keyCell
+                = markwise::KeyCellStart(m_key, answerType >= 6 && answerType <= 10, m_keyTypeLabel, m_questionNumber);
         } else {
             const bool numberedKey
                 = (m_o.IncludeSection && m_testType == 8) || (m_testType == 6 && m_o.ResetQtypeNumbering);
-            keyCell = KeyCellStart(m_key, QuestionHasKey(answerType, subType), numberedKey);
+            keyCell = KeyCellStart(m_key, QuestionHasKey(answerType, subType), numberedKey, m_questionNumber);
         }
         const OptionBlockResult block = BuildOptionBlock(options, m_o, m_shuffleOptions, m_random, m_out.wide, m_kind);
         keyCell += block.keyEntries;
@@ -508,9 +526,11 @@ private:
         const QString correctBlock = CorrectAnswerBlock(correct, m_kind);
 
         if (markwise()) {
-            m_out.paperHtml += m_outer + m_typeBuffer + m_questionRows
+            const QString rows = m_questionRows
                 + (m_o.AnsOptionsOneLine ? QStringLiteral("</table>") + block.block + QStringLiteral("</br>")
                                          : block.block);
+            m_out.paperHtml += m_outer + m_typeBuffer + rows;
+            m_openGroupTables = std::max(0, m_openGroupTables + tableBalance(rows));
             m_out.keysHtml += m_outer + (m_o.IncludeSection ? m_typeBuffer : QString()) + KeyFragmentEntry(keyCell);
             m_out.answersHtml += m_outer + m_typeBuffer + answerRow
                 + (m_o.IncludeQuestionText ? QStringLiteral("<br>") + block.block : QString()) + correctBlock;
@@ -559,6 +579,7 @@ private:
     int m_headingCounter = 0;
     int m_passageCounter = 0;
     std::optional<qint64> m_passageGroup;
+    int m_openGroupTables = 0; // tables a mark-wise group opened that its questions left open
     KeyState m_key;
 };
 

@@ -7,6 +7,7 @@
 #include "core/Texts.h"
 #include "papers/ExportHTMLToWord.h"
 #include "papers/PaperBuilder.h"
+#include "papers/PaperTitle.h"
 #include "papers/frmPrintOptions.h"
 
 #include <QFileInfo>
@@ -160,6 +161,8 @@ ExportOutcome ExportTestPapers(const ExportRequest& request, core::RandomSource&
     const QList<ExportDocument> documents
         = ExportDocuments(request.folder, name, o.NumberOfSets, o.keyperset, o.GenerateAnswers);
     bool twoColumns = o.TwoColumnsPerPage;
+    // Every paper opens with the test's title, as the preview does.
+    const QString titleBlock = PaperTitleBlock(ReadPaperTitle(request.testId));
     PaperBuild build;
     ExportSetLabel.clear();
 
@@ -186,7 +189,7 @@ ExportOutcome ExportTestPapers(const ExportRequest& request, core::RandomSource&
                 }
                 twoColumns = false;
             }
-            if (!modHTML::ExportHTMLToWord(build.paperHtml, document.path, twoColumns, name, false, false))
+            if (!modHTML::ExportHTMLToWord(titleBlock + build.paperHtml, document.path, twoColumns, name, false, false))
                 return failed(document.path);
             break;
         }

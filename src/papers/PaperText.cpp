@@ -1,5 +1,6 @@
 #include "papers/PaperText.h"
 
+#include "core/BlankAnswers.h"
 #include "core/FormHelpers.h"
 #include "core/QuestionImages.h"
 #include "core/Scrambler.h"
@@ -31,7 +32,9 @@ QString applyCleanStep(CleanStep step, const QString& text)
 {
     switch (step) {
     case CleanStep::D:
-        return modMainModule::DecryptText(text, 1);
+        // A box left blank is stored as one unscrambled space, which is no text: unscrambled it
+        // would print as a stray character.
+        return text.trimmed().isEmpty() ? QString() : modMainModule::DecryptText(text, 1);
     case CleanStep::B:
         return modUtility::GetHTMLBody(text);
     case CleanStep::R:
@@ -75,6 +78,11 @@ QString applyCleanSteps(const CleanSteps& steps, QString text)
     return text;
 }
 
+bool IsBlankHtml(const QString& cleaned)
+{
+    return !modHTML::HasImage(cleaned) && modHTML::IsBlankText(modHTML::StripHTMLTags(cleaned));
+}
+
 QString CleanOptionText(const QString& stored, const CleanSteps& start, const CleanSteps& finish)
 {
     const QString started = applyCleanSteps(start, stored);
@@ -82,6 +90,18 @@ QString CleanOptionText(const QString& stored, const CleanSteps& start, const Cl
         return QString();
     const QString finished = applyCleanSteps(finish, started);
     return modHTML::IsBlankText(finished) ? QString() : finished;
+}
+
+QStringList CleanBlankAnswers(const QString& stored, const CleanSteps& start, const CleanSteps& finish)
+{
+    // The scrambler works character by character: a blank scrambled again is the stored text of it.
+    QStringList answers;
+    for (const QString& part : modUtility::SplitBlankAnswers(modMainModule::DecryptText(stored, 1))) {
+        const QString text = CleanOptionText(modMainModule::EncryptText(part, 1), start, finish);
+        if (!text.isEmpty())
+            answers << text;
+    }
+    return answers;
 }
 
 } // namespace papers

@@ -6,12 +6,13 @@
 // and replace every occurrence.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace papers {
 
 enum class CleanStep {
-    D, // unscramble the stored text
+    D, // unscramble the stored text; a blank one (a box left empty) is no text
     B, // the body of the document
     R, // picture paths rebased to our images folder
     C1, // paragraphs as breaks, leading "<BR>" dropped
@@ -61,9 +62,18 @@ inline const CleanSteps PreviewOptionStart { D, C1, C2, C3 };
 inline const CleanSteps PreviewOptionFinish { B, R, A };
 } // namespace cleanup
 
+// True for a cleaned text that shows nothing: no picture, and only blanks, breaks and empty
+// paragraphs.
+bool IsBlankHtml(const QString& cleaned);
+
 // The text of an answer option as the paper shows it; "" when nothing is left of it, blank
 // spacing included.
 QString CleanOptionText(const QString& stored, const CleanSteps& start = cleanup::OptionStart,
+    const CleanSteps& finish = cleanup::OptionFinish);
+
+// The answers of a fill-in-the-blanks question, one per blank, each cleaned as an option and the
+// empty ones left out. They are stored as one scrambled text (modUtility::SplitBlankAnswers).
+QStringList CleanBlankAnswers(const QString& stored, const CleanSteps& start = cleanup::OptionStart,
     const CleanSteps& finish = cleanup::OptionFinish);
 
 } // namespace papers

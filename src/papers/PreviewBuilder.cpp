@@ -108,10 +108,12 @@ bool hasQuestions(qint64 testId)
                 .isNull();
 }
 
-// dd/mm/yyyy of a stored date.
+// dd/mm/yyyy of a stored date; a test without one shows none.
 QString dateText(const QVariant& stored)
 {
-    const QDateTime date = modUtility::ParseStoredDate(notNull(stored).toString());
+    if (stored.isNull() || stored.toString().trimmed().isEmpty())
+        return QString();
+    const QDateTime date = modUtility::ParseStoredDate(stored.toString());
     if (!date.isValid())
         throw platform::Error(kErrTypeMismatch, QStringLiteral("Type mismatch"));
     return modUtility::GetTimeStamp(1, date, QStringLiteral("/"));
@@ -363,8 +365,12 @@ private:
                 const bool picked = order == Order::Selection;
                 q.passageText = applyCleanSteps(
                     picked ? cleanup::PreviewPickedText : cleanup::PreviewPassage, textOf(st.value(0)));
-                q.passageLabel = (picked ? QStringLiteral("Passage: ") : QStringLiteral("Passage:&nbsp;"))
-                    + QString::number(m_passageNumber++);
+                // A passage left blank shows nothing, not even its label, and takes no number.
+                if (IsBlankHtml(q.passageText))
+                    q.passageText.clear();
+                else
+                    q.passageLabel = (picked ? QStringLiteral("Passage: ") : QStringLiteral("Passage:&nbsp;"))
+                        + QString::number(m_passageNumber++);
             }
         }
         m_lastGroup = group;
@@ -400,15 +406,27 @@ private:
         const bool shown = modMainModule::CurrentAnswerType == 11
             ? modMainModule::CurrentSubQuestionType != 6
             : modMainModule::GetBaseQuestionTypeName(q.ownType) != QLatin1String("FILL IN THE BLANKS");
-        QString cells;
-        int counter = 0;
+        // The answer of a fill-in question holds one text per blank: each shows as an answer of its own.
+        const qint64 base = modMainModule::GetQuestionTypeID1(q.ownType);
+        const bool blanks = base == 11 || base == 17
+            ? modMainModule::CurrentSubQuestionType == 6
+            : modMainModule::GetBaseQuestionTypeName(q.ownType) == QLatin1String("FILL IN THE BLANKS");
+        QStringList texts;
         for (const AnswerRowData& row : ReadAnswerRows(q.id)) {
             if (row.answerText.trimmed().isEmpty())
                 continue;
+            if (blanks) {
+                texts += CleanBlankAnswers(row.answerText, cleanup::PreviewOptionStart, cleanup::PreviewOptionFinish);
+                continue;
+            }
             const QString text
                 = CleanOptionText(row.answerText, cleanup::PreviewOptionStart, cleanup::PreviewOptionFinish);
-            if (text.isEmpty())
-                continue;
+            if (!text.isEmpty())
+                texts << text;
+        }
+        QString cells;
+        int counter = 0;
+        for (const QString& text : std::as_const(texts)) {
             if (shown) {
                 const QString label = QChar(u'a' + counter);
                 if (m_twoPerLine && counter % 2 == 0)

@@ -16,7 +16,7 @@ inline constexpr qint64 kEmuPerTwip = 635;
 
 struct DocxRun
 {
-    enum class Kind { Text, LineBreak, PageBreak, Picture, PageNumber };
+    enum class Kind { Text, LineBreak, PageBreak, Picture, PageNumber, Tab };
     enum class Script { Normal, Super, Sub };
 
     Kind kind = Kind::Text;
@@ -30,14 +30,25 @@ struct DocxRun
     QString color; // "RRGGBB"; empty: automatic
     Script script = Script::Normal;
     int picture = -1; // index into DocxDocument::pictures for a Picture run
+    // The size a Picture run shows its picture at; 0: the picture's own size.
+    qint64 widthEmu = 0;
+    qint64 heightEmu = 0;
 };
 
 struct DocxTable;
+
+struct DocxTabStop
+{
+    enum class Align { Left, Center, Right };
+    Align align = Align::Left;
+    int positionTwips = 0; // from the paragraph's start
+};
 
 struct DocxParagraph
 {
     enum class Align { Left, Center, Right, Justify };
     Align align = Align::Left;
+    QList<DocxTabStop> tabs; // where the paragraph's Tab runs go
     // Characters of different heights (pictures among text) sit on their common middle line.
     bool centreOnBaseline = false;
     QList<DocxRun> runs;

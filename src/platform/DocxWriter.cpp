@@ -146,11 +146,19 @@ public:
 
     void blocks(const QList<DocxBlock>& list, bool closeWithParagraph)
     {
+        bool afterTable = false;
         for (const DocxBlock& b : list) {
-            if (b.table)
+            if (b.table) {
+                // Word processors join two tables that touch into one, the second taking the first's
+                // columns: a paragraph too small to see keeps them apart.
+                if (afterTable)
+                    xml += "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
+                           "w:lineRule=\"exact\"/><w:rPr><w:sz w:val=\"2\"/></w:rPr></w:pPr></w:p>";
                 table(*b.table);
-            else
+            } else {
                 paragraph(b.paragraph);
+            }
+            afterTable = bool(b.table);
         }
         // A cell, and the body before its section properties, must end in a paragraph.
         if (closeWithParagraph && (list.isEmpty() || list.last().table))
@@ -160,8 +168,18 @@ public:
     void paragraph(const DocxParagraph& p)
     {
         xml += "<w:p>";
-        if (p.align != DocxParagraph::Align::Left || p.centreOnBaseline) {
+        if (p.align != DocxParagraph::Align::Left || p.centreOnBaseline || !p.tabs.isEmpty()) {
             xml += "<w:pPr>";
+            if (!p.tabs.isEmpty()) {
+                xml += "<w:tabs>";
+                for (const DocxTabStop& t : p.tabs) {
+                    const char* kind = t.align == DocxTabStop::Align::Center ? "center"
+                        : t.align == DocxTabStop::Align::Right               ? "right"
+                                                                             : "left";
+                    xml += QByteArray("<w:tab w:val=\"") + kind + "\" w:pos=\"" + number(t.positionTwips) + "\"/>";
+                }
+                xml += "</w:tabs>";
+            }
             if (p.align != DocxParagraph::Align::Left)
                 xml += QByteArray("<w:jc w:val=\"") + alignValue(p.align) + "\"/>";
             if (p.centreOnBaseline)
@@ -226,11 +244,14 @@ public:
         case DocxRun::Kind::LineBreak:
             xml += "<w:br/>";
             break;
+        case DocxRun::Kind::Tab:
+            xml += "<w:tab/>";
+            break;
         case DocxRun::Kind::PageBreak:
             xml += "<w:br w:type=\"page\"/>";
             break;
         case DocxRun::Kind::Picture:
-            picture(r.picture);
+            picture(r.picture, r.widthEmu, r.heightEmu);
             break;
         case DocxRun::Kind::PageNumber:
             break;
@@ -238,13 +259,15 @@ public:
         xml += "</w:r>";
     }
 
-    void picture(int index)
+    // A picture at its own size, or at the size the run shows it at.
+    void picture(int index, qint64 widthEmu, qint64 heightEmu)
     {
         const DocxPicture& p = m_document.pictures.at(index);
         const QByteArray id = pictureRelationship(index);
         const QByteArray drawingId = number(++m_drawingIds);
-        const QByteArray cx = number(std::max<qint64>(p.widthEmu, 1));
-        const QByteArray cy = number(std::max<qint64>(p.heightEmu, 1));
+        const bool ownSize = widthEmu <= 0 || heightEmu <= 0;
+        const QByteArray cx = number(std::max<qint64>(ownSize ? p.widthEmu : widthEmu, 1));
+        const QByteArray cy = number(std::max<qint64>(ownSize ? p.heightEmu : heightEmu, 1));
         xml += "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"" + cx
             + "\" cy=\"" + cy + "\"/><wp:docPr id=\"" + drawingId + "\" name=\"Picture " + drawingId
             + "\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"1\"/></wp:cNvGraphicFramePr>"

@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -198,8 +199,132 @@ TEST_F(ExportTest, ANarrowColumnWidensToItsLongestWordAtTheExpenseOfTheWideOne)
     for (const pugi::xpath_node& g : body(package).select_nodes("//w:tblGrid/w:gridCol"))
         grid << g.node().attribute("w:w").as_int();
     ASSERT_EQ(grid.size(), 2);
-    EXPECT_EQ(grid.at(0), 5 * 140 + 100);
+    // As wide as "Q100." in bold 12 pt, about half an inch with the cell's margins, not 2 %.
+    const QFont bold(QStringLiteral("Times New Roman"), 12, QFont::Bold);
+    QImage twips(1, 1, QImage::Format_Mono);
+    twips.setDotsPerMeterX(56693);
+    twips.setDotsPerMeterY(56693);
+    const double word = QFontMetricsF(bold, &twips).horizontalAdvance(QStringLiteral("Q100."));
+    EXPECT_GE(grid.at(0), word + 60);
+    EXPECT_LE(grid.at(0), word + 160);
     EXPECT_EQ(grid.at(0) + grid.at(1), 10800);
+}
+
+const platform::DocxTable* firstTable(const QList<platform::DocxBlock>& blocks)
+{
+    for (const platform::DocxBlock& b : blocks)
+        if (b.table)
+            return b.table.get();
+    return nullptr;
+}
+
+// The width of each cell of each row, in twips, from the table's grid.
+QList<QList<int>> cellWidths(const platform::DocxTable& table)
+{
+    QList<QList<int>> rows;
+    for (const QList<platform::DocxCell>& row : table.rows) {
+        QList<int> widths;
+        int column = 0;
+        for (const platform::DocxCell& cell : row) {
+            int width = 0;
+            for (int c = column; c < column + cell.gridSpan && c < table.gridTwips.size(); ++c)
+                width += table.gridTwips.at(c);
+            column += cell.gridSpan;
+            widths << width;
+        }
+        rows << widths;
+    }
+    return rows;
+}
+
+// The rows of a paper in one table: a heading across, a passage question whose text spans eleven
+// columns, question rows with and without stated widths, a question without marks and its options.
+// Each row takes the line as its own cells state it; no row's span narrows another.
+TEST_F(ExportTest, EveryRowOfATableTakesTheLineAsItsOwnCellsStateIt)
+{
+    const QString html = QStringLiteral(
+        "<table border=0 width=\"100%\"><tr><td colspan= 2><b>SINGLE CORRECT</b></td></tr>"
+        "<tr><td width=\"5%\">1)</td><td colspan=11 >a passage question</td><td width = \"15%\">(M:2)</td></tr>"
+        "<tr><td width=\"5%\">2)</td><td>a question with marks</td><td width = \"15%\">(M:1)</td></tr>"
+        "<tr><td width=\"5%\">3)</td><td width=\"70%\">a question of stated width</td>"
+        "<td width = \"15%\">(M:1)</td></tr>"
+        "<tr><td width=\"5%\">4)</td><td>a question without marks</td></tr>"
+        "<TR><TD width=\"5%\"></td><td><table><TR><TD><b>a)</b></TD><TD>Velocity</TD></TR></table></td></TR>"
+        "</table>");
+    platform::DocxDocument d; // Letter, one-inch margins: 9360 twips of text
+    papers::HtmlToDocx::append(html, d);
+    const platform::DocxTable* found = firstTable(d.body);
+    ASSERT_NE(found, nullptr);
+    const platform::DocxTable& table = *found;
+    int grid = 0;
+    for (const int w : table.gridTwips)
+        grid += w;
+    EXPECT_EQ(grid, 9360);
+    // 5 % is 468 twips, 15 % 1404; three stated widths that leave a tenth free grow to fill it.
+    EXPECT_EQ(cellWidths(table),
+        (QList<QList<int>> {
+            { 9360 }, { 468, 7488, 1404 }, { 468, 7488, 1404 }, { 520, 7280, 1560 }, { 468, 8892 }, { 468, 8892 } }));
+    // The options' table inside the last row is as wide as its words ask, within its cell.
+    const QList<platform::DocxBlock>& options = table.rows.last().last().blocks;
+    const auto inner = std::find_if(options.begin(), options.end(), [](const auto& b) { return bool(b.table); });
+    ASSERT_NE(inner, options.end());
+    int innerWidth = 0;
+    for (const int w : inner->table->gridTwips)
+        innerWidth += w;
+    EXPECT_LT(innerWidth, 8892 / 2);
+    EXPECT_GE(inner->table->gridTwips.last(), 700);
+}
+
+// A table's columns hold in every row where the rows' cells fill the same columns: a short row
+// keeps its cells under those of the full rows.
+TEST_F(ExportTest, AShortRowKeepsItsCellsUnderTheColumnsOfTheOthers)
+{
+    const QString html = QStringLiteral("<table width=\"100%\"><tr><td width=\"20%\">Q1</td><td>b</td>"
+                                        "<td width=\"20%\">Q2</td><td>c</td></tr><tr><td>Q3</td><td>a</td></tr>"
+                                        "</table>");
+    platform::DocxDocument d;
+    papers::HtmlToDocx::append(html, d);
+    const platform::DocxTable* table = firstTable(d.body);
+    ASSERT_NE(table, nullptr);
+    const QList<QList<int>> widths = cellWidths(*table);
+    ASSERT_EQ(widths.size(), 2);
+    ASSERT_EQ(widths[0].size(), 4);
+    EXPECT_EQ(widths[0][0], 1872);
+    EXPECT_EQ(widths[0][2], 1872);
+    EXPECT_EQ(widths[0][0] + widths[0][1] + widths[0][2] + widths[0][3], 9360);
+    EXPECT_EQ(widths[1].mid(0, 2), widths[0].mid(0, 2));
+}
+
+// A picture wider than the room it stands in, the page's or a cell's, is shown as wide as the room,
+// in proportion; one that fits keeps its natural size.
+TEST_F(ExportTest, APictureWiderThanItsRoomIsShownAsWideAsTheRoom)
+{
+    const QString wide = folder->file(QStringLiteral("db/images/wide.png"));
+    const QString narrow = folder->file(QStringLiteral("db/images/narrow.png"));
+    writeFile(wide, pngBytes(945, 189, 3780)); // 25 cm by 5 cm
+    writeFile(narrow, pngBytes(76, 38, 3780)); // 2 cm by 1 cm
+    const QString html = QStringLiteral("<P><IMG src=\"%1\"></P><table width=\"100%\"><tr><td width=\"30%\">"
+                                        "<IMG src=\"%1\"> and <IMG src=\"%2\"></td><td>some words</td></tr></table>")
+                             .arg(wide, narrow);
+    const DocxPackage package = exportAndRead(html);
+    const pugi::xml_document& doc = body(package);
+    const pugi::xpath_node_set drawings = doc.select_nodes("//w:drawing");
+    ASSERT_EQ(drawings.size(), 3u);
+    const auto extent = [&](int i) {
+        const pugi::xml_node e = drawings[i].node().select_node(".//wp:extent").node();
+        return std::pair { e.attribute("cx").as_llong(), e.attribute("cy").as_llong() };
+    };
+    // Letter with half-inch margins: 10800 twips of text.
+    EXPECT_EQ(extent(0).first, 10800 * 635);
+    EXPECT_NEAR(double(extent(0).second) / extent(0).first, 0.2, 0.001);
+    const qint64 cell
+        = drawings[1].node().select_node("ancestor::w:tc[1]/w:tcPr/w:tcW").node().attribute("w:w").as_llong();
+    EXPECT_EQ(extent(1).first, (cell - 60) * 635);
+    EXPECT_LT(extent(1).first, 10800 * 635);
+    EXPECT_NEAR(double(extent(1).second) / extent(1).first, 0.2, 0.001);
+    EXPECT_NEAR(extent(2).first, 720000, 8000);
+    // The picture is stored once, as it is.
+    EXPECT_EQ(mediaOf(package).size(), 2);
 }
 
 TEST_F(ExportTest, PicturesAreEmbeddedByteForByteAtTheirNaturalSizeOnTheMiddleLine)
@@ -381,9 +506,20 @@ TEST_F(ExportTest, PaperFirstPageHeaderIsTheHeaderDocumentAndTheHeaderLine)
 
     const QString first = package.storyPart(QStringLiteral("header"), QStringLiteral("first"));
     ASSERT_FALSE(first.isEmpty());
-    const QString line = QStringLiteral("Time: 90 min") + QString(60, QLatin1Char(' ')) + QStringLiteral("Set: 2")
-        + QString(50, QLatin1Char(' ')) + QStringLiteral("Total Marks: 40");
-    EXPECT_EQ(package.text(first), QStringLiteral("School Physics |   | Class 9\n") + line + QLatin1Char('\n'));
+    EXPECT_EQ(package.text(first), QStringLiteral("School Physics |   | Class 9\nTime: 90 minSet: 2Total Marks: 40\n"));
+    // The header line: time, set and marks kept apart by tabs to the middle and the right edge of
+    // the text (Letter with half-inch margins: 10800 twips).
+    const pugi::xml_node line = package.xml(first)
+                                    .select_node("//w:p[w:pPr/w:tabs/w:tab[@w:val='center' and @w:pos='5400'] and "
+                                                 "w:pPr/w:tabs/w:tab[@w:val='right' and @w:pos='10800']]")
+                                    .node();
+    ASSERT_TRUE(line);
+    QStringList pieces;
+    for (const pugi::xml_node r : line.children("w:r"))
+        pieces << (r.child("w:tab") ? QStringLiteral("<tab>") : QString::fromUtf8(r.child("w:t").text().get()));
+    EXPECT_EQ(pieces,
+        (QStringList { QStringLiteral("Time: 90 min"), QStringLiteral("<tab>"), QStringLiteral("Set: 2"),
+            QStringLiteral("<tab>"), QStringLiteral("Total Marks: 40") }));
     EXPECT_TRUE(package.xml(first).select_node(
         "//w:r[w:t='Physics' and w:rPr/w:b and w:rPr/w:sz/@w:val='24' and w:rPr/w:rFonts/@w:ascii='Times New Roman']"));
     EXPECT_TRUE(package.xml(first).select_node("//a:blip"));

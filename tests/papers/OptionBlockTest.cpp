@@ -1,9 +1,11 @@
 #include "PaperTestSupport.h"
 
+#include "core/BlankAnswers.h"
 #include "core/QuestionImages.h"
 #include "core/RandomSource.h"
 #include "core/Scrambler.h"
 #include "papers/KeyAnswer.h"
+#include "papers/MarkwiseMarkup.h"
 #include "papers/OptionBlock.h"
 #include "papers/PaperMarkup.h"
 #include "richcontent/HtmlReader.h"
@@ -337,6 +339,36 @@ TEST_F(OptionBlockTest, HiddenAnswersShowNoOptionInAnyLayout)
     EXPECT_TRUE(p.keyEntries.isEmpty());
 }
 
+// A fill-in answer keeps one answer per blank in one stored text; each blank shows apart, as the
+// answers of a question with several correct ones do. Texts of the older "#"-joined form too.
+TEST_F(OptionBlockTest, TheBlanksOfAFillInAnswerShowApart)
+{
+    const QString joined = modUtility::JoinBlankAnswers(
+        { QStringLiteral("<P>Newton</P>"), QStringLiteral("<P>Joule</P>"), QStringLiteral("<P>Watt</P>") });
+    const QString older = QStringLiteral("<P>Newton</P>#<P>Joule</P>#<P>Watt</P>");
+    for (const QString& text : { joined, older }) {
+        OptionQuestion blanks = question({}, {}, QStringLiteral("FILL IN THE BLANKS"), 6);
+        blanks.answers.append({ 100, modMainModule::EncryptText(text, 1), false });
+        OptionQuestion inPassage = question({}, {}, QStringLiteral("COMPREHENSION"), 11);
+        inPassage.subQuestionType = 6;
+        inPassage.ownTypeName = QStringLiteral("COMPREHENSION");
+        inPassage.answers = blanks.answers;
+        const QString rows = CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>Newton"))
+            + CorrectRow(QLatin1Char('b'), QStringLiteral("<BR>Joule"))
+            + CorrectRow(QLatin1Char('c'), QStringLiteral("<BR>Watt"));
+        for (const OptionQuestion& q : { blanks, inPassage }) {
+            for (const PaperKind kind : { PaperKind::Standard, PaperKind::Markwise }) {
+                const auto r = build(q, PaperLayoutOptionsRecord(), kind);
+                EXPECT_EQ(r.correctRows, rows) << qPrintable(q.typeName) << int(kind);
+                EXPECT_FALSE(r.block.contains(QStringLiteral("Newton")));
+                if (kind == PaperKind::Markwise) {
+                    EXPECT_EQ(r.keyEntries, QStringLiteral("    Newton    Joule    Watt")) << qPrintable(q.typeName);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(OptionBlockTest, DescriptiveQuestionsGetOnlyTheClosing)
 {
     for (int type = 7; type <= 10; ++type) {
@@ -397,18 +429,40 @@ TEST(KeyCells, FirstCellCarriesTheHeadingAndTheRowBreaksAfterTen)
     key.startGroup(KeyTypeHeading(QStringLiteral("SINGLE CORRECT")));
     const QString heading = QStringLiteral(
         R"(<tr><td colspan = 10><p style="vertical-align:left"><b>SINGLE CORRECT</b></p></td></tr><tr rowspan= 2><td colspan = 10></td></tr>)");
-    EXPECT_EQ(KeyCellStart(key, true, false),
+    EXPECT_EQ(KeyCellStart(key, true, false, QStringLiteral("1")),
         heading + QStringLiteral(R"(</tr><tr><td width="50"></td><td valign = top ><B>Q1:)"));
     for (int n = 2; n <= 10; ++n)
-        EXPECT_EQ(KeyCellStart(key, true, false), QStringLiteral("<td></td><td valign = top ><B>Q%1:").arg(n));
-    EXPECT_EQ(KeyCellStart(key, true, false), QStringLiteral("</tr><tr><td></td> <td valign = top ><B>Q11:"));
-    // A question without a key has an empty cell but still takes a number.
-    EXPECT_EQ(KeyCellStart(key, false, false), QString());
-    EXPECT_EQ(KeyCellStart(key, true, false), QStringLiteral("<td></td><td valign = top ><B>Q13:"));
+        EXPECT_EQ(KeyCellStart(key, true, false, QString::number(n)),
+            QStringLiteral("<td></td><td valign = top ><B>Q%1:").arg(n));
+    EXPECT_EQ(KeyCellStart(key, true, false, QStringLiteral("11")),
+        QStringLiteral("</tr><tr><td></td> <td valign = top ><B>Q11:"));
+    // A question without a key has no cell.
+    EXPECT_EQ(KeyCellStart(key, false, false, QStringLiteral("12")), QString());
+    EXPECT_EQ(
+        KeyCellStart(key, true, false, QStringLiteral("13")), QStringLiteral("<td></td><td valign = top ><B>Q13:"));
+    EXPECT_EQ(key.keyCounter, 13);
 
     key.startGroup(KeyTypeHeading(QStringLiteral("TRUE/FALSE")));
+    EXPECT_TRUE(KeyCellStart(key, true, true, QStringLiteral("14"))
+                    .endsWith(QStringLiteral(R"(<td width="50"></td><td valign = top><B>Q14:)")));
+}
+
+// A key cell carries the number the paper prints: after a passage that restarts the numbers, in
+// letters or Roman numerals, in a mark-wise group that counts from 1.
+TEST(KeyCells, NumberAsThePaperPrintsIt)
+{
+    KeyState key;
+    key.startGroup(QString());
+    for (const char* number : { "1", "2", "1", "C", "iv" })
+        EXPECT_TRUE(KeyCellStart(key, true, false, QString::fromLatin1(number))
+                        .endsWith(QStringLiteral("<B>Q%1:").arg(QLatin1String(number))))
+            << number;
+    KeyState markwiseKey;
+    markwiseKey.startGroup(QString());
     EXPECT_TRUE(
-        KeyCellStart(key, true, true).endsWith(QStringLiteral(R"(<td width="50"></td><td valign = top><B>Q14:)")));
+        markwise::KeyCellStart(markwiseKey, false, QString(), QStringLiteral("1")).endsWith(QStringLiteral("<B>Q1:")));
+    EXPECT_TRUE(markwise::KeyCellStart(markwiseKey, true, QString(), QStringLiteral("2"))
+                    .endsWith(QStringLiteral("<td width=100px><B>Q2:")));
 }
 
 TEST(KeyCells, WhichQuestionsHaveAKey)
@@ -428,10 +482,10 @@ TEST_F(OptionBlockTest, SeventhQuestionWithTwoCorrectOptions)
     KeyState key;
     key.startGroup(KeyTypeHeading(QStringLiteral("MULTIPLE CORRECT")));
     for (int i = 0; i < 6; ++i)
-        KeyCellStart(key, true, false);
+        KeyCellStart(key, true, false, QString::number(i + 1));
     const auto r = build(
         question({ "A", "B", "C", "D" }, { 1, 3 }, QStringLiteral("MULTIPLE CORRECT"), 2), PaperLayoutOptionsRecord());
-    EXPECT_EQ(KeyFragmentEntry(KeyCellStart(key, true, false) + r.keyEntries),
+    EXPECT_EQ(KeyFragmentEntry(KeyCellStart(key, true, false, QStringLiteral("7")) + r.keyEntries),
         QStringLiteral("<td></td><td valign = top ><B>Q7:    b    d   </B></td>"));
     EXPECT_EQ(r.correctRows,
         CorrectRow(QLatin1Char('b'), QStringLiteral("<BR>B")) + CorrectRow(QLatin1Char('d'), QStringLiteral("<BR>D")));
@@ -535,6 +589,8 @@ TEST_F(OptionBlockTest, ExplanationBlocks)
         wrap + "<BR>See figure" + end);
     EXPECT_EQ(ExplanationBlock(stored(QStringLiteral("&nbsp; ")), 5, wide), QString());
     EXPECT_EQ(ExplanationBlock(QVariant(), 5, wide), QString());
+    // A box left blank is stored as one unscrambled space: no block, no stray character.
+    EXPECT_EQ(ExplanationBlock(QStringLiteral(" "), 5, wide), QString());
     EXPECT_EQ(ExplanationBlock(stored(picture(200)), 5, wide), wrap + shown(200) + end);
     EXPECT_FALSE(wide.answersTooWide);
     EXPECT_EQ(ExplanationBlock(stored(picture(1200)), 6, wide), wrap + shown(1200) + end);

@@ -6,7 +6,10 @@
 #include "papers/KeyAnswer.h"
 #include "papers/PaperBuilder.h"
 
+#include "richcontent/HtmlReader.h"
+
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -192,6 +195,37 @@ TEST_F(PaperBuilderTest, PassageGroupsRestartNumberingAndPrintTheirPassageOnce)
     EXPECT_EQ(b.paperHtml.count(QStringLiteral("<b>Passage: 1</b>")), 1);
 }
 
+// A passage box left blank is stored as one space: its questions print without a passage, and the
+// next passage is the first one shown. Keys number the questions as the paper does.
+TEST_F(PaperBuilderTest, ABlankPassageShowsNothingAndTakesNoNumber)
+{
+    exec(QStringLiteral("insert into CC_Questions_Comprehensive (GroupID, QuestionText) values (4, ' ')"));
+    passage(5, QStringLiteral("The passage."));
+    question(1, 11, 1, 4, 1);
+    question(2, 11, 1, 4, 1);
+    question(3, 11, 1, 5, 1);
+    question(4, 12, 1);
+    for (const qint64 q : { 1, 2, 3, 4 })
+        answer(q, QStringLiteral("yes"), true);
+    test(1, 1);
+    pick(1, { 1, 2, 3, 4 });
+    for (const bool markwiseBuild : { false, true }) {
+        const PaperBuild b = markwiseBuild ? markwise(1) : build(1);
+        EXPECT_FALSE(b.paperHtml.contains(QChar(0xF919))) << markwiseBuild;
+        EXPECT_EQ(b.paperHtml.count(QStringLiteral("Passage: ")), 1) << markwiseBuild;
+        EXPECT_TRUE(b.paperHtml.contains(QStringLiteral("<b>Passage: 1</b> The passage."))) << markwiseBuild;
+    }
+    // The standard paper: 1, 2 for the blank group, 1 for the passage, then 2 goes on from it.
+    const PaperBuild b = build(1);
+    using N = QList<std::pair<QString, qint64>>;
+    EXPECT_EQ(numbers(b.paperHtml), (N { { "1", 1 }, { "2", 2 }, { "1", 3 }, { "2", 4 } }));
+    QStringList keyed;
+    static const QRegularExpression cell(QStringLiteral("<B>Q([^:<]*):"));
+    for (auto it = cell.globalMatch(b.keysHtml); it.hasNext();)
+        keyed << it.next().captured(1);
+    EXPECT_EQ(keyed, (QStringList { "1", "2", "1", "2" }));
+}
+
 TEST_F(PaperBuilderTest, APassageOfAUserTypeStaysTogetherInLaterSets)
 {
     passage(5, QStringLiteral("The passage."));
@@ -363,6 +397,38 @@ TEST_F(MarkwisePaperTest, NumberedHeadingsShowTheirGroupTotals)
             "</p></td></tr><tr><td colspan= 2></td></tr><br><tr><td width = 100></td><td width=100><B>Q1:")));
 }
 
+// As a word processor reads the fragments: whatever the options a group shows, none at all here,
+// each question stands under its own type's heading, in the paper and in the keys.
+TEST_F(MarkwisePaperTest, EveryQuestionStandsUnderItsOwnHeading)
+{
+    options.IncludeSection = true;
+    const PaperBuild b = markwise(1);
+    const auto readText = [](const QString& html) {
+        QTextDocument document;
+        richcontent::HtmlReader().load(&document, html);
+        return document.toPlainText();
+    };
+    const auto inOrder = [](const QString& text, const QStringList& parts) {
+        qsizetype at = 0;
+        for (const QString& part : parts) {
+            const qsizetype next = text.indexOf(part, at);
+            if (next < 0)
+                return false;
+            at = next + part.size();
+        }
+        return true;
+    };
+    const QString sc = QStringLiteral("SINGLE CORRECT"), sa = QStringLiteral("SHORT ANSWER");
+    const QString paper = readText(b.paperHtml);
+    EXPECT_TRUE(
+        inOrder(paper, { sc, marker(3), marker(5), sa, marker(2), sc, marker(1), marker(7), sa, marker(4), marker(6) }))
+        << qPrintable(paper);
+    // The keys number as the paper: each group from 1.
+    const QString keys = readText(b.keysHtml);
+    const QString q1 = QStringLiteral("Q1:"), q2 = QStringLiteral("Q2:");
+    EXPECT_TRUE(inOrder(keys, { sc, q1, q2, sa, q1, sc, q1, q2, sa, q1, q2 })) << qPrintable(keys);
+}
+
 TEST_F(MarkwisePaperTest, PassagesOfEverySubTypeAndHiddenBlanks)
 {
     passage(9, QStringLiteral("The passage."));
@@ -379,7 +445,7 @@ TEST_F(MarkwisePaperTest, PassagesOfEverySubTypeAndHiddenBlanks)
     const qsizetype row = b.paperHtml.indexOf(marker(22));
     ASSERT_GE(row, 0);
     EXPECT_FALSE(b.paperHtml.mid(row).contains(QStringLiteral("gravity")));
-    EXPECT_TRUE(b.keysHtml.contains(QStringLiteral("<B>Q5:    gravity   </B></td>"))) << qPrintable(b.keysHtml);
+    EXPECT_TRUE(b.keysHtml.contains(QStringLiteral("<B>Q1:    gravity   </B></td>"))) << qPrintable(b.keysHtml);
     EXPECT_TRUE(b.answersHtml.contains(CorrectRow(QLatin1Char('a'), QStringLiteral("gravity"))));
 }
 

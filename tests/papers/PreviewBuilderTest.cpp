@@ -379,10 +379,29 @@ TEST_F(PreviewPaper, AFailureAfterTheQuestionListKeepsWhatWasBuilt)
     EXPECT_EQ(dialogs->last().style, 64);
     EXPECT_EQ(dialogs->last().text, QStringLiteral("Invalid use of Null"));
 
-    test(2, 1, { 1 }, 20, QVariant(), QVariant());
+    // A duration that is missing cannot be shown either.
+    test(2, 1, { 1 }, 20, QVariant(), QStringLiteral("2024-03-05 14:10:00"), QVariant());
     pick(2, { 1 });
     EXPECT_EQ(BuildPreviewHtml(2), QString());
     EXPECT_EQ(dialogs->count(), 2);
+}
+
+// A test without a date (or with a blank one) shows its paper with the date left empty, and no message.
+TEST_F(PreviewPaper, AMissingDateShowsEmpty)
+{
+    question(1, 1);
+    for (const QVariant& stamp : { QVariant(), QVariant(QStringLiteral(" ")) }) {
+        exec(QStringLiteral("delete from T_CustomTest"));
+        exec(QStringLiteral("delete from T_CustomTestSubject"));
+        exec(QStringLiteral("delete from T_CustomTestQues"));
+        test(1, 1, { 1 }, 20, QVariant(), stamp);
+        pick(1, { 1 });
+        const QString html = BuildPreviewHtml(1);
+        EXPECT_EQ(outline(html), (QStringList { "S:PHYSICS", "T:SINGLE CORRECT", "1.q1" }));
+        EXPECT_TRUE(html.contains(QStringLiteral("<b>Date:&nbsp;</b>"))) << qPrintable(html);
+        EXPECT_EQ(HeaderTimeText, QStringLiteral("Date:  Time: 1 Hr. 30 Min."));
+        EXPECT_EQ(dialogs->count(), 0);
+    }
 }
 
 TEST_F(PreviewPaper, AFailureBeforeTheQuestionListIsThrown)

@@ -163,6 +163,60 @@ TEST(DocxWriterTest, PageBorderDistancesStayWithinTheFormatsRange)
     EXPECT_TRUE(doc.select_node("//w:pgBorders/w:left[@w:val='none']"));
 }
 
+// Word processors join two tables that touch, the second taking the first's columns.
+TEST(DocxWriterTest, TablesThatFollowEachOtherStayTwoTables)
+{
+    auto table = [](int width) {
+        auto t = std::make_shared<DocxTable>();
+        t->gridTwips = { width, width };
+        t->rows = { { DocxCell { 1, {}, {}, { para({ text(QStringLiteral("cell")) }) } }, DocxCell {} } };
+        return DocxBlock { {}, t };
+    };
+    DocxDocument d;
+    d.body = { table(1000), table(3000), para({ text(QStringLiteral("after")) }), table(500) };
+    auto outer = std::make_shared<DocxTable>();
+    outer->gridTwips = { 8000 };
+    outer->rows = { { DocxCell { 1, {}, {}, { table(700), table(900) } } } };
+    d.body.append(DocxBlock { {}, outer });
+    const DocxPackage package = DocxPackage::fromBytes(DocxWriter::toBytes(d));
+    EXPECT_EQ(package.structuralFaults(), QStringList());
+    const pugi::xml_document& doc = package.xml(QStringLiteral("word/document.xml"));
+    // Between tables that touch, in the body and in a cell, a paragraph no one sees; none where a
+    // paragraph of the text stands between.
+    EXPECT_EQ(doc.select_nodes("//w:tbl/following-sibling::*[1][self::w:tbl]").size(), 0u);
+    const pugi::xpath_node_set keepers = doc.select_nodes("//w:p[w:pPr/w:spacing[@w:line='20' and "
+                                                          "@w:lineRule='exact']]");
+    EXPECT_EQ(keepers.size(), 3u);
+    for (const pugi::xpath_node& p : keepers) {
+        EXPECT_STREQ(p.node().previous_sibling().name(), "w:tbl");
+        EXPECT_STREQ(p.node().next_sibling().name(), "w:tbl");
+        EXPECT_TRUE(p.node().select_node("w:pPr/w:rPr/w:sz[@w:val='2']"));
+        EXPECT_FALSE(p.node().child("w:r"));
+    }
+}
+
+// A picture run may show its picture at another size than the picture's own.
+TEST(DocxWriterTest, APictureRunShowsItsPictureAtTheRunsSize)
+{
+    DocxDocument d;
+    d.pictures.append({ pngBytes(40, 20, Qt::red), QStringLiteral("png"), 4000000, 2000000 });
+    DocxRun own;
+    own.kind = DocxRun::Kind::Picture;
+    own.picture = 0;
+    DocxRun smaller = own;
+    smaller.widthEmu = 1000000;
+    smaller.heightEmu = 500000;
+    d.body = { para({ own, smaller }) };
+    const DocxPackage package = DocxPackage::fromBytes(DocxWriter::toBytes(d));
+    const pugi::xpath_node_set extents = package.xml(QStringLiteral("word/document.xml")).select_nodes("//wp:extent");
+    ASSERT_EQ(extents.size(), 2u);
+    EXPECT_EQ(extents[0].node().attribute("cx").as_llong(), 4000000);
+    EXPECT_EQ(extents[0].node().attribute("cy").as_llong(), 2000000);
+    EXPECT_EQ(extents[1].node().attribute("cx").as_llong(), 1000000);
+    EXPECT_EQ(extents[1].node().attribute("cy").as_llong(), 500000);
+    EXPECT_EQ(package.names().filter(QStringLiteral("word/media/")).size(), 1);
+}
+
 TEST(DocxWriterTest, WritesThroughATemporaryFileThatTakesTheNameOnlyWhenComplete)
 {
     QTemporaryDir dir;
