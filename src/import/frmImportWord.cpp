@@ -204,6 +204,8 @@ void frmImportWord::buildControls()
     connect(m_IsQtypeforallcheck, &QCheckBox::clicked, this, &frmImportWord::IsQtypeforallcheck_Click);
     connect(
         m_lblBrowse, &platform::ClickableImage::clicked, this, &frmImportWord::lblBrowse_Click, Qt::QueuedConnection);
+    connect(
+        m_lblimport, &platform::ClickableImage::clicked, this, &frmImportWord::lblimport_Click, Qt::QueuedConnection);
 }
 
 void frmImportWord::Form_Load()
@@ -318,3 +320,99 @@ void frmImportWord::InitProgress(int minimum, int maximum, const QString& text)
     m_ProgressBar1->setRange(minimum, maximum);
 }
 
+void frmImportWord::lblimport_Click()
+{
+    // The run serves the window while it works: a second press waits for it to end.
+    if (m_running)
+        return;
+    m_running = true;
+    WordImportChoices c;
+    c.boardChosen = m_chain->chosen(CourseChain::Board);
+    c.classChosen = m_chain->chosen(CourseChain::Class);
+    c.subjectChosen = m_chain->chosen(CourseChain::Subject);
+    c.subjectId = c.subjectChosen ? m_chain->chosenId(CourseChain::Subject) : 0;
+    c.filePath = m_txtWordFile->text().trimmed();
+    if (m_cboAnswerType->ListIndex() >= 0) {
+        c.typeId = m_cboAnswerType->ItemData(m_cboAnswerType->ListIndex());
+        c.typeName = m_cboAnswerType->Text();
+    }
+    c.chaptersListed = m_lstChapters->ListCount() > 0;
+    c.chapterId = modUtility::GetSelectedListIDs(m_lstChapters, false).toLongLong();
+    c.topicId = modUtility::GetSelectedListIDs(m_lstTopics, false).toLongLong();
+    c.boardPosition = m_cboBoard->ListIndex();
+    c.classPosition = m_cboClass->ListIndex();
+    try {
+        m_run.ImportSingleType(c, m_IsQtypeforallcheck->isChecked());
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("lblimport_Click"), e);
+    }
+    m_running = false;
+}
+
+void frmImportWord::focusControl(Control control)
+{
+    QWidget* target = control == Control::Board ? static_cast<QWidget*>(m_cboBoard)
+        : control == Control::Class             ? static_cast<QWidget*>(m_cboClass)
+        : control == Control::Subject           ? static_cast<QWidget*>(m_cboSubject)
+                                                : static_cast<QWidget*>(m_cboAnswerType);
+    if (target->isEnabled())
+        target->setFocus();
+}
+
+void frmImportWord::runStarting(const QString& startTime)
+{
+    m_lblmsg->clear();
+    m_lblmsg->show();
+    m_lblStatusofClipboard->show();
+    m_lblStartTime->setText(startTime);
+}
+
+void frmImportWord::documentOpened()
+{
+    m_Label9->clear();
+    m_Label9->show();
+}
+
+void frmImportWord::storageStarting()
+{
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_Label9, m_Frame3, m_ProgressBar1, m_lblStartTime, m_Label11, m_Label10, m_lblTimespent })
+        w->show();
+    m_ProgressBar1->setValue(0);
+    m_lblLogFile->hide();
+    m_imgLogFile->hide();
+}
+
+void frmImportWord::showTimeSpent(const QString& text)
+{
+    m_lblTimespent->setText(text);
+}
+
+void frmImportWord::showMessage(const QString& text)
+{
+    m_lblmsg->setText(text);
+}
+
+void frmImportWord::setTypeListEnabled(bool enabled)
+{
+    m_cboAnswerType->setEnabled(enabled && !m_IsQtypeforallcheck->isChecked());
+}
+
+void frmImportWord::runEnded(bool summary, bool refused, bool allTypes)
+{
+    if (summary) {
+        m_lblmsg->clear();
+        for (QWidget* w : std::initializer_list<QWidget*> {
+                 m_Label9, m_lblStartTime, m_Label11, m_Label10, m_lblTimespent, m_Frame3 })
+            w->hide();
+        if (!refused) {
+            m_lblStatusofClipboard->hide();
+            m_lblmsg->hide();
+        }
+    }
+    if (allTypes) {
+        m_IsQtypeforallcheck->setChecked(false);
+        m_cboAnswerType->setEnabled(true);
+    }
+    m_lblStatusofClipboard->clear();
+}

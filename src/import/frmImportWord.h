@@ -4,6 +4,7 @@
 // and subject, optionally into a chosen chapter and topic, of one chosen type or of the type each
 // row names.
 
+#include "import/ImportWordRun.h"
 #include "selection/ReviewWindow.h"
 
 #include <QDateTime>
@@ -21,12 +22,7 @@ namespace platform {
 class ClickableImage;
 }
 
-namespace modMainModule {
-// Set when the import window closes: a run stops before its next question.
-inline bool ImportStopRequested = false;
-} // namespace modMainModule
-
-class frmImportWord : public ReviewWindow
+class frmImportWord : public ReviewWindow, public WordImportView
 {
     Q_OBJECT
 public:
@@ -46,12 +42,26 @@ public:
     void lstChapters_Change();
     void IsQtypeforallcheck_Click();
     void lblBrowse_Click();
+    // Starts a run: the type each row names when IsQtypeforallcheck is ticked, else the type chosen.
+    void lblimport_Click();
     void FillTopics(const QString& chapterIds);
 
-    // --- the status of a run ---------------------------------------------------------------------
-    void ShowStatus(const QString& text);
-    void ShowProgress(int value, const QString& text);
-    void InitProgress(int minimum, int maximum, const QString& text);
+    // --- what a run shows ------------------------------------------------------------------------
+    void ShowStatus(const QString& text) override;
+    void ShowProgress(int value, const QString& text) override;
+    void InitProgress(int minimum, int maximum, const QString& text) override;
+    void focusControl(Control control) override;
+    void runStarting(const QString& startTime) override;
+    void documentOpened() override;
+    void storageStarting() override;
+    void showTimeSpent(const QString& text) override;
+    void showMessage(const QString& text) override;
+    void setTypeListEnabled(bool enabled) override;
+    void runEnded(bool summary, bool refused, bool allTypes) override;
+    void setChapterID(qint64 id) override { ChapterID = id; }
+
+    // The run of the last Import; its host name can be set before (tests of two machines).
+    ImportWordRun& lastRun() { return m_run; }
 
     TwoColumnCombo* cboBoard() const { return m_cboBoard; }
     TwoColumnCombo* cboClass() const { return m_cboClass; }
@@ -105,4 +115,6 @@ private:
     QLineEdit* m_txtWordFile = nullptr;
     platform::ClickableImage* m_lblBrowse = nullptr;
     platform::ClickableImage* m_lblimport = nullptr;
+    ImportWordRun m_run { this };
+    bool m_running = false;
 };

@@ -90,6 +90,52 @@ protected:
         return w;
     }
 
+    // The window on the course tree with the file and type chosen (type "" for the type each row
+    // names), and its Import pressed, the confirmation answered OK.
+    frmImportWord* importFile(
+        const QString& path, const QString& type, const std::function<void(frmImportWord*)>& before = {})
+    {
+        frmImportWord* w = Forms::isLoaded(QStringLiteral("frmImportWord"))
+            ? static_cast<frmImportWord*>(Forms::find(QStringLiteral("frmImportWord")))
+            : openOn();
+        w->txtWordFile()->setText(path);
+        if (type.isEmpty()) {
+            if (!w->IsQtypeforallcheck()->isChecked())
+                w->IsQtypeforallcheck()->click();
+        } else {
+            choose(w->cboAnswerType(), type);
+        }
+        if (before)
+            before(w);
+        dialogs->clear();
+        dialogs->answer(0);
+        w->lblimport_Click();
+        return w;
+    }
+
+    // The texts of the boxes shown, the confirmation left out.
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto& r : dialogs->asked())
+            if (r.caption != QLatin1String("Import Confirmation"))
+                texts << r.text;
+        return texts;
+    }
+
+    QByteArray logBytes() const
+    {
+        QFile log(ImportWordRun::logPath());
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray("(no log)");
+    }
+
+    // Rows in the tables the import writes.
+    QList<qint64> tableCounts()
+    {
+        return { count(QStringLiteral("CC_Question")), count(QStringLiteral("CC_Answer")),
+            count(QStringLiteral("CC_Operator")), count(QStringLiteral("CC_Questions_Comprehensive")) };
+    }
+
     std::unique_ptr<ScriptedDialogs> dialogs;
     frmImportWord* m_window = nullptr;
 };
