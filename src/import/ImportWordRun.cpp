@@ -380,7 +380,7 @@ bool ImportWordRun::checks(const WordQuestionTable& table, int& count)
                 const qint64 chapter = chapterChosen
                     ? m_choices.chapterId
                     : ImportWordQueries::GetChapterIDByNumber(courseNumber(chapterText), m_choices.subjectId);
-                if (ImportWordQueries::GetTopicIDByNumber(topicNumber, chapter) == 0) {
+                if (!ImportWordQueries::TopicExists(topicNumber, chapter)) {
                     say(QStringLiteral("Topic Number ") + number(topicNumber)
                         + QStringLiteral(" not found in chapter no ") + chapterText
                         + QStringLiteral(". Please check Row ") + QString::number(i)

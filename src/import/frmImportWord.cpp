@@ -2,12 +2,14 @@
 
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
+#include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/WindowChrome.h"
 #include "core/clsFillCombo.h"
 #include "forms/CatalogueParts.h"
 #include "forms/CourseChain.h"
 #include "forms/CourseLists.h"
+#include "import/ImportWordQueries.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
@@ -20,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 
 using namespace modMainModule;
@@ -239,6 +242,18 @@ void frmImportWord::onUnload()
     ChildFormOpen = false;
 }
 
+void frmImportWord::unloadSelf()
+{
+    if (!m_running) {
+        ReviewWindow::unloadSelf();
+        return;
+    }
+    onUnload();
+    m_unloadAfterRun = true;
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    frame->hide();
+}
+
 void frmImportWord::emptyChaptersAndTopics()
 {
     m_lstChapters->Clear();
@@ -283,6 +298,11 @@ void frmImportWord::FillTopics(const QString& chapterIds)
 {
     m_lstTopics->Clear();
     courselists::fillTopics(m_lstTopics, chapterIds);
+}
+
+void frmImportWord::DeleteAnswer(qint64 answerId)
+{
+    ImportWordQueries::DeleteAnswer(answerId);
 }
 
 void frmImportWord::IsQtypeforallcheck_Click()
@@ -347,6 +367,8 @@ void frmImportWord::lblimport_Click()
         reportError(QStringLiteral("lblimport_Click"), e);
     }
     m_running = false;
+    if (m_unloadAfterRun)
+        Forms::unloadLater(objectName());
 }
 
 void frmImportWord::focusControl(Control control)

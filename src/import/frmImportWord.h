@@ -45,6 +45,8 @@ public:
     // Starts a run: the type each row names when IsQtypeforallcheck is ticked, else the type chosen.
     void lblimport_Click();
     void FillTopics(const QString& chapterIds);
+    // Removes one answer row; nothing in the window calls it.
+    void DeleteAnswer(qint64 answerId);
 
     // --- what a run shows ------------------------------------------------------------------------
     void ShowStatus(const QString& text) override;
@@ -80,6 +82,8 @@ public:
 
 protected:
     void onUnload() override;
+    // Closed while a run works: the run stops at its next question and the window goes after it.
+    void unloadSelf() override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -117,4 +121,5 @@ private:
     platform::ClickableImage* m_lblimport = nullptr;
     ImportWordRun m_run { this };
     bool m_running = false;
+    bool m_unloadAfterRun = false;
 };

@@ -14,7 +14,9 @@
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterForms.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -290,6 +292,30 @@ TEST_F(ImportLockTest, AFreshLockOfAnotherHostIsWaitedFor)
         EXPECT_EQ(value(QStringLiteral("SELECT hostname FROM ImportStatusTable")).toString(), QStringLiteral("other"));
         EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     }
+}
+
+// Closed while it waits: the run stops, nothing is stored, and the window goes once the run has ended.
+TEST_F(ImportLockTest, ClosingTheWindowDuringARunStopsItAndTheWindowGoesAfter)
+{
+    ImportLock::setClock([this] { return now; });
+    exec(QStringLiteral("UPDATE ImportStatusTable SET ImportStatus = 1, hostname = 'other', "
+                        "ImportstartedTimestamp = ? WHERE Id = 1"),
+        { now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+    frmImportWord* w = openOn();
+    bool closed = false;
+    QTimer::singleShot(300, [&] {
+        dialogs->answer(6);
+        closed = w->CloseForm();
+        // Still there while its run works.
+        EXPECT_NE(Forms::find(QStringLiteral("frmImportWord")), nullptr);
+    });
+    importFile(fixtures::docx(QStringLiteral("store-single")), kSingle);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(ImportStopRequested);
+    EXPECT_FALSE(ChildFormOpen);
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 0);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmImportWord")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ImportLockTest, AStaleLockIsTakenAndNoLockRowMeansNoWait)

@@ -162,3 +162,11 @@ TEST_F(ImportTest, CloseFormAsksAndStopsARun)
         EXPECT_EQ(ChildFormOpen, !c.closed);
     }
 }
+
+// A member nothing in the window calls: it removes the one answer row named.
+TEST_F(ImportTest, DeleteAnswerRemovesThatAnswerAlone)
+{
+    exec(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, AnswerText) VALUES (1, 5, 'a'), (2, 5, 'b')"));
+    open()->DeleteAnswer(1);
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(AnswerID) FROM CC_Answer")).toString(), QStringLiteral("2"));
+}
