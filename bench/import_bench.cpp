@@ -6,6 +6,7 @@
 #include "LibreOffice.h"
 #include "RatioReporter.h"
 
+#include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/UserRights.h"
 #include "import/ImportWordRun.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <pugixml.hpp>
@@ -195,7 +197,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true); // no pauses, no modal boxes
-    dialogs::setResponder([](const dialogs::Request&) { return dialogs::Answer {}; });
+    // A message of the run is a fault of the benchmark's document or database: show it.
+    dialogs::setResponder([](const dialogs::Request& request) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(request.caption), qPrintable(request.text));
+        return dialogs::Answer {};
+    });
+    // Messages are asked only while the main window exists; without it a question answers Cancel.
+    QWidget mainWindow;
+    mainWindow.setObjectName(QStringLiteral("mdiMain"));
+    Forms::add(&mainWindow);
     UserRights::signIn({ QStringLiteral("admin"), QStringLiteral("Administrator"), 1, 1, 1, 1 }, QString());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

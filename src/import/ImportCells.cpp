@@ -113,6 +113,15 @@ int firstPicture(const DocxCell& cell)
     return -1;
 }
 
+bool holdsPicture(const DocxCell& cell)
+{
+    for (const platform::DocxBlock& block : cell.blocks)
+        for (const DocxRun& run : block.paragraph.runs)
+            if (run.kind == DocxRun::Kind::Picture && run.picture >= 0)
+                return true;
+    return false;
+}
+
 // A cell without its pictures: what the fallbacks show as text.
 QString plainTextOf(const DocxCell& cell, const platform::DocxDocument& document)
 {
@@ -256,13 +265,17 @@ Converter::Converter(const platform::DocxDocument& document, const modRTBPicExtr
 modRTBPicExtract::RTFImageText Converter::CellWithPicturesToHTML(const DocxCell& cell)
 {
     m_last = {};
-    if (modRTBPicExtract::MakeImportPictureName(m_inputs))
-        return m_last;
-    const QString base = modMainModule::PictureFileName;
-    if (base.isEmpty())
-        return m_last;
+    // Naming looks through the images folder: only a cell with a picture of the package needs a name.
+    QString base;
     const QString folder = richcontent::picturesFolder();
-    QDir().mkpath(folder);
+    if (holdsPicture(cell)) {
+        if (modRTBPicExtract::MakeImportPictureName(m_inputs))
+            return m_last;
+        base = modMainModule::PictureFileName;
+        if (base.isEmpty())
+            return m_last;
+        QDir().mkpath(folder);
+    }
 
     modRTBPicExtract::RTFImageText result;
     QTextDocument doc;
