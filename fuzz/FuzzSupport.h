@@ -76,6 +76,20 @@ inline QString packMembers(const QByteArray& input, const QList<const char*>& me
     return path;
 }
 
+// The file a package reader gets from an input whose first byte chooses how the rest is taken:
+// odd, the rest is the file itself ("raw.<extension>"); even, the rest is `members` separated by NUL
+// bytes, packed by packMembers ("members.<extension>"). Empty for an empty input.
+inline QString packageInput(
+    const uint8_t* data, size_t size, const QList<const char*>& members, const QString& extension)
+{
+    if (size == 0)
+        return {};
+    if (data[0] & 1)
+        return writeScratchFile(QStringLiteral("raw.") + extension, data + 1, size - 1);
+    const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+    return packMembers(rest, members, QStringLiteral("members.") + extension);
+}
+
 // A broken property: print what differs and let libFuzzer keep the input.
 [[noreturn]] inline void fail(const char* what, const QString& expected, const QString& actual)
 {

@@ -28,11 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    const QString path = fuzz::packageInput(data, size, kMembers, QStringLiteral("docx"));
+    if (path.isEmpty())
         return 0;
-    const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
-    const QString path = (data[0] & 1) ? fuzz::writeScratchFile(QStringLiteral("raw.docx"), data + 1, size - 1)
-                                       : fuzz::packMembers(rest, kMembers, QStringLiteral("members.docx"));
 
     platform::DocxDocument document;
     platform::DocxReader reader;

@@ -19,11 +19,9 @@ const QList<const char*> kMembers = { "xl/workbook.xml", "xl/_rels/workbook.xml.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    const QString path = fuzz::packageInput(data, size, kMembers, QStringLiteral("xlsx"));
+    if (path.isEmpty())
         return 0;
-    const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
-    const QString path = (data[0] & 1) ? fuzz::writeScratchFile(QStringLiteral("raw.xlsx"), data + 1, size - 1)
-                                       : fuzz::packMembers(rest, kMembers, QStringLiteral("members.xlsx"));
 
     platform::XlsxReader book;
     if (!book.open(path))

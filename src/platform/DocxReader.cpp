@@ -3,8 +3,10 @@
 #include "platform/ZipPackage.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <pugixml.hpp>
 #include <string_view>
 #include <zip.h>
@@ -173,6 +175,355 @@ bool DocxReader::readHeaderFooter(const QString& path, Story story, DocxDocument
     for (pugi::xml_node c : root.children())
         c.print(writer, "", pugi::format_raw);
     content.copiedXml = writer.out;
+    return true;
+}
+
+namespace {
+
+// Containers whose content counts as if it stood in their place (content controls, custom XML,
+// tracked insertions, links); deeper than this, content is no table a person made.
+constexpr int kMaxNesting = 48;
+
+bool isWrapper(std::string_view name)
+{
+    return name == "w:sdt" || name == "w:sdtContent" || name == "w:customXml" || name == "w:smartTag" || name == "w:ins"
+        || name == "w:hyperlink" || name == "w:fldSimple" || name == "w:moveTo" || name == "w:dir" || name == "w:bdo";
+}
+
+bool onOff(pugi::xml_node n)
+{
+    if (!n)
+        return false;
+    const std::string_view v = n.attribute("w:val").value();
+    return !(v == "0" || v == "false" || v == "off" || v == "none");
+}
+
+// Word's first bytes of a compound file (Word 97-2003 ".doc").
+bool isCompoundFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(8) == QByteArray::fromHex("D0CF11E0A1B11AE1");
+}
+
+class BodyTableReader
+{
+public:
+    BodyTableReader(zip_t* archive, DocxDocument& into, qsizetype budget)
+        : m_archive(archive)
+        , m_into(into)
+        , m_budget(budget)
+    {
+    }
+
+    enum class Status { Ok, TooLarge };
+    Status status() const { return m_status; }
+
+    void loadRelationships() { m_rels = relationships(m_archive, QStringLiteral("word/_rels/document.xml.rels")); }
+
+    pugi::xml_node firstTable(pugi::xml_node container, int depth) const
+    {
+        if (depth > kMaxNesting)
+            return {};
+        for (pugi::xml_node c : container.children()) {
+            const std::string_view name = c.name();
+            if (name == "w:tbl")
+                return c;
+            if (isWrapper(name))
+                if (pugi::xml_node t = firstTable(c, depth + 1))
+                    return t;
+        }
+        return {};
+    }
+
+    void readTable(pugi::xml_node tbl, DocxTable& table)
+    {
+        for (pugi::xml_node col : tbl.child("w:tblGrid").children("w:gridCol"))
+            table.gridTwips.append(col.attribute("w:w").as_int());
+        rows(tbl, table, 0);
+    }
+
+private:
+    void rows(pugi::xml_node container, DocxTable& table, int depth)
+    {
+        if (depth > kMaxNesting)
+            return;
+        for (pugi::xml_node c : container.children()) {
+            const std::string_view name = c.name();
+            if (name == "w:tr") {
+                table.rows.append(QList<DocxCell>());
+                cells(c, table.rows.last(), 0);
+            } else if (isWrapper(name)) {
+                rows(c, table, depth + 1);
+            }
+        }
+    }
+
+    void cells(pugi::xml_node container, QList<DocxCell>& row, int depth)
+    {
+        if (depth > kMaxNesting)
+            return;
+        for (pugi::xml_node c : container.children()) {
+            const std::string_view name = c.name();
+            if (name == "w:tc") {
+                DocxCell cell;
+                const pugi::xml_node props = c.child("w:tcPr");
+                cell.gridSpan = qBound(1, props.child("w:gridSpan").attribute("w:val").as_int(1), 64);
+                if (const pugi::xml_node merge = props.child("w:vMerge"))
+                    cell.vMerge = std::string_view(merge.attribute("w:val").value()) == "restart"
+                        ? DocxCell::VMerge::Restart
+                        : DocxCell::VMerge::Continue;
+                const std::string_view align = props.child("w:vAlign").attribute("w:val").value();
+                if (align == "center")
+                    cell.vAlign = DocxCell::VAlign::Center;
+                else if (align == "bottom")
+                    cell.vAlign = DocxCell::VAlign::Bottom;
+                blocks(c, cell.blocks, 0);
+                row.append(cell);
+            } else if (isWrapper(name)) {
+                cells(c, row, depth + 1);
+            }
+        }
+    }
+
+    // A cell's paragraphs; a table nested in it is not the question table's and is left out.
+    void blocks(pugi::xml_node container, QList<DocxBlock>& out, int depth)
+    {
+        if (depth > kMaxNesting)
+            return;
+        for (pugi::xml_node c : container.children()) {
+            const std::string_view name = c.name();
+            if (name == "w:p") {
+                DocxBlock block;
+                const std::string_view jc = c.child("w:pPr").child("w:jc").attribute("w:val").value();
+                if (jc == "center")
+                    block.paragraph.align = DocxParagraph::Align::Center;
+                else if (jc == "right" || jc == "end")
+                    block.paragraph.align = DocxParagraph::Align::Right;
+                else if (jc == "both" || jc == "distribute")
+                    block.paragraph.align = DocxParagraph::Align::Justify;
+                runs(c, block.paragraph.runs, 0);
+                out.append(block);
+            } else if (isWrapper(name)) {
+                blocks(c, out, depth + 1);
+            }
+        }
+    }
+
+    void runs(pugi::xml_node container, QList<DocxRun>& out, int depth)
+    {
+        if (depth > kMaxNesting)
+            return;
+        for (pugi::xml_node c : container.children()) {
+            const std::string_view name = c.name();
+            if (name == "w:r")
+                run(c, out);
+            else if (isWrapper(name))
+                runs(c, out, depth + 1);
+        }
+    }
+
+    static DocxRun format(pugi::xml_node rPr)
+    {
+        DocxRun f;
+        f.bold = onOff(rPr.child("w:b"));
+        f.italic = onOff(rPr.child("w:i"));
+        f.underline = onOff(rPr.child("w:u"));
+        f.strike = onOff(rPr.child("w:strike")) || onOff(rPr.child("w:dstrike"));
+        const std::string_view script = rPr.child("w:vertAlign").attribute("w:val").value();
+        if (script == "superscript")
+            f.script = DocxRun::Script::Super;
+        else if (script == "subscript")
+            f.script = DocxRun::Script::Sub;
+        const QString colour = QString::fromUtf8(rPr.child("w:color").attribute("w:val").value());
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+        if (hex.match(colour).hasMatch())
+            f.color = colour.toUpper();
+        const pugi::xml_node fonts = rPr.child("w:rFonts");
+        f.font = QString::fromUtf8(fonts.attribute("w:ascii").value());
+        if (f.font.isEmpty())
+            f.font = QString::fromUtf8(fonts.attribute("w:hAnsi").value());
+        f.halfPoints = qBound(0, rPr.child("w:sz").attribute("w:val").as_int(), 3276);
+        return f;
+    }
+
+    static void appendText(QList<DocxRun>& out, const DocxRun& f, const QString& text)
+    {
+        if (text.isEmpty())
+            return;
+        if (!out.isEmpty()) {
+            DocxRun& last = out.last();
+            if (last.kind == DocxRun::Kind::Text && last.bold == f.bold && last.italic == f.italic
+                && last.underline == f.underline && last.strike == f.strike && last.script == f.script
+                && last.color == f.color && last.font == f.font && last.halfPoints == f.halfPoints) {
+                last.text += text;
+                return;
+            }
+        }
+        DocxRun r = f;
+        r.kind = DocxRun::Kind::Text;
+        r.text = text;
+        out.append(r);
+    }
+
+    void run(pugi::xml_node r, QList<DocxRun>& out)
+    {
+        const DocxRun f = format(r.child("w:rPr"));
+        for (pugi::xml_node c : r.children()) {
+            const std::string_view name = c.name();
+            if (name == "w:t") {
+                appendText(out, f, QString::fromUtf8(c.text().get()));
+            } else if (name == "w:tab" || name == "w:ptab") {
+                appendText(out, f, QStringLiteral("\t"));
+            } else if (name == "w:noBreakHyphen") {
+                appendText(out, f, QStringLiteral("-"));
+            } else if (name == "w:br" || name == "w:cr") {
+                DocxRun b = f;
+                b.kind = std::string_view(c.attribute("w:type").value()) == "page" ? DocxRun::Kind::PageBreak
+                                                                                   : DocxRun::Kind::LineBreak;
+                out.append(b);
+            } else if (name == "w:sym") {
+                // A character of a symbol font: its code as the font has it (Word adds F000 to keep
+                // it apart from Unicode text).
+                bool ok = false;
+                const uint code = QString::fromUtf8(c.attribute("w:char").value()).toUInt(&ok, 16);
+                if (ok && code > 0 && code <= 0xFFFF && !QChar::isSurrogate(char16_t(code))) {
+                    DocxRun s = f;
+                    const QString font = QString::fromUtf8(c.attribute("w:font").value());
+                    if (!font.isEmpty())
+                        s.font = font;
+                    appendText(out, s, QString(QChar(char16_t(code))));
+                }
+            } else if (name == "w:drawing") {
+                pictures(c, f, out, 0);
+            }
+        }
+    }
+
+    // Every picture a drawing shows (one for a picture, several for a group), in document order.
+    void pictures(pugi::xml_node n, const DocxRun& f, QList<DocxRun>& out, int depth)
+    {
+        if (depth > kMaxNesting || m_status != Status::Ok)
+            return;
+        for (pugi::xml_node c : n.children()) {
+            const std::string_view name = c.name();
+            if (name == "a:blip") {
+                const int index = embedded(QString::fromUtf8(c.attribute("r:embed").value()));
+                if (index < 0)
+                    continue;
+                DocxRun p = f;
+                p.kind = DocxRun::Kind::Picture;
+                p.picture = index;
+                out.append(p);
+                if (m_into.pictures[index].widthEmu == 0) {
+                    pugi::xml_node frame = c;
+                    while (frame && std::string_view(frame.name()) != "wp:inline"
+                        && std::string_view(frame.name()) != "wp:anchor")
+                        frame = frame.parent();
+                    const pugi::xml_node extent = frame.child("wp:extent");
+                    m_into.pictures[index].widthEmu = qMax<qint64>(0, extent.attribute("cx").as_llong());
+                    m_into.pictures[index].heightEmu = qMax<qint64>(0, extent.attribute("cy").as_llong());
+                }
+            } else {
+                pictures(c, f, out, depth + 1);
+            }
+        }
+    }
+
+    // The picture a relationship id names inside the package, read once; -1 for none, for a link to
+    // a file outside the package (never opened) and for a part that cannot be read.
+    int embedded(const QString& id)
+    {
+        if (id.isEmpty())
+            return -1;
+        const auto rel = m_rels.constFind(id);
+        if (rel == m_rels.constEnd() || rel->external || !rel->type.endsWith(QLatin1String("/image")))
+            return -1;
+        const QString member = memberOf(QStringLiteral("word"), rel->target);
+        if (member.isEmpty())
+            return -1;
+        const auto known = m_byMember.constFind(member);
+        if (known != m_byMember.constEnd())
+            return *known;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_archive, member.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return -1;
+        if (st.size > zip_uint64_t(DocxReader::kMaxBodyPartSize) || qsizetype(st.size) > m_budget) {
+            m_status = Status::TooLarge;
+            return -1;
+        }
+        QByteArray bytes;
+        if (!readPackageMember(m_archive, member, bytes, qsizetype(st.size)))
+            return -1;
+        m_budget -= bytes.size();
+        const int index = int(m_into.pictures.size());
+        m_into.pictures.append({ bytes, member.section(QLatin1Char('.'), -1).toLower(), 0, 0 });
+        m_byMember.insert(member, index);
+        return index;
+    }
+
+    zip_t* m_archive;
+    DocxDocument& m_into;
+    qsizetype m_budget;
+    Status m_status = Status::Ok;
+    QHash<QString, Relationship> m_rels;
+    QHash<QString, int> m_byMember;
+};
+
+} // namespace
+
+bool DocxReader::refuse(Failure failure, const QString& text)
+{
+    m_failure = failure;
+    m_error = text;
+    return false;
+}
+
+bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTable& table)
+{
+    m_error.clear();
+    m_failure = Failure::None;
+    table = {};
+    if (isCompoundFile(path))
+        return refuse(Failure::LegacyDocument,
+            QStringLiteral("'%1' is a Word 97-2003 document (.doc), which cannot be read. Save it as a Word "
+                           "document (.docx) and import that file.")
+                .arg(path));
+    const ZipReadArchive package(path);
+    zip_t* archive = package.get();
+    if (!archive)
+        return refuse(
+            Failure::NotAPackage, QStringLiteral("'%1' cannot be opened as a Word document (.docx).").arg(path));
+
+    const QString documentPart = QStringLiteral("word/document.xml");
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive, documentPart.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return refuse(Failure::NoDocument, QStringLiteral("'%1' is no Word document (.docx).").arg(path));
+    // A package states its parts' sizes before they are unpacked: one that states more than a
+    // question document ever holds is refused before anything is unpacked.
+    if (st.size > zip_uint64_t(kMaxBodyPartSize))
+        return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
+    QByteArray data;
+    pugi::xml_document document;
+    if (!readPackageMember(archive, documentPart, data, kMaxBodyPartSize) || !parse(data, document))
+        return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
+
+    const qsizetype picturesBefore = into.pictures.size();
+    BodyTableReader reader(archive, into, kMaxBodyTotalSize - data.size());
+    data.clear();
+    const pugi::xml_node tbl = reader.firstTable(document.child("w:document").child("w:body"), 0);
+    if (!tbl)
+        return true;
+    reader.loadRelationships();
+    reader.readTable(tbl, table);
+    if (reader.status() == BodyTableReader::Status::TooLarge) {
+        table = {};
+        into.pictures.resize(picturesBefore);
+        return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
+    }
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Reads what a .docx lends to other documents: the default header or footer of its first section,
-// with the pictures it shows.
+// with the pictures it shows; and the first table of its body, as the question import reads it.
 
 #include "platform/DocxDocument.h"
 
@@ -18,10 +18,33 @@ public:
     // `content.copiedXml`, its pictures are appended to `into.pictures`. A document without one
     // answers true with empty content; false with errorString() set when the file is no .docx.
     bool readHeaderFooter(const QString& path, Story story, DocxDocument& into, DocxHeaderFooter& content);
+
+    // Why the last read refused the file.
+    enum class Failure { None, NotAPackage, LegacyDocument, NoDocument, Damaged, TooLarge };
+
+    // The first table of the body (a table nested in one of its cells, and any later table, are left
+    // out): one width per grid column, rows of cells of paragraphs whose runs carry their text, tabs,
+    // breaks, formats (bold, italic, underline, strike, super- and subscript, colour, font, size) and
+    // pictures. Pictures embedded in the package are appended to `into.pictures` as the package holds
+    // them (the extension is the part's own), each part once however often it is shown; a picture
+    // linked to a file outside the package is never opened and gives no run. A document without a
+    // table answers true with an empty table; a file that is not a readable .docx (no zip, a Word
+    // 97-2003 file, no document part, a part that is not well-formed, a part or a total size beyond
+    // what a question document comes near) answers false with errorString() and failure() set.
+    bool readFirstTable(const QString& path, DocxDocument& into, DocxTable& table);
+
     QString errorString() const { return m_error; }
+    Failure failure() const { return m_failure; }
+
+    // Sizes beyond which a package is refused unread: one part, and all the parts read together.
+    static constexpr qsizetype kMaxBodyPartSize = 64 * 1024 * 1024;
+    static constexpr qsizetype kMaxBodyTotalSize = 256 * 1024 * 1024;
 
 private:
+    bool refuse(Failure failure, const QString& text);
+
     QString m_error;
+    Failure m_failure = Failure::None;
 };
 
 } // namespace platform

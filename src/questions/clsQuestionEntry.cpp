@@ -184,15 +184,20 @@ void clsQuestionEntry::Correct_Sequence(int index, qint64 value)
 
 // --- saving ---------------------------------------------------------------------------------------------
 
+QVariant clsQuestionEntry::givenStamp(const QString& stamp) const
+{
+    return m_TimeStamp.isEmpty() ? QVariant() : QVariant(stamp);
+}
+
 void clsQuestionEntry::insertAnswer(int index, qint64 questionId, const QString& stamp)
 {
     const qint64 id = newId(QStringLiteral("AnswerID"), QStringLiteral("CC_Answer"));
     Answer_ID(index, id);
     guarded(QStringLiteral("the insert of option %1 into CC_Answer").arg(index + 1),
         QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, "
-                       "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        { id, questionId, IsCorrect(index), scrambledValue(Answer_text(index)), Correct_Sequence(index), stamp,
-            modRecordGUID::CreateGUID() });
+                       "InsertedDate, LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        { id, questionId, IsCorrect(index), scrambledValue(Answer_text(index)), Correct_Sequence(index),
+            givenStamp(stamp), stamp, modRecordGUID::CreateGUID() });
 }
 
 void clsQuestionEntry::insertQuestionYear(qint64 questionId)
@@ -204,11 +209,14 @@ void clsQuestionEntry::insertQuestionYear(qint64 questionId)
         { id, questionId, plainValue(m_Question_Year), modRecordGUID::CreateGUID() });
 }
 
-void clsQuestionEntry::insertPassage()
+void clsQuestionEntry::insertPassage(const QString& stamp)
 {
     guarded(QStringLiteral("the insert into CC_Questions_Comprehensive"),
-        QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText, RecordGUID) VALUES (?, ?, ?)"),
-        { m_QuestionGroup_ID, scrambledValue(m_ComprehensionQue), modRecordGUID::CreateGUID() });
+        QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText, RecordGUID, InsertedDate, "
+                       "LastUpdateDate) VALUES (?, ?, ?, ?, ?)"),
+        { m_QuestionGroup_ID, scrambledValue(m_ComprehensionQue),
+            m_RecordGUID.isEmpty() ? modRecordGUID::CreateGUID() : m_RecordGUID, givenStamp(stamp),
+            givenStamp(stamp) });
 }
 
 // The group's passage is rewritten on every save that carries one, also when a question joins the group.
@@ -229,6 +237,25 @@ bool clsQuestionEntry::Update(int p_intmode, int p_intAnswerCount)
 {
     try {
         platform::WaitCursor wait;
+        write(p_intmode, p_intAnswerCount);
+        return true;
+    } catch (const std::exception& e) {
+        long number = 0;
+        QString text;
+        errorParts(e, number, text);
+        modMainModule::ShowAlert(QString(), number, text, 1, modMainModule::ActiveFormTitle);
+        return false;
+    }
+}
+
+void clsQuestionEntry::Insert(int answerCount)
+{
+    write(0, answerCount);
+}
+
+void clsQuestionEntry::write(int p_intmode, int p_intAnswerCount)
+{
+    {
         db::Connection& conn = connection();
         db::Transaction tx(conn);
 
@@ -241,8 +268,8 @@ bool clsQuestionEntry::Update(int p_intmode, int p_intAnswerCount)
                     QStringLiteral("SELECT MAX(g) FROM (SELECT MAX(GroupId) AS g FROM CC_Question UNION ALL "
                                    "SELECT MAX(GroupID) FROM CC_Questions_Comprehensive)")));
         }
-        const QString stamp = modUtility::DbTimeStamp();
-        const QString operatorStamp = modUtility::DbTimeStamp();
+        const QString stamp = m_TimeStamp.isEmpty() ? modUtility::DbTimeStamp() : m_TimeStamp;
+        const QString operatorStamp = m_TimeStamp.isEmpty() ? modUtility::DbTimeStamp() : m_TimeStamp;
         const qint64 questionId = m_Question_Id;
         const QString year = trimSpaces(m_Question_Year);
 
@@ -251,7 +278,7 @@ bool clsQuestionEntry::Update(int p_intmode, int p_intAnswerCount)
                 return;
             const qint64 group = CheckGroupid(m_QuestionGroup_ID);
             if (group == 0)
-                insertPassage();
+                insertPassage(stamp);
             else
                 updatePassage(group);
         };
@@ -266,8 +293,8 @@ bool clsQuestionEntry::Update(int p_intmode, int p_intAnswerCount)
                 { questionId, m_Chapter_Id, m_Topic_Id, m_QuestionType_Id, m_SubQuestionType_Id, m_QuestionLevel_Id,
                     scrambledValue(m_Question_Text), scrambledValue(m_Question_Hint), m_Marks, m_duration,
                     scrambledValue(m_Explanation), m_Demo_Question, m_Question_Only, m_Probable_Question, stamp, stamp,
-                    modRecordGUID::CreateGUID(), year, m_QuestionGroup_ID, QStringLiteral("upload"), 1,
-                    m_IsApproved ? 1 : 0 });
+                    m_RecordGUID.isEmpty() ? modRecordGUID::CreateGUID() : m_RecordGUID, year, m_QuestionGroup_ID,
+                    QStringLiteral("upload"), 1, m_IsApproved ? 1 : 0 });
             if (!year.isEmpty())
                 insertQuestionYear(questionId);
             savePassage();
@@ -358,13 +385,6 @@ bool clsQuestionEntry::Update(int p_intmode, int p_intAnswerCount)
 
         tx.commit();
         m_NewGroup = false;
-        return true;
-    } catch (const std::exception& e) {
-        long number = 0;
-        QString text;
-        errorParts(e, number, text);
-        modMainModule::ShowAlert(QString(), number, text, 1, modMainModule::ActiveFormTitle);
-        return false;
     }
 }
 

@@ -123,11 +123,21 @@ public:
     void NewGroup(bool value) { m_NewGroup = value; }
     bool IsApproved() const { return m_IsApproved; }
     void IsApproved(bool value) { m_IsApproved = value; }
+    // What an import gives a new question in place of the save's own: its RecordGUID (made before
+    // the question is stored; a passage the question starts takes it too) and the time stamp of all
+    // its rows, which then also fills their InsertedDate. Empty: a new GUID, the time of the save.
+    const QString& RecordGUID() const { return m_RecordGUID; }
+    void RecordGUID(const QString& value) { m_RecordGUID = value; }
+    const QString& TimeStamp() const { return m_TimeStamp; }
+    void TimeStamp(const QString& value) { m_TimeStamp = value; }
 
     // Writes the record in one transaction (a savepoint inside a caller's transaction): mode 0 adds it
     // as a new question, mode 1 rewrites Question_Id. Options 0 to answerCount - 1 are written; after
     // an edit exactly those remain. False after a rollback, the message having been shown.
     bool Update(int p_intmode, int p_intAnswerCount);
+    // Adds the record as a new question as Update(0) does, for an importer: errors go to the caller
+    // (nothing is shown) and nothing of the question is kept.
+    void Insert(int answerCount);
 
     // Removes a question with everything that hangs on it in one transaction (a savepoint inside a
     // caller's), the group passage when its last question goes. False after a rollback (message shown).
@@ -149,9 +159,11 @@ public:
     qint64 GetCountQuestion(qint64 groupId);
 
 private:
+    void write(int mode, int answerCount);
+    QVariant givenStamp(const QString& stamp) const;
     void insertAnswer(int index, qint64 questionId, const QString& stamp);
     void insertQuestionYear(qint64 questionId);
-    void insertPassage();
+    void insertPassage(const QString& stamp);
     void updatePassage(qint64 groupId);
     void deleteRows(qint64 questionId, qint64 groupId);
     void deleteQuestion(qint64 questionId);
@@ -176,6 +188,8 @@ private:
     qint64 m_QuestionYear_Id = 0;
     QString m_Question_Year;
     bool m_IsApproved = false;
+    QString m_RecordGUID;
+    QString m_TimeStamp;
     std::array<qint64, kMaxAnswers> m_Answer_ID {};
     std::array<qint64, kMaxAnswers> m_IsCorrect {};
     std::array<QString, kMaxAnswers> m_Answer_text {};

@@ -35,6 +35,8 @@ protected:
 
     // Runs as the window unloads (flags the window set while open).
     virtual void onUnload() { }
+    // Unloads the window once closing is agreed; a window busy with work of its own may put it off.
+    virtual void unloadSelf();
     // Reports an error of a handler: "<window> - <procedure>", critical, AppTitle.
     void reportError(const QString& procedure, const std::exception& e) const;
 
@@ -50,8 +52,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void unloadSelf();
-
     QString m_menuName;
     QLabel* m_caption = nullptr;
     platform::ClickableImage* m_close[2] = {};

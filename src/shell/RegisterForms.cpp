@@ -3,6 +3,7 @@
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/RegisterCatalogueForms.h"
 #include "core/Forms.h"
+#include "import/RegisterImportForms.h"
 #include "questions/RegisterQuestionForms.h"
 #include "richcontent/RegisterEquationForms.h"
 #include "selection/FrmBrowseQueTypeWise.h"
@@ -42,6 +43,7 @@ void RegisterForms()
     clsTemplate::RegisterBuilderLoader();
     RegisterApprovalForms();
     RegisterPickerForms();
+    RegisterImportForms();
 
     // Windows that open another window as a child of the main window go through the main window.
     Forms::setChildShower([](const QString& name) -> QWidget* {

@@ -136,7 +136,7 @@ frmQuizloom::frmQuizloom(QWidget* parent)
     for (auto [key, code] : { std::pair { Qt::Key_F2, 112 }, { Qt::Key_F3, 113 }, { Qt::Key_F4, 114 } }) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [self = QPointer<frmQuizloom>(this), code] {
+        connect(shortcut, &QShortcut::activated, this, [self = QPointer<frmQuizloom>(this), code = code] {
             QMetaObject::invokeMethod(
                 qApp,
                 [self, code] {

@@ -1,0 +1,222 @@
+// Importing a Word table of 1,000 single-correct questions with four options (one in ten with a
+// picture) into a new encrypted database, against the plain cost of the same work: reading the
+// document's XML and inserting the same rows with bound statements in one transaction. Prints both
+// and their ratio. The document is written once by LibreOffice and kept in the temporary folder.
+#include "Fodt.h"
+#include "LibreOffice.h"
+#include "RatioReporter.h"
+
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "core/UserRights.h"
+#include "import/ImportWordRun.h"
+#include "import/WordQuestionTable.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ZipPackage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <pugixml.hpp>
+#include <zip.h>
+
+namespace {
+
+constexpr int kQuestions = 1000;
+
+QByteArray key()
+{
+    return platform::readIniValue(
+        QStringLiteral(QL_SOURCE_DIR "/resources/quizloom.ini"), QStringLiteral("Database"), QStringLiteral("Password"))
+        .toUtf8();
+}
+
+QImage picture(int seed)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(seed % 360, 200, 220));
+    return image;
+}
+
+// The document, written by LibreOffice the first time and kept.
+QString document()
+{
+    static const QString path = [] {
+        const QString docx = QDir::tempPath() + QStringLiteral("/ql-import-bench-%1.docx").arg(kQuestions);
+        if (QFile::exists(docx))
+            return docx;
+        QList<QStringList> rows;
+        for (int q = 1; q <= kQuestions; ++q) {
+            QStringList row(16);
+            row[0] = QString::number(q);
+            row[1] = QStringLiteral("Question %1: which of these holds for a body moving at constant velocity?").arg(q)
+                + (q % 10 == 0 ? fodt::picture(picture(q), true) : QString());
+            for (int o = 0; o < 4; ++o)
+                row[2 + o] = QStringLiteral("Option %1 of question %2").arg(QChar(u'A' + o)).arg(q);
+            row[7] = QStringLiteral("B");
+            row[10] = QStringLiteral("2");
+            row[11] = QStringLiteral("1");
+            row[12] = QStringLiteral("2");
+            row[13] = QStringLiteral("1");
+            rows << row;
+        }
+        QTemporaryDir source;
+        const QString fodt = source.filePath(QStringLiteral("ql-import-bench-%1.fodt").arg(kQuestions));
+        QFile f(fodt);
+        f.open(QIODevice::WriteOnly);
+        f.write(fodt::document(fodt::questionTable(16, rows)).toUtf8());
+        f.close();
+        QString error;
+        const QString written = convertWithLibreOffice(fodt, QStringLiteral("docx"), QDir::tempPath(), &error);
+        if (written.isEmpty())
+            std::fprintf(stderr, "LibreOffice wrote no document: %s\n", qPrintable(error));
+        return written;
+    }();
+    return path;
+}
+
+// A program folder with a new encrypted database holding the course the questions go to.
+struct Program
+{
+    QTemporaryDir dir;
+    Program()
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("db/images")));
+        platform::setProgramFolder(dir.path());
+        modMainModule::DBConnection = std::make_unique<db::Connection>();
+        modMainModule::DBConnection->open(dir.filePath(QStringLiteral("db/Brenlow.mdb")), key(), true);
+        QFile schema(QStringLiteral(QL_SOURCE_DIR "/resources/schema.sql"));
+        schema.open(QIODevice::ReadOnly);
+        modMainModule::DBConnection->executeScript(
+            QStringLiteral("BEGIN;\n") + QString::fromUtf8(schema.readAll()) + QStringLiteral("\nCOMMIT;"));
+        modMainModule::DBConnection->executeScript(QStringLiteral(
+            "INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'B'); INSERT INTO CC_Class (ClassID, BoardID, "
+            "ClassName) VALUES (1, 1, 'C'); INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 1, "
+            "'S'); INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES (1, 1, 1, 'Ch');"));
+        modMainModule::QuestionImagePath = dir.filePath(QStringLiteral("db/images"));
+    }
+    ~Program()
+    {
+        modMainModule::DBConnection.reset();
+        platform::setProgramFolder(QString());
+    }
+};
+
+void BM_ImportWordTable(benchmark::State& state)
+{
+    const QString path = document();
+    if (path.isEmpty()) {
+        state.SkipWithError("no document");
+        return;
+    }
+    WordImportChoices choices;
+    choices.boardChosen = choices.classChosen = choices.subjectChosen = true;
+    choices.subjectId = 1;
+    choices.filePath = path;
+    choices.typeId = 1;
+    choices.typeName = QStringLiteral("SINGLE CORRECT");
+    choices.chaptersListed = true;
+    int stored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<Program>();
+        state.ResumeTiming();
+        ImportWordRun run;
+        run.ImportSingleType(choices);
+        stored = run.storedCount();
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+    if (stored != kQuestions)
+        state.SkipWithError("not every question was stored");
+}
+BENCHMARK(BM_ImportWordTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Reading word/document.xml with pugixml and inserting the same rows (a question, four answers and
+// an operator row each) with bound statements in one transaction.
+void BM_PlainReadAndInsert(benchmark::State& state)
+{
+    const QString path = document();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<Program>();
+        state.ResumeTiming();
+        platform::ZipReadArchive archive(path);
+        QByteArray xml;
+        platform::readPackageMember(archive.get(), QStringLiteral("word/document.xml"), xml);
+        pugi::xml_document doc;
+        doc.load_buffer(xml.constData(), size_t(xml.size()));
+        QStringList texts;
+        for (pugi::xpath_node row : doc.select_nodes("//w:tbl/w:tr"))
+            for (pugi::xml_node cell : row.node().children("w:tc"))
+                texts << QString::fromUtf8(cell.child_value());
+        db::Connection& conn = *modMainModule::DBConnection;
+        conn.begin();
+        db::Statement question(conn,
+            QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, Marks, "
+                           "Duration, RecordGUID, InsertedDate) VALUES (?, 1, 1, ?, 1, 2, ?, ?)"));
+        db::Statement answer(conn,
+            QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) VALUES "
+                           "(?, ?, ?, ?, ?)"));
+        db::Statement operatorRow(
+            conn, QStringLiteral("INSERT INTO CC_Operator (OperatorId, QuestionId, InsertedDate) VALUES ('a', ?, ?)"));
+        for (int q = 1; q <= kQuestions; ++q) {
+            question.reset();
+            question.bindAll({ q, texts.value(q * 16 + 1), QStringLiteral("{guid}"), QStringLiteral("2026-01-01") });
+            question.step();
+            for (int o = 0; o < 4; ++o) {
+                answer.reset();
+                answer.bindAll({ q * 4 + o, q, o == 1 ? 1 : 0, texts.value(q * 16 + 2 + o), QStringLiteral("{g}") });
+                answer.step();
+            }
+            operatorRow.reset();
+            operatorRow.bindAll({ q, QStringLiteral("2026-01-01") });
+            operatorRow.step();
+        }
+        conn.commit();
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlainReadAndInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::setTestMode(true); // no pauses, no modal boxes
+    // A message of the run is a fault of the benchmark's document or database: show it.
+    dialogs::setResponder([](const dialogs::Request& request) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(request.caption), qPrintable(request.text));
+        return dialogs::Answer {};
+    });
+    // Messages are asked only while the main window exists; without it a question answers Cancel.
+    QWidget mainWindow;
+    mainWindow.setObjectName(QStringLiteral("mdiMain"));
+    Forms::add(&mainWindow);
+    UserRights::signIn({ QStringLiteral("admin"), QStringLiteral("Administrator"), 1, 1, 1, 1 }, QString());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto full = reporter.times.find("BM_ImportWordTable");
+    const auto plain = reporter.times.find("BM_PlainReadAndInsert");
+    if (full != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
+        std::printf("%d questions from a Word table into a new encrypted database: import %.0f ms; document.xml "
+                    "read with pugixml and the rows inserted in one transaction %.0f ms; ratio %.1f\n",
+            kQuestions, full->second, plain->second, full->second / plain->second);
+    benchmark::Shutdown();
+}

@@ -1,0 +1,393 @@
+#include "import/ImportCells.h"
+
+#include "core/BlankAnswers.h"
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/Scrambler.h"
+#include "richcontent/HtmlReader.h"
+#include "richcontent/HtmlWriter.h"
+#include "richcontent/modHTML.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextImageFormat>
+
+namespace ImportCells {
+
+namespace {
+
+using platform::DocxCell;
+using platform::DocxRun;
+
+const QString kNbsp = QStringLiteral("&nbsp;");
+
+bool isSymbolFont(const QString& font)
+{
+    static const QStringList fonts = { QStringLiteral("SYMBOL"), QStringLiteral("MATH1"), QStringLiteral("WINGDINGS"),
+        QStringLiteral("LUCIDA SANS UNICODE GREEK"), QStringLiteral("TAHOMA GREEK") };
+    return fonts.contains(font.trimmed().toUpper());
+}
+
+// A run in a symbol font: its codes are the font's own (Word writes them from F000 on), not Unicode.
+// The characters the program knows a symbol for become that symbol, in the text's own font; the
+// others stay in the symbol font, as a paste of the same text keeps them.
+struct SymbolPiece
+{
+    QString text;
+    bool inFont = false;
+};
+
+QList<SymbolPiece> symbolPieces(const QString& text, const QString& font)
+{
+    QList<SymbolPiece> pieces;
+    for (const QChar c : text) {
+        uint code = c.unicode();
+        const bool privateUse = code >= 0xF000 && code <= 0xF0FF;
+        if (privateUse)
+            code -= 0xF000;
+        std::optional<QString> html;
+        if (code <= 0xFF)
+            html = richcontent::symbolFontCharacter({ code, false, font, 2 });
+        const bool inFont = !html;
+        const QString shown = html ? QTextDocumentFragment::fromHtml(*html).toPlainText()
+                                   : QString(privateUse ? QChar(char16_t(code)) : c);
+        if (pieces.isEmpty() || pieces.last().inFont != inFont)
+            pieces.append({ QString(), inFont });
+        pieces.last().text += shown;
+    }
+    return pieces;
+}
+
+QTextCharFormat charFormat(const DocxRun& run, bool symbol)
+{
+    QTextCharFormat f;
+    if (run.bold)
+        f.setFontWeight(QFont::Bold);
+    if (run.italic)
+        f.setFontItalic(true);
+    if (run.underline)
+        f.setFontUnderline(true);
+    if (run.strike)
+        f.setFontStrikeOut(true);
+    if (run.script == DocxRun::Script::Super)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (run.script == DocxRun::Script::Sub)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (!run.color.isEmpty())
+        f.setForeground(QColor(QLatin1Char('#') + run.color));
+    // A symbol font is set on the characters that stay in it (symbolPieces).
+    if (!run.font.isEmpty() && !symbol)
+        f.setFontFamilies({ run.font });
+    if (run.halfPoints > 0)
+        f.setFontPointSize(run.halfPoints / 2.0);
+    return f;
+}
+
+QString trimmedHtml(const QString& html)
+{
+    return html.trimmed();
+}
+
+// The two cleanings of an imported field: paragraphs as breaks, and breaks and non-breaking spaces
+// at the very start of the body gone.
+QString cleaned(const QString& html)
+{
+    return modHTML::CleanHTMLBody(modHTML::CleanHTMLBody(html, QStringLiteral("<BR>")), kNbsp);
+}
+
+// The first picture of the cell, as an index into the document's pictures; -1 for none.
+int firstPicture(const DocxCell& cell)
+{
+    for (const platform::DocxBlock& block : cell.blocks)
+        for (const DocxRun& run : block.paragraph.runs)
+            if (run.kind == DocxRun::Kind::Picture)
+                return run.picture;
+    return -1;
+}
+
+bool holdsPicture(const DocxCell& cell)
+{
+    for (const platform::DocxBlock& block : cell.blocks)
+        for (const DocxRun& run : block.paragraph.runs)
+            if (run.kind == DocxRun::Kind::Picture && run.picture >= 0)
+                return true;
+    return false;
+}
+
+// A cell without its pictures: what the fallbacks show as text.
+QString plainTextOf(const DocxCell& cell, const platform::DocxDocument& document)
+{
+    QTextDocument doc;
+    toTextDocument(cell, document, doc, [](int) { return QString(); });
+    return richcontent::HtmlWriter::plainText(&doc);
+}
+
+bool writeBitmap(const QByteArray& bytes, const QString& path)
+{
+    const QImage image = QImage::fromData(bytes);
+    return !image.isNull() && richcontent::writePastedPicture(image, path);
+}
+
+} // namespace
+
+QString WrapHtml(const QString& fragment)
+{
+    return QStringLiteral("<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.0 Transitional//EN'><HTML><HEAD>"
+                          "<META http-equiv=Content-Type content='text/html; charset=unicode'>"
+                          "<META content='MSHTML 6.00.2900.2180' name=GENERATOR></HEAD><BODY>")
+        + fragment + QStringLiteral("</BODY></HTML>");
+}
+
+QString RemoveLeftovers(QString html)
+{
+    static const QStringList leftovers
+        = { QStringLiteral("<BR>Normalheading 1heading 2heading 3heading 4heading 5heading 6heading"),
+              QStringLiteral("7owidctlpar "),
+              QStringLiteral("Normalheading 1heading 2heading 3heading 4heading "
+                             "5heading 6heading"),
+              QStringLiteral("7owidctlpar") };
+    for (const QString& text : leftovers)
+        html.remove(text);
+    return html;
+}
+
+void toTextDocument(const DocxCell& cell, const platform::DocxDocument& document, QTextDocument& out,
+    const std::function<QString(int)>& picturePath)
+{
+    out.clear();
+    QTextCursor cursor(&out);
+    bool first = true;
+    for (const platform::DocxBlock& block : cell.blocks) {
+        QTextBlockFormat bf;
+        switch (block.paragraph.align) {
+        case platform::DocxParagraph::Align::Center:
+            bf.setAlignment(Qt::AlignHCenter);
+            break;
+        case platform::DocxParagraph::Align::Right:
+            bf.setAlignment(Qt::AlignRight);
+            break;
+        case platform::DocxParagraph::Align::Justify:
+            bf.setAlignment(Qt::AlignJustify);
+            break;
+        case platform::DocxParagraph::Align::Left:
+            break;
+        }
+        if (first)
+            cursor.setBlockFormat(bf);
+        else
+            cursor.insertBlock(bf, QTextCharFormat());
+        first = false;
+        for (const DocxRun& run : block.paragraph.runs) {
+            const bool symbol = isSymbolFont(run.font);
+            const QTextCharFormat f = charFormat(run, symbol);
+            switch (run.kind) {
+            case DocxRun::Kind::Text:
+                if (!symbol) {
+                    cursor.insertText(run.text, f);
+                    break;
+                }
+                for (const SymbolPiece& piece : symbolPieces(run.text, run.font)) {
+                    QTextCharFormat pf = f;
+                    if (piece.inFont)
+                        pf.setFontFamilies({ run.font });
+                    cursor.insertText(piece.text, pf);
+                }
+                break;
+            case DocxRun::Kind::LineBreak:
+            case DocxRun::Kind::PageBreak:
+                cursor.insertText(QString(QChar::LineSeparator), f);
+                break;
+            case DocxRun::Kind::Picture: {
+                if (run.picture < 0 || run.picture >= document.pictures.size())
+                    break;
+                const QString path = picturePath(run.picture);
+                if (path.isEmpty())
+                    break;
+                QTextImageFormat image;
+                image.setName(path);
+                image.setProperty(richcontent::htmlprop::ImageAlign, QStringLiteral("absmiddle"));
+                cursor.insertImage(image);
+                break;
+            }
+            case DocxRun::Kind::PageNumber:
+                break;
+            }
+        }
+    }
+}
+
+QList<DocxCell> splitAtHash(const DocxCell& cell)
+{
+    QList<DocxCell> parts(1);
+    auto startParagraph = [&](const platform::DocxParagraph& like) {
+        platform::DocxBlock b;
+        b.paragraph.align = like.align;
+        parts.last().blocks.append(b);
+    };
+    for (const platform::DocxBlock& block : cell.blocks) {
+        startParagraph(block.paragraph);
+        for (const DocxRun& run : block.paragraph.runs) {
+            if (run.kind != DocxRun::Kind::Text || !run.text.contains(QLatin1Char('#'))) {
+                parts.last().blocks.last().paragraph.runs.append(run);
+                continue;
+            }
+            const QStringList pieces = run.text.split(QLatin1Char('#'));
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                if (i > 0) {
+                    parts.append(DocxCell());
+                    startParagraph(block.paragraph);
+                }
+                if (pieces.at(i).isEmpty())
+                    continue;
+                DocxRun piece = run;
+                piece.text = pieces.at(i);
+                parts.last().blocks.last().paragraph.runs.append(piece);
+            }
+        }
+    }
+    return parts;
+}
+
+Converter::Converter(const platform::DocxDocument& document, const modRTBPicExtract::ImportPictureInputs& inputs)
+    : m_document(document)
+    , m_inputs(inputs)
+{
+}
+
+modRTBPicExtract::RTFImageText Converter::CellWithPicturesToHTML(const DocxCell& cell)
+{
+    m_last = {};
+    // Naming looks through the images folder: only a cell with a picture of the package needs a name.
+    QString base;
+    const QString folder = richcontent::picturesFolder();
+    if (holdsPicture(cell)) {
+        if (modRTBPicExtract::MakeImportPictureName(m_inputs))
+            return m_last;
+        base = modMainModule::PictureFileName;
+        if (base.isEmpty())
+            return m_last;
+        QDir().mkpath(folder);
+    }
+
+    modRTBPicExtract::RTFImageText result;
+    QTextDocument doc;
+    toTextDocument(cell, m_document, doc, [&](int index) -> QString {
+        const platform::DocxPicture& picture = m_document.pictures.at(index);
+        const QString path
+            = folder + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(result.Images.size()) + ".bmp";
+        const QImage image = QImage::fromData(picture.data);
+        // Only a picture written gets a tag: none names a missing file.
+        if (image.isNull() || !richcontent::writePastedPicture(image, path)) {
+            result.LeftOut.append(richcontent::pictureFormatName(picture.extension));
+            return {};
+        }
+        result.Images.append({ index, path, image.size() });
+        return path;
+    });
+    result.HTML = richcontent::HtmlWriter::writeBody(&doc);
+    // A cell holding nothing shows as an empty paragraph: that is no content.
+    if (modHTML::IsBlankText(modHTML::CleanHTMLBody(result.HTML, QStringLiteral("<BR>")).remove(QStringLiteral("<BR>")))
+        && result.Images.isEmpty())
+        result.HTML.clear();
+    result.ImageCount = int(result.Images.size());
+    m_leftOut << result.LeftOut;
+    m_last = result;
+    return result;
+}
+
+QString Converter::CellToHtml(const DocxCell& cell, int /*optionIndex*/)
+{
+    QString text = plainTextOf(cell, m_document).toHtmlEscaped();
+    if (modRTBPicExtract::MakeImportPictureName(m_inputs))
+        return text;
+    const QString base = modMainModule::PictureFileName;
+    const int picture = firstPicture(cell);
+    if (base.isEmpty() || picture < 0 || picture >= m_document.pictures.size())
+        return text;
+    const QString folder = richcontent::picturesFolder();
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + base + QStringLiteral("_0.bmp");
+    if (!writeBitmap(m_document.pictures.at(picture).data, path)) {
+        m_leftOut << richcontent::pictureFormatName(m_document.pictures.at(picture).extension);
+        return text;
+    }
+    return text + QStringLiteral("&nbsp; <IMG align=absmiddle SRC=\"") + path.toHtmlEscaped() + QStringLiteral("\"> ");
+}
+
+QString Converter::SavePicture(const DocxCell& cell)
+{
+    const int index = firstPicture(cell);
+    if (index < 0 || index >= m_document.pictures.size())
+        return {};
+    const platform::DocxPicture& picture = m_document.pictures.at(index);
+    // One name per second: a later picture of the same second replaces the earlier one's files.
+    const QString base = QStringLiteral("File_") + QString::number(richcontent::pictureTimeStamp());
+    modMainModule::PictureFileName = base;
+    const QString folder = richcontent::picturesFolder();
+    QDir().mkpath(folder);
+    const QString stem = folder + QLatin1Char('/') + base;
+    static const QRegularExpression plainExtension(QStringLiteral("^[a-z0-9]{1,8}$"));
+    if (plainExtension.match(picture.extension).hasMatch() && picture.extension != QLatin1String("bmp")) {
+        QFile original(stem + QLatin1Char('.') + picture.extension);
+        if (original.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            original.write(picture.data);
+    }
+    const QString bitmap = stem + QStringLiteral(".bmp");
+    QFile::remove(stem + QStringLiteral(".emf"));
+    if (!writeBitmap(picture.data, bitmap)) {
+        m_leftOut << richcontent::pictureFormatName(picture.extension);
+        return {};
+    }
+    return QStringLiteral("&nbsp; <IMG align=absmiddle SRC='") + bitmap.toHtmlEscaped() + QStringLiteral("'>");
+}
+
+QString Converter::fieldHtml(const DocxCell& cell, Field field, int optionColumn)
+{
+    const QString fragment = CellWithPicturesToHTML(cell).HTML;
+    switch (field) {
+    case Field::QuestionText: {
+        const QString body = modUtility::GetHTMLBody(fragment);
+        const QString html = body.isEmpty() ? WrapHtml(CellToHtml(cell, 0)) : body;
+        return trimmedHtml(RemoveLeftovers(cleaned(html)));
+    }
+    case Field::Hint:
+    case Field::Passage:
+        return trimmedHtml(RemoveLeftovers(cleaned(WrapHtml(fragment.isEmpty() ? CellToHtml(cell, 0) : fragment))));
+    case Field::Explanation:
+        return trimmedHtml(
+            RemoveLeftovers(fragment.isEmpty() ? cleaned(WrapHtml(CellToHtml(cell, 0))) : WrapHtml(fragment)));
+    case Field::NumericOption: {
+        const QString body = modUtility::GetHTMLBody(fragment);
+        return trimmedHtml(body.isEmpty() ? CellToHtml(cell, optionColumn) : body);
+    }
+    case Field::Option: {
+        const QString body = modUtility::GetHTMLBody(fragment);
+        return trimmedHtml(RemoveLeftovers(cleaned(WrapHtml(body.isEmpty() ? CellToHtml(cell, optionColumn) : body))));
+    }
+    }
+    return {};
+}
+
+QString Converter::StoredField(const DocxCell& cell, Field field, int optionColumn)
+{
+    // Stored whole: every character of the scrambled text belongs to it, apostrophes included.
+    return modMainModule::EncryptText(fieldHtml(cell, field, optionColumn), 1);
+}
+
+QString Converter::StoredBlanks(const DocxCell& cell)
+{
+    QStringList parts;
+    for (const DocxCell& part : splitAtHash(cell))
+        parts << fieldHtml(part, Field::Option, 0);
+    return modMainModule::EncryptText(modUtility::JoinBlankAnswers(parts), 1);
+}
+
+} // namespace ImportCells

@@ -1,0 +1,80 @@
+#pragma once
+
+// Storing imported questions: each question with its answers, operator row and passage in a
+// savepoint of its own, so that a question is stored whole or not at all, inside write transactions
+// committed in batches (db::BatchedTransaction). The Word import, the workbook import and the
+// database transfer store their questions through it. The rows are written by the question record
+// (clsQuestionEntry), on the shared connection.
+
+#include "platform/Database.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The number a new passage group takes: the largest group number of the questions and of the
+// passages, plus 1. A passage whose questions are gone still holds its number. Take it inside the
+// transaction that stores the group's first question.
+qint64 NextGroupId(db::Connection& conn);
+
+class ImportQuestionStore
+{
+public:
+    // A fill-in-the-blanks answer is stored as question entry stores it: not marked correct.
+    static constexpr int kBlankAnswerIsCorrect = 0;
+
+    struct Answer
+    {
+        QString text; // scrambled HTML, stored whole
+        int isCorrect = 0;
+    };
+
+    struct Question
+    {
+        qint64 chapterId = 0;
+        qint64 topicId = 0;
+        qint64 typeId = 0;
+        qint64 subTypeId = 0;
+        qint64 levelId = 1;
+        QString text; // scrambled HTML, as the hint, explanation and passage
+        QString hint;
+        double marks = 1;
+        double duration = 1;
+        QString explanation;
+        QString recordGuid; // "" for a new one
+        QString stamp; // the time stamp of every row; "" for now
+        bool approved = false;
+        QString operatorId;
+        // The passage group: 0 for none. A group whose passage is not stored yet is started by the
+        // question that stores it (`passage` set, groupId ignored): its number is taken then.
+        qint64 groupId = 0;
+        QString passage;
+        QList<Answer> answers;
+    };
+
+    explicit ImportQuestionStore(int batchRecords = 50, int batchMilliseconds = 250);
+    ~ImportQuestionStore();
+
+    // The batches' transaction, for the hooks that run in it (the import lock).
+    db::BatchedTransaction& batch() { return m_batch; }
+
+    // Opens the question's savepoint (and the batch's transaction when none is open).
+    void beginQuestion();
+    // Writes the question inside the open savepoint; its id, and in `groupId` the group it joined or
+    // started. Errors go to the caller, who rolls the question back.
+    qint64 store(const Question& question, qint64* groupId = nullptr);
+    // Keeps the question; the batch is committed when full or old enough.
+    void commitQuestion();
+    // Undoes the open question alone.
+    void RollbackQuestion();
+    // Commits the questions kept since the last commit.
+    void finish();
+    // Undoes everything since the last commit.
+    void abandon();
+
+    db::Connection& connection() { return m_conn; }
+
+private:
+    db::Connection& m_conn;
+    db::BatchedTransaction m_batch;
+};

@@ -1,0 +1,663 @@
+#include "import/ImportWordRun.h"
+
+#include "core/Alert.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/SharedConnection.h"
+#include "core/SystemInfo.h"
+#include "core/Texts.h"
+#include "core/TimeStamps.h"
+#include "core/UserRights.h"
+#include "core/modRecordGUID.h"
+#include "import/ImportCells.h"
+#include "import/ImportLock.h"
+#include "import/ImportQuestionStore.h"
+#include "import/ImportWordQueries.h"
+#include "import/WordQuestionTable.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "platform/ProgramFolder.h"
+#include "richcontent/PictureNames.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cmath>
+
+using namespace TabularQuestionLayout;
+using namespace modMainModule;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTitle = QStringLiteral("Import Data");
+
+// The lock is held by another machine: this batch waits.
+struct LockHeld
+{
+};
+
+// The run ends here, its message shown.
+struct RunEnded
+{
+};
+
+// A question the table's answers do not allow: logged, and the run goes on.
+struct Refusal
+{
+    QString reason;
+};
+
+// The database refused the write for a while (busy, locked, read-only, an input or output failure):
+// the question is tried again.
+bool isPassingFailure(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const platform::Error*>(&e);
+    if (!error)
+        return false;
+    switch (error->number() & 0xFF) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+    case 8: // SQLITE_READONLY
+    case 10: // SQLITE_IOERR
+    case 14: // SQLITE_CANTOPEN
+    case 15: // SQLITE_PROTOCOL
+        return true;
+    default:
+        return false;
+    }
+}
+
+void serveWindows()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A wait that keeps the window answering; `milliseconds` also under the test setting.
+void waitServing(int milliseconds)
+{
+    const qint64 end = QDateTime::currentMSecsSinceEpoch() + milliseconds;
+    do {
+        serveWindows();
+        QThread::msleep(5);
+    } while (QDateTime::currentMSecsSinceEpoch() < end);
+}
+
+bool isComprehension(int base)
+{
+    return base == 11 || base == 17;
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 12);
+}
+
+} // namespace
+
+ImportWordRun::ImportWordRun(WordImportView* view)
+    : hostName(GetMachineName())
+    , m_view(view ? view : &m_silent)
+{
+}
+
+QString ImportWordRun::logPath()
+{
+    return platform::programPath(QStringLiteral("ImportLog.txt"));
+}
+
+void ImportWordRun::say(const QString& text) const
+{
+    ShowAlert(QString(), -1, text, 0, kTitle);
+}
+
+int ImportWordRun::baseTypeOf(qint64 typeId)
+{
+    // Types the question type table does not hold (15, 17) are their own base.
+    const qint64 base = GetQuestionTypeID1(typeId);
+    return int(base > 0 ? base : typeId);
+}
+
+void ImportWordRun::ImportSingleType(const WordImportChoices& choices, bool typeForEveryRow)
+{
+    if (typeForEveryRow) {
+        ImportAllTypes(choices);
+        return;
+    }
+    run(choices, Variant::OneType);
+}
+
+void ImportWordRun::ImportAllTypes(const WordImportChoices& choices)
+{
+    run(choices, Variant::AllTypes);
+}
+
+bool ImportWordRun::preconditions(const WordImportChoices& c, Variant variant)
+{
+    const auto refuse = [this](const QString& text, std::optional<WordImportView::Control> focus) {
+        ShowAlert(QString(), -1, text, 64, ActiveFormTitle);
+        if (focus)
+            m_view->focusControl(*focus);
+        return false;
+    };
+    const QString common = QStringLiteral("common");
+    if (!c.boardChosen)
+        return refuse(GetMessageText(common, QStringLiteral("no_board")), WordImportView::Control::Board);
+    if (!c.classChosen)
+        return refuse(GetMessageText(common, QStringLiteral("no_class")), WordImportView::Control::Class);
+    if (!c.subjectChosen)
+        return refuse(GetMessageText(common, QStringLiteral("no_subject")), WordImportView::Control::Subject);
+    if (c.filePath.trimmed().isEmpty())
+        return refuse(QStringLiteral("Please select word file for import."), std::nullopt);
+    if (IsFileInUse(c.filePath)) {
+        dialogs::plainMessage(
+            c.filePath + QStringLiteral("  is opened by another process. Pl. close it and then import."), 0, AppTitle);
+        return false;
+    }
+    if (variant == Variant::OneType && c.typeId <= 0)
+        return refuse(QStringLiteral("Please select Question Type"), WordImportView::Control::Type);
+    return ShowAlert(QString(), -1, QStringLiteral("Are you sure you want to import data from ") + c.filePath, 1,
+               QStringLiteral("Import Confirmation"))
+        == 0;
+}
+
+void ImportWordRun::run(const WordImportChoices& choices, Variant variant)
+{
+    m_choices = choices;
+    m_variant = variant;
+    m_stored = 0;
+    m_refused = 0;
+    m_logStarted = false;
+    ImportStopRequested = false;
+    EditorPasteMode = false;
+
+    m_started = QDateTime::currentDateTime();
+    m_view->runStarting(QLocale::c().toString(m_started.time(), QStringLiteral("hh:mm AP")));
+    {
+        // A new log for every run; it stays empty unless a question is refused.
+        QFile log(logPath());
+        log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    if (!preconditions(choices, variant))
+        return;
+
+    m_view->setTypeListEnabled(false);
+    bool summary = false;
+    try {
+        WordQuestionTable table;
+        if (!table.open(choices.filePath))
+            throw platform::Error(-1, table.errorString());
+        m_runStamp = modUtility::DbTimeStamp();
+        m_view->documentOpened();
+        m_view->ShowStatus(QStringLiteral("Reading MS Word doc file...."));
+        int count = 0;
+        if (checks(table, count)) {
+            m_view->ShowStatus(QStringLiteral("Importing Questions......."));
+            storage(table, count);
+            summary = !ImportStopRequested;
+        }
+    } catch (const RunEnded&) {
+        summary = false;
+    } catch (const std::exception& e) {
+        summary = false;
+        m_view->setTypeListEnabled(true);
+        m_view->showMessage(QString());
+        ShowAlert(QStringLiteral("Import data"), -1,
+            dynamic_cast<const platform::Error*>(&e) ? static_cast<const platform::Error&>(e).description()
+                                                     : QString::fromLocal8Bit(e.what()),
+            16, QStringLiteral("Import Word"));
+    }
+    if (summary) {
+        if (m_refused > 0)
+            say(QStringLiteral("Import completed successfully.Some Questions are not imported due to blank correct "
+                               "answers.")
+                + kCrLf + QStringLiteral("Please see Import Log file in application folder."));
+        else
+            say(QStringLiteral("Import completed successfully."));
+    }
+    m_view->setTypeListEnabled(true);
+    m_view->runEnded(summary, m_refused > 0, variant == Variant::AllTypes);
+}
+
+ImportWordRun::RowType ImportWordRun::rowType(const WordQuestionTable& table, int row) const
+{
+    RowType t;
+    if (m_variant == Variant::OneType) {
+        t.typeId = m_choices.typeId;
+        t.base = int(m_choices.typeId);
+        t.name = m_choices.typeName;
+        if (isComprehension(t.base))
+            t.subBase = subQuestionType(table.text(row, ColSubQuestionType));
+        return t;
+    }
+    const QString text = cellText(table.text(row, ColQuestionType));
+    const std::optional<TypeCell> cell = questionType(text);
+    if (!cell)
+        throw platform::Error(13,
+            QStringLiteral("Type mismatch: the Question Type Id \"%1\" of row %2 is no number.").arg(text).arg(row));
+    t.typeId = cell->typeId;
+    t.base = baseTypeOf(cell->typeId);
+    t.subBase = cell->subType;
+    t.name = text;
+    return t;
+}
+
+bool ImportWordRun::checks(const WordQuestionTable& table, int& count)
+{
+    // 1. The option headers are one letter each.
+    for (int column = ColFirstOption; column <= ColLastOption; ++column) {
+        if (!isOptionHeader(table.text(1, column))) {
+            say(QStringLiteral("Header Answer Option Text is blank or invalid.Please correct it and try again."));
+            return false;
+        }
+    }
+    // 2. The table's shape.
+    if (!acceptsShape(
+            m_variant, int(m_choices.typeId), m_choices.chaptersListed, m_choices.topicId > 0, table.columnCount())) {
+        say(QStringLiteral("Improper word format.Your word document does not meet with the given criteria.") + kCrLf
+            + QStringLiteral("Please try again."));
+        return false;
+    }
+    // 3. The rows read.
+    count = questionRowCount(
+        m_variant, table.rowCount(), [&](int row) { return table.text(row, ColQuestionText); },
+        [&](int row) { return table.text(row, ColQuestionType); });
+    const int lastRow = count + 1;
+
+    // 4. The options each row's type allows.
+    QStringList withoutOptions;
+    for (int row = 2; row <= lastRow; ++row) {
+        const RowType type = rowType(table, row);
+        const auto filled = [&](int column) { return !cellText(table.text(row, column)).isEmpty(); };
+        int options = 0; // filled, dashes counting
+        int realOptions = 0; // filled with more than dashes
+        for (int column = ColFirstOption; column <= ColLastOption; ++column) {
+            options += filled(column) ? 1 : 0;
+            realOptions += isBlankOption(table.text(row, column)) ? 0 : 1;
+        }
+        switch (optionRule(type.base)) {
+        case OptionRule::TrueFalse:
+            if (!filled(ColFirstOption)) {
+                say(type.name + QStringLiteral(" type question should contain answer options."));
+                return false;
+            }
+            if (options > 2) {
+                say(type.name + QStringLiteral(" type question should not contain answer options more than 2."));
+                return false;
+            }
+            break;
+        case OptionRule::OneAnswerCell:
+            if (options + (filled(ColCorrect) ? 1 : 0) > 1) {
+                say(m_variant == Variant::OneType
+                        ? type.name + QStringLiteral(" type question should not contain multiple answer options.")
+                        : type.name
+                            + QStringLiteral(" QuestionTypeId question should not contain multiple answer options."));
+                return false;
+            }
+            break;
+        case OptionRule::AtLeastTwo:
+            m_view->ShowStatus(
+                QStringLiteral("Checking Questions and answers....Question No. ") + QString::number(row));
+            if (realOptions <= 1) {
+                withoutOptions << QString::number(row - 1);
+                if (m_variant == Variant::AllTypes)
+                    row = lastRow; // the all-types run names the first such row alone
+            }
+            break;
+        case OptionRule::NoOptions:
+            m_view->ShowStatus(
+                QStringLiteral("Checking Correct answer options....Question No. ") + QString::number(row));
+            if (options > 0) {
+                say(type.name + QStringLiteral(" type of questions should not contain  answer options."));
+                return false;
+            }
+            break;
+        case OptionRule::None:
+            break;
+        }
+    }
+    if (!withoutOptions.isEmpty()) {
+        say(QStringLiteral("No answer option found in selected questions nos.") + withoutOptions.join(QLatin1Char(','))
+            + QLatin1Char(','));
+        return false;
+    }
+
+    // 5. Each row's data.
+    const bool chapterChosen = m_choices.chapterId > 0;
+    const bool topicChosen = m_choices.topicId > 0;
+    const QString blankText = QStringLiteral("Question text is blank for Q no. ");
+    for (int i = 1; i <= count; ++i) {
+        const int row = i + 1;
+        m_view->ShowStatus(QStringLiteral("Checking data....Question No: ") + QString::number(i));
+        const RowType type = rowType(table, row);
+        const QString question = cellText(table.text(row, ColQuestionText));
+        if (!cellText(table.text(row, ColDuration)).isEmpty() && durationOfRow(table.text(row, ColDuration), i) > 60) {
+            say(QStringLiteral("Duration for a question cannot exceed 60 min.Please correct the duration of Questions "
+                               "in import file and try again."));
+            return false;
+        }
+        if (type.base == 1 && correctText(table.text(row, ColCorrect)).isEmpty()) {
+            say(type.name
+                + QStringLiteral(" type question should contain single correct answer option.Please check row no. ")
+                + QString::number(i));
+            return false;
+        }
+        const QString chapterText = cellText(table.text(row, ColChapterNo));
+        if (!chapterChosen) {
+            if (question.isEmpty()) {
+                say(blankText + QString::number(i)
+                    + QStringLiteral("Please enter question text for all questions then Import file."));
+                return false;
+            }
+            if (chapterText.isEmpty()) {
+                say(QStringLiteral("Chapter Number is missing in ") + QString::number(i)
+                    + QStringLiteral(" row.Please try again."));
+                return false;
+            }
+            const qint64 chapter
+                = ImportWordQueries::GetChapterIDByNumber(courseNumber(chapterText), m_choices.subjectId);
+            if (chapter > 0)
+                m_view->setChapterID(chapter);
+            if (chapter == 0) {
+                say(QStringLiteral("Chapter Number ") + number(courseNumber(chapterText))
+                    + QStringLiteral(" not found in selected subject.Please check and try again."));
+                return false;
+            }
+        }
+        if (!topicChosen) {
+            if (question.isEmpty()) {
+                say(blankText + QString::number(i)
+                    + QStringLiteral(" Please enter question text for all questions then Import file."));
+                return false;
+            }
+            const double topicNumber = courseNumber(table.text(row, ColTopicNo));
+            if (topicNumber != 0) {
+                // The topic belongs to the chapter the row goes to: the one chosen in the window, or
+                // the row's own.
+                const qint64 chapter = chapterChosen
+                    ? m_choices.chapterId
+                    : ImportWordQueries::GetChapterIDByNumber(courseNumber(chapterText), m_choices.subjectId);
+                if (!ImportWordQueries::TopicExists(topicNumber, chapter)) {
+                    say(QStringLiteral("Topic Number ") + number(topicNumber)
+                        + QStringLiteral(" not found in chapter no ") + chapterText
+                        + QStringLiteral(". Please check Row ") + QString::number(i)
+                        + QStringLiteral(" in import file and try again."));
+                    return false;
+                }
+            }
+        }
+        if (question.isEmpty()) {
+            say(blankText + QString::number(i)
+                + QStringLiteral(" Please enter question text for all questions then Import file."));
+            return false;
+        }
+        const double marks = mark(table.text(row, ColMark));
+        if (marks > 0) {
+            // One limit for both runs, the one the message names.
+            if (marks > 10) {
+                say(QStringLiteral("Mark should not be greater than 10 in row  ") + QString::number(i)
+                    + QStringLiteral(" .Please check and try again."));
+                return false;
+            }
+            if (std::fmod(marks * 2, 1.0) != 0) {
+                say(QStringLiteral("Invalid mark found in row  ") + QString::number(i)
+                    + QStringLiteral(" .Please check and try again."));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ImportWordRun::logRefusal(int questionNumber, const QString& reason)
+{
+    QFile log(logPath());
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QString text;
+    if (!m_logStarted) {
+        const QDateTime at = QDateTime::currentDateTime();
+        const QLocale locale;
+        text = QStringLiteral("Import Data Log.") + kCrLf + QStringLiteral("Following questions are not imported. ")
+            + locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+            + locale.toString(at.time(), QLocale::LongFormat) + kCrLf + QString(30, QLatin1Char('-')) + kCrLf;
+        m_logStarted = true;
+    }
+    text
+        += kCrLf + QStringLiteral("Question No:") + QString::number(questionNumber) + QLatin1Char(' ') + reason + kCrLf;
+    log.write(text.toUtf8());
+}
+
+void ImportWordRun::showTimeSpent() const
+{
+    const qint64 seconds = m_started.secsTo(QDateTime::currentDateTime());
+    m_view->showTimeSpent(QStringLiteral("%1:%2:%3")
+                              .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                              .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                              .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+void ImportWordRun::storage(const WordQuestionTable& table, int count)
+{
+    m_view->storageStarting();
+    const QString of = QStringLiteral(" of ");
+    m_view->InitProgress(0, count, QStringLiteral("Question imported.. 0") + of + QString::number(count));
+
+    db::Connection& conn = SharedConnection();
+    ImportQuestionStore store;
+    // The lock follows the batch: taken when its transaction begins, released before it commits.
+    store.batch().setHooks(
+        [&conn, this] {
+            if (!ImportLock::LockImport(conn, hostName))
+                throw LockHeld {};
+        },
+        [&conn] { ImportLock::UnlockImport(conn); });
+    int keptInBatch = 0;
+    int batchesBefore = 0;
+    const auto afterCommit = [&] {
+        if (store.batch().batchesCommitted() != batchesBefore) {
+            batchesBefore = store.batch().batchesCommitted();
+            keptInBatch = 0;
+        }
+    };
+    // Ends the open batch: what it kept is committed and the lock released; a batch that cannot be
+    // committed is undone, and questions it kept are lost, which ends the run.
+    const auto closeBatch = [&] {
+        try {
+            store.finish();
+            keptInBatch = 0;
+            afterCommit();
+        } catch (const std::exception&) {
+            store.abandon();
+            if (keptInBatch > 0)
+                throw;
+        }
+    };
+
+    const int passageColumn = TabularQuestionLayout::passageColumn(m_variant);
+    const platform::DocxCell* pendingPassage = nullptr; // a group whose passage is not stored yet
+    qint64 groupId = 0;
+
+    for (int i = 1; i <= count; ++i) {
+        const int row = i + 1;
+        const QString guid = modRecordGUID::CreateGUID();
+        if (ImportStopRequested) {
+            closeBatch();
+            return;
+        }
+        const RowType type = rowType(table, row);
+        const bool comprehension = isComprehension(type.base);
+        if (comprehension) {
+            if (m_variant == Variant::OneType && !startsPassageGroup(table.text(2, ColOneTypePassage))) {
+                closeBatch();
+                say(m_choices.typeName
+                    + QStringLiteral("  this type of question should start with paragraph.Please check import doc file "
+                                     "and try again."));
+                throw RunEnded {};
+            }
+            if (startsPassageGroup(table.text(row, passageColumn))) {
+                pendingPassage = table.cell(row, passageColumn);
+                groupId = 0;
+            }
+        }
+
+        QStringList written; // the picture files of this question, removed again when it is not stored
+        for (int attempt = 1;; ++attempt) {
+            try {
+                // The lock: while another machine holds it, wait and ask again.
+                for (;;) {
+                    try {
+                        store.beginQuestion();
+                        break;
+                    } catch (const LockHeld&) {
+                        waitServing(100);
+                        if (ImportStopRequested)
+                            return;
+                    }
+                }
+                showTimeSpent();
+                ImportQuestionStore::Question q;
+                q.recordGuid = guid;
+                q.stamp = m_variant == Variant::OneType ? modUtility::DbTimeStamp() : m_runStamp;
+                q.typeId = type.typeId;
+                q.subTypeId = comprehension ? type.subBase : 0;
+                q.approved = QuestionApprovalOn;
+                q.operatorId = CurrentUserIdValue;
+                // The chapter and topic chosen in the window, or those the row names.
+                if (m_choices.chapterId > 0) {
+                    q.chapterId = m_choices.chapterId;
+                } else {
+                    const QString chapterText = cellText(table.text(row, ColChapterNo));
+                    q.chapterId = chapterText.isEmpty()
+                        ? 0
+                        : ImportWordQueries::GetChapterIDByNumber(courseNumber(chapterText), m_choices.subjectId);
+                }
+                m_view->setChapterID(q.chapterId);
+                if (m_choices.topicId > 0) {
+                    q.topicId = m_choices.topicId;
+                } else {
+                    const double topicNumber = courseNumber(table.text(row, ColTopicNo));
+                    q.topicId = topicNumber == 0 ? 0 : ImportWordQueries::GetTopicIDByNumber(topicNumber, q.chapterId);
+                }
+                q.levelId = level(table.text(row, ColLevel));
+                q.marks = mark(table.text(row, ColMark));
+                q.duration = durationOfRow(table.text(row, ColDuration), i);
+
+                modRTBPicExtract::ImportPictureInputs inputs;
+                inputs.ChapterID = q.chapterId;
+                inputs.boardPosition = m_choices.boardPosition;
+                inputs.classPosition = m_choices.classPosition;
+                ImportCells::Converter converter(table.document(), inputs);
+                const auto convert = [&](int column, ImportCells::Field field) {
+                    const QString stored = converter.StoredField(*table.cell(row, column), field, column);
+                    for (const auto& image : converter.last().Images)
+                        written << image.File;
+                    return stored;
+                };
+                q.text = convert(ColQuestionText, ImportCells::Field::QuestionText);
+                if (!cellText(table.text(row, ColHint)).isEmpty())
+                    q.hint = convert(ColHint, ImportCells::Field::Hint);
+                if (!isBlankOption(table.text(row, ColExplanation)))
+                    q.explanation = convert(ColExplanation, ImportCells::Field::Explanation);
+                if (comprehension) {
+                    if (pendingPassage) {
+                        q.passage = converter.StoredField(*pendingPassage, ImportCells::Field::Passage);
+                        for (const auto& image : converter.last().Images)
+                            written << image.File;
+                    } else {
+                        q.groupId = groupId;
+                    }
+                }
+
+                // The answers, by the type the options follow (a comprehension row's sub-question).
+                const int answerBase = comprehension ? type.subBase : type.base;
+                const bool noOptions = comprehension
+                    ? (answerBase >= 7 && answerBase <= 10)
+                    : (optionRule(type.base) == OptionRule::NoOptions || isComprehension(type.base));
+                if (!noOptions) {
+                    const bool oneCell = answerBase == 6 || answerBase == 12;
+                    const int last = oneCell ? ColCorrect : ColLastOption;
+                    const QString correct = table.text(row, ColCorrect);
+                    for (int column = ColFirstOption; column <= last; ++column) {
+                        if (ImportStopRequested) {
+                            store.RollbackQuestion();
+                            closeBatch();
+                            for (const QString& file : written)
+                                QFile::remove(file);
+                            return;
+                        }
+                        if (!oneCell && correctText(correct).isEmpty())
+                            throw Refusal { QStringLiteral("Correct Answer not available.") };
+                        if (answerBase == 2 && correctText(correct).size() == 1)
+                            throw Refusal { QStringLiteral("Wrong question type.") };
+                        if (isBlankOption(table.text(row, column)))
+                            continue;
+                        ImportQuestionStore::Answer a;
+                        if (answerBase == 6) {
+                            a.text = converter.StoredBlanks(*table.cell(row, column));
+                            for (const auto& image : converter.last().Images)
+                                written << image.File;
+                            a.isCorrect = ImportQuestionStore::kBlankAnswerIsCorrect;
+                        } else {
+                            a.text = convert(column,
+                                answerBase == 12 ? ImportCells::Field::NumericOption : ImportCells::Field::Option);
+                            a.isCorrect = isCorrectOption(correct, table.text(1, column), answerBase) ? 1 : 0;
+                        }
+                        q.answers << a;
+                    }
+                }
+                // A picture that could not be read would leave the question without it.
+                if (!converter.leftOut().isEmpty())
+                    throw Refusal { QStringLiteral("Picture could not be read (%1).")
+                                        .arg(converter.leftOut().join(QStringLiteral(", "))) };
+
+                qint64 group = 0;
+                store.store(q, &group);
+                try {
+                    store.commitQuestion();
+                } catch (const std::exception&) {
+                    if (store.batch().recordOpen())
+                        throw;
+                    // The question is kept in the batch, whose commit failed: commit it again.
+                    ++keptInBatch;
+                    closeBatch();
+                }
+                ++keptInBatch;
+                afterCommit();
+                if (comprehension) {
+                    groupId = group;
+                    pendingPassage = nullptr;
+                }
+                ++m_stored;
+                break;
+            } catch (const Refusal& refusal) {
+                store.RollbackQuestion();
+                for (const QString& file : written)
+                    QFile::remove(file);
+                logRefusal(i, refusal.reason);
+                ++m_refused;
+                break;
+            } catch (const std::exception& e) {
+                store.RollbackQuestion();
+                for (const QString& file : written)
+                    QFile::remove(file);
+                written.clear();
+                if (!isPassingFailure(e) || attempt >= kMaxTries) {
+                    closeBatch();
+                    throw;
+                }
+                // Give the file back (and the lock with it) before trying this question again.
+                closeBatch();
+                waitServing(100 + int(QRandomGenerator::global()->bounded(101)));
+            }
+        }
+        m_view->ShowProgress(
+            i, QStringLiteral("Question imported.. ") + QString::number(i) + of + QString::number(count));
+        platform::pause(100);
+        serveWindows();
+    }
+    closeBatch();
+}

@@ -1,0 +1,161 @@
+#include "Fodt.h"
+
+#include "import/TabularQuestionLayout.h"
+
+#include <QBuffer>
+
+namespace fodt {
+
+QString esc(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+namespace {
+
+QString styled(const char* style, const QString& inner)
+{
+    return QStringLiteral("<text:span text:style-name=\"%1\">%2</text:span>").arg(QLatin1String(style), inner);
+}
+
+} // namespace
+
+QString bold(const QString& inner)
+{
+    return styled("B", inner);
+}
+QString italic(const QString& inner)
+{
+    return styled("I", inner);
+}
+QString underline(const QString& inner)
+{
+    return styled("U", inner);
+}
+QString strike(const QString& inner)
+{
+    return styled("S", inner);
+}
+QString sup(const QString& inner)
+{
+    return styled("SUP", inner);
+}
+QString sub(const QString& inner)
+{
+    return styled("SUB", inner);
+}
+QString red(const QString& inner)
+{
+    return styled("RED", inner);
+}
+QString symbolFont(const QString& inner)
+{
+    return styled("SYM", inner);
+}
+
+QString picture(const QImage& image, bool asCharacter)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // Sizes in centimetres at 96 pixels to the inch, as the word processor shows a pasted picture.
+    const auto cm = [](int px) { return QString::number(px * 2.54 / 96.0, 'f', 3) + QStringLiteral("cm"); };
+    return QStringLiteral("<draw:frame text:anchor-type=\"%1\" svg:width=\"%2\" svg:height=\"%3\">"
+                          "<draw:image><office:binary-data>%4</office:binary-data></draw:image></draw:frame>")
+        .arg(asCharacter ? QStringLiteral("as-char") : QStringLiteral("paragraph"))
+        .arg(cm(image.width()), cm(image.height()), QString::fromLatin1(png.toBase64()));
+}
+
+QString paragraph(const QString& inner)
+{
+    return QStringLiteral("<text:p>") + inner + QStringLiteral("</text:p>");
+}
+
+QString table(const QList<QStringList>& rows)
+{
+    qsizetype columns = 0;
+    for (const QStringList& row : rows)
+        columns = qMax(columns, row.size());
+    QString xml
+        = QStringLiteral("<table:table><table:table-column table:number-columns-repeated=\"%1\"/>").arg(columns);
+    for (const QStringList& row : rows) {
+        xml += QStringLiteral("<table:table-row>");
+        for (qsizetype c = 0; c < columns; ++c) {
+            const QString content = row.value(c);
+            const bool block
+                = content.startsWith(QLatin1String("<text:p")) || content.startsWith(QLatin1String("<table:table"));
+            xml += QStringLiteral("<table:table-cell office:value-type=\"string\">")
+                + (block ? content : paragraph(content)) + QStringLiteral("</table:table-cell>");
+        }
+        xml += QStringLiteral("</table:table-row>");
+    }
+    return xml + QStringLiteral("</table:table>");
+}
+
+QString document(const QString& body)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+               "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+               "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+               "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\" "
+               "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+               "<office:font-face-decls><style:font-face style:name=\"Symbol\" svg:font-family=\"Symbol\" "
+               "style:font-charset=\"x-symbol\"/></office:font-face-decls>"
+               "<office:automatic-styles>"
+               "<style:style style:name=\"B\" style:family=\"text\"><style:text-properties "
+               "fo:font-weight=\"bold\"/></style:style>"
+               "<style:style style:name=\"I\" style:family=\"text\"><style:text-properties "
+               "fo:font-style=\"italic\"/></style:style>"
+               "<style:style style:name=\"U\" style:family=\"text\"><style:text-properties "
+               "style:text-underline-style=\"solid\" style:text-underline-width=\"auto\" "
+               "style:text-underline-color=\"font-color\"/></style:style>"
+               "<style:style style:name=\"S\" style:family=\"text\"><style:text-properties "
+               "style:text-line-through-style=\"solid\"/></style:style>"
+               "<style:style style:name=\"SUP\" style:family=\"text\"><style:text-properties "
+               "style:text-position=\"super 58%\"/></style:style>"
+               "<style:style style:name=\"SUB\" style:family=\"text\"><style:text-properties "
+               "style:text-position=\"sub 58%\"/></style:style>"
+               "<style:style style:name=\"RED\" style:family=\"text\"><style:text-properties "
+               "fo:color=\"#ff0000\"/></style:style>"
+               "<style:style style:name=\"SYM\" style:family=\"text\"><style:text-properties "
+               "style:font-name=\"Symbol\"/></style:style>"
+               "</office:automatic-styles><office:body><office:text>")
+        + body + QStringLiteral("</office:text></office:body></office:document>\n");
+}
+
+QStringList headerTexts(int columns, bool allTypes)
+{
+    using namespace TabularQuestionLayout;
+    QStringList texts;
+    for (const ColumnSpec& c : TabularQuestionLayout::columns(allTypes ? Variant::AllTypes : Variant::OneType, true))
+        texts << c.header;
+    return texts.mid(0, columns);
+}
+
+QString questionTable(int columns, const QList<QStringList>& rows, const QStringList& header)
+{
+    QList<QStringList> all;
+    QStringList head = header.isEmpty() ? headerTexts(columns) : header;
+    while (head.size() < columns)
+        head << QString();
+    all << head.mid(0, columns);
+    for (QStringList row : rows) {
+        while (row.size() < columns)
+            row << QString();
+        all << row.mid(0, columns);
+    }
+    QStringList escapedHeader;
+    for (const QString& h : all.first())
+        escapedHeader << esc(h);
+    all.first() = escapedHeader;
+    return table(all);
+}
+
+} // namespace fodt

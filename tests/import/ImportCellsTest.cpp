@@ -1,0 +1,262 @@
+// Cells of a document a word processor wrote, turned into the texts question entry stores: the
+// editor's tags, scrambled texts that decrypt whole, pictures written as bitmaps under the import's
+// names, blanks kept apart, and the two fallbacks.
+
+#include "FifoFeeder.h"
+#include "ImportFixtureList.h"
+#include "ImportFixtures.h"
+#include "TestProgramFolder.h"
+
+#include "core/BlankAnswers.h"
+#include "core/Globals.h"
+#include "core/Scrambler.h"
+#include "core/UserRights.h"
+#include "import/ImportCells.h"
+#include "import/WordQuestionTable.h"
+#include "richcontent/PictureNames.h"
+#include "richcontent/modHTML.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using ImportCells::Field;
+
+namespace {
+
+const QRegularExpression kImgSrc(
+    QStringLiteral("<IMG[^>]*src=\"([^\"]+)\"[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+
+class ImportCellsTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        modMainModule::CurrentUserIdValue = QStringLiteral("admin");
+        inputs.ChapterID = 4;
+        inputs.boardPosition = 1;
+        inputs.classPosition = 2;
+        ASSERT_TRUE(table.open(fixtures::docx(QStringLiteral("cells")))) << table.errorString().toStdString();
+    }
+    void TearDown() override
+    {
+        richcontent::setPictureClock({});
+        ProgramTest::TearDown();
+    }
+
+    const platform::DocxCell& cell(const char* name)
+    {
+        for (int row = 1; row <= table.rowCount(); ++row)
+            if (table.text(row, 1) == QLatin1String(name))
+                return *table.cell(row, 2);
+        ADD_FAILURE() << "no case " << name;
+        return *table.cell(1, 2);
+    }
+
+    QString stored(const char* name, Field field)
+    {
+        ImportCells::Converter converter(table.document(), inputs);
+        return modMainModule::DecryptText(converter.StoredField(cell(name), field), 1);
+    }
+
+    QString images() const { return modMainModule::QuestionImagePath; }
+
+    WordQuestionTable table;
+    modRTBPicExtract::ImportPictureInputs inputs;
+};
+
+QStringList pictureSources(const QString& html)
+{
+    QStringList sources;
+    for (auto it = kImgSrc.globalMatch(html); it.hasNext();)
+        sources << it.next().captured(1);
+    return sources;
+}
+
+} // namespace
+
+TEST_F(ImportCellsTest, FormatsBecomeTheEditorsTags)
+{
+    const struct
+    {
+        const char* cell;
+        QStringList parts;
+    } cases[] = {
+        { "formats",
+            { QStringLiteral("<STRONG>bold</STRONG>"), QStringLiteral("<EM>it</EM>"), QStringLiteral("<U>un</U>"),
+                QStringLiteral("<STRIKE>st</STRIKE>"), QStringLiteral("x<SUP>2</SUP>"),
+                QStringLiteral("H<SUB>2</SUB>O"), QStringLiteral("<FONT color=#ff0000>red</FONT>") } },
+        // A character of the Symbol font the program knows is the symbol it shows (\xe4 is delta);
+        // others stay in the font, as a paste keeps them.
+        { "symbol", { QStringLiteral("<FONT face=\"Symbol\">a</FONT> and δ") } },
+        { "breaks", { QStringLiteral("t2<BR>t3") } },
+    };
+    for (const auto& c : cases) {
+        const QString html = stored(c.cell, Field::QuestionText);
+        for (const QString& part : c.parts)
+            EXPECT_TRUE(html.contains(part)) << c.cell << ": " << part.toStdString() << " in " << html.toStdString();
+        EXPECT_FALSE(html.contains(QLatin1String("<P>"))) << html.toStdString();
+    }
+}
+
+// Each field is finished as question entry stores it, and its scrambled text decrypts whole.
+TEST_F(ImportCellsTest, StoredTextsDecryptWithTheirApostrophes)
+{
+    const struct
+    {
+        Field field;
+        bool wholeDocument;
+    } cases[] = {
+        { Field::QuestionText, false },
+        { Field::Option, true },
+        { Field::NumericOption, false },
+        { Field::Hint, true },
+        { Field::Explanation, true },
+        { Field::Passage, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.field));
+        const QString html = stored("apostrophe", c.field);
+        EXPECT_TRUE(html.contains(QLatin1String("x &amp; y's"))) << html.toStdString();
+        EXPECT_EQ(html.startsWith(QLatin1String("<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.0 Transitional//EN'>")),
+            c.wholeDocument)
+            << html.toStdString();
+        EXPECT_EQ(html.endsWith(QLatin1String("</BODY></HTML>")), c.wholeDocument);
+    }
+}
+
+TEST_F(ImportCellsTest, PicturesAreWrittenAsBitmapsUnderTheImportsNames)
+{
+    const QString html = stored("pictures", Field::QuestionText);
+    const QStringList sources = pictureSources(html);
+    ASSERT_EQ(sources.size(), 2) << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("align=absMiddle")));
+    EXPECT_TRUE(html.contains(QLatin1String("in "))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("anchored")));
+    static const QRegularExpression name(QStringLiteral("^\\d+_\\d+_\\d+_\\d+_\\d+_[^_]+_\\d+_\\d+\\.bmp$"));
+    const QRgb colours[] = { kInlineColour, kAnchoredColour };
+    const QSize sizes[] = { QSize(8, 6), QSize(6, 4) };
+    for (int i = 0; i < 2; ++i) {
+        const QFileInfo file(sources.at(i));
+        EXPECT_EQ(file.absolutePath(), QDir(images()).absolutePath());
+        EXPECT_TRUE(name.match(file.fileName()).hasMatch()) << file.fileName().toStdString();
+        EXPECT_TRUE(file.fileName().startsWith(QLatin1String("1_2_2_5_0_admin_"))) << file.fileName().toStdString();
+        QFile f(file.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(2), QByteArray("BM"));
+        const QImage image(file.filePath());
+        EXPECT_EQ(image.size(), sizes[i]);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(image.pixel(x, y), colours[i]) << i << " at " << x << "," << y;
+    }
+    EXPECT_TRUE(sources.at(0).endsWith(QLatin1String("_0.bmp")));
+    EXPECT_TRUE(sources.at(1).endsWith(QLatin1String("_1.bmp")));
+}
+
+// The linked picture's target is a pipe: reading it would hand over a picture; it stays unread.
+TEST_F(ImportCellsTest, LinkedPictureGivesNoImage)
+{
+    WordQuestionTable linked;
+    ASSERT_TRUE(linked.open(fixtures::docx(QStringLiteral("linked-picture"))));
+    QDir().mkpath(QFileInfo(linkedPictureTarget()).path());
+    QFile::remove(linkedPictureTarget());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    fixtures::solidPicture(3, 3, 0xff00ff00).save(&buffer, "PNG");
+    FifoFeeder pipe(linkedPictureTarget(), png);
+    ASSERT_TRUE(pipe.made());
+
+    ImportCells::Converter converter(linked.document(), inputs);
+    const QString html = modMainModule::DecryptText(converter.StoredField(*linked.cell(2, 2), Field::QuestionText), 1);
+    EXPECT_TRUE(html.contains(QLatin1String("see"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("here")));
+    EXPECT_FALSE(modHTML::HasImage(html)) << html.toStdString();
+    EXPECT_TRUE(QDir(images()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(pipe.wasRead());
+}
+
+TEST_F(ImportCellsTest, FillInBlanksAreSplitAtHash)
+{
+    const struct
+    {
+        const char* cell;
+        QStringList blanks;
+    } cases[] = {
+        { "blanks", { QStringLiteral("p"), QStringLiteral("q") } },
+        { "greek", { QStringLiteral("α"), QStringLiteral("β") } },
+        { "formats", { QStringLiteral("bold it un st x2 H2O red") } },
+    };
+    for (const auto& c : cases) {
+        ImportCells::Converter converter(table.document(), inputs);
+        const QStringList parts
+            = modUtility::SplitBlankAnswers(modMainModule::DecryptText(converter.StoredBlanks(cell(c.cell)), 1));
+        QStringList texts;
+        for (const QString& part : parts) {
+            EXPECT_TRUE(part.startsWith(QLatin1String("<!DOCTYPE"))) << part.toStdString();
+            texts << modHTML::StripHTMLTags(part);
+        }
+        EXPECT_EQ(texts, c.blanks) << c.cell;
+    }
+}
+
+// --- the fallbacks, called directly --------------------------------------------------------------
+
+TEST_F(ImportCellsTest, CellToHtmlGivesTheTextAndItsPicture)
+{
+    ImportCells::Converter converter(table.document(), inputs);
+    const QString html = converter.CellToHtml(cell("textpicture"), 3);
+    static const QRegularExpression shape(QStringLiteral("^see &nbsp; <IMG align=absmiddle SRC=\"([^\"]+)\"> $"));
+    const QRegularExpressionMatch m = shape.match(html);
+    ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+    const QString path = m.captured(1);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(images()).absolutePath());
+    EXPECT_EQ(QFileInfo(path).fileName(), modMainModule::PictureFileName + QStringLiteral("_0.bmp"));
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(2, 2), kTextPictureColour);
+}
+
+TEST_F(ImportCellsTest, SavePictureWritesThePackagesPictureAndItsBitmap)
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(10, 20, 30));
+    richcontent::setPictureClock([when] { return when; });
+    const QString seconds = QString::number(richcontent::pictureTimeStamp());
+    const QString stem = images() + QStringLiteral("/File_") + seconds;
+    {
+        QFile planted(stem + QStringLiteral(".emf"));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write("old metafile");
+    }
+    ImportCells::Converter converter(table.document(), inputs);
+    const QString html = converter.SavePicture(cell("textpicture"));
+    EXPECT_EQ(html, QStringLiteral("&nbsp; <IMG align=absmiddle SRC='") + stem + QStringLiteral(".bmp'>"));
+    EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".bmp")));
+    EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".png")));
+    EXPECT_FALSE(QFile::exists(stem + QStringLiteral(".emf")));
+    EXPECT_EQ(QImage(stem + QStringLiteral(".bmp")).pixel(0, 0), kTextPictureColour);
+}
+
+// Where no picture can be written, no text names one.
+TEST_F(ImportCellsTest, AnImagesFolderThatCannotBeWrittenGivesNoImage)
+{
+    const QString blocked = folder->file(QStringLiteral("blocked"));
+    {
+        QFile f(blocked); // a file where the folder should be
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    modMainModule::QuestionImagePath = blocked;
+    ImportCells::Converter converter(table.document(), inputs);
+    EXPECT_EQ(converter.CellToHtml(cell("textpicture"), 0), QStringLiteral("see "));
+    EXPECT_EQ(converter.SavePicture(cell("textpicture")), QString());
+    const QString html = modMainModule::DecryptText(converter.StoredField(cell("pictures"), Field::QuestionText), 1);
+    EXPECT_FALSE(modHTML::HasImage(html)) << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("anchored")));
+    EXPECT_FALSE(converter.leftOut().isEmpty());
+}

@@ -1,0 +1,470 @@
+// What a run stores, row by row: questions, answers, operators and passages as question entry
+// stores them, the refused questions in the log, the lock, and the ends a run may come to.
+
+#include "ImportFixtures.h"
+#include "ImportTestSupport.h"
+#include "SecondProgram.h"
+
+#include "core/BlankAnswers.h"
+#include "core/Scrambler.h"
+#include "import/ImportLock.h"
+#include "import/ImportQuestionStore.h"
+#include "import/RegisterImportForms.h"
+#include "richcontent/modHTML.h"
+#include "shell/PlaceholderForm.h"
+#include "shell/RegisterForms.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace modMainModule;
+
+namespace {
+
+const QString kSingle = QStringLiteral("SINGLE CORRECT");
+
+QString plain(const QVariant& stored)
+{
+    return modHTML::StripHTMLTags(DecryptText(stored.toString(), 1));
+}
+
+} // namespace
+
+class ImportStoreTest : public ImportTest
+{
+protected:
+    struct AnswerRow
+    {
+        QString text;
+        int correct;
+        bool operator==(const AnswerRow& o) const { return text == o.text && correct == o.correct; }
+    };
+
+    QList<AnswerRow> answersOf(qint64 question)
+    {
+        QList<AnswerRow> rows;
+        db::Statement st(conn(),
+            QStringLiteral("SELECT AnswerText, IsCorrect FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"));
+        st.bindAll({ question });
+        while (st.step())
+            rows << AnswerRow { plain(st.value(0)), st.value(1).toInt() };
+        return rows;
+    }
+
+    // The stored question whose plain text starts with the given words.
+    qint64 questionStarting(const QString& words)
+    {
+        db::Statement st(conn(), QStringLiteral("SELECT QuestionID, QuestionText FROM CC_Question"));
+        while (st.step())
+            if (plain(st.value(1)).startsWith(words))
+                return st.value(0).toLongLong();
+        ADD_FAILURE() << "no question " << words.toStdString();
+        return 0;
+    }
+
+    QVariant column(qint64 question, const char* name)
+    {
+        return value(
+            QStringLiteral("SELECT %1 FROM CC_Question WHERE QuestionID = ?").arg(QLatin1String(name)), { question });
+    }
+};
+
+TEST_F(ImportStoreTest, OneTypeRunStoresEachRowAsQuestionEntryDoes)
+{
+    QuestionApprovalOn = true;
+    importFile(fixtures::docx(QStringLiteral("store-single")), kSingle);
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("Import completed successfully.") });
+    EXPECT_EQ(dialogs->last().caption, QStringLiteral("Import Data"));
+    EXPECT_EQ(logBytes(), QByteArray());
+    ASSERT_EQ(count(QStringLiteral("CC_Question")), 2);
+
+    const qint64 first = questionStarting(QStringLiteral("x &amp; y's first"));
+    const QString text = DecryptText(column(first, "QuestionText").toString(), 1);
+    EXPECT_TRUE(text.contains(QLatin1String("x &amp; y's first"))) << text.toStdString();
+    // Its picture lies in the images folder of the database in use.
+    static const QRegularExpression src(QStringLiteral("src=\"([^\"]+)\""));
+    const QString picture = src.match(text).captured(1);
+    EXPECT_EQ(QFileInfo(picture).absolutePath(), QDir(folder->file(QStringLiteral("db/images"))).absolutePath());
+    EXPECT_TRUE(QFileInfo::exists(picture)) << picture.toStdString();
+
+    // " b" marks B alone; every filled option is a row.
+    EXPECT_EQ(answersOf(first), (QList<AnswerRow> { { "alpha", 0 }, { "beta", 1 }, { "gamma", 0 } }));
+    const struct
+    {
+        const char* column;
+        QVariant expected;
+    } columns[] = {
+        { "ChapterID", 1 },
+        { "TopicID", 2 },
+        { "QuestionTypeID", 1 },
+        { "QuestionLevelID", 2 },
+        { "Marks", 1.5 },
+        { "Duration", 3 },
+        { "GroupId", 0 },
+        { "UploadStatus", QStringLiteral("upload") },
+        { "dataSyncState", 1 },
+        { "IsApproved", 1 },
+        { "IsDemo", 0 },
+    };
+    for (const auto& c : columns)
+        EXPECT_EQ(column(first, c.column).toString(), c.expected.toString()) << c.column;
+    EXPECT_EQ(plain(column(first, "Hint")), QStringLiteral("a hint"));
+    EXPECT_EQ(column(first, "Explanation").toString().trimmed(), QString()); // "--" is no explanation
+    EXPECT_EQ(value(QStringLiteral("SELECT OperatorId FROM CC_Operator WHERE QuestionId = ?"), { first }).toString(),
+        QStringLiteral("admin"));
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+    EXPECT_TRUE(iso.match(column(first, "InsertedDate").toString()).hasMatch());
+    EXPECT_TRUE(column(first, "RecordGUID").toString().startsWith(QLatin1Char('{')));
+
+    const qint64 second = questionStarting(QStringLiteral("second"));
+    EXPECT_EQ(column(second, "ChapterID").toInt(), 2);
+    EXPECT_EQ(column(second, "TopicID").toInt(), 0);
+    EXPECT_EQ(column(second, "Marks").toDouble(), 1.0);
+    EXPECT_EQ(column(second, "Duration").toDouble(), 1.0);
+    EXPECT_EQ(plain(column(second, "Explanation")), QStringLiteral("because"));
+    // A dashes-only option is no option.
+    EXPECT_EQ(answersOf(second), (QList<AnswerRow> { { "alpha", 0 }, { "gamma", 1 } }));
+
+    // Approval off: not approved.
+    QuestionApprovalOn = false;
+    importFile(fixtures::docx(QStringLiteral("store-single")), kSingle);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE IsApproved = 0")).toInt(), 2);
+}
+
+// A refused question leaves no row and one log line; the log starts with its header, and the summary
+// names the log.
+TEST_F(ImportStoreTest, ARefusedQuestionIsLoggedAndTheOthersStored)
+{
+    importFile(fixtures::docx(QStringLiteral("store-multiple")), QStringLiteral("MULTIPLE CORRECT"));
+    ASSERT_EQ(count(QStringLiteral("CC_Question")), 2);
+    EXPECT_EQ(answersOf(questionStarting(QStringLiteral("two right"))),
+        (QList<AnswerRow> { { "alpha", 1 }, { "beta", 0 }, { "gamma", 1 } }));
+    EXPECT_EQ(
+        answersOf(questionStarting(QStringLiteral("third"))), (QList<AnswerRow> { { "alpha", 1 }, { "beta", 1 } }));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CC_Answer WHERE QuestionID NOT IN (SELECT QuestionID FROM "
+                                   "CC_Question)"))
+                  .toInt(),
+        0);
+    EXPECT_EQ(count(QStringLiteral("CC_Operator")), 2);
+
+    const QByteArray log = logBytes();
+    static const QRegularExpression header(
+        QStringLiteral("^Import Data Log\\.\\r\\nFollowing questions are not imported\\. [^\\r\\n]+\\r\\n-{30}\\r\\n"
+                       "\\r\\nQuestion No:2 Wrong question type\\.\\r\\n$"));
+    EXPECT_TRUE(header.match(QString::fromUtf8(log)).hasMatch()) << log.toStdString();
+    EXPECT_EQ(messages(),
+        QStringList {
+            QStringLiteral("Import completed successfully.Some Questions are not imported due to blank correct "
+                           "answers.\r\nPlease see Import Log file in application folder.") });
+    EXPECT_EQ(dialogs->last().caption, QStringLiteral("Import Data"));
+}
+
+// Blanks are stored as question entry stores them: one answer, its parts apart, not marked correct.
+TEST_F(ImportStoreTest, FillInAnswersAreStoredAsQuestionEntryStoresThem)
+{
+    importFile(fixtures::docx(QStringLiteral("store-fill")), QStringLiteral("FILL IN THE BLANKS"));
+    const struct
+    {
+        const char* question;
+        QStringList blanks;
+    } cases[] = {
+        { "Capitals", { QStringLiteral("p"), QStringLiteral("q") } },
+        { "Letters", { QStringLiteral("α"), QStringLiteral("β") } }, // the answer written in "Correct"
+    };
+    for (const auto& c : cases) {
+        const qint64 id = questionStarting(QLatin1String(c.question));
+        db::Statement st(conn(), QStringLiteral("SELECT AnswerText, IsCorrect FROM CC_Answer WHERE QuestionID = ?"));
+        st.bindAll({ id });
+        ASSERT_TRUE(st.step()) << c.question;
+        QStringList blanks;
+        for (const QString& part : modUtility::SplitBlankAnswers(DecryptText(st.value(0).toString(), 1)))
+            blanks << modHTML::StripHTMLTags(part);
+        EXPECT_EQ(blanks, c.blanks);
+        EXPECT_EQ(st.value(1).toInt(), ImportQuestionStore::kBlankAnswerIsCorrect);
+        EXPECT_FALSE(st.step());
+    }
+}
+
+// Rows of one passage share its group and its one passage row; a passage left without questions
+// still holds its number, so the next group takes a larger one.
+TEST_F(ImportStoreTest, ComprehensionRowsShareTheirGroupAndPassage)
+{
+    exec(QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText) VALUES (7, ' ')"));
+    importFile(fixtures::docx(QStringLiteral("store-comprehension")), QStringLiteral("COMPREHENSION"));
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("Import completed successfully.") });
+    const qint64 first = questionStarting(QStringLiteral("first about light"));
+    const qint64 second = questionStarting(QStringLiteral("second about light"));
+    const qint64 third = questionStarting(QStringLiteral("first about sound"));
+    EXPECT_EQ(column(first, "GroupId").toInt(), 8);
+    EXPECT_EQ(column(second, "GroupId").toInt(), 8);
+    EXPECT_EQ(column(third, "GroupId").toInt(), 9);
+    EXPECT_EQ(column(first, "SubQuestionTypeId").toInt(), 1);
+    EXPECT_EQ(column(third, "SubQuestionTypeId").toInt(), 8);
+    EXPECT_EQ(answersOf(second), (QList<AnswerRow> { { "alpha", 0 }, { "beta", 1 } }));
+    EXPECT_TRUE(answersOf(third).isEmpty()); // a short answer has no options
+    EXPECT_EQ(count(QStringLiteral("CC_Questions_Comprehensive")), 3);
+    EXPECT_EQ(plain(value(QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = 8"))),
+        QStringLiteral("Light travels in straight lines through a uniform medium."));
+    // The passage row carries the RecordGUID of the question that started it.
+    EXPECT_EQ(value(QStringLiteral("SELECT RecordGUID FROM CC_Questions_Comprehensive WHERE GroupID = 8")).toString(),
+        column(first, "RecordGUID").toString());
+}
+
+// The group's first question refused: the passage is stored with the first question kept.
+TEST_F(ImportStoreTest, AGroupWhoseFirstQuestionIsRefusedKeepsItsPassage)
+{
+    importFile(fixtures::docx(QStringLiteral("store-comprehension-first-refused")), QStringLiteral("COMPREHENSION"));
+    ASSERT_EQ(count(QStringLiteral("CC_Question")), 1);
+    const qint64 kept = questionStarting(QStringLiteral("kept about light"));
+    const qint64 group = column(kept, "GroupId").toLongLong();
+    EXPECT_GT(group, 0);
+    EXPECT_EQ(plain(value(
+                  QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"), { group })),
+        QStringLiteral("Light travels in straight lines through a uniform medium."));
+    EXPECT_TRUE(logBytes().contains("Question No:1 Correct Answer not available."));
+}
+
+TEST_F(ImportStoreTest, AllTypesRunStoresEachRowByItsType)
+{
+    importFile(fixtures::docx(QStringLiteral("store-all-types")), QString());
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("Import completed successfully.") });
+    ASSERT_EQ(count(QStringLiteral("CC_Question")), 6);
+    const struct
+    {
+        const char* question;
+        int type;
+        int subType;
+        QList<AnswerRow> answers;
+    } cases[] = {
+        { "single", 1, 0, { { "alpha", 0 }, { "beta", 1 } } },
+        { "multiple", 2, 0, { { "alpha", 1 }, { "beta", 0 }, { "gamma", 1 } } },
+        { "describe", 8, 0, {} },
+        { "about light", 11, 1, { { "alpha", 1 }, { "beta", 0 } } },
+        { "more about light", 11, 7, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        const qint64 id = questionStarting(QLatin1String(c.question));
+        EXPECT_EQ(column(id, "QuestionTypeID").toInt(), c.type);
+        EXPECT_EQ(column(id, "SubQuestionTypeId").toInt(), c.subType);
+        EXPECT_EQ(answersOf(id), c.answers);
+    }
+    EXPECT_EQ(column(questionStarting(QStringLiteral("more about light")), "GroupId"),
+        column(questionStarting(QStringLiteral("about light")), "GroupId"));
+    // One time stamp for the whole run.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT InsertedDate) FROM CC_Question")).toInt(), 1);
+    EXPECT_FALSE(m_window->IsQtypeforallcheck()->isChecked());
+}
+
+// --- the lock ----------------------------------------------------------------------------------------
+
+class ImportLockTest : public ImportStoreTest
+{
+protected:
+    void TearDown() override
+    {
+        ImportLock::setClock({});
+        ImportStoreTest::TearDown();
+    }
+    const QDateTime now { QDate(2026, 3, 1), QTime(10, 0, 0) };
+};
+
+TEST_F(ImportLockTest, AFreshLockOfAnotherHostIsWaitedFor)
+{
+    ImportLock::setClock([this] { return now; });
+    for (int age : { 0, 59, 60 }) {
+        SCOPED_TRACE(age);
+        exec(QStringLiteral("UPDATE ImportStatusTable SET ImportStatus = 1, hostname = 'other', "
+                            "ImportstartedTimestamp = ? WHERE Id = 1"),
+            { now.addSecs(-age).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+        bool waited = false;
+        QTimer::singleShot(400, [&] {
+            waited = true;
+            ImportStopRequested = true; // the window closes
+        });
+        importFile(fixtures::docx(QStringLiteral("store-single")), kSingle);
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(count(QStringLiteral("CC_Question")), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT hostname FROM ImportStatusTable")).toString(), QStringLiteral("other"));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// Closed while it waits: the run stops, nothing is stored, and the window goes once the run has ended.
+TEST_F(ImportLockTest, ClosingTheWindowDuringARunStopsItAndTheWindowGoesAfter)
+{
+    ImportLock::setClock([this] { return now; });
+    exec(QStringLiteral("UPDATE ImportStatusTable SET ImportStatus = 1, hostname = 'other', "
+                        "ImportstartedTimestamp = ? WHERE Id = 1"),
+        { now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+    frmImportWord* w = openOn();
+    bool closed = false;
+    QTimer::singleShot(300, [&] {
+        dialogs->answer(6);
+        closed = w->CloseForm();
+        // Still there while its run works.
+        EXPECT_NE(Forms::find(QStringLiteral("frmImportWord")), nullptr);
+    });
+    importFile(fixtures::docx(QStringLiteral("store-single")), kSingle);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(ImportStopRequested);
+    EXPECT_FALSE(ChildFormOpen);
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 0);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmImportWord")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ImportLockTest, AStaleLockIsTakenAndNoLockRowMeansNoWait)
+{
+    ImportLock::setClock([this] { return now; });
+    exec(QStringLiteral("UPDATE ImportStatusTable SET ImportStatus = 1, hostname = 'other', "
+                        "ImportstartedTimestamp = ? WHERE Id = 1"),
+        { now.addSecs(-61).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+    frmImportWord* w = importFile(fixtures::docx(QStringLiteral("store-single")), kSingle,
+        [](frmImportWord* window) { window->lastRun().hostName = QStringLiteral("this-host"); });
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 2);
+    // Free again, naming the machine that stored last, taken at the clock's time.
+    EXPECT_FALSE(ImportLock::ReadImportStatus(conn()));
+    EXPECT_EQ(value(QStringLiteral("SELECT hostname FROM ImportStatusTable")).toString(), QStringLiteral("this-host"));
+    EXPECT_EQ(ImportLock::ReadImportStartTime(conn()), now);
+    (void)w;
+
+    exec(QStringLiteral("DELETE FROM ImportStatusTable"));
+    importFile(fixtures::docx(QStringLiteral("store-single")), kSingle);
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 4);
+}
+
+// Taking the lock is one statement: it changes the row only when the lock may be taken.
+TEST_F(ImportLockTest, LockImportTakesOnlyAFreeStaleOrOwnLock)
+{
+    ImportLock::setClock([this] { return now; });
+    const struct
+    {
+        int status;
+        const char* host;
+        int age;
+        bool taken;
+    } cases[] = {
+        { 0, "other", 0, true },
+        { 1, "other", 30, false },
+        { 1, "other", 61, true },
+        { 1, "me", 0, true },
+    };
+    for (const auto& c : cases) {
+        exec(QStringLiteral("UPDATE ImportStatusTable SET ImportStatus = ?, hostname = ?, ImportstartedTimestamp = ?"),
+            { c.status, QLatin1String(c.host), now.addSecs(-c.age).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+        conn().begin();
+        EXPECT_EQ(ImportLock::LockImport(conn(), QStringLiteral("me")), c.taken) << c.host << " " << c.age;
+        EXPECT_EQ(ImportLock::ReadImportStatus(conn()), true);
+        ImportLock::UnlockImport(conn());
+        EXPECT_FALSE(ImportLock::ReadImportStatus(conn()));
+        conn().rollback();
+    }
+}
+
+// --- the ends of a run ------------------------------------------------------------------------------
+
+// A stop between questions keeps those stored; a stop inside a question leaves none of its rows; the
+// lock is free either way.
+TEST_F(ImportStoreTest, AStopKeepsTheQuestionsStoredAndNothingOfTheOpenOne)
+{
+    class StopAt : public WordImportView
+    {
+    public:
+        explicit StopAt(int chapterLookups)
+            : m_left(chapterLookups)
+        {
+        }
+        void setChapterID(qint64) override
+        {
+            if (--m_left == 0)
+                ImportStopRequested = true;
+        }
+
+    private:
+        int m_left;
+    };
+    open();
+    WordImportChoices choices;
+    choices.boardChosen = choices.classChosen = choices.subjectChosen = true;
+    choices.subjectId = 1;
+    choices.filePath = fixtures::docx(QStringLiteral("store-multiple"));
+    choices.typeId = 2;
+    choices.typeName = QStringLiteral("MULTIPLE CORRECT");
+    choices.chaptersListed = true;
+    // The checks look the chapter of each of the 3 rows up; the storage then once per question.
+    StopAt stop(3 + 2);
+    ImportWordRun run(&stop);
+    dialogs->answer(0);
+    run.ImportSingleType(choices);
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 1);
+    EXPECT_EQ(count(QStringLiteral("CC_Answer")), 3);
+    EXPECT_EQ(count(QStringLiteral("CC_Operator")), 1);
+    EXPECT_FALSE(ImportLock::ReadImportStatus(conn()));
+    EXPECT_EQ(conn().transactionDepth(), 0);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString(); // no summary
+}
+
+// A file nothing can be written to: the question is tried a few times, then the run ends with one
+// error and nothing of the question.
+TEST_F(ImportStoreTest, AFileThatCannotBeWrittenEndsTheRunAfterItsRetries)
+{
+    exec(QStringLiteral("PRAGMA query_only = 1"));
+    const QList<qint64> before = tableCounts();
+    importFile(fixtures::docx(QStringLiteral("store-single")), kSingle);
+    exec(QStringLiteral("PRAGMA query_only = 0"));
+    EXPECT_EQ(tableCounts(), before);
+    ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs->last().location, QStringLiteral("Import data"));
+    EXPECT_EQ(dialogs->last().caption, QStringLiteral("Import Word"));
+    EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
+// Two copies of the program import into one file at once: both finish, every id is unique, every
+// question whole, and the lock ends free.
+TEST_F(ImportStoreTest, TwoProgramsImportIntoOneFileAtOnce)
+{
+    QProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start(QStringLiteral(QL_IMPORTER),
+        { folder->path(), folder->databasePath(), TestProgramFolder::key(),
+            fixtures::docx(QStringLiteral("store-multiple")), QStringLiteral("other-host") });
+    ASSERT_TRUE(other.waitForStarted(10000));
+    for (int round = 0; round < 3; ++round)
+        importFile(fixtures::docx(QStringLiteral("store-single")), kSingle,
+            [](frmImportWord* w) { w->lastRun().hostName = QStringLiteral("this-host"); });
+    ASSERT_TRUE(other.waitForFinished(120000));
+    const QString said = QString::fromUtf8(other.readAll());
+    EXPECT_EQ(other.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("stored 6"))) << said.toStdString();
+
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 6 + 6);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT QuestionID) FROM CC_Question")).toInt(), 12);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT AnswerID) FROM CC_Answer")).toLongLong(),
+        count(QStringLiteral("CC_Answer")));
+    // Whole: every question has its operator row and its answers (3 or 2 per question).
+    EXPECT_EQ(count(QStringLiteral("CC_Operator")), 12);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CC_Question q WHERE (SELECT COUNT(*) FROM CC_Answer a "
+                                   "WHERE a.QuestionID = q.QuestionID) NOT IN (2, 3)"))
+                  .toInt(),
+        0);
+    EXPECT_FALSE(ImportLock::ReadImportStatus(conn()));
+    const QString host = value(QStringLiteral("SELECT hostname FROM ImportStatusTable")).toString();
+    EXPECT_TRUE(host == QLatin1String("this-host") || host == QLatin1String("other-host")) << host.toStdString();
+}
+
+// The menu's "Import From", "Ms Word" opens the import window, not its stand-in.
+TEST_F(ImportStoreTest, TheMenuOpensTheImportWindow)
+{
+    RegisterForms();
+    std::unique_ptr<QWidget> window(Forms::create(QStringLiteral("frmImportWord")));
+    ASSERT_TRUE(window);
+    EXPECT_NE(qobject_cast<frmImportWord*>(window.get()), nullptr);
+    EXPECT_EQ(qobject_cast<PlaceholderForm*>(window.get()), nullptr);
+    window.reset();
+    ChildFormOpen = false;
+}

@@ -1,0 +1,402 @@
+// The question table as the import reads it from documents a word processor wrote: which table,
+// which cells, what the layout makes of their texts, and what a file that is no such document gives.
+
+#include "FifoFeeder.h"
+#include "ImportFixtureList.h"
+#include "ImportFixtures.h"
+
+#include "import/TabularQuestionLayout.h"
+#include "import/WordQuestionTable.h"
+#include "platform/DocxReader.h"
+#include "platform/Error.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace TabularQuestionLayout;
+using platform::DocxReader;
+using platform::DocxRun;
+
+namespace {
+
+WordQuestionTable openTable(const QString& fixture)
+{
+    WordQuestionTable table;
+    const QString path = fixtures::docx(fixture);
+    EXPECT_TRUE(table.open(path)) << table.errorString().toStdString();
+    return table;
+}
+
+// The row of the cell fixture whose first column names the case.
+int caseRow(const WordQuestionTable& table, const QString& name)
+{
+    for (int row = 1; row <= table.rowCount(); ++row)
+        if (table.text(row, 1) == name)
+            return row;
+    ADD_FAILURE() << "no case " << name.toStdString();
+    return 0;
+}
+
+QList<DocxRun> runsOf(const platform::DocxCell* cell)
+{
+    QList<DocxRun> runs;
+    if (cell)
+        for (const auto& block : cell->blocks)
+            runs << block.paragraph.runs;
+    return runs;
+}
+
+} // namespace
+
+TEST(WordTableTest, OnlyTheBodysFirstTableIsRead)
+{
+    const WordQuestionTable table = openTable(QStringLiteral("first-table"));
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.columnCount(), 4);
+    EXPECT_EQ(table.text(1, 2), QStringLiteral("Qtext"));
+    EXPECT_EQ(table.text(2, 2), QStringLiteral("first question"));
+    // The table nested in the cell adds nothing to it; the second table and the paragraphs are not read.
+    EXPECT_EQ(cellText(table.text(2, 3)), QStringLiteral("opt"));
+    EXPECT_EQ(table.text(2, 4), QStringLiteral("b"));
+    for (int row = 1; row <= table.rowCount(); ++row)
+        for (int column = 1; column <= 5; ++column)
+            for (const char* absent : { "nested", "second", "Before", "Between" })
+                EXPECT_FALSE(table.text(row, column).contains(QLatin1String(absent))) << row << "," << column;
+    EXPECT_EQ(table.cell(2, 5), nullptr);
+    EXPECT_EQ(table.cell(3, 1), nullptr);
+}
+
+// The grid gives the column count, and the header row reads back as the layout writes it.
+TEST(WordTableTest, ColumnCountComesFromTheGrid)
+{
+    const struct
+    {
+        const char* fixture;
+        int columns;
+        Variant variant;
+    } cases[] = {
+        { "shape-15", 15, Variant::OneType },
+        { "shape-16", 16, Variant::OneType },
+        { "shape-17", 17, Variant::OneType },
+        { "shape-all-types-17", 17, Variant::AllTypes },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const WordQuestionTable table = openTable(QLatin1String(c.fixture));
+        EXPECT_EQ(table.columnCount(), c.columns);
+        const QList<ColumnSpec> specs = columns(c.variant, true);
+        for (int column = 1; column <= c.columns; ++column)
+            EXPECT_EQ(table.text(1, column), specs.at(column - 1).header) << column;
+    }
+}
+
+TEST(WordTableTest, RunsCarryTheirFormatsBreaksAndTabs)
+{
+    const WordQuestionTable table = openTable(QStringLiteral("cells"));
+    const QList<DocxRun> runs = runsOf(table.cell(caseRow(table, QStringLiteral("formats")), 2));
+    auto find = [&](const QString& text) {
+        for (const DocxRun& r : runs)
+            if (r.kind == DocxRun::Kind::Text && r.text == text)
+                return r;
+        ADD_FAILURE() << "no run " << text.toStdString();
+        return DocxRun();
+    };
+    EXPECT_TRUE(find(QStringLiteral("bold")).bold);
+    EXPECT_TRUE(find(QStringLiteral("it")).italic);
+    EXPECT_TRUE(find(QStringLiteral("un")).underline);
+    EXPECT_TRUE(find(QStringLiteral("st")).strike);
+    EXPECT_EQ(find(QStringLiteral("red")).color, QStringLiteral("FF0000"));
+    int scripts = 0;
+    for (const DocxRun& r : runs)
+        if (r.text == QLatin1String("2"))
+            scripts |= r.script == DocxRun::Script::Super ? 1 : r.script == DocxRun::Script::Sub ? 2 : 4;
+    EXPECT_EQ(scripts, 3);
+    EXPECT_EQ(table.text(caseRow(table, QStringLiteral("breaks")), 2), QStringLiteral("t1\tt2\vt3"));
+    EXPECT_EQ(table.text(caseRow(table, QStringLiteral("empty")), 2), QString());
+}
+
+// Inline and anchored pictures are read from the package, one part once however often it is shown.
+TEST(WordTableTest, PicturesComeFromThePackageOncePerPart)
+{
+    const WordQuestionTable table = openTable(QStringLiteral("cells"));
+    const auto pictureRuns = [&](const char* name) {
+        QList<int> indexes;
+        for (const DocxRun& r : runsOf(table.cell(caseRow(table, QLatin1String(name)), 2)))
+            if (r.kind == DocxRun::Kind::Picture)
+                indexes << r.picture;
+        return indexes;
+    };
+    const QList<int> both = pictureRuns("pictures");
+    ASSERT_EQ(both.size(), 2);
+    const QList<int> shared = pictureRuns("shared");
+    ASSERT_EQ(shared.size(), 1);
+    EXPECT_EQ(shared.first(), both.first());
+    EXPECT_EQ(table.document().pictures.size(), 3); // inline, anchored, and the text cell's own
+
+    const struct
+    {
+        int index;
+        QRgb colour;
+        QSize size;
+    } expected[] = { { both.at(0), kInlineColour, QSize(8, 6) }, { both.at(1), kAnchoredColour, QSize(6, 4) } };
+    for (const auto& e : expected) {
+        const platform::DocxPicture& picture = table.document().pictures.at(e.index);
+        EXPECT_EQ(picture.extension, QStringLiteral("png"));
+        EXPECT_GT(picture.widthEmu, 0);
+        const QImage image = QImage::fromData(picture.data);
+        EXPECT_EQ(image.size(), e.size);
+        EXPECT_EQ(image.pixel(1, 1), e.colour);
+    }
+    // A picture reads as content: a cell holding one is not empty.
+    EXPECT_TRUE(table.text(caseRow(table, QStringLiteral("shared")), 2).contains(QChar::ObjectReplacementCharacter));
+}
+
+namespace {
+
+// A copy of a fixture with one part replaced (or removed, for an empty content).
+QString withPart(const QString& fixture, const QString& folder, const char* part, const QByteArray& content)
+{
+    const QString path = folder + QLatin1Char('/') + QString::fromLatin1(part).section(QLatin1Char('/'), -1) + ".docx";
+    QFile::copy(fixtures::docx(fixture), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    int err = 0;
+    zip_t* archive = zip_open(path.toUtf8().constData(), 0, &err);
+    if (!archive)
+        return {};
+    const zip_int64_t index = zip_name_locate(archive, part, 0);
+    if (content.isEmpty()) {
+        zip_delete(archive, zip_uint64_t(index));
+    } else {
+        zip_source_t* source = zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
+        zip_file_add(archive, part, source, ZIP_FL_OVERWRITE);
+    }
+    zip_close(archive);
+    return path;
+}
+
+} // namespace
+
+// A file that is no readable Word document is refused with one message, nothing read.
+TEST(WordTableTest, FilesThatAreNoWordDocumentAreRefused)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notes.docx"));
+    {
+        QFile f(text);
+        f.open(QIODevice::WriteOnly);
+        f.write("These are my notes, not a document.\n");
+    }
+    // A Word 97-2003 file starts with the compound file signature.
+    const QString legacy = dir.filePath(QStringLiteral("old.doc"));
+    {
+        QFile f(legacy);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+    }
+    const QByteArray broken = "<w:document><w:body><w:tbl>";
+    // Unpacked, far beyond any question document; packed, a few hundred kilobytes.
+    const QByteArray huge = QByteArray("<?xml version=\"1.0\"?><w:document><w:body>")
+        + QByteArray(DocxReader::kMaxBodyPartSize + 1024, ' ') + QByteArray("</w:body></w:document>");
+
+    const struct
+    {
+        const char* name;
+        QString path;
+        DocxReader::Failure failure;
+        const char* mentions;
+    } cases[] = {
+        { "text file", text, DocxReader::Failure::NotAPackage, ".docx" },
+        { "Word 97-2003", legacy, DocxReader::Failure::LegacyDocument, ".docx" },
+        { "no document part", withPart(QStringLiteral("first-table"), dir.path(), "word/document.xml", QByteArray()),
+            DocxReader::Failure::NoDocument, ".docx" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DocxDocument document;
+        platform::DocxTable table;
+        DocxReader reader;
+        EXPECT_FALSE(reader.readFirstTable(c.path, document, table));
+        EXPECT_EQ(reader.failure(), c.failure);
+        EXPECT_TRUE(reader.errorString().contains(QLatin1String(c.mentions))) << reader.errorString().toStdString();
+        EXPECT_TRUE(table.rows.isEmpty());
+        WordQuestionTable wrapped;
+        EXPECT_FALSE(wrapped.open(c.path));
+        EXPECT_EQ(wrapped.errorString(), reader.errorString());
+    }
+
+    const struct
+    {
+        const char* name;
+        QByteArray documentPart;
+        DocxReader::Failure failure;
+    } damaged[] = {
+        { "not well-formed", broken, DocxReader::Failure::Damaged },
+        { "too large", huge, DocxReader::Failure::TooLarge },
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir own;
+        const QString path = withPart(QStringLiteral("cells"), own.path(), "word/document.xml", c.documentPart);
+        platform::DocxDocument document;
+        platform::DocxTable table;
+        DocxReader reader;
+        EXPECT_FALSE(reader.readFirstTable(path, document, table));
+        EXPECT_EQ(reader.failure(), c.failure);
+        EXPECT_FALSE(reader.errorString().isEmpty());
+        EXPECT_TRUE(document.pictures.isEmpty());
+    }
+}
+
+// A picture linked to a file outside the package is never opened, even where that file exists: the
+// target here is a pipe that would hand over a picture to whoever opened it.
+TEST(WordTableTest, LinkedPictureIsNeverOpened)
+{
+    QDir().mkpath(QFileInfo(linkedPictureTarget()).path());
+    QFile::remove(linkedPictureTarget());
+    const QImage green = fixtures::solidPicture(4, 4, 0xff00ff00);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        green.save(&buffer, "PNG");
+    }
+    const QString path = fixtures::docx(QStringLiteral("linked-picture"));
+    FifoFeeder pipe(linkedPictureTarget(), png);
+    ASSERT_TRUE(pipe.made());
+
+    WordQuestionTable table;
+    ASSERT_TRUE(table.open(path)) << table.errorString().toStdString();
+    const QString text = table.text(2, 2);
+    EXPECT_TRUE(text.contains(QLatin1String("see"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter));
+    EXPECT_TRUE(table.document().pictures.isEmpty());
+    EXPECT_FALSE(pipe.wasRead());
+}
+
+// The layout's cell rules over the texts a word processor wrote.
+TEST(WordTableTest, LayoutReadsEachCellByItsRule)
+{
+    const WordQuestionTable table = openTable(QStringLiteral("layout-values"));
+    auto at = [&](int row, int column) { return table.text(row, column); };
+    const QStringList headers = { at(1, 3), at(1, 4), at(1, 5), at(1, 6), at(1, 7) };
+    for (const QString& h : headers)
+        EXPECT_TRUE(isOptionHeader(h)) << h.toStdString();
+    auto correctLetters = [&](int row, int baseType) {
+        QString letters;
+        for (const QString& h : headers)
+            if (isCorrectOption(at(row, ColCorrect), h, baseType))
+                letters += h;
+        return letters;
+    };
+
+    EXPECT_EQ(correctText(at(2, ColCorrect)), QStringLiteral("b"));
+    EXPECT_EQ(correctLetters(2, 1), QStringLiteral("B")); // " b" marks B
+    EXPECT_EQ(correctLetters(3, 2), QStringLiteral("AC")); // "a, C" marks A and C
+    EXPECT_EQ(correctLetters(4, 2), QString()); // "AC" marks nothing
+    EXPECT_EQ(correctLetters(4, 1), QString());
+
+    EXPECT_TRUE(isBlankOption(at(2, 4))); // "--"
+    EXPECT_FALSE(isBlankOption(at(2, 3)));
+    EXPECT_TRUE(isBlankOption(at(2, 6)));
+
+    const struct
+    {
+        int row;
+        double mark;
+        int level;
+        int minutes;
+        double chapter;
+        double topic;
+    } rows[] = {
+        { 2, 2, 1, 1, 3, 0 }, // "2 marks", level "4", empty duration
+        { 4, 1.5, 3, 60, 0, 0 },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(mark(at(r.row, ColMark)), r.mark);
+        EXPECT_EQ(level(at(r.row, ColLevel)), r.level);
+        EXPECT_EQ(durationOfRow(at(r.row, ColDuration), r.row - 1), r.minutes);
+        EXPECT_EQ(courseNumber(at(r.row, ColChapterNo)), r.chapter);
+        EXPECT_EQ(courseNumber(at(r.row, ColTopicNo)), r.topic);
+    }
+    EXPECT_EQ(mark(at(3, ColMark)), 1); // empty
+    EXPECT_EQ(level(at(3, ColLevel)), 2);
+
+    // A duration that is no number stops the run with an error naming the row.
+    try {
+        durationOfRow(at(3, ColDuration), 2);
+        ADD_FAILURE() << "no error for \"abc\"";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), 13);
+        EXPECT_TRUE(e.description().contains(QLatin1String("\"abc\""))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QLatin1String("row 2"))) << e.description().toStdString();
+    }
+
+    // Row 5 is empty: the rows read are 2 to 5, so the question of row 6 is left out.
+    const int count = questionRowCount(
+        Variant::OneType, table.rowCount(), [&](int row) { return at(row, ColQuestionText); },
+        [&](int row) { return at(row, ColQuestionType); });
+    EXPECT_EQ(table.rowCount(), 6);
+    EXPECT_EQ(count, 4);
+}
+
+TEST(WordTableTest, AllTypesRowsNameTheirType)
+{
+    const WordQuestionTable table = openTable(QStringLiteral("all-types-values"));
+    const struct
+    {
+        int row;
+        int type;
+        int subType;
+    } cases[] = { { 2, 11, 7 }, { 3, 2, 0 }, { 4, 13, 0 }, { 5, 4, 0 } };
+    for (const auto& c : cases) {
+        const std::optional<TypeCell> type = questionType(table.text(c.row, ColQuestionType));
+        ASSERT_TRUE(type) << c.row;
+        EXPECT_EQ(type->typeId, c.type);
+        EXPECT_EQ(type->subType, c.subType);
+    }
+    EXPECT_FALSE(questionType(QStringLiteral("x")));
+    // Type 13 is not among the counted types.
+    EXPECT_EQ(questionRowCount(
+                  Variant::AllTypes, table.rowCount(), [&](int row) { return table.text(row, ColQuestionText); },
+                  [&](int row) { return table.text(row, ColQuestionType); }),
+        3);
+}
+
+TEST(WordTableTest, EachRunAcceptsItsTableShapes)
+{
+    const struct
+    {
+        const char* fixture;
+        Variant variant;
+        int type;
+        bool chaptersListed;
+        bool topicsChosen;
+        bool accepted;
+    } cases[] = {
+        { "shape-16", Variant::OneType, 1, true, false, true },
+        { "shape-15", Variant::OneType, 1, true, false, true },
+        { "shape-17", Variant::OneType, 11, true, false, true }, // comprehension
+        { "shape-16", Variant::OneType, 11, true, false, true },
+        { "shape-15", Variant::OneType, 11, true, false, false },
+        { "shape-17", Variant::OneType, 1, true, false, false },
+        { "shape-15", Variant::OneType, 1, true, true, false }, // topics chosen: 16 only
+        { "shape-17", Variant::OneType, 11, true, true, false },
+        { "shape-16", Variant::OneType, 1, true, true, true },
+        { "shape-15", Variant::OneType, 1, false, false, true }, // a subject without chapters
+        { "shape-all-types-17", Variant::AllTypes, 0, true, false, true },
+        { "shape-all-types-17", Variant::AllTypes, 0, true, true, true },
+        { "shape-16", Variant::AllTypes, 0, true, true, false },
+        { "shape-16", Variant::AllTypes, 0, true, false, true },
+    };
+    for (const auto& c : cases) {
+        const WordQuestionTable table = openTable(QLatin1String(c.fixture));
+        EXPECT_EQ(acceptsShape(c.variant, c.type, c.chaptersListed, c.topicsChosen, table.columnCount()), c.accepted)
+            << c.fixture << " type " << c.type << " topics " << c.topicsChosen;
+    }
+}
