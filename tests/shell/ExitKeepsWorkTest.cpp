@@ -3,6 +3,7 @@
 // changes, Cancel keeps the program and the window as they are; a save the checks refuse keeps
 // them too, with the reason shown.
 
+#include "QuestionEntrySteps.h"
 #include "ShellFixture.h"
 
 #include "core/Connections.h"
@@ -77,12 +78,7 @@ protected:
         EXPECT_NE(w, nullptr);
         if (!w)
             return nullptr;
-        w->ExecuteAction(action::INT_LIST, -1);
-        w->cboBoard()->setListIndex(1);
-        w->cboClass()->setListIndex(0);
-        w->cboSubject()->setListIndex(0);
-        w->ExecuteAction(action::INT_ADD, -1);
-        w->cboChapter()->setListIndex(0);
+        beginNewQuestion(w);
         TwoColumnCombo* types = w->cboAnswerType();
         for (int i = 0; i < types->ListCount(); ++i)
             if (types->ItemData(i) == 1)
