@@ -23,6 +23,18 @@ bool IsQuestionStyle(int style)
     return buttons != QLatin1String("OK");
 }
 
+namespace {
+
+// The answer of a box nobody saw: OK for a notice, else the answer that changes nothing.
+int unseenAnswer(const QString& buttonType)
+{
+    if (buttonType == QLatin1String("OK"))
+        return 0;
+    return buttonType == QLatin1String("YES_NO_CANCEL") ? frmAlert::kCancelled : 7;
+}
+
+} // namespace
+
 int ShowAlert(const QString& location, long /*errorNumber*/, const QString& text, int style, const QString& title)
 {
     try {
@@ -35,7 +47,7 @@ int ShowAlert(const QString& location, long /*errorNumber*/, const QString& text
             owner = Forms::find(QStringLiteral("mdiMain"));
         if (!owner) {
             // Nothing can be shown: a question never seen must not answer Yes.
-            AlertResult = buttonType == QLatin1String("OK") ? 0 : 7;
+            AlertResult = unseenAnswer(buttonType);
             return AlertResult;
         }
 
@@ -57,7 +69,7 @@ int ShowAlert(const QString& location, long /*errorNumber*/, const QString& text
             // Unattended: nothing modal may wait for a person.
             std::fprintf(stderr, "%s: %s\n", frmAlert::captionFor(formCaption).toLocal8Bit().constData(),
                          text.toLocal8Bit().constData());
-            AlertResult = buttonType == QLatin1String("OK") ? 0 : 7;
+            AlertResult = unseenAnswer(buttonType);
             return AlertResult;
         }
 
@@ -70,7 +82,7 @@ int ShowAlert(const QString& location, long /*errorNumber*/, const QString& text
         box->ImageType = imageType;
         Forms::add(box);
         box->Form_Load();
-        AlertResult = buttonType == QLatin1String("OK") ? 0 : 7;
+        AlertResult = unseenAnswer(buttonType);
         box->exec();
         delete box;
         return AlertResult;

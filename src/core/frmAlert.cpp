@@ -69,6 +69,12 @@ void frmAlert::styleToTypes(int style, QString& buttonType, QString& imageType)
         buttonType = QStringLiteral("YES_NO");
         imageType = QStringLiteral("INFORMATION");
         break;
+    case 3:
+    case 35:
+    case 51:
+        buttonType = QStringLiteral("YES_NO_CANCEL");
+        imageType = QStringLiteral("EXCLAMATION");
+        break;
     default: // 0, 64 and every other style
         buttonType = QStringLiteral("OK");
         imageType = QStringLiteral("INFORMATION");
@@ -89,6 +95,10 @@ frmAlert::Placement frmAlert::placementFor(const QString& buttonType)
     } else if (buttonType == QLatin1String("YES_NO")) {
         p.yes = 3370;
         p.no = 4570;
+    } else if (buttonType == QLatin1String("YES_NO_CANCEL")) {
+        p.yes = 2170;
+        p.no = 3370;
+        p.cancel = 4570;
     } else {
         p.ok = 4570;
     }
@@ -247,7 +257,7 @@ void frmAlert::pressOk()
 
 void frmAlert::pressCancel()
 {
-    answer(7);
+    answer(cancelAnswer());
 }
 
 void frmAlert::pressYes()
@@ -262,7 +272,13 @@ void frmAlert::pressNo()
 
 void frmAlert::pressClose()
 {
-    answer(7);
+    answer(cancelAnswer());
+}
+
+int frmAlert::cancelAnswer() const
+{
+    // Where Cancel stands beside Yes and No it is an answer of its own: the question is left open.
+    return ButtonType == QLatin1String("YES_NO_CANCEL") ? kCancelled : 7;
 }
 
 void frmAlert::keyPressEvent(QKeyEvent* e)
@@ -273,8 +289,10 @@ void frmAlert::keyPressEvent(QKeyEvent* e)
         return;
     }
     const Placement place = placementFor(ButtonType);
-    if (HoveredButtonName == QLatin1String("NO") || HoveredButtonName == QLatin1String("CANCEL"))
+    if (HoveredButtonName == QLatin1String("NO"))
         pressNo();
+    else if (HoveredButtonName == QLatin1String("CANCEL"))
+        pressCancel();
     else if (place.ok >= 0)
         pressOk();
     else if (place.yes >= 0)
@@ -285,6 +303,6 @@ void frmAlert::keyPressEvent(QKeyEvent* e)
 void frmAlert::closeEvent(QCloseEvent* e)
 {
     if (!m_answered)
-        AlertResult = 7;
+        AlertResult = cancelAnswer();
     QDialog::closeEvent(e);
 }

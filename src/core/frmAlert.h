@@ -17,7 +17,7 @@ public:
 
     QString FormCaption;
     QString Message;
-    QString ButtonType; // "OK", "OK_CANCEL", "YES", "YES_NO"
+    QString ButtonType; // "OK", "OK_CANCEL", "YES", "YES_NO", "YES_NO_CANCEL"
     QString ImageType;  // "EXCLAMATION", "INFORMATION", "CRITICAL"
 
     // Builds the box from the four properties (the window's load).
@@ -35,6 +35,11 @@ public:
 
     bool IsDirty() const { return false; }
     bool CloseForm() { return true; }
+
+    // The answer of Cancel in a Yes / No / Cancel box (the box closed counts as Cancel there).
+    static constexpr int kCancelled = 2;
+    // What Cancel and the close picture answer: kCancelled beside Yes and No, else 7 as No.
+    int cancelAnswer() const;
 
     void pressOk();
     void pressCancel();

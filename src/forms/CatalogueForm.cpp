@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/GridExport.h"
 #include "core/Processing.h"
+#include "core/SessionEnd.h"
 #include "core/SharedConnection.h"
 #include "core/SystemInfo.h"
 #include "core/Texts.h"
@@ -710,6 +711,11 @@ void CatalogueForm::reportError(const QString& procedure, const std::exception& 
     ReportError(m_entity.formName + QStringLiteral(" - ") + procedure, e);
 }
 
+int CatalogueForm::saveQuestionStyle() const
+{
+    return EndingSession ? kSaveOrCancelStyle : m_variant.saveConfirmStyle;
+}
+
 void CatalogueForm::unloadMe()
 {
     if (m_actionDepth > 0) {
@@ -731,8 +737,8 @@ bool CatalogueForm::CloseForm()
             return true;
         }
         m_isDirty = false;
-        const int answer = ShowAlert(QString(), -1, commonMessage(QStringLiteral("save_confirm")),
-            m_variant.saveConfirmStyle, AppTitle + QStringLiteral(" : ") + windowTitle());
+        const int answer = ShowAlert(QString(), -1, commonMessage(QStringLiteral("save_confirm")), saveQuestionStyle(),
+            AppTitle + QStringLiteral(" : ") + windowTitle());
         if (answer == 6) {
             if (ExecuteAction(action::INT_SAVE, -1) != 0) {
                 m_isDirty = true;

@@ -257,6 +257,10 @@ protected:
     // An OK box with the information picture titled ActiveFormTitle; focus to the field.
     void refuse(const QString& key, QWidget* focus);
 
+    // The style of the save question on closing: the window's own, or Yes / No / Cancel while the
+    // program ends or the user signs out (Cancel then keeps the window and its changes).
+    int saveQuestionStyle() const;
+
     // Unloads the window now, or when the action running ends.
     void unloadMe();
     void reportError(const QString& procedure, const std::exception& e) const;

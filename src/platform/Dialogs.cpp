@@ -114,9 +114,28 @@ static QString askFile(Kind kind, QWidget* parent, const QString& caption, const
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     case Kind::SaveFile:
         return QFileDialog::getSaveFileName(parent, caption, folder, filter);
-    default:
-        return QFileDialog::getExistingDirectory(parent, caption, folder);
+    default: {
+        QFileDialog dialog(parent);
+        prepareFolderDialog(dialog, caption, folder);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
     }
+    }
+}
+
+void prepareFolderDialog(QFileDialog& dialog, const QString& prompt, const QString& folder)
+{
+    // Our own dialog, so that the prompt stands inside it above the folders, where it is read, and
+    // not only in a title bar the desktop may not show.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setWindowTitle(prompt);
+    dialog.setLabelText(QFileDialog::LookIn, prompt);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
 }
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -53,7 +54,10 @@ void preparePlainBox(QMessageBox& box, const QString& text, int style, const QSt
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+// The folder picker: the caption is its prompt, shown in the dialog above the folders and as its
+// title; it opens at `folder` (when not empty).
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder);
+void prepareFolderDialog(QFileDialog& dialog, const QString& prompt, const QString& folder);
 
 // The colour dialog: the chosen colour, nothing when cancelled.
 std::optional<QColor> getColor(QWidget* parent, const QColor& initial, const QString& caption = {});

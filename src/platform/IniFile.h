@@ -11,4 +11,10 @@ QString readIniValue(const QString& filePath, const QString& section, const QStr
 
 inline constexpr int kIniValueMaxLength = 749;
 
+// Writes one value: the key's line in its section is replaced (keeping the key as spelt there), or
+// added at the end of the section, or the section is added at the end of the file; every other line
+// stays as it was. The file is written as UTF-8 and made when missing. False when it cannot be
+// written, or when the section, key or value would break the file's lines.
+bool writeIniValue(const QString& filePath, const QString& section, const QString& key, const QString& value);
+
 } // namespace platform

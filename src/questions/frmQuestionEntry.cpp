@@ -673,10 +673,16 @@ int frmQuestionEntry::performAction(int mode, long p_navigate)
 
 int frmQuestionEntry::editAction(bool byNumber)
 {
-    ShowRecordArrows();
-    pageBar()->EnableButton(2);
-    m_sEditorTarget.clear();
+    // The record arrows and Delete belong to a stored question on the entry face. Opening by number
+    // shows them only once the number has found a question the user may edit: a search that finds
+    // nothing leaves the face as it was.
+    auto showEditControls = [this] {
+        ShowRecordArrows();
+        pageBar()->EnableButton(2);
+        m_sEditorTarget.clear();
+    };
     if (!byNumber) {
+        showEditControls();
         lblFormCaption()->setText(ActiveFormTitle + QStringLiteral(" Entry"));
         m_txtQueID->clear();
     }
@@ -703,6 +709,7 @@ int frmQuestionEntry::editAction(bool byNumber)
             dialogs::plainMessage(kNoSuchNumber, 64, kEntryTitle, this);
             return 0;
         }
+        showEditControls();
     } else {
         const int row = grid()->Row();
         if (row < 1 || grid()->TextMatrix(row, 1).trimmed().toDouble() <= 0) {

@@ -347,7 +347,7 @@ void frmQuestionEntry::resizeRows(qint64 typeId, bool sub)
     };
 
     m_txtAnswerOptions->setStyleSheet(QString());
-    if ((b >= 1 && b <= 5) || b == 11 || b == 13) {
+    if (b >= 1 && isOptionLayout(b)) {
         prepare();
         const double count = countOf(m_txtAnswerOptions);
         if (count > 1) {

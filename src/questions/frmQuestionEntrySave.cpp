@@ -24,6 +24,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "richcontent/LegacyFonts.h"
@@ -771,7 +772,9 @@ bool frmQuestionEntry::ValidateQuestion()
         break;
     case 12:
     case 13:
-        // As sub-types of a passage these have no checks of their own.
+    case 14:
+        // As sub-types of a passage these have no checks of their own. Assertion and reason has
+        // option buttons as match the pairs has, so it needs its correct answer marked too.
         if (t != 11)
             answersFailed = singleAnswerChecks(kind, kind == 12);
         break;
@@ -956,7 +959,16 @@ void frmQuestionEntry::beforeRecordArrows()
 
 bool frmQuestionEntry::recordArrowsIgnored() const
 {
-    return QuestionEditedFlag == 1; // a question handed over by the picker goes back to the picker
+    if (QuestionEditedFlag == 1)
+        return true; // a question handed over by the picker goes back to the picker
+    // The arrows move from one stored question of the list to the next: never while a new question
+    // is written, and never onto a list that holds no question.
+    if (m_intMode != action::MODE_EDIT)
+        return true;
+    for (int r = 1; r < grid()->Rows(); ++r)
+        if (grid()->TextMatrix(r, 1).trimmed().toLongLong() > 0)
+            return false;
+    return true;
 }
 
 int frmQuestionEntry::cboQuestionMarks_KeyPress(int keyAscii)

@@ -1,6 +1,5 @@
 #include "shell/mdiMain.h"
 
-#include "forms/CatalogueRecord.h"
 #include "core/Alert.h"
 #include "core/ChildForm.h"
 #include "core/Connections.h"
@@ -9,8 +8,10 @@
 #include "core/Globals.h"
 #include "core/Modal.h"
 #include "core/Processing.h"
+#include "core/SessionEnd.h"
 #include "core/UserRights.h"
 #include "core/modFileUtils.h"
+#include "forms/CatalogueRecord.h"
 #include "platform/ClickableImage.h"
 #include "platform/DisplayInfo.h"
 #include "platform/Error.h"
@@ -26,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <optional>
 
@@ -424,7 +426,9 @@ void mdiMain::lblLoginLogout_Click()
 {
     try {
         if (UserRights::isSignedIn()) {
-            ShowNobodySignedIn(true);
+            // Signing out closes every window: those with unsaved changes are asked first.
+            if (closeChangedWindows())
+                ShowNobodySignedIn(true);
             return;
         }
         if (!ShowLoginDialog())
@@ -460,17 +464,46 @@ void mdiMain::UnloadChildForms()
     unloadOtherWindows();
 }
 
-bool mdiMain::exitProgram(int screenMode, bool releaseObjects)
+bool mdiMain::closeChangedWindows()
 {
+    // The window in front asks first, then the others from front to back.
+    QList<QPointer<QWidget>> windows;
+    const QList<QMdiSubWindow*> stack = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        if (QWidget* w = (*it)->widget())
+            windows << w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && !w->objectName().isEmpty() && Forms::find(w->objectName()) == w && !windows.contains(w))
+            windows << w;
+
+    QScopedValueRollback<bool> ending(EndingSession, true);
+    for (const QPointer<QWidget>& w : std::as_const(windows)) {
+        auto* child = dynamic_cast<IChildForm*>(w.data());
+        if (!child || !child->IsDirty())
+            continue;
+        child->ZOrder(0);
+        if (!child->CloseForm())
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+mdiMain::ExitAnswer mdiMain::exitProgram(int screenMode, bool releaseObjects)
+{
+    // Unsaved work first: each changed window asks its own save question, and one that keeps its
+    // changes (Cancel, or a save its checks refuse) keeps the program with it.
+    if (!closeChangedWindows())
+        return ExitAnswer::WindowKept;
     if (Unload_Confirmation(this, QStringLiteral("Tessary"), screenMode) != 0) {
         Forms::unload(QStringLiteral("frmAlert"));
-        return false;
+        return ExitAnswer::Declined;
     }
     unloadOtherWindows();
     if (releaseObjects)
         ReleaseGlobalObjects();
     shell::EndProgram();
-    return true;
+    return ExitAnswer::Ended;
 }
 
 void mdiMain::imgClose_Click()
@@ -485,7 +518,8 @@ void mdiMain::imgClose_Click()
 void mdiMain::mnuLogoff_Click()
 {
     try {
-        if (exitProgram(1, true))
+        // A window that kept its changes stays in front as it is.
+        if (exitProgram(1, true) != ExitAnswer::Declined)
             return;
         // Declined: back to the Courses menu. "Course" names no menu, so only the active
         // window's close request of that handler can take effect.
@@ -502,7 +536,7 @@ void mdiMain::closeEvent(QCloseEvent* e)
     try {
         if (isMinimized())
             showMaximized();
-        if (Unload_Confirmation(this, QStringLiteral("Tessary"), 3) == 0) {
+        if (closeChangedWindows() && Unload_Confirmation(this, QStringLiteral("Tessary"), 3) == 0) {
             unloadOtherWindows();
             shell::EndProgram();
         }

@@ -78,9 +78,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The exit: the question, then every other window unloaded and the program ended.
-    // True when the program ends.
-    bool exitProgram(int screenMode, bool releaseObjects);
+    enum class ExitAnswer { Ended, Declined, WindowKept };
+    // The exit: the changed windows' save questions, the exit question, then every other window
+    // unloaded and the program ended.
+    ExitAnswer exitProgram(int screenMode, bool releaseObjects);
+    // Asks every open window with unsaved changes to close through its CloseForm, the window in
+    // front first; false as soon as one stays open (it is then in front).
+    bool closeChangedWindows();
     void unloadOtherWindows();
     void placeTitleButtons(bool maximised);
     QLabel* headerLabel(const QString& name, int left, int top, int width, int height);

@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/ChildForm.h"
 #include "core/Globals.h"
+#include "core/SessionEnd.h"
 #include "core/SystemInfo.h"
 #include "core/UserRights.h"
 #include "platform/Dialogs.h"
@@ -11,6 +12,7 @@
 #include "shell/controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <optional>
 
@@ -127,7 +129,13 @@ void mdiMain::ctlVeritcalMenu1_MenuClick(int MenuIndex, const QString& MenuName)
         if (IChildForm* active = childOf(ActiveForm())) {
             if (active->MenuName() == MenuName)
                 return;
-            if (!active->CloseForm())
+            bool closed = false;
+            {
+                // Exit asks the window as every ending of the program does, with Cancel beside Yes and No.
+                QScopedValueRollback<bool> ending(EndingSession, EndingSession || MenuIndex == m_menu->MenuMax());
+                closed = active->CloseForm();
+            }
+            if (!closed)
                 return;
             // Opens the menu the guarding window kept closed; this handler runs again for it.
             m_menu->picMenu_over_Click(MenuIndex);

@@ -355,10 +355,13 @@ bool frmQuizloom::CloseForm()
         GridLoading = false;
         if (m_intMode != action::MODE_LIST && IsDirty()) {
             setIsDirty(false);
-            const int answer = ShowAlert(QString(), -1, commonMessage(QStringLiteral("save_confirm")), 36,
-                AppTitle + QStringLiteral(" : ") + windowTitle());
-            if (answer == 6 && ExecuteAction(action::INT_SAVE, -1) != 0)
+            const int answer = ShowAlert(QString(), -1, commonMessage(QStringLiteral("save_confirm")),
+                saveQuestionStyle(), AppTitle + QStringLiteral(" : ") + windowTitle());
+            // A refused save and Cancel keep the test open with its changes.
+            if ((answer == 6 && ExecuteAction(action::INT_SAVE, -1) != 0) || (answer != 6 && answer != 7)) {
+                setIsDirty(true);
                 return false;
+            }
         } else if (Unload_Confirmation(this, lblFormCaption()->text(), m_intMode) != 0) {
             return false;
         }

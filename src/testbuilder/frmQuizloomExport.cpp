@@ -2,6 +2,7 @@
 #include "testbuilder/frmQuizloom.h"
 
 #include "core/Alert.h"
+#include "core/ExportFolder.h"
 #include "core/Globals.h"
 #include "core/Modal.h"
 #include "core/Processing.h"
@@ -9,7 +10,6 @@
 #include "papers/PaperExport.h"
 #include "papers/frmPrintOptions.h"
 #include "platform/ComboList.h"
-#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/WaitCursor.h"
 
@@ -54,7 +54,7 @@ void frmQuizloom::lblExport_Click()
         if (CurrentTestID <= 0)
             return;
         const QString folder
-            = dialogs::getExistingDirectory(this, QStringLiteral("Please select a destination folder."), QString());
+            = modUtility::ChooseExportFolder(this, QStringLiteral("Please select a destination folder."));
         const builder::StoredTestHeader header = builder::testHeader(CurrentTestID);
         const int testTypeId = header.found ? int(header.testTypeId) : 0;
         if (folder.isEmpty()) {

@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -49,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(AllStyles, AlertStyle,
                                            StyleCase{49, "OK_CANCEL", "EXCLAMATION"},
                                            StyleCase{52, "YES_NO", "EXCLAMATION"},
                                            StyleCase{64, "OK", "INFORMATION"}, StyleCase{68, "YES_NO", "INFORMATION"},
+                                           StyleCase{3, "YES_NO_CANCEL", "EXCLAMATION"},
+                                           StyleCase{35, "YES_NO_CANCEL", "EXCLAMATION"},
+                                           StyleCase{51, "YES_NO_CANCEL", "EXCLAMATION"},
                                            StyleCase{2, "OK", "INFORMATION"}, StyleCase{5, "OK", "INFORMATION"},
                                            StyleCase{7, "OK", "INFORMATION"}, StyleCase{20, "OK", "INFORMATION"}));
 
@@ -128,6 +134,38 @@ TEST_F(AlertBox, OnlyEnterActsAndCloseAnswersNo)
     EXPECT_EQ(AlertResult, 7);
 }
 
+TEST_F(AlertBox, YesNoCancelGivesCancelAnAnswerOfItsOwn)
+{
+    // Each way of answering the three-button box, and what it answers: Cancel and the close picture
+    // leave the question open (2), where a Yes / No box takes them as No.
+    const struct {
+        const char* what;
+        std::function<void(frmAlert&)> act;
+        int expected;
+    } cases[] = {
+        { "Yes", [](frmAlert& b) { b.pressYes(); }, 6 },
+        { "No", [](frmAlert& b) { b.pressNo(); }, 7 },
+        { "Cancel", [](frmAlert& b) { b.pressCancel(); }, 2 },
+        { "close picture", [](frmAlert& b) { b.pressClose(); }, 2 },
+        { "Enter", [](frmAlert& b) { enter(b); }, 6 },
+        { "Enter over No", [](frmAlert& b) { b.hoverButton(QStringLiteral("NO")); enter(b); }, 7 },
+        { "Enter over Cancel", [](frmAlert& b) { b.hoverButton(QStringLiteral("CANCEL")); enter(b); }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto box = load(QStringLiteral("YES_NO_CANCEL"));
+        for (const char* name : { "imgYes_0", "imgNo_0", "imgCancel_0" })
+            EXPECT_TRUE(shown(*box, name)) << name;
+        EXPECT_FALSE(shown(*box, "imgOK_0"));
+        AlertResult = -1;
+        c.act(*box);
+        EXPECT_EQ(AlertResult, c.expected);
+    }
+    auto yesNo = load(QStringLiteral("YES_NO"));
+    yesNo->pressClose();
+    EXPECT_EQ(AlertResult, 7);
+}
+
 TEST_F(AlertBox, ButtonPlacesByType)
 {
     const struct {
@@ -137,6 +175,7 @@ TEST_F(AlertBox, ButtonPlacesByType)
                  {"OK_CANCEL", 3120, 4320, -1, -1},
                  {"YES", -1, -1, 4570, -1},
                  {"YES_NO", -1, -1, 3370, 4570},
+                 {"YES_NO_CANCEL", -1, 4570, 2170, 3370},
                  {"ODD", 4570, -1, -1, -1}};
     for (const auto& c : cases) {
         const auto p = frmAlert::placementFor(QLatin1String(c.type));
@@ -254,12 +293,32 @@ TEST_F(AlertBox, ShowsItsTextsAsPlainText)
     EXPECT_EQ(plain.icon(), QMessageBox::Critical);
 }
 
+TEST(FolderPicker, ShowsItsPromptInsideAndOpensWhereAsked)
+{
+    QTemporaryDir start;
+    QFileDialog dialog;
+    const QString prompt = QStringLiteral("Please select a destination folder.");
+    dialogs::prepareFolderDialog(dialog, prompt, start.path());
+    EXPECT_EQ(dialog.windowTitle(), prompt);
+    EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), prompt);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(start.path()).canonicalPath());
+    // The prompt stands in a label of the dialog itself, not only in its title.
+    bool inside = false;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        inside = inside || label->text() == prompt;
+    EXPECT_TRUE(inside);
+}
+
 TEST(AlertWithoutOwner, AnswersNoForQuestionsAndOkForNotices)
 {
     ScriptedDialogs script;
     AlertResult = 6; // a stale Yes from an earlier box
     EXPECT_EQ(ShowAlert(QString(), -1, QStringLiteral("Delete all?"), 36, QStringLiteral("T")), 7);
     EXPECT_EQ(ShowAlert(QString(), -1, QStringLiteral("Note"), 0, QStringLiteral("T")), 0);
+    // A question that offers Cancel is left open: nothing is saved or dropped unseen.
+    EXPECT_EQ(ShowAlert(QString(), -1, QStringLiteral("Save?"), 51, QStringLiteral("T")), 2);
     EXPECT_EQ(script.count(), 0) << "nothing can be shown before a window exists";
 }
 

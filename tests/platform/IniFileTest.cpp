@@ -52,4 +52,51 @@ TEST_F(IniFileTest, MissingFileGivesEmptyText)
               QString());
 }
 
+TEST_F(IniFileTest, WritesOneValueAndKeepsEveryOtherLine)
+{
+    const QByteArray start
+        = "; settings\r\n[Database]\r\nPassword=kq4419\r\n\r\n[Programs]\r\nWordProcessor=soffice\r\n";
+    const struct
+    {
+        const char* what;
+        const char* section;
+        const char* key;
+        const char* value;
+        QByteArray expected;
+    } cases[] = {
+        { "a key of its section replaced", "database", "PASSWORD", "new",
+            "; settings\r\n[Database]\r\nPassword=new\r\n\r\n[Programs]\r\nWordProcessor=soffice\r\n" },
+        { "a new key at the end of its section", "Database", "Extra", "/home/t/Documents",
+            "; settings\r\n[Database]\r\nPassword=kq4419\r\nExtra=/home/t/Documents\r\n\r\n[Programs]\r\n"
+            "WordProcessor=soffice\r\n" },
+        { "a new section at the end", "Export", "LastFolder", "/srv/papers \u0915",
+            "; settings\r\n[Database]\r\nPassword=kq4419\r\n\r\n[Programs]\r\nWordProcessor=soffice\r\n\r\n[Export]\r\n"
+            "LastFolder=/srv/papers \xE0\xA4\x95\r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(start);
+        ASSERT_TRUE(
+            platform::writeIniValue(path, QLatin1String(c.section), QLatin1String(c.key), QString::fromUtf8(c.value)));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.expected);
+        EXPECT_EQ(
+            platform::readIniValue(path, QLatin1String(c.section), QLatin1String(c.key)), QString::fromUtf8(c.value));
+    }
+
+    // A missing file is made; a value that would break the lines is refused and writes nothing.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.ini"));
+    ASSERT_TRUE(
+        platform::writeIniValue(fresh, QStringLiteral("Export"), QStringLiteral("LastFolder"), QStringLiteral("/a")));
+    EXPECT_EQ(
+        platform::readIniValue(fresh, QStringLiteral("Export"), QStringLiteral("LastFolder")), QStringLiteral("/a"));
+    EXPECT_FALSE(platform::writeIniValue(fresh, QStringLiteral("Export"), QStringLiteral("LastFolder"),
+        QStringLiteral("/a\r\n[Database]\r\nPassword=x")));
+    EXPECT_FALSE(platform::writeIniValue(fresh, QStringLiteral("Export"), QStringLiteral("a=b"), QStringLiteral("x")));
+    EXPECT_EQ(
+        platform::readIniValue(fresh, QStringLiteral("Export"), QStringLiteral("LastFolder")), QStringLiteral("/a"));
+    EXPECT_TRUE(platform::readIniValue(fresh, QStringLiteral("Database"), QStringLiteral("Password")).isEmpty());
+}
+
 } // namespace

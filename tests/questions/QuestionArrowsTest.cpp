@@ -3,10 +3,12 @@
 
 #include "QuestionEntryFixture.h"
 
+#include "platform/ClickableImage.h"
 #include "platform/Twips.h"
 #include "questions/Preview.h"
 #include "questions/frmQuestionPreview.h"
 #include "richcontent/ctrlEditor.h"
+#include "shell/controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -203,6 +205,65 @@ TEST_F(QuestionFace, ArrowsDoNothingForTheQuestionPicker)
     w->imgRecordNavigation_Click(1);
     EXPECT_EQ(shown(w), 12);
     EXPECT_EQ(dialogs->count(), 0);
+}
+
+TEST_F(QuestionFace, ASearchByNumberThatFindsNothingLeavesTheFaceAsItWas)
+{
+    addTwelve();
+    frmQuestionEntry* w = open();
+    auto arrowsShown = [w] { return w->recordArrow(0)->isVisibleTo(w) && w->recordArrow(1)->isVisibleTo(w); };
+    auto deleteShown = [w] { return w->pageBar()->normalPicture(2)->isVisibleTo(w); };
+    auto search = [&](const char* number) {
+        w->txtQueID()->setText(QLatin1String(number));
+        dialogs->clear();
+        w->cmdSearch_Click();
+        QCoreApplication::processEvents();
+    };
+
+    // A new question: nothing found keeps the face of a new question, and the arrows stay away.
+    editFirstListed(w);
+    w->ExecuteAction(action::INT_ADD, -1);
+    ASSERT_EQ(w->mode(), action::MODE_ADD);
+    ASSERT_FALSE(arrowsShown());
+    search("999");
+    EXPECT_EQ(dialogs->texts(), QStringList { QStringLiteral("No record found with given Question Number.") });
+    EXPECT_EQ(w->mode(), action::MODE_ADD);
+    EXPECT_FALSE(arrowsShown());
+    EXPECT_FALSE(deleteShown());
+    dialogs->clear();
+    w->imgRecordNavigation_Click(1);
+    EXPECT_EQ(dialogs->count(), 0);
+    EXPECT_TRUE(w->txtQuestionID()->text().isEmpty());
+    EXPECT_EQ(w->mode(), action::MODE_ADD);
+
+    // A stored question: it stays open with its arrows and Delete.
+    search("5");
+    ASSERT_EQ(shown(w), 5);
+    ASSERT_TRUE(arrowsShown());
+    search("999");
+    EXPECT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(shown(w), 5);
+    EXPECT_EQ(w->mode(), action::MODE_EDIT);
+    EXPECT_TRUE(arrowsShown());
+    EXPECT_TRUE(deleteShown());
+
+    // A question opened by number while the list holds none: the arrows have nowhere to go.
+    exec(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (2, 'South')"));
+    w->ExecuteAction(action::INT_LIST, -1);
+    for (int i = 0; i < w->cboBoard()->ListCount(); ++i)
+        if (w->cboBoard()->ItemData(i) == 2)
+            w->cboBoard()->setListIndex(i);
+    w->ExecuteAction(action::INT_LIST, -1);
+    ASSERT_TRUE(listedIds(w).isEmpty());
+    w->ExecuteAction(action::INT_ADD, -1);
+    search("7");
+    ASSERT_EQ(shown(w), 7);
+    for (int index : { 0, 1 }) {
+        dialogs->clear();
+        w->imgRecordNavigation_Click(index);
+        EXPECT_EQ(shown(w), 7);
+        EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(QuestionFace, UnapprovingAfterAMoveStillAsks)

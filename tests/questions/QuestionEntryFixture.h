@@ -3,6 +3,7 @@
 // The question window's test fixture: a course tree of one board, class, two subjects and
 // chapters, the window opened as the administrator, and helpers to store and pick questions.
 
+#include "QuestionEntrySteps.h"
 #include "catalogue/CatalogueTestSupport.h"
 
 #include "core/ChildForm.h"
@@ -109,12 +110,7 @@ protected:
     frmQuestionEntry* startQuestion()
     {
         frmQuestionEntry* w = open();
-        w->ExecuteAction(action::INT_LIST, -1);
-        w->cboBoard()->setListIndex(1);
-        w->cboClass()->setListIndex(0);
-        w->cboSubject()->setListIndex(0);
-        w->ExecuteAction(action::INT_ADD, -1);
-        w->cboChapter()->setListIndex(0);
+        beginNewQuestion(w);
         return w;
     }
 

@@ -12,16 +12,19 @@
 #include "papers/PaperLayoutOptions.h"
 #include "papers/frmPrintOptions.h"
 #include "platform/FlexGrid.h"
+#include "platform/IniFile.h"
 #include "testbuilder/frmQuizloom.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <unistd.h>
@@ -325,6 +328,70 @@ TEST_F(ExportCommand, CancelOrNoFolderWritesNothing)
     w->lblExport_Click();
     EXPECT_EQ(dialogs->count(), 0);
     EXPECT_FALSE(shown);
+}
+
+TEST_F(ExportCommand, TheFolderPickerStartsAtTheLastExportAndRefusesTheDatabasesFolders)
+{
+    frmQuizloom* w = openAlgebra();
+    ASSERT_FALSE(QuestionImagePath.isEmpty());
+    QDir().mkpath(MediaPath);
+    const QString prompt = QStringLiteral("Please select a destination folder.");
+    auto folderRequests = [this] {
+        QList<dialogs::Request> asked;
+        for (const dialogs::Request& r : dialogs->asked())
+            if (r.kind == dialogs::Kind::Folder)
+                asked << r;
+        return asked;
+    };
+
+    // The first export opens at the documents folder; the database's folders, however spelt, are
+    // refused one after the other with a message, and the picker asks again until a folder is fine.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString firstStart = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString databaseFolder = QFileInfo(folder->databasePath()).absolutePath();
+    const QStringList refused = { databaseFolder, databaseFolder + QStringLiteral("/"), QuestionImagePath,
+        QuestionImagePath + QStringLiteral("/../media") };
+    for (const QString& path : refused)
+        dialogs->choosePath(path);
+    exportTo(w, out, {});
+    QList<dialogs::Request> asked = folderRequests();
+    ASSERT_EQ(asked.size(), refused.size() + 1);
+    for (const dialogs::Request& r : asked) {
+        EXPECT_EQ(r.caption, prompt);
+        EXPECT_EQ(r.initial, firstStart);
+    }
+    int refusals = 0;
+    for (const QString& text : dialogs->texts())
+        refusals += text.contains(QStringLiteral("Please select another destination folder.")) ? 1 : 0;
+    EXPECT_EQ(refusals, refused.size());
+    EXPECT_EQ(files(out), QStringList { QStringLiteral("Algebra 2.docx") });
+    EXPECT_TRUE(QDir(QuestionImagePath).entryList({ QStringLiteral("*.docx") }, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(databaseFolder).entryList({ QStringLiteral("*.docx") }, QDir::Files).isEmpty());
+    EXPECT_TRUE(dialogs->saw(doneText()));
+
+    // The next export opens where this one went, also after the program starts again (the settings
+    // file holds it).
+    dialogs->clear();
+    dialogs->choosePath(QString());
+    w->lblExport_Click();
+    asked = folderRequests();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(asked.first().initial), QDir::cleanPath(out));
+    EXPECT_EQ(QDir::cleanPath(platform::readIniValue(folder->file(QStringLiteral("quizloom.ini")),
+                  QStringLiteral("Export"), QStringLiteral("LastFolder"))),
+        QDir::cleanPath(out));
+    EXPECT_FALSE(platform::readIniValue(
+        folder->file(QStringLiteral("quizloom.ini")), QStringLiteral("Database"), QStringLiteral("Password"))
+                     .isEmpty());
+
+    // A remembered folder that has gone opens the documents folder again.
+    QDir(out).removeRecursively();
+    dialogs->clear();
+    dialogs->choosePath(QString());
+    w->lblExport_Click();
+    asked = folderRequests();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().initial, firstStart);
 }
 
 TEST_F(ExportCommand, ExistingDocumentsAreReplacedOnlyWhenTheUserSaysSo)
