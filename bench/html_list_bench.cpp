@@ -66,63 +66,13 @@ template <Shape shape> void BM_Reader(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_QtBare(benchmark::State& state)
-{
-    BM_Qt<BareItems>(state);
-}
-void BM_ReaderBare(benchmark::State& state)
-{
-    BM_Reader<BareItems>(state);
-}
-void BM_QtNested(benchmark::State& state)
-{
-    BM_Qt<NestedItems>(state);
-}
-void BM_ReaderNested(benchmark::State& state)
-{
-    BM_Reader<NestedItems>(state);
-}
-void BM_QtOneList(benchmark::State& state)
-{
-    BM_Qt<OneList>(state);
-}
-void BM_ReaderOneList(benchmark::State& state)
-{
-    BM_Reader<OneList>(state);
-}
-
-const int kBareSizes[] = { 1000, 4000, 16000, 100000 };
-const int kNestedSizes[] = { 250, 1000 };
-const int kNestedReaderSizes[] = { 250, 1000, 16000, 100000 };
-const int kOneListSizes[] = { 1000, 4000 };
-
-void bareSizes(benchmark::internal::Benchmark* b)
-{
-    for (int n : kBareSizes)
-        b->Arg(n);
-}
-void nestedSizes(benchmark::internal::Benchmark* b)
-{
-    for (int n : kNestedSizes)
-        b->Arg(n);
-}
-void nestedReaderSizes(benchmark::internal::Benchmark* b)
-{
-    for (int n : kNestedReaderSizes)
-        b->Arg(n);
-}
-void oneListSizes(benchmark::internal::Benchmark* b)
-{
-    for (int n : kOneListSizes)
-        b->Arg(n);
-}
-
-BENCHMARK(BM_QtBare)->Apply(bareSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReaderBare)->Apply(bareSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtNested)->Apply(nestedSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReaderNested)->Apply(nestedReaderSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtOneList)->Apply(oneListSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReaderOneList)->Apply(oneListSizes)->Unit(benchmark::kMillisecond);
+// Qt takes seconds on one list of 4,000 items and on 1,000 nested ones: those stop there.
+BENCHMARK_TEMPLATE(BM_Qt, BareItems)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Reader, BareItems)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Qt, NestedItems)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Reader, NestedItems)->Arg(250)->Arg(1000)->Arg(16000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Qt, OneList)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Reader, OneList)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void printPairs(const RatioReporter& reporter, const char* what, const char* qt, const char* reader)
 {
@@ -169,10 +119,10 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printPairs(reporter, "items without a list", "BM_QtBare", "BM_ReaderBare");
-    printPairs(reporter, "nested lists", "BM_QtNested", "BM_ReaderNested");
-    printPairs(reporter, "one list", "BM_QtOneList", "BM_ReaderOneList");
-    printGrowth(reporter, "items without a list", "BM_ReaderBare");
-    printGrowth(reporter, "nested lists", "BM_ReaderNested");
+    printPairs(reporter, "items without a list", "BM_Qt<BareItems>", "BM_Reader<BareItems>");
+    printPairs(reporter, "nested lists", "BM_Qt<NestedItems>", "BM_Reader<NestedItems>");
+    printPairs(reporter, "one list", "BM_Qt<OneList>", "BM_Reader<OneList>");
+    printGrowth(reporter, "items without a list", "BM_Reader<BareItems>");
+    printGrowth(reporter, "nested lists", "BM_Reader<NestedItems>");
     benchmark::Shutdown();
 }
