@@ -11,7 +11,10 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 # A report aborts the process, so the test that caused it fails with the report in its output.
 # Tools built during the build (skin generator, blank database) run under the same options.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# intercept_tls_get_addr=0: on Debian 12 the leak checker's tracer crashes at exit ("Tracer caught
+# signal 11") while it walks the dynamic TLS that loaded libraries hold, failing tests that passed
+# and reported nothing. Without the interception leaks are still checked; only that walk is gone.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 

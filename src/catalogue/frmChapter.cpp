@@ -358,6 +358,11 @@ void frmChapter::txtSearchText_Enter()
     try {
         if (GridLoading)
             return;
+        // A box of control characters alone asks for nothing: Go finds nothing and says so.
+        if (modUtility::SearchesForNothing(txtSearch()->text())) {
+            imgGo_Click();
+            return;
+        }
         // The text typed is searched for: the query runs again, and the counter follows the list.
         FillGrid(action::PAGE_REQUERY);
         navigationBar()->setRecordsLabel(RecordsLabelText);

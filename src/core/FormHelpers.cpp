@@ -300,6 +300,18 @@ int RegexMatchCount(const QString& pattern, const QString& text)
     return count;
 }
 
+bool SearchesForNothing(const QString& text)
+{
+    bool control = false;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            control = true;
+        else if (!c.isSpace())
+            return false;
+    }
+    return control && !text.trimmed().isEmpty();
+}
+
 QString TakeSearchText(QLineEdit* box, const QString& title)
 {
     QString text = box->text();

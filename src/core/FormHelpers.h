@@ -89,4 +89,9 @@ inline constexpr int kSearchTextLimit = 1000;
 // "search_too_long" of the shared section) under the given title.
 QString TakeSearchText(QLineEdit* box, const QString& title);
 
+// True for a search text that holds something, but nothing once control characters (NUL among
+// them) and blanks are taken away: it asks for no text at all, so it finds nothing, where an
+// empty box lists everything.
+bool SearchesForNothing(const QString& text);
+
 } // namespace modUtility

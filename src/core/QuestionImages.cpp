@@ -3,12 +3,13 @@
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/modFileUtils.h"
+#include "platform/LocalPicture.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
-#include <QImageReader>
+#include <QHash>
+#include <QImage>
 #include <QRegularExpression>
-#include <filesystem>
 #include <functional>
 
 namespace modUtility {
@@ -72,15 +73,29 @@ QString rewriteSources(const QString& text, const std::function<QString(const QS
     return out;
 }
 
-// Only an existing ordinary file whose content is a picture is copied: a src must not make the
-// images folder (which the web upload publishes) receive any other local file.
-bool isPictureFile(const QString& path)
+// The IMG element around the src attribute that starts at `at`: [first, last] of its "<" and ">".
+bool imageElementAround(const QString& text, qsizetype at, qsizetype& first, qsizetype& last)
 {
-    std::error_code ec;
-    const std::filesystem::path p(QFile::encodeName(path).toStdString());
-    if (!std::filesystem::is_regular_file(p, ec))
+    first = text.lastIndexOf(QLatin1Char('<'), at);
+    if (first < 0 || text.lastIndexOf(QLatin1Char('>'), at) > first)
         return false;
-    return !QImageReader::imageFormat(path).isEmpty();
+    static const QRegularExpression img(QStringLiteral("^<img\\s"), QRegularExpression::CaseInsensitiveOption);
+    if (!img.match(text.mid(first, 5)).hasMatch())
+        return false;
+    // The first ">" outside a quoted value ends it.
+    QChar quote;
+    for (last = first + 1; last < text.size(); ++last) {
+        const QChar c = text.at(last);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Replaces every occurrence of `what` (left to right, exact case) and answers where `offset` of the
@@ -108,7 +123,7 @@ qsizetype replaceAllTracking(QString& text, const QString& what, const QString& 
 
 } // namespace
 
-QString CopyQuestionImages(const QString& html)
+QString CopyQuestionImages(const QString& html, QList<LeftOutPicture>* leftOut)
 {
     QString text = html;
     QString baseFolder;
@@ -133,6 +148,7 @@ QString CopyQuestionImages(const QString& html)
     text.remove(QStringLiteral("file://"));
 
     const QString stored = storedImagesFolder();
+    QHash<QString, QString> refused; // by path: why the program's picture reader refuses the file
     qsizetype from = 0;
     for (;;) {
         const qsizetype at = text.indexOf(kSrc, from, Qt::CaseInsensitive);
@@ -153,9 +169,30 @@ QString CopyQuestionImages(const QString& html)
         if (name.isEmpty() || slashes(folder).compare(stored, Qt::CaseInsensitive) == 0)
             continue;
         try {
-            // A missing file keeps its old reference (CopyMediaFile says it is missing).
-            if (QFile::exists(slashes(path)) && !isPictureFile(slashes(path)))
-                continue;
+            // A missing file keeps its old reference (CopyMediaFile says it is missing). Any other
+            // file is copied only when the program shows it: a src must not make the images folder
+            // (which the web upload publishes) receive a file that is no picture or one too big.
+            const QString file = slashes(path);
+            if (QFile::exists(file)) {
+                auto known = refused.constFind(file);
+                if (known == refused.constEnd()) {
+                    QString why;
+                    if (platform::readLocalPicture(file, &why).isNull()) {
+                        known = refused.insert(file, why);
+                        if (leftOut)
+                            leftOut->append({ file, why });
+                    }
+                }
+                if (known != refused.constEnd()) {
+                    qsizetype first = 0;
+                    qsizetype last = 0;
+                    if (leftOut && imageElementAround(text, at, first, last)) {
+                        text.remove(first, last - first + 1);
+                        from = first;
+                    }
+                    continue;
+                }
+            }
             const QString copied = modFileUtils::CopyMediaFile(slashes(folder), ImageTargetFolder, name, QString());
             if (copied.isEmpty())
                 continue;

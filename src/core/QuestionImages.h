@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace modUtility {
@@ -7,11 +8,20 @@ namespace modUtility {
 // The images folder that the last picture routine worked with (the paper builders use it too).
 inline QString ImageTargetFolder;
 
+// A picture a text named that the program cannot show, and why (in words for the user).
+struct LeftOutPicture
+{
+    QString path;
+    QString reason;
+};
+
 // Copies every picture of an HTML text that lies outside the program folder's "db/images" into
 // the images folder of the open database and points its src there (program folder +
-// "/db/images/" + the name the copy got). Only existing ordinary picture files are copied; any
-// other src keeps its path.
-QString CopyQuestionImages(const QString& html);
+// "/db/images/" + the name the copy got). Only existing files that the program's own picture
+// reader shows are copied (the editor, the preview, the export and the upload would leave any
+// other out). With `leftOut` given, the IMG elements of such files are taken out of the text and
+// listed there, each file once; without it they keep their path. A src naming no file keeps it too.
+QString CopyQuestionImages(const QString& html, QList<LeftOutPicture>* leftOut = nullptr);
 
 // Points the src paths of a stored text at the images folder now in use (old texts may hold
 // Windows paths such as C:\...\db\images\x.png). Callers pass an empty target folder.

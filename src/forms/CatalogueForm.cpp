@@ -40,6 +40,7 @@
 #include <QShortcut>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace modMainModule;
 
@@ -828,8 +829,11 @@ void CatalogueForm::imgGo_Click()
     try {
         if (m_variant.goIgnoredWhileLoading && GridLoading)
             return;
+        const bool nothing = modUtility::SearchesForNothing(m_txtSearch->text());
         modUtility::TakeSearchText(m_txtSearch, ActiveFormTitle);
         ShowNoDataMessage = true;
+        m_searchForNothing = nothing;
+        const AtEnd<std::function<void()>> reset([this] { m_searchForNothing = false; });
         ExecuteAction(action::INT_LIST, -1);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("imgGo_Click"), e);
@@ -1138,7 +1142,11 @@ int CatalogueForm::listAction(long p_navigate)
     m_grid->setRows(2);
     if (m_variant.listCopiesPageSize && m_cboPageSize->ListIndex() >= 0)
         GridPageSize = int(m_cboPageSize->ItemData(m_cboPageSize->ListIndex()));
-    retrieve(p_navigate);
+    // A search for nothing finds nothing: the list stays empty and says so below.
+    if (std::exchange(m_searchForNothing, false))
+        RecordsLabelText = QStringLiteral("Zero records");
+    else
+        retrieve(p_navigate);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_nav->setRecordsLabel(RecordsLabelText);
     DefineGrid();

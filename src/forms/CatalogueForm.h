@@ -296,6 +296,7 @@ private:
 
     bool m_isDirty = false;
     long m_pageSelector = -1;
+    bool m_searchForNothing = false; // Go on a search box that held only control characters
     int m_actionDepth = 0;
     bool m_unloadPending = false;
     bool m_activationHooked = false;

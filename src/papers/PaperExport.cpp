@@ -10,7 +10,18 @@
 #include "papers/PaperTitle.h"
 #include "papers/frmPrintOptions.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace papers {
 
@@ -30,21 +41,64 @@ QString SafeFileName(const QString& testName)
     return name;
 }
 
+QString SafeFileName(const QString& testName, int reservedBytes)
+{
+    const QString name = SafeFileName(testName);
+    const qsizetype room = kMaxDocumentNameBytes - reservedBytes;
+    if (QFile::encodeName(name).size() <= room)
+        return name;
+    auto bytes = [&name](qsizetype from, qsizetype to) { return QFile::encodeName(name.mid(from, to - from)).size(); };
+    qsizetype cut = 0;
+    qsizetype used = 0;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        const qsizetype more = bytes(cut, next);
+        if (used + more > room)
+            break;
+        used += more;
+        cut = next;
+    }
+    if (cut == 0) {
+        // One character longer than the room (a letter under hundreds of marks): cut between code points.
+        while (cut < name.size()) {
+            const qsizetype next = cut + (name.at(cut).isHighSurrogate() && cut + 1 < name.size() ? 2 : 1);
+            const qsizetype more = bytes(cut, next);
+            if (used + more > room)
+                break;
+            used += more;
+            cut = next;
+        }
+    }
+    // What is left may be dots alone.
+    return SafeFileName(name.left(cut));
+}
+
 QList<ExportDocument> ExportDocuments(
     const QString& folder, const QString& testName, short numberOfSets, bool keys, bool answers)
 {
-    QList<ExportDocument> documents;
-    const QString base = folder + QLatin1Char('/') + SafeFileName(testName);
+    struct Named
+    {
+        ExportDocument::Kind kind;
+        int set;
+        QString suffix;
+    };
+    QList<Named> named;
     for (int n = 1; n <= numberOfSets; ++n) {
         const QString set = QString::number(n);
-        documents.append({ ExportDocument::Kind::Paper, n, numberOfSets > 1 ? base + QLatin1Char('_') + set : base });
+        named.append({ ExportDocument::Kind::Paper, n, numberOfSets > 1 ? QLatin1Char('_') + set : QString() });
         if (keys)
-            documents.append(
-                { ExportDocument::Kind::Keys, n, base + QLatin1Char('_') + set + QStringLiteral("_Keys") });
+            named.append({ ExportDocument::Kind::Keys, n, QLatin1Char('_') + set + QStringLiteral("_Keys") });
         if (answers)
-            documents.append(
-                { ExportDocument::Kind::Answers, n, base + QStringLiteral("_Answers") + QStringLiteral("_Set") + set });
+            named.append(
+                { ExportDocument::Kind::Answers, n, QStringLiteral("_Answers") + QStringLiteral("_Set") + set });
     }
+    qsizetype longest = 0;
+    for (const Named& d : named)
+        longest = std::max(longest, QFile::encodeName(d.suffix).size());
+    const QString base = folder + QLatin1Char('/') + SafeFileName(testName, int(longest) + 5); // ".docx"
+    QList<ExportDocument> documents;
+    for (const Named& d : named)
+        documents.append({ d.kind, d.set, base + d.suffix });
     return documents;
 }
 
@@ -60,6 +114,65 @@ bool ConfirmOverwrite(const QList<ExportDocument>& documents)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// errno of a folder that refuses a new file beside the documents (a document that replaces another
+// is written there first), 0 when it takes one.
+int folderRefusal(const QString& folder)
+{
+    QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".quizloom-XXXXXX")));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return 0;
+}
+
+} // namespace
+
+UnwritableDocument FirstUnwritableDocument(const QList<ExportDocument>& documents)
+{
+    int folderChecked = -1; // errno of the folder's probe once made
+    for (int k = 0; k < documents.size(); ++k) {
+        const QString target = documents.at(k).path + QStringLiteral(".docx");
+        const QByteArray native = QFile::encodeName(target);
+        int error = 0;
+        struct stat st
+        {
+        };
+        if (QFile::encodeName(QFileInfo(target).fileName()).size() > kMaxDocumentNameBytes
+            || native.size() >= PATH_MAX - 7) {
+            error = ENAMETOOLONG;
+        } else if (::stat(native.constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                error = EISDIR;
+            else if (::access(native.constData(), W_OK) != 0)
+                error = errno;
+            else {
+                if (folderChecked < 0)
+                    folderChecked = folderRefusal(QFileInfo(target).absolutePath());
+                error = folderChecked;
+            }
+        } else if (errno == ENOENT) {
+            // The system itself tells whether a file of this name may stand here.
+            const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::close(fd);
+                ::unlink(native.constData());
+            } else if (errno != EEXIST) {
+                error = errno;
+            }
+        } else {
+            error = errno;
+        }
+        if (error != 0)
+            return { k, QString::fromLocal8Bit(std::strerror(error)),
+                error == EACCES || error == EPERM || error == EROFS };
+    }
+    return {};
 }
 
 void CopyPrintOptions(const frmPrintOptions& d, int testTypeId, PaperLayoutOptionsRecord& o)
@@ -142,6 +255,19 @@ bool acceptOneColumn(const QString& questionIds, const QString& title)
         == 6;
 }
 
+// The documents an export has written, taken back unless it ends with all of them.
+struct WrittenDocuments
+{
+    QStringList files;
+    bool complete = false;
+    ~WrittenDocuments()
+    {
+        if (!complete)
+            for (const QString& file : std::as_const(files))
+                QFile::remove(file);
+    }
+};
+
 ExportOutcome failed(const QString& path)
 {
     modUtility::CloseProcessingWindow();
@@ -165,6 +291,21 @@ ExportOutcome ExportTestPapers(const ExportRequest& request, core::RandomSource&
     const QString titleBlock = PaperTitleBlock(ReadPaperTitle(request.testId));
     PaperBuild build;
     ExportSetLabel.clear();
+
+    const UnwritableDocument unwritable = FirstUnwritableDocument(documents);
+    if (unwritable.index >= 0) {
+        const QString path = documents.at(unwritable.index).path;
+        if (unwritable.permission)
+            modMainModule::ShowAlert(QString(), -1,
+                QStringLiteral("Cannot write to destination folder. Please check permissions and try again."), 64,
+                modMainModule::AppTitle);
+        else
+            modMainModule::ShowAlert(QString(), -1,
+                QFileInfo(path + QStringLiteral(".docx")).fileName() + QStringLiteral(": ") + unwritable.reason, 0,
+                modMainModule::AppTitle);
+        return failed(path);
+    }
+    WrittenDocuments written;
 
     for (const ExportDocument& document : documents) {
         const int n = document.set;
@@ -191,6 +332,7 @@ ExportOutcome ExportTestPapers(const ExportRequest& request, core::RandomSource&
             }
             if (!modHTML::ExportHTMLToWord(titleBlock + build.paperHtml, document.path, twoColumns, name, false, false))
                 return failed(document.path);
+            written.files << document.path + QStringLiteral(".docx");
             break;
         }
         case ExportDocument::Kind::Keys: {
@@ -202,6 +344,7 @@ ExportOutcome ExportTestPapers(const ExportRequest& request, core::RandomSource&
                     + QStringLiteral("&nbsp;&nbsp;&nbsp;</b></font></p></p>");
             if (!modHTML::ExportHTMLToWord(heading + build.keysHtml, document.path, false, name, true, false))
                 return failed(document.path);
+            written.files << document.path + QStringLiteral(".docx");
             break;
         }
         case ExportDocument::Kind::Answers: {
@@ -220,11 +363,13 @@ ExportOutcome ExportTestPapers(const ExportRequest& request, core::RandomSource&
             modUtility::ShowProcessingWindow(ExportSetLabel + kExporting);
             if (!modHTML::ExportHTMLToWord(heading + build.answersHtml, document.path, twoColumns, name, false, true))
                 return failed(document.path);
+            written.files << document.path + QStringLiteral(".docx");
             break;
         }
         }
     }
 
+    written.complete = true;
     modUtility::CloseProcessingWindow();
     modMainModule::ShowAlert(QString(), -1,
         modMainModule::GetMessageText(QStringLiteral("frmExportData"), QStringLiteral("done")) + QLatin1Char(' ')

@@ -6,6 +6,7 @@
 // board, class, subject, chapter and topic lists, above both faces, are the list's filters and the
 // new question's place. Every command runs through ExecuteAction.
 
+#include "core/QuestionImages.h"
 #include "forms/CatalogueForm.h"
 #include "questions/clsQuestionEntry.h"
 #include "questions/frmcompque.h"
@@ -84,7 +85,10 @@ public:
     void AssingValue() override;
     void PreviewQuestion(const QString& what);
     // The stored form of an editor's HTML: its pictures copied into the images folder, cleaned.
-    static QString storageForm(const QString& html);
+    // Pictures the program cannot show are left out and listed in m_leftOutPictures.
+    QString storageForm(const QString& html);
+    // Tells which pictures the save leaves out and why (once per save, before the record is written).
+    void tellLeftOutPictures();
 
     // --- answer, hint and explanation texts ------------------------------------------------------------
     void cmdEdit_Click(int index);
@@ -153,6 +157,7 @@ public:
     QString m_sComprehensionQue;
     QString m_sHintHTML;
     QString m_sExplanationHTML;
+    QList<modUtility::LeftOutPicture> m_leftOutPictures; // by the save now under way
     QString m_sEditorTarget;
     qint64 m_curGroupID = 0;
     int m_intRebuildRows = 0;

@@ -78,7 +78,28 @@ bool isNumeric(const QString& text)
 
 QString frmQuestionEntry::storageForm(const QString& html)
 {
-    return cleaned(modUtility::CopyQuestionImages(html));
+    QList<modUtility::LeftOutPicture> leftOut;
+    const QString stored = cleaned(modUtility::CopyQuestionImages(html, &leftOut));
+    for (const modUtility::LeftOutPicture& picture : std::as_const(leftOut))
+        if (std::none_of(m_leftOutPictures.begin(), m_leftOutPictures.end(),
+                [&picture](const modUtility::LeftOutPicture& p) { return p.path == picture.path; }))
+            m_leftOutPictures.append(picture);
+    return stored;
+}
+
+void frmQuestionEntry::tellLeftOutPictures()
+{
+    if (m_leftOutPictures.isEmpty())
+        return;
+    QString text = m_leftOutPictures.size() == 1
+        ? QStringLiteral("This picture is left out of the question, as the program cannot show it:")
+        : QStringLiteral("These pictures are left out of the question, as the program cannot show them:");
+    for (const modUtility::LeftOutPicture& picture : std::as_const(m_leftOutPictures))
+        text += QStringLiteral("\r\n") + picture.path + QStringLiteral(" (") + picture.reason + QLatin1Char(')');
+    text += QStringLiteral("\r\nThe question is saved without ")
+        + (m_leftOutPictures.size() == 1 ? QStringLiteral("it.") : QStringLiteral("them."));
+    m_leftOutPictures.clear();
+    ShowAlert(QString(), -1, text, 48, ActiveFormTitle);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -836,6 +857,7 @@ void frmQuestionEntry::AssingValue()
 {
     Quietly quiet;
     BlankCount = 1;
+    m_leftOutPictures.clear();
     const QString question = storageForm(m_questionEditor->Text());
     m_record.Question_Id(idBox()->text().trimmed().toLongLong());
     m_record.Chapter_Id(chosenTypeId(m_cbo[3]));
@@ -878,7 +900,7 @@ void frmQuestionEntry::AssingValue()
     else
         m_record.CurruntUser(QStringLiteral("admin"));
 
-    auto stored = [](QString& held) {
+    auto stored = [this](QString& held) {
         held = modHTML::IsBlankText(held) ? QString() : storageForm(held);
         if (modHTML::IsBlankText(held))
             held.clear();
@@ -902,6 +924,8 @@ void frmQuestionEntry::AssingValue()
         assignAnswers(t, m_cboAnswerType);
     else if (CurrentAnswerType == 11 && answered(s))
         assignAnswers(s, m_cbosubqtype);
+    // Told before anything is written.
+    tellLeftOutPictures();
 }
 
 // ---------------------------------------------------------------------------------------------------

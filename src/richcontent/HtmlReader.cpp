@@ -28,8 +28,13 @@ constexpr const char* kScriptMark = "quizloom-scripts:";
 
 bool isIn(const QString& name, std::initializer_list<const char*> names)
 {
+    if (name.isEmpty())
+        return false;
+    // The first letter rules out most names without measuring them: the reader asks this for
+    // every open element at every tag.
+    const char16_t first = name.front().unicode();
     for (const char* n : names)
-        if (name == QLatin1String(n))
+        if (char16_t(uchar(n[0])) == first && name == QLatin1String(n))
             return true;
     return false;
 }
@@ -256,12 +261,15 @@ struct Node
     HtmlAttributes attrs;
     QString text; // decoded text; raw content of STYLE and TITLE
     bool acrossTable = false; // a cell made for a table opened between rows: it spans every column
+    bool madeForItems = false; // a list made for items that stood in none
     std::vector<std::unique_ptr<Node>> children;
     Node* parent = nullptr;
+    int depth = 1; // elements from the root down to this one, while the tree is built
 
     Node* append(std::unique_ptr<Node> child)
     {
         child->parent = this;
+        child->depth = depth + 1;
         children.push_back(std::move(child));
         return children.back().get();
     }
@@ -282,6 +290,7 @@ struct Node
     void insert(int index, std::unique_ptr<Node> child)
     {
         child->parent = this;
+        child->depth = depth + 1;
         children.insert(children.begin() + index, std::move(child));
     }
     QString attr(const char* lname) const
@@ -356,13 +365,18 @@ public:
 private:
     // Deeper nesting (thousands of unclosed FONT tags) adds nothing but would exhaust the stack.
     static constexpr int kMaxDepth = 200;
-    int depth() const
+    // Items of the list the reader makes for items that stand in none (see startTag).
+    static constexpr size_t kMaxItemsPerMadeList = 64;
+    static void appendStyle(Node* n, const QString& declaration)
     {
-        int d = 0;
-        for (const Node* n = m_cur; n; n = n->parent)
-            ++d;
-        return d;
+        for (HtmlAttribute& a : n->attrs)
+            if (a.name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0) {
+                a.value += QLatin1Char(';') + declaration;
+                return;
+            }
+        n->attrs.append({ QStringLiteral("style"), declaration, true });
     }
+    int depth() const { return m_cur->depth; }
 
     Node* m_cur;
     bool m_inHead = false;
@@ -675,8 +689,17 @@ void TreeBuilder::startTag(const QString& name, HtmlAttributes attrs, bool selfC
     if (name == QLatin1String("li")) {
         if (Node* li = findOpen({ "li" }, { "ul", "ol", "td", "th", "table", "caption" }))
             m_cur = li->parent;
-        if (!findOpen({ "ul", "ol" }, { "td", "th", "table", "caption" }))
+        if (!findOpen({ "ul", "ol" }, { "td", "th", "table", "caption" })) {
             m_cur = m_cur->append(makeElement(QStringLiteral("ul")));
+            m_cur->madeForItems = true;
+        } else if (m_cur->madeForItems && m_cur->children.size() >= kMaxItemsPerMadeList) {
+            // Qt's lists take time by the square of their length: items that came without a list
+            // go into lists of bounded length, laid out as one.
+            appendStyle(m_cur, QStringLiteral("margin-bottom:0px"));
+            m_cur = m_cur->parent->append(makeElement(QStringLiteral("ul")));
+            m_cur->madeForItems = true;
+            appendStyle(m_cur, QStringLiteral("margin-top:0px"));
+        }
     }
     if (name == QLatin1String("dt") || name == QLatin1String("dd")) {
         if (Node* d = findOpen({ "dt", "dd" }, { "dl", "td", "th", "table", "caption" }))
@@ -741,60 +764,62 @@ void TreeBuilder::text(const QString& t)
 // Tidying the tree into the subset that Qt loads and our writer writes
 
 // Renames synonyms, and replaces unknown elements by their content.
+void tidyElement(std::unique_ptr<Node> child, std::vector<std::unique_ptr<Node>>& kept);
+
+// The children rebuilt in one pass, so that an element of many children costs no more than their
+// number whatever is dropped or unwrapped among them.
 void tidyElements(Node* node)
 {
-    for (size_t k = 0; k < node->children.size();) {
-        Node* c = node->children[k].get();
-        if (c->isText) {
-            ++k;
-            continue;
-        }
-        QString& n = c->name;
-        if (n == QLatin1String("strike") || n == QLatin1String("del"))
-            n = QStringLiteral("s");
-        else if (n == QLatin1String("ins"))
-            n = QStringLiteral("u");
-        else if (n == QLatin1String("center")) {
-            n = QStringLiteral("div");
-            if (!c->hasAttr("align"))
-                c->attrs.append({ QStringLiteral("align"), QStringLiteral("center"), true });
-        } else if (n == QLatin1String("address"))
-            n = QStringLiteral("p");
-        else if (n == QLatin1String("dir") || n == QLatin1String("menu"))
-            n = QStringLiteral("ul");
-        else if (n == QLatin1String("listing"))
-            n = QStringLiteral("pre");
-        else if (n == QLatin1String("image"))
-            n = QStringLiteral("img");
+    std::vector<std::unique_ptr<Node>> kept;
+    kept.reserve(node->children.size());
+    for (auto& child : node->children)
+        tidyElement(std::move(child), kept);
+    node->children = std::move(kept);
+    for (auto& c : node->children)
+        c->parent = node;
+}
 
-        if (isDroppedElement(n)) {
-            node->take(int(k));
-            continue;
-        }
-        if (n == QLatin1String("img") && c->attr("src").trimmed().isEmpty()) {
-            node->take(int(k));
-            continue;
-        }
-        if (!isKnownInline(n) && !isKnownBlock(n) && n != QLatin1String("br") && n != QLatin1String("img")) {
-            // Unknown (o:p, v:shape, form, nobr...): its content takes its place.
-            std::unique_ptr<Node> gone = node->take(int(k));
-            int at = int(k);
-            while (!gone->children.empty())
-                node->insert(at++, gone->take(0));
-            continue;
-        }
-        tidyElements(c);
-        ++k;
+void tidyElement(std::unique_ptr<Node> child, std::vector<std::unique_ptr<Node>>& kept)
+{
+    Node* c = child.get();
+    if (c->isText) {
+        // Text split by removed elements joins again.
+        if (!kept.empty() && kept.back()->isText)
+            kept.back()->text += c->text;
+        else
+            kept.push_back(std::move(child));
+        return;
     }
-    // Text split by removed elements joins again.
-    for (size_t k = 0; k + 1 < node->children.size();) {
-        if (node->children[k]->isText && node->children[k + 1]->isText) {
-            node->children[k]->text += node->children[k + 1]->text;
-            node->take(int(k + 1));
-        } else {
-            ++k;
-        }
+    QString& n = c->name;
+    if (n == QLatin1String("strike") || n == QLatin1String("del"))
+        n = QStringLiteral("s");
+    else if (n == QLatin1String("ins"))
+        n = QStringLiteral("u");
+    else if (n == QLatin1String("center")) {
+        n = QStringLiteral("div");
+        if (!c->hasAttr("align"))
+            c->attrs.append({ QStringLiteral("align"), QStringLiteral("center"), true });
+    } else if (n == QLatin1String("address"))
+        n = QStringLiteral("p");
+    else if (n == QLatin1String("dir") || n == QLatin1String("menu"))
+        n = QStringLiteral("ul");
+    else if (n == QLatin1String("listing"))
+        n = QStringLiteral("pre");
+    else if (n == QLatin1String("image"))
+        n = QStringLiteral("img");
+
+    if (isDroppedElement(n))
+        return;
+    if (n == QLatin1String("img") && c->attr("src").trimmed().isEmpty())
+        return;
+    if (!isKnownInline(n) && !isKnownBlock(n) && n != QLatin1String("br") && n != QLatin1String("img")) {
+        // Unknown (o:p, v:shape, form, nobr...): its content takes its place.
+        for (auto& grandchild : c->children)
+            tidyElement(std::move(grandchild), kept);
+        return;
     }
+    tidyElements(c);
+    kept.push_back(std::move(child));
 }
 
 bool hasContent(const Node* n)
@@ -856,41 +881,125 @@ void tidyTables(Node* node)
     }
 }
 
-// Lists hold items only.
+bool isList(const Node* n)
+{
+    return !n->isText && (n->name == QLatin1String("ul") || n->name == QLatin1String("ol"));
+}
+
+// Lists hold items only: what stands between the items becomes an item of its own. One pass over
+// the children, so that a list of many items costs no more than its length.
 void tidyLists(Node* node)
 {
     for (auto& child : node->children) {
         Node* c = child.get();
         if (c->isText)
             continue;
-        if (c->name == QLatin1String("ul") || c->name == QLatin1String("ol")) {
-            for (size_t k = 0; k < c->children.size();) {
-                Node* item = c->children[k].get();
-                if (!item->isText
-                    && (item->name == QLatin1String("li") || item->name == QLatin1String("ul")
-                        || item->name == QLatin1String("ol"))) {
-                    ++k;
+        if (isList(c)) {
+            std::vector<std::unique_ptr<Node>> items;
+            items.reserve(c->children.size());
+            std::unique_ptr<Node> loose; // the item that gathers what stands between items
+            for (auto& item : c->children) {
+                if (!item->isText && (item->name == QLatin1String("li") || isList(item.get()))) {
+                    if (loose)
+                        items.push_back(std::move(loose));
+                    items.push_back(std::move(item));
                     continue;
                 }
-                if (!hasContent(item)) {
-                    c->take(int(k));
+                if (!loose && !hasContent(item.get()))
                     continue;
+                if (!loose) {
+                    loose = makeElement(QStringLiteral("li"));
+                    loose->parent = c;
                 }
-                auto li = makeElement(QStringLiteral("li"));
-                while (k < c->children.size()) {
-                    Node* next = c->children[k].get();
-                    if (!next->isText
-                        && (next->name == QLatin1String("li") || next->name == QLatin1String("ul")
-                            || next->name == QLatin1String("ol")))
-                        break;
-                    li->append(c->take(int(k)));
-                }
-                c->insert(int(k), std::move(li));
-                ++k;
+                loose->append(std::move(item));
             }
+            if (loose)
+                items.push_back(std::move(loose));
+            c->children = std::move(items);
         }
         tidyLists(c);
     }
+}
+
+// Lists nested deeper than this are no lists: their items join the item around them, each after a
+// line break, as a table cell that finds no column left joins the cell before it. Qt's importer
+// takes time by the square of the nesting, and deeper levels could not be shown anyway.
+constexpr int kMaxListNesting = 16;
+
+void flattenList(std::unique_ptr<Node> list, std::vector<std::unique_ptr<Node>>& out);
+
+// Moves the content of an item or of a list's further level to `out`, lists in it flattened too.
+void flattenInto(Node* from, std::vector<std::unique_ptr<Node>>& out)
+{
+    for (auto& child : from->children) {
+        if (isList(child.get())) {
+            flattenList(std::move(child), out);
+            continue;
+        }
+        if (!child->isText) {
+            // A list deeper inside (in a paragraph of the item) is as deep.
+            std::vector<std::unique_ptr<Node>> inner;
+            flattenInto(child.get(), inner);
+            child->children = std::move(inner);
+            for (auto& c : child->children)
+                c->parent = child.get();
+        }
+        out.push_back(std::move(child));
+    }
+}
+
+void flattenList(std::unique_ptr<Node> list, std::vector<std::unique_ptr<Node>>& out)
+{
+    for (auto& item : list->children) {
+        if (isList(item.get())) {
+            flattenList(std::move(item), out);
+            continue;
+        }
+        // An empty item makes no line (past the depth the tree keeps, items come as empty ones with
+        // their text beside them).
+        if (!hasContent(item.get()))
+            continue;
+        if (!out.empty())
+            out.push_back(makeElement(QStringLiteral("br")));
+        flattenInto(item.get(), out);
+    }
+}
+
+void capListNesting(Node* node, int lists = 0)
+{
+    bool flattened = false;
+    for (const auto& child : node->children)
+        flattened = flattened || (lists >= kMaxListNesting && isList(child.get()));
+    if (flattened) {
+        std::vector<std::unique_ptr<Node>> kept;
+        kept.reserve(node->children.size());
+        for (auto& child : node->children) {
+            if (!isList(child.get())) {
+                kept.push_back(std::move(child));
+            } else if (!isList(node)) {
+                flattenList(std::move(child), kept);
+            } else {
+                // A list right inside a list: its items join the item before it.
+                std::vector<std::unique_ptr<Node>> lines;
+                flattenList(std::move(child), lines);
+                if (lines.empty())
+                    continue;
+                if (kept.empty() || kept.back()->isText || kept.back()->name != QLatin1String("li"))
+                    kept.push_back(makeElement(QStringLiteral("li")));
+                Node* item = kept.back().get();
+                if (!item->children.empty())
+                    item->append(makeElement(QStringLiteral("br")));
+                for (auto& line : lines)
+                    item->append(std::move(line));
+            }
+        }
+        node->children = std::move(kept);
+        for (auto& c : node->children)
+            c->parent = node;
+    }
+    for (const auto& child : node->children)
+        if (!child->isText)
+            capListNesting(child.get(), lists + (isList(child.get()) ? 1 : 0));
 }
 
 // Spaces at either end of a line mean nothing in HTML, but Qt keeps those at the end: drop them.
@@ -1653,6 +1762,7 @@ HtmlReader::Normalised HtmlReader::normalise(const QString& html) const
     tidyElements(body);
     tidyTables(body);
     tidyLists(body);
+    capListNesting(body);
     tidyWhitespace(body);
     Emitter(out, m_imagesFolder).body(body);
     return out;
@@ -1669,6 +1779,16 @@ void HtmlReader::load(QTextDocument* document, const QString& html) const
 }
 
 void HtmlReader::apply(QTextDocument* document, const Normalised& data)
+{
+    // One edit for all the changes below: a laid-out document is laid out again once, not after
+    // each block's format.
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    applyInEdit(document, data);
+    edit.endEditBlock();
+}
+
+void HtmlReader::applyInEdit(QTextDocument* document, const Normalised& data)
 {
     QTextFrame* root = document->rootFrame();
     QTextFrameFormat rootFormat = root->frameFormat();

@@ -133,6 +133,8 @@ public:
     static QString normalisePicturePath(const QString& src, const QString& imagesFolder);
 
 private:
+    static void applyInEdit(QTextDocument* document, const Normalised& data);
+
     QString m_imagesFolder;
 };
 

@@ -1,23 +1,13 @@
 #include "richcontent/TextResources.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QTextDocument>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace richcontent {
 
 namespace {
-
-// Pixel memory a decoded picture may take; a small file can claim a huge size.
-constexpr int kMaxDecodedMegabytes = 128;
 
 QString localPath(const QUrl& url)
 {
@@ -46,51 +36,9 @@ QImage placeholder()
 
 } // namespace
 
-QByteArray readRegularFile(const QString& path, qint64 maxBytes)
-{
-    if (path.isEmpty())
-        return {};
-    const QByteArray name = QFile::encodeName(path);
-    struct stat before
-    {
-    };
-    // Checked before opening: opening some devices already does something.
-    if (::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_size > maxBytes)
-        return {};
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    QByteArray bytes;
-    struct stat after
-    {
-    };
-    // The path may have been swapped for something else in between.
-    if (::fstat(fd, &after) == 0 && S_ISREG(after.st_mode) && after.st_size <= maxBytes && after.st_dev == before.st_dev
-        && after.st_ino == before.st_ino) {
-        bytes.resize(qsizetype(after.st_size));
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        bytes.truncate(done);
-    }
-    ::close(fd);
-    return bytes;
-}
-
 QImage loadLocalPicture(const QUrl& name)
 {
-    QByteArray bytes = readRegularFile(localPath(name), kMaxPictureBytes);
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kMaxDecodedMegabytes);
-    return reader.read();
+    return platform::readLocalPicture(localPath(name));
 }
 
 QVariant loadTextResource(int type, const QUrl& name)

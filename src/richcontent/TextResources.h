@@ -1,8 +1,11 @@
 #pragma once
 
-// What a shown text may pull in from outside itself: local picture files, read here and only here.
-// A stored or imported text names any path it likes; a device, a pipe, a huge file or a style sheet
-// must not stall or exhaust the program, so only regular files below a size cap are read.
+// What a shown text may pull in from outside itself: local picture files, read as the program reads
+// every picture (platform/LocalPicture.h), and nothing else. A stored or imported text names any
+// path it likes; a device, a pipe, a huge file or a style sheet must not stall or exhaust the
+// program, so only regular files below a size cap are read.
+
+#include "platform/LocalPicture.h"
 
 #include <QString>
 #include <QTextBrowser>
@@ -15,12 +18,10 @@ class QUrl;
 namespace richcontent {
 
 // Largest picture file a text may show, and largest style sheet of the program's own.
-inline constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+inline constexpr qint64 kMaxPictureBytes = platform::kMaxPictureBytes;
 inline constexpr qint64 kMaxStyleSheetBytes = 256 * 1024;
 
-// The bytes of a regular local file of at most maxBytes; empty for anything else (missing, a
-// device, a pipe, a folder, too large). Never blocks on a pipe.
-QByteArray readRegularFile(const QString& path, qint64 maxBytes);
+using platform::readRegularFile;
 
 // The picture a text names (a path or a file: URL); a null image when it is not a readable regular
 // local picture file below the cap.

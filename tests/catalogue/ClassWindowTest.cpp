@@ -259,13 +259,15 @@ TEST_F(ClassWindow, Pictures)
     savePicture(w, QStringLiteral("quizloom-class-entry.png"));
 }
 
-// What a search box takes: NUL characters never reach the SQL, and a very long text is cut and
-// said so, never an SQL error.
+// What a search box takes: NUL characters never reach the SQL, a box of control characters alone
+// asks for nothing and finds nothing (an empty box lists everything), and a very long text is cut
+// and said so, never an SQL error.
 TEST_F(ClassWindow, SearchTextIsCutToWhatASearchTakes)
 {
     addClass(1, 1, QStringLiteral("plain"));
     addClass(2, 1, QStringLiteral("other"));
     const QString tooLong = GetMessageText(QStringLiteral("common"), QStringLiteral("search_too_long"));
+    const QString noData = GetMessageText(QStringLiteral("Common"), QStringLiteral("no_data_found"));
     ASSERT_FALSE(tooLong.isEmpty());
     const struct
     {
@@ -277,7 +279,13 @@ TEST_F(ClassWindow, SearchTextIsCutToWhatASearchTakes)
     } cases[] = {
         { "NUL inside a word", QStringLiteral("pl") + QChar(0) + QStringLiteral("ain"), { QStringLiteral("plain") },
             false, QStringLiteral("plain") },
-        { "NUL alone", QString(QChar(0)), { QStringLiteral("other"), QStringLiteral("plain") }, false, QString() },
+        { "empty", QString(), { QStringLiteral("other"), QStringLiteral("plain") }, false, QString() },
+        { "blanks", QStringLiteral(" \t "), { QStringLiteral("other"), QStringLiteral("plain") }, false,
+            QStringLiteral(" \t ") },
+        { "NUL alone", QString(QChar(0)), {}, false, QString() },
+        { "NULs and blanks", QStringLiteral(" ") + QChar(0) + QChar(0) + QStringLiteral(" "), {}, false,
+            QStringLiteral("  ") },
+        { "other control characters", QStringLiteral("\x01\x1b\t"), {}, false, QStringLiteral("\x01\x1b\t") },
         { "at the limit", QString(modUtility::kSearchTextLimit, QLatin1Char('x')), {}, false,
             QString(modUtility::kSearchTextLimit, QLatin1Char('x')) },
         { "past the limit", QString(60000, QChar(0x00E9)), {}, true,
@@ -295,6 +303,7 @@ TEST_F(ClassWindow, SearchTextIsCutToWhatASearchTakes)
         QStringList found = listedNames(w);
         found.sort();
         EXPECT_EQ(found, c.found);
+        EXPECT_EQ(boxesWith(noData), c.found.isEmpty() ? 1 : 0);
         EXPECT_EQ(boxesWith(tooLong), c.saysTooLong ? 1 : 0);
         EXPECT_EQ(boxesWith(QStringLiteral("error")) + boxesWith(QStringLiteral("SQL")), 0);
         EXPECT_TRUE(w->txtSearch()->text() == c.left);

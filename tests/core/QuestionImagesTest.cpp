@@ -29,6 +29,69 @@ protected:
         fake.write("just some notes, no picture\n");
         fake.close();
         QDir().mkpath(desk + QStringLiteral("/folder.png"));
+        // A picture whose header claims more pixels than any window shows, in a file of 69 bytes.
+        writeBytes(desk + QStringLiteral("/huge.png"), pngClaiming(20000, 20000));
+        // A picture file past the size cap (its bytes beyond the header are a hole in the file).
+        writeBytes(desk + QStringLiteral("/large.bmp"), bmpHeader(20000, 20000, 1), 50 * 1000 * 1000);
+    }
+
+    // A PNG of the given size whose pixel data is a few zero bytes.
+    static QByteArray pngClaiming(quint32 width, quint32 height)
+    {
+        auto be = [](quint32 v) {
+            QByteArray b(4, '\0');
+            for (int k = 0; k < 4; ++k)
+                b[k] = char((v >> (24 - 8 * k)) & 0xFF);
+            return b;
+        };
+        auto chunk = [&be](const QByteArray& type, const QByteArray& data) {
+            const QByteArray body = type + data;
+            quint32 crc = 0xFFFFFFFFu;
+            for (const char c : body) {
+                crc ^= quint8(c);
+                for (int k = 0; k < 8; ++k)
+                    crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            }
+            return be(quint32(data.size())) + body + be(~crc);
+        };
+        QByteArray header = be(width) + be(height);
+        header.append("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+        QByteArray pixels = qCompress(QByteArray(100, '\0')).mid(4); // the zlib stream, without Qt's length
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", pixels)
+            + chunk("IEND", QByteArray());
+    }
+    static QByteArray bmpHeader(int width, int height, int bits)
+    {
+        QByteArray h;
+        auto put = [&h](quint32 value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                h.append(char((value >> (8 * i)) & 0xFF));
+        };
+        const quint32 row = quint32((width * bits + 31) / 32 * 4);
+        h.append("BM");
+        put(54 + row * quint32(height), 4);
+        put(0, 4);
+        put(54, 4);
+        put(40, 4);
+        put(quint32(width), 4);
+        put(quint32(height), 4);
+        put(1, 2);
+        put(quint32(bits), 2);
+        put(0, 4);
+        put(row * quint32(height), 4);
+        put(2835, 4);
+        put(2835, 4);
+        put(0, 4);
+        put(0, 4);
+        return h;
+    }
+    static void writeBytes(const QString& path, const QByteArray& bytes, qint64 size = -1)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        if (size > 0)
+            ASSERT_TRUE(f.resize(size));
     }
     void TearDown() override
     {
@@ -77,11 +140,14 @@ TEST_F(QuestionImagesTest, ADifferentPictureOfTheSameNameGetsANewName)
     EXPECT_EQ(modUtility::CopyQuestionImages(img(desk + QStringLiteral("/pic.png"))), img(stored("pic_1.png")));
 }
 
-// Only ordinary picture files are copied; every other src keeps its reference.
+// Only files the program shows as pictures are copied. Without a list to report to, every other src
+// keeps its reference; with one (the question save), the IMG of a file that exists is taken out and
+// the file listed with the reason, while a src naming no file keeps its reference.
 struct KeptCase {
     const char* name;
     QString src;      // "{D}" stands for the folder outside
     bool saysMissing; // the copy routine's "is missing." message
+    QString reason = {}; // why the picture is left out of a saved question; empty: it is kept
 };
 
 class QuestionImagesKept : public QuestionImagesTest, public ::testing::WithParamInterface<KeptCase>
@@ -92,19 +158,51 @@ TEST_P(QuestionImagesKept, NothingIsCopied)
 {
     const KeptCase& c = GetParam();
     ScriptedDialogs dialogs;
-    const QString text = img(QString(c.src).replace(QStringLiteral("{D}"), desk));
+    const QString src = QString(c.src).replace(QStringLiteral("{D}"), desk);
+    const QString text = img(src);
     EXPECT_EQ(modUtility::CopyQuestionImages(text), text);
     EXPECT_TRUE(imagesFolder().isEmpty());
     EXPECT_EQ(dialogs.saw(QStringLiteral("is missing.")), c.saysMissing);
+
+    QList<modUtility::LeftOutPicture> leftOut;
+    const QString twice = text + QStringLiteral("<P>between</P>") + text;
+    const QString saved = modUtility::CopyQuestionImages(twice, &leftOut);
+    EXPECT_TRUE(imagesFolder().isEmpty());
+    if (c.reason.isEmpty()) {
+        EXPECT_EQ(saved, twice);
+        EXPECT_TRUE(leftOut.isEmpty());
+    } else {
+        EXPECT_EQ(saved, QStringLiteral("<P></P><P>between</P><P></P>"));
+        ASSERT_EQ(leftOut.size(), 1);
+        EXPECT_EQ(leftOut.first().path, src);
+        EXPECT_EQ(leftOut.first().reason, c.reason);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, QuestionImagesKept,
-    ::testing::Values(KeptCase{"NotAPictureDespiteItsName", "{D}/notes.png", false},
-                      KeptCase{"DeviceFile", "/dev/zero", false}, KeptCase{"Folder", "{D}/folder.png", false},
-                      KeptCase{"FolderWithoutName", "{D}/", false}, KeptCase{"Missing", "{D}/gone.png", true},
-                      KeptCase{"OldWindowsPathMissingHere", "C:\\Documents\\pic.png", true}),
+INSTANTIATE_TEST_SUITE_P(Sources, QuestionImagesKept,
+    ::testing::Values(
+        KeptCase { "NotAPictureDespiteItsName", "{D}/notes.png", false, "it is not a picture the program can read" },
+        KeptCase { "DeviceFile", "/dev/zero", false, "it is not a picture file" },
+        KeptCase { "Folder", "{D}/folder.png", false, "it is not a picture file" },
+        KeptCase { "MorePixelsThanShown", "{D}/huge.png", false,
+            "its 20000 x 20000 pixels are more than the program can show" },
+        KeptCase { "LargerThanTheCap", "{D}/large.bmp", false, "the file is larger than 16 MB" },
+        KeptCase { "FolderWithoutName", "{D}/", false }, KeptCase { "Missing", "{D}/gone.png", true },
+        KeptCase { "OldWindowsPathMissingHere", "C:\\Documents\\pic.png", true }),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// A text with pictures of both kinds: the good one is copied, the other listed once.
+TEST_F(QuestionImagesTest, APictureLeftOutLeavesTheOthersCopied)
+{
+    QList<modUtility::LeftOutPicture> leftOut;
+    const QString text = img(desk + QStringLiteral("/large.bmp")) + img(desk + QStringLiteral("/pic.png"))
+        + QStringLiteral("<P><IMG align=left src=\"%1/large.bmp\" alt=\"x>y\"></P>").arg(desk);
+    EXPECT_EQ(modUtility::CopyQuestionImages(text, &leftOut),
+        QStringLiteral("<P></P>") + img(stored("pic.png")) + QStringLiteral("<P></P>"));
+    EXPECT_EQ(imagesFolder(), QStringList { QStringLiteral("pic.png") });
+    ASSERT_EQ(leftOut.size(), 1);
+    EXPECT_EQ(leftOut.first().path, desk + QStringLiteral("/large.bmp"));
+}
 
 // Every src is still found after an earlier copy of the same path changed the text's length.
 TEST_F(QuestionImagesTest, EverySrcIsFoundAfterAnEarlierMentionWasReplaced)

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBoundaryFinder>
 
 using namespace papers;
 
@@ -461,6 +462,82 @@ TEST(ExportFileNames, NamesStayInTheChosenFolder)
             QStringLiteral("/f/T_2"), QStringLiteral("/f/T_2_Keys"), QStringLiteral("/f/T_Answers_Set2") }));
     EXPECT_EQ(ExportDocuments(QStringLiteral("/f"), QStringLiteral("T"), 1, false, false).first().path,
         QStringLiteral("/f/T"));
+}
+
+// Test names the name box takes (100 characters), in scripts of up to 4 bytes a character: every
+// document of an export fits a file name, whatever the sets, keys and answers. The documents share
+// one name part: the longest start of the name that leaves the longest document within the limit,
+// cut between characters as the reader sees them.
+TEST(ExportFileNames, LongNamesAreCutBetweenCharactersSoEveryDocumentFits)
+{
+    const QString ka = QString::fromUtf8("\xE0\xA4\x95\xE0\xA4\xBF"); // a consonant with its vowel sign
+    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"); // joined emoji
+    const struct
+    {
+        const char* what;
+        QString name;
+        bool cut; // for one set with keys and answers
+    } cases[] = {
+        { "ASCII 100", QString(100, QLatin1Char('A')), false },
+        { "Devanagari 100", QString(100, QChar(0x0939)), true },
+        { "CJK 90", QString(90, QChar(0x6F22)), true },
+        { "emoji 50", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(50), false },
+        { "joined emoji", family.repeated(20), false },
+        { "mixed",
+            QStringLiteral("Physics ") + QString(30, QChar(0x0939)) + QString(30, QChar(0x7269))
+                + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(10) + QStringLiteral(" end"),
+            true },
+        { "letters with marks", ka.repeated(50), true },
+        { "marks after one letter", QStringLiteral("x") + ka.repeated(49) + QStringLiteral("y"), true },
+        { "a letter under many marks", QStringLiteral("e") + QString(120, QChar(0x0301)), true },
+        { "slashes and dots", QStringLiteral("../") + QString(97, QChar(0x0939)), true },
+    };
+    const struct
+    {
+        short sets;
+        bool keys;
+        bool answers;
+    } exports[] = { { 1, true, true }, { 3, true, true }, { 12, true, true }, { 1, false, false }, { 2, true, false } };
+    auto bytes = [](const QString& s) { return QFile::encodeName(s).size(); };
+    for (const auto& c : cases) {
+        const QString whole = SafeFileName(c.name);
+        for (const auto& e : exports) {
+            SCOPED_TRACE(std::string(c.what) + ", sets " + std::to_string(e.sets));
+            const QList<ExportDocument> docs = ExportDocuments(QStringLiteral("/f"), c.name, e.sets, e.keys, e.answers);
+            QString part = QFileInfo(docs.first().path).fileName();
+            if (e.sets > 1)
+                part.chop(2); // "_1"
+            qsizetype longest = 0;
+            for (const ExportDocument& d : docs) {
+                const QString file = QFileInfo(d.path).fileName() + QStringLiteral(".docx");
+                EXPECT_TRUE(file.startsWith(part)) << file.toStdString();
+                EXPECT_EQ(QFileInfo(d.path).path(), QStringLiteral("/f"));
+                EXPECT_LE(bytes(file), kMaxDocumentNameBytes) << file.toStdString();
+                longest = std::max(longest, bytes(file) - bytes(part));
+            }
+            ASSERT_FALSE(part.isEmpty());
+            ASSERT_TRUE(whole.startsWith(part));
+            if (part == whole)
+                continue;
+            if (e.sets == 1 && e.keys && e.answers)
+                EXPECT_TRUE(c.cut);
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, whole);
+            if (part.size() < characters.toNextBoundary()) {
+                // The first character alone is longer than the room: cut between code points.
+                EXPECT_FALSE(part.back().isHighSurrogate());
+                EXPECT_GT(bytes(whole.left(part.size() + 1)) + longest, kMaxDocumentNameBytes);
+                continue;
+            }
+            // Between characters, and no whole character more would fit.
+            characters.setPosition(part.size());
+            EXPECT_TRUE(characters.isAtBoundary()) << part.size();
+            const qsizetype next = characters.toNextBoundary();
+            EXPECT_GT(bytes(whole.left(next)) + longest, kMaxDocumentNameBytes);
+        }
+        if (!c.cut)
+            EXPECT_EQ(
+                QFileInfo(ExportDocuments(QStringLiteral("/f"), c.name, 1, true, true).first().path).fileName(), whole);
+    }
 }
 
 // --- the instructions window ---------------------------------------------------------------------

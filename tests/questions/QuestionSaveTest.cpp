@@ -306,6 +306,57 @@ TEST_F(QuestionSave, SingleCorrectWithPicturesOpensAsSaved)
     EXPECT_TRUE(w->rows().at(2).txtAnswerHTML->text().contains(images));
 }
 
+// A picture the program cannot show is not copied into the images folder: the save says which and
+// why, and only then stores the question without it.
+TEST_F(QuestionSave, PicturesTheProgramCannotShowAreLeftOutAfterAMessage)
+{
+    const QString good = outsidePicture(QStringLiteral("good.png"));
+    const QString notes = m_pictures.filePath(QStringLiteral("notes.png"));
+    const QString huge = m_pictures.filePath(QStringLiteral("huge.bmp"));
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture at all\n");
+        QFile h(huge);
+        ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+        h.write(QByteArray("BM", 2) + QByteArray(52, '\0'));
+        ASSERT_TRUE(h.resize(20 * 1024 * 1024)); // past the size cap
+    }
+    frmQuestionEntry* w = startQuestion();
+    fillSingleCorrect(
+        w, QStringLiteral("See <IMG src=\"%1\" align=absMiddle> and <IMG src=\"%2\"> here").arg(good, huge));
+    writeRow(w, 2, doc(QStringLiteral("three <IMG src=\"%1\">").arg(notes)));
+    w->m_sHintHTML = doc(QStringLiteral("hint <IMG src=\"%1\">").arg(huge));
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+
+    const QStringList texts = dialogs->texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.at(0),
+        QStringLiteral("These pictures are left out of the question, as the program cannot show them:\r\n") + huge
+            + QStringLiteral(" (the file is larger than 16 MB)\r\n") + notes
+            + QStringLiteral(" (it is not a picture the program can read)\r\nThe question is saved without them."));
+    EXPECT_EQ(dialogs->asked().at(0).style, 48);
+    EXPECT_EQ(texts.at(1), GetMessageText(QStringLiteral("frmQuestionEntry"), QStringLiteral("save")));
+
+    const QString text = stored(QStringLiteral("SELECT QuestionText FROM CC_Question"));
+    EXPECT_FALSE(text.contains(QStringLiteral("huge.bmp"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("See "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" here"))) << text.toStdString();
+    EXPECT_FALSE(stored(QStringLiteral("SELECT Hint FROM CC_Question")).contains(QStringLiteral("<IMG")));
+    EXPECT_FALSE(stored(QStringLiteral("SELECT AnswerText FROM CC_Answer ORDER BY AnswerID LIMIT 1 OFFSET 2"))
+                     .contains(QStringLiteral("<IMG")));
+    const QStringList copied
+        = QDir(QDir(platform::programFolder()).filePath(QStringLiteral("db/images"))).entryList(QDir::Files);
+    EXPECT_EQ(copied, QStringList { QStringLiteral("good.png") });
+
+    // A save with nothing left out says nothing of pictures.
+    editFirstListed(w);
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(dialogs->saw(QStringLiteral("left out")));
+}
+
 TEST_F(QuestionSave, BlankHintAndExplanationReopenEmpty)
 {
     frmQuestionEntry* w = startQuestion();

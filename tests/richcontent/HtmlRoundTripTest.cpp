@@ -356,6 +356,87 @@ TEST_P(HostileHtml, LoadsWithinBounds)
 INSTANTIATE_TEST_SUITE_P(Cases, HostileHtml, ::testing::ValuesIn(hostileCases()),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
+// Long lists: items without a list around them, and lists nested far deeper than can show. Every
+// item's text stays, in order. Items keep their lists up to 16 levels; deeper, each item joins the
+// item around it on a line of its own. The written text reads back the same.
+struct LongListCase
+{
+    const char* name;
+    QString html;
+    int items; // "item 0" ... in document order
+    int blocks; // blocks the items make
+    int deepest; // the deepest list level
+};
+
+void PrintTo(const LongListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QString repeatedItems(const QString& pattern, int count)
+{
+    QString html;
+    for (int i = 0; i < count; ++i)
+        html += pattern.arg(i);
+    return html;
+}
+
+class LongLists : public ::testing::TestWithParam<LongListCase>
+{
+};
+
+TEST_P(LongLists, KeepEveryItemInOrder)
+{
+    const LongListCase& c = GetParam();
+    QTextDocument doc;
+    HtmlReader(kImages).load(&doc, c.html);
+
+    QStringList expected;
+    for (int i = 0; i < c.items; ++i)
+        expected << QStringLiteral("item %1").arg(i);
+    const QStringList lines = doc.toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), expected.size());
+    for (qsizetype i = 0; i < std::min(lines.size(), expected.size()); ++i)
+        if (lines.at(i) != expected.at(i)) {
+            ADD_FAILURE() << "line " << i << ": " << lines.at(i).toStdString();
+            break;
+        }
+    EXPECT_EQ(doc.blockCount(), c.blocks);
+
+    int deepest = 0;
+    QTextBlock previous;
+    for (QTextBlock b = doc.begin(); b.isValid(); previous = b, b = b.next()) {
+        ASSERT_NE(b.textList(), nullptr) << "block " << b.blockNumber() << " is in no list";
+        deepest = std::max(deepest, b.textList()->format().indent());
+        // Lists of one level that follow each other show as one list: no space between them.
+        if (previous.isValid() && previous.textList() != b.textList()
+            && previous.textList()->format().indent() == b.textList()->format().indent()) {
+            EXPECT_EQ(previous.blockFormat().bottomMargin(), 0) << "after block " << previous.blockNumber();
+            EXPECT_EQ(b.blockFormat().topMargin(), 0) << "block " << b.blockNumber();
+        }
+    }
+    EXPECT_EQ(deepest, c.deepest);
+
+    const QString once = HtmlWriter::write(&doc);
+    EXPECT_TRUE(readWrite(once) == once);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, LongLists,
+    ::testing::Values(
+        LongListCase { "WithoutAList", repeatedItems(QStringLiteral("<LI>item %1"), 16000), 16000, 16000, 1 },
+        LongListCase { "OneList",
+            QStringLiteral("<UL>") + repeatedItems(QStringLiteral("<LI>item %1</LI>\r\n"), 1000)
+                + QStringLiteral("</UL>"),
+            1000, 1000, 1 },
+        LongListCase { "NestedBulleted", repeatedItems(QStringLiteral("<UL><LI>item %1"), 16000), 16000, 16, 16 },
+        LongListCase { "NestedNumbered", repeatedItems(QStringLiteral("<OL><LI>item %1</LI>"), 16000), 16000, 16, 16 },
+        LongListCase { "NestedClosed",
+            repeatedItems(QStringLiteral("<UL><LI>item %1"), 40) + QStringLiteral("</LI></UL>").repeated(40), 40, 16,
+            16 },
+        LongListCase { "ListsRightInsideLists",
+            QStringLiteral("<UL>").repeated(20000) + QStringLiteral("<LI>item 0</LI><LI>item 1</LI>"), 2, 1, 16 }),
+    [](const ::testing::TestParamInfo<LongListCase>& info) { return info.param.name; });
+
 TEST(HtmlWriter, EmptyDocument)
 {
     QTextDocument doc;

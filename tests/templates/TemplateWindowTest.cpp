@@ -127,6 +127,15 @@ TEST_F(TemplateWindow, GoSearchesTrimmedText)
     w->imgGo_Click();
     EXPECT_EQ(w->grid()->TextMatrix(1, 1), QStringLiteral("O'Neil weekly"));
     EXPECT_EQ(dialogs->count(), 0) << joined().toStdString();
+
+    // A NUL alone is no search text: nothing is found, and that is said, as for any search that
+    // finds nothing.
+    w->txtSearch()->setText(QString(QChar(0)));
+    w->imgGo_Click();
+    EXPECT_EQ(w->navigationBar()->recordsLabel(), QStringLiteral("Zero records"));
+    EXPECT_TRUE(w->grid()->TextMatrix(1, 1).isEmpty());
+    EXPECT_EQ(
+        dialogs->texts(), QStringList { GetMessageText(QStringLiteral("Common"), QStringLiteral("no_data_found")) });
 }
 
 TEST_F(TemplateWindow, NothingSelectedMessages)

@@ -138,6 +138,20 @@ TEST_F(BuilderWindow, SearchesFindTheirTestsFromAnyPage)
     w->ctrlNavigation1_NavigationClick(13);
     EXPECT_EQ(noDataBoxes(), 1);
 
+    // A box of control characters alone asks for nothing: it finds nothing and says so, where an
+    // empty box lists every test.
+    int said = noDataBoxes();
+    for (const QString& text :
+        { QString(QChar(0)), QString(QChar(0)) + QChar(0) + QStringLiteral(" "), QStringLiteral("\x01\x1f") }) {
+        search(w, text);
+        EXPECT_EQ(noDataBoxes(), ++said);
+        EXPECT_EQ(RecordsLabelText, QStringLiteral("Zero records"));
+        EXPECT_EQ(w->grid()->Rows(), 2);
+        EXPECT_TRUE(names(w).isEmpty());
+    }
+    search(w, QString());
+    EXPECT_EQ(RecordsLabelText, QStringLiteral("1 to 10 of 25"));
+
     // Enter in the search box is Go.
     w->txtSearch()->setText(QStringLiteral("Half"));
     Q_EMIT w->txtSearch()->returnPressed();

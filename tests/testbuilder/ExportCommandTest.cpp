@@ -488,6 +488,101 @@ TEST_F(ExportCommand, AFolderThatRefusesTheFirstDocumentEndsWithItsName)
     EXPECT_FALSE(IsBusy);
 }
 
+// Every name the name box takes exports every document of one set and of three, keys and answers
+// included, however many bytes its letters take; exporting again over the documents works too.
+TEST_F(ExportCommand, EveryNameTheBoxTakesExportsEveryDocument)
+{
+    frmQuizloom* w = openAlgebra();
+    const QString ka = QString::fromUtf8("\xE0\xA4\x95\xE0\xA4\xBF"); // a consonant with its vowel sign
+    const struct
+    {
+        const char* what;
+        QString name;
+    } names[] = {
+        { "ASCII 100", QString(100, QLatin1Char('A')) },
+        { "Devanagari 100", QString(100, QChar(0x0939)) },
+        { "CJK 90", QString(90, QChar(0x6F22)) },
+        { "emoji 50", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(50) },
+        { "mixed",
+            QStringLiteral("Physics ") + QString(30, QChar(0x0939)) + QString(30, QChar(0x7269))
+                + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(10) + QStringLiteral(" end") },
+        { "cut inside letters with marks", QStringLiteral("x") + ka.repeated(49) + QStringLiteral("y") },
+    };
+    int n = 0;
+    QString devanagariOneSet;
+    for (const auto& c : names) {
+        for (const int sets : { 1, 3 }) {
+            SCOPED_TRACE(std::string(c.what) + ", sets " + std::to_string(sets));
+            const QString target = folder->file(QStringLiteral("names%1").arg(++n));
+            QDir().mkpath(target);
+            if (c.name == names[1].name && sets == 1)
+                devanagariOneSet = target;
+            w->CurrentTestName = c.name;
+            dialogs->clear();
+            exportTo(w, target, [sets](frmPrintOptions& d) {
+                type(d, "txtNumberOfSets", QString::number(sets));
+                tick(d, "chkGeneratekeyperset");
+                tick(d, "ChkGenerateAnswers");
+            });
+            const QStringList written = files(target);
+            EXPECT_EQ(written.size(), sets * 3) << written.join(QLatin1Char('|')).toStdString();
+            for (const QString& file : written)
+                EXPECT_TRUE(DocxPackage(target + QLatin1Char('/') + file).isOpen()) << file.toStdString();
+            EXPECT_EQ(dialogs->texts().last(), QStringLiteral("Export completed successfully: ") + target);
+        }
+    }
+
+    // Again into the same folder: every document is replaced.
+    w->CurrentTestName = names[1].name;
+    const QString target = devanagariOneSet;
+    dialogs->clear();
+    for (int k = 0; k < 3; ++k)
+        dialogs->answer(6);
+    exportTo(w, target, [](frmPrintOptions& d) {
+        tick(d, "chkGeneratekeyperset");
+        tick(d, "ChkGenerateAnswers");
+    });
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("Export completed successfully: ") + target)
+        << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(files(target).size(), 3);
+}
+
+// A document that cannot be written stops the export before the first is written, naming it.
+TEST_F(ExportCommand, AnUnwritableDocumentStopsTheExportBeforeAnyIsWritten)
+{
+    frmQuizloom* w = openAlgebra();
+    const QString answers = out + QStringLiteral("/Algebra 2_Answers_Set1.docx");
+    QDir().mkpath(answers); // a folder where the answers would go
+    dialogs->answer(6); // "already exists. Overwrite?"
+    exportTo(w, out, [](frmPrintOptions& d) {
+        tick(d, "chkGeneratekeyperset");
+        tick(d, "ChkGenerateAnswers");
+    });
+    EXPECT_TRUE(files(out).isEmpty()) << files(out).join(QLatin1Char('|')).toStdString();
+    const QStringList texts = dialogs->texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts.at(texts.size() - 2), QStringLiteral("Algebra 2_Answers_Set1.docx: Is a directory"));
+    EXPECT_EQ(texts.last(), QStringLiteral("Could not export the previewed test as ") + answers);
+    EXPECT_EQ(modUtility::ProcessingWindow(), nullptr);
+}
+
+// An export the user stops half-way takes back the documents it had written: all or none.
+TEST_F(ExportCommand, AnExportStoppedHalfWayLeavesNoDocument)
+{
+    writePng(folder->file(QStringLiteral("db/images/wide.png")), int(12 / 2.54 * 96 + 0.5)); // 12 cm
+    frmQuizloom* w = openAlgebra();
+    dialogs->answer(6); // set 1: one column
+    dialogs->answer(7); // set 2: stop
+    exportTo(w, out, [](frmPrintOptions& d) {
+        tick(d, "chkTwoColsPerPage");
+        type(d, "txtNumberOfSets", QStringLiteral("2"));
+        tick(d, "chkGeneratekeyperset");
+    });
+    EXPECT_EQ(dialogs->count(), 3) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(files(out).isEmpty()) << files(out).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(modUtility::ProcessingWindow(), nullptr);
+}
+
 TEST_F(ExportCommand, NamesThatLeadElsewhereAreWrittenInTheChosenFolder)
 {
     exec(QStringLiteral("UPDATE T_CustomTest SET CustomTestName = '../up/..\\x' WHERE CustomTestID = 30"));
