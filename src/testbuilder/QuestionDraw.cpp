@@ -279,7 +279,7 @@ bool QuestionDraw::settleDurations(DrawResult& d, bool marksWording)
             return false;
         }
     }
-    modMainModule::TestDurationTotal += total;
+    d.durationMinutes = total;
     return true;
 }
 
