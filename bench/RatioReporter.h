@@ -1,7 +1,8 @@
 #pragma once
 
 // A console reporter that also keeps the time per round of every benchmark run, so that main()
-// can print each beside its plain comparable operation and the ratio.
+// can print each beside its plain comparable operation and the ratio. A benchmark run in
+// repetitions is kept by its median.
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -15,17 +16,36 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                byName[r.benchmark_name()] = r.GetAdjustedRealTime();
-                std::string name = r.benchmark_name();
-                if (!r.report_label.empty())
-                    name += " " + r.report_label;
-                runsInOrder.emplace_back(name, r.GetAdjustedRealTime());
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                continue;
             }
+            if (r.run_type != Run::RT_Iteration)
+                continue;
+            times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            byName[r.benchmark_name()] = r.GetAdjustedRealTime();
+            std::string name = r.benchmark_name();
+            if (!r.report_label.empty())
+                name += " " + r.report_label;
+            runsInOrder.emplace_back(name, r.GetAdjustedRealTime());
+        }
     }
+
+    // The median of a benchmark run in repetitions, else its last run; negative when it did not run.
+    double figure(const std::string& functionName) const
+    {
+        const auto median = medians.find(functionName);
+        if (median != medians.end())
+            return median->second;
+        const auto last = times.find(functionName);
+        return last != times.end() ? last->second : -1;
+    }
+
     std::map<std::string, double> times; // by function name: the last run of each
+    std::map<std::string, double> medians; // by function name: the median of its repetitions
     std::map<std::string, double> byName; // by full name with arguments ("BM_Name/2")
     std::vector<std::pair<std::string, double>> runsInOrder; // full names with their labels
 };

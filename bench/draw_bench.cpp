@@ -1,10 +1,15 @@
-// Generating a test from a 100,000-question bank, end to end: the test row, the draws and the stored
-// question rows. Measured beside the plain work a generation cannot do without, through db::Statement:
-// one read of the approved questions of the test's chapters and the inserts of its question rows.
+// Generating a test from banks of 1,000, 10,000 and 100,000 questions (BenchDatabase.h), end to
+// end: the test row, the draws and the stored question rows. Measured beside the limit, the plain
+// work a generation cannot do without, as plain statements on the best index: the candidates of
+// each row of the test read once (for a unit test once over its chapters), the questions of the
+// passages drawn, and the test's question rows inserted.
 //
-// The bank (encrypted, about 10 MB) is built once into the temporary folder and kept for later runs.
-// Questions come in blocks of 20 of one chapter; the first four of each block are a comprehension
-// passage; every ninth question is not approved.
+// The chapter-wise test has 100 questions: two of each of two kinds in chapters 1 to 23, and two
+// comprehension rows of one passage each, with 5 % of the bank excluded as used in earlier tests.
+// Its goal is 1.5 × the limit and under 20 ms. The unit tests (100 questions, 250 marks, from
+// chapters 1 to 10) are shown beside their limits too.
+//
+// Each figure is the median of 5 runs. --benchmark_filter=/1000$ and the like run one bank.
 #include "BenchDatabase.h"
 #include "RatioReporter.h"
 
@@ -14,106 +19,81 @@
 #include "platform/Database.h"
 #include "testbuilder/clsQuizloom.h"
 
-#include <QDir>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
 
-constexpr int kQuestions = 100000;
-constexpr int kChapters = 50;
-constexpr int kBlock = 20;
-constexpr int kPassage = 4;
-const int kTypes[] = { 1, 2, 4, 6, 7, 8, 9, 10, 12, 13 };
+using namespace benchbank;
 
-QString databasePath()
-{
-    return QDir::tempPath() + QStringLiteral("/quizloom-draw-bench-100k.mdb");
-}
+constexpr int kChapterWiseChapters = 23;
+constexpr int kPassageChapters[] = { 30, 31 };
+const QString kUnitChapters = QStringLiteral("1,2,3,4,5,6,7,8,9,10");
 
-db::Connection& connection()
+qint64 g_openSize = 0;
+
+db::Connection& useBank(qint64 questions)
 {
+    if (g_openSize != questions) {
+        modMainModule::DBConnection.reset();
+        modMainModule::DBConnection = benchbank::open(questions);
+        g_openSize = questions;
+        // One question of every block, outside the passages, at changing places: used in earlier tests.
+        QStringList ids;
+        for (qint64 block = 0; block < questions / kBlock; ++block)
+            ids << QString::number(block * kBlock + 1 + kPassage + block % (kBlock - kPassage));
+        modMainModule::ExcludedQuestionIDList = ids.join(QLatin1Char(','));
+        modMainModule::SelectedLevelList = QStringLiteral("1,2,3");
+    }
     return *modMainModule::DBConnection;
 }
 
-int position(int id)
-{
-    return (id - 1) % kBlock;
-}
-int chapterOf(int id)
-{
-    return 1 + ((id - 1) / kBlock) % kChapters;
-}
-int typeOf(int id)
-{
-    return position(id) < kPassage ? 11 : kTypes[position(id) % 10];
-}
-int marksOf(int id)
-{
-    return position(id) < kPassage ? 1 : 1 + position(id) % 4;
-}
-
-void fillBank(db::Connection& conn)
-{
-    db::Transaction tx(conn);
-    conn.execute(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'Board')"));
-    conn.execute(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (1, 1, 'Class')"));
-    conn.execute(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 1, 'Subject')"));
-    for (int c = 1; c <= kChapters; ++c)
-        conn.execute(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) "
-                                    "VALUES (?, 1, ?, ?)"),
-            { c, c, QStringLiteral("Chapter %1").arg(c) });
-    db::Statement insert(conn,
-        QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
-                       "QuestionText, Marks, Duration, IsApproved, GroupId) VALUES (?,?,0,?,?,'',?,1,?,?)"));
-    for (int id = 1; id <= kQuestions; ++id) {
-        insert.reset();
-        insert.bindAll({ id, chapterOf(id), typeOf(id), 1 + id % 3, marksOf(id), id % 9 == 0 ? 0 : 1,
-            position(id) < kPassage ? 1 + (id - 1) / kBlock : 0 });
-        insert.step();
-    }
-    tx.commit();
-}
-
-// The chapter-wise test: 23 rows of 4 (chapter x type x marks, three sections) and two comprehension
-// rows, 100 questions in all when the passages are whole.
+// The chapter-wise test's selection strings: "chapter=type=count=section" and
+// "chapter=marks=count=section", one entry per row of the dialog.
 struct ChapterWise
 {
     QString types, marks, chapters;
 };
 
-ChapterWise chapterWiseTest()
+const ChapterWise& chapterWiseTest()
 {
-    ChapterWise t;
-    QStringList chapters;
-    for (int c = 1; c <= 23; ++c) {
-        // A question of chapter c at block position 4 + c % 16 gives the row's type and marks.
-        const int id = (c - 1) * kBlock + 1 + kPassage + c % 16;
-        const QString section = QString::number(1 + c % 3);
-        t.types += QStringLiteral("%1=%2=4=%3,").arg(c).arg(typeOf(id)).arg(section);
-        t.marks += QStringLiteral("%1=%2=4=%3,").arg(c).arg(marksOf(id)).arg(section);
-        chapters << QString::number(c);
-    }
-    for (int c : { 30, 31 }) {
-        t.types += QStringLiteral("%1=11=4=4,").arg(c);
-        t.marks += QStringLiteral("%1=1=4=4,").arg(c);
-        chapters << QString::number(c);
-    }
-    t.chapters = chapters.join(QLatin1Char(','));
+    static const ChapterWise t = [] {
+        ChapterWise w;
+        QStringList chapters;
+        for (int c = 1; c <= kChapterWiseChapters; ++c) {
+            for (int kind = 0; kind < 2; ++kind) {
+                const int section = 1 + (c + kind) % 3;
+                w.types += QStringLiteral("%1=%2=2=%3,").arg(c).arg(kindType(c, kind)).arg(section);
+                w.marks += QStringLiteral("%1=%2=2=%3,").arg(c).arg(kindMarks(kind)).arg(section);
+            }
+            chapters << QString::number(c);
+        }
+        for (int c : kPassageChapters) {
+            w.types += QStringLiteral("%1=11=4=4,").arg(c);
+            w.marks += QStringLiteral("%1=1=4=4,").arg(c);
+            chapters << QString::number(c);
+        }
+        w.chapters = chapters.join(QLatin1Char(','));
+        return w;
+    }();
     return t;
 }
 
-// 5,000 questions of earlier tests: one of every block, outside the passages, at changing positions.
-QString excludedIds()
-{
-    QStringList ids;
-    for (int block = 0; block < kQuestions / kBlock; ++block)
-        ids << QString::number(block * kBlock + 1 + kPassage + block % (kBlock - kPassage));
-    return ids.join(QLatin1Char(','));
-}
-
 enum class Kind { ChapterWise, UnitByCount, UnitByMarks };
+
+struct KindInfo
+{
+    Kind kind;
+    const char* key;
+    const char* title;
+};
+
+constexpr KindInfo kTests[] = {
+    { Kind::ChapterWise, "chapter-wise", "chapter-wise, 100 questions" },
+    { Kind::UnitByCount, "unit-count", "unit test, 100 questions" },
+    { Kind::UnitByMarks, "unit-marks", "unit test, 250 marks" },
+};
 
 qint64 generate(Kind kind, core::RandomSource& random)
 {
@@ -123,7 +103,7 @@ qint64 generate(Kind kind, core::RandomSource& random)
     modMainModule::TestDurationTotal = 0;
     switch (kind) {
     case Kind::ChapterWise: {
-        static const ChapterWise t = chapterWiseTest();
+        const ChapterWise& t = chapterWiseTest();
         const qint64 id
             = store.GenerateCustomTest(QStringLiteral("1"), 8, 100, 0, QStringLiteral("60"), QStringLiteral("Bench"));
         return store.GenerateCustomQuestions(id, 8, 100, 0, t.types, t.marks, t.chapters, QString(), QString());
@@ -133,68 +113,75 @@ qint64 generate(Kind kind, core::RandomSource& random)
         const bool byCount = kind == Kind::UnitByCount;
         const qint64 id = store.GenerateCustomTest(QStringLiteral("1"), 2, byCount ? 100 : 0, byCount ? 0 : 250,
             QStringLiteral("60"), QStringLiteral("Bench"));
-        return store.GenerateCustomQuestions(id, 2, byCount ? 100 : 0, byCount ? 0 : 250, QString(), QString(),
-            QStringLiteral("1,2,3,4,5"), QString(), QString());
+        return store.GenerateCustomQuestions(
+            id, 2, byCount ? 100 : 0, byCount ? 0 : 250, QString(), QString(), kUnitChapters, QString(), QString());
     }
     }
     return 0;
 }
 
-void projectGenerate(benchmark::State& state, Kind kind)
+void project(benchmark::State& state, Kind kind, qint64 questions)
 {
+    db::Connection& conn = useBank(questions);
     core::RandomSource random(4419);
     qint64 rows = 0;
     for (auto _ : state) {
-        db::Transaction outer(connection()); // taken back after each round
+        db::Transaction outer(conn); // taken back after each round
         const qint64 id = generate(kind, random);
         if (id <= 0) {
             state.SkipWithError("the generation failed");
             break;
         }
-        rows = connection()
-                   .scalar(QStringLiteral("SELECT COUNT(*) FROM T_CustomTestQues WHERE CustomTestID = ?"), { id })
+        rows = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM T_CustomTestQues WHERE CustomTestID = ?"), { id })
                    .toLongLong();
     }
     state.counters["questions"] = double(rows);
 }
 
-// The same reads and writes without drawing: the candidates read once for each row of the test
-// (for a unit test once over its chapters), the question rows written.
-void plainGenerate(benchmark::State& state, Kind kind)
+// The same reads and writes without drawing, each read on the index that serves it best.
+void limit(benchmark::State& state, Kind kind, qint64 questions)
 {
+    db::Connection& conn = useBank(questions);
     QList<std::pair<QString, QVariantList>> reads;
     if (kind == Kind::ChapterWise) {
-        const ChapterWise t = chapterWiseTest();
+        const ChapterWise& t = chapterWiseTest();
         const QStringList types = t.types.split(QLatin1Char(','), Qt::SkipEmptyParts);
         const QStringList marks = t.marks.split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (int i = 0; i < marks.size(); ++i)
-            reads.append({ QStringLiteral("ChapterID = ? AND +QuestionTypeID = ? AND Marks = ?"),
-                { marks.at(i).section(QLatin1Char('='), 0, 0).toInt(),
-                    types.at(i).section(QLatin1Char('='), 1, 1).toInt(),
-                    marks.at(i).section(QLatin1Char('='), 1, 1).toInt() } });
+            reads.append({ QStringLiteral("QuestionTypeID = ? AND Marks = ? AND ChapterID = ?"),
+                { types.at(i).section(QLatin1Char('='), 1, 1).toInt(),
+                    marks.at(i).section(QLatin1Char('='), 1, 1).toDouble(),
+                    marks.at(i).section(QLatin1Char('='), 0, 0).toInt() } });
+        // A passage drawn brings its other questions: the first passage of each comprehension row's chapter.
+        for (int c : kPassageChapters)
+            reads.append({ QStringLiteral("GroupId = ?"), { c } });
     } else {
-        reads.append({ QStringLiteral("ChapterID IN (1,2,3,4,5)"), {} });
+        reads.append({ QStringLiteral("ChapterID IN (%1)").arg(kUnitChapters), {} });
     }
     for (auto _ : state) {
-        db::Transaction outer(connection());
+        db::Transaction outer(conn);
         QList<qint64> ids;
         for (const auto& [where, params] : reads) {
-            db::Statement read(connection(),
+            db::Statement read(conn,
                 QStringLiteral("SELECT QuestionID, Marks, Duration, GroupId FROM CC_Question WHERE %1 "
-                               "AND IsApproved <> 0 ORDER BY QuestionID")
+                               "AND IsApproved <> 0 ORDER BY +QuestionID")
                     .arg(where));
             read.bindAll(params);
             while (read.step())
                 ids << read.value(0).toLongLong();
         }
-        connection().execute(
-            QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName) VALUES (999999, 'x')"));
+        conn.execute(QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName) VALUES (999999, 'x')"));
         for (int i = 0; i < 100 && i < ids.size(); ++i)
-            connection().execute(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID, Duration, "
-                                                "IsCorrect, DataSyncState) VALUES (999999, ?, 1, 0, 1)"),
+            conn.execute(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID, Duration, "
+                                        "IsCorrect, DataSyncState) VALUES (999999, ?, 1, 0, 1)"),
                 { ids.at(i * ids.size() / 100) });
         benchmark::DoNotOptimize(ids);
     }
+}
+
+std::string name(const char* side, const KindInfo& k, qint64 questions)
+{
+    return std::string(side) + "/" + k.key + "/" + std::to_string(questions);
 }
 
 } // namespace
@@ -204,32 +191,32 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    modMainModule::DBConnection = openBenchDatabase(databasePath(), kQuestions, fillBank);
-    modMainModule::ExcludedQuestionIDList = excludedIds();
-    modMainModule::SelectedLevelList = QStringLiteral("1,2,3");
-
-    const std::pair<Kind, const char*> kinds[] = { { Kind::ChapterWise, "chapter-wise, 100 questions" },
-        { Kind::UnitByCount, "unit test, 100 questions" }, { Kind::UnitByMarks, "unit test, 250 marks" } };
+    for (qint64 questions : kSizes)
+        for (const KindInfo& k : kTests) {
+            const int rounds = questions >= 100000 ? 3 : questions >= 10000 ? 10 : 20;
+            for (const char* side : { "project", "limit" })
+                benchmark::RegisterBenchmark(name(side, k, questions).c_str(),
+                    std::string(side) == "project" ? project : limit, k.kind, questions)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(rounds)
+                    ->Repetitions(5)
+                    ->ReportAggregatesOnly(true);
+        }
     RatioReporter reporter;
-    for (const auto& [kind, name] : kinds) {
-        benchmark::RegisterBenchmark((std::string("project/") + name).c_str(), projectGenerate, kind)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(30);
-        benchmark::RegisterBenchmark((std::string("plain/") + name).c_str(), plainGenerate, kind)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(30);
-    }
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-30s %12s %12s %8s\n", "test", "generate ms", "plain ms", "ratio");
-    for (const auto& [kind, name] : kinds) {
-        const auto project = reporter.times.find(std::string("project/") + name);
-        const auto plain = reporter.times.find(std::string("plain/") + name);
-        if (project == reporter.times.end() || plain == reporter.times.end())
-            continue;
-        std::printf(
-            "%-30s %12.3f %12.3f %8.2f\n", name, project->second, plain->second, project->second / plain->second);
-    }
-    std::printf("goal: a generation under 50 ms\n");
+
+    std::printf("\n%-30s %9s %12s %10s %8s\n", "test", "questions", "generate ms", "limit ms", "ratio");
+    for (qint64 questions : kSizes)
+        for (const KindInfo& k : kTests) {
+            const double project = reporter.figure(name("project", k, questions));
+            const double plain = reporter.figure(name("limit", k, questions));
+            if (project < 0 || plain < 0)
+                continue;
+            const bool goal = k.kind != Kind::ChapterWise || (project <= 1.5 * plain && project < 20);
+            std::printf("%-30s %9lld %12.3f %10.3f %8.2f %s\n", k.title, static_cast<long long>(questions), project,
+                plain, project / plain, k.kind == Kind::ChapterWise ? (goal ? "holds" : "MISSED") : "");
+        }
+    std::printf("goal: a chapter-wise test within 1.5 x its limit and under 20 ms\n");
     benchmark::Shutdown();
     modMainModule::DBConnection.reset();
     return 0;

@@ -35,41 +35,7 @@ QString databasePath()
     return QDir::tempPath() + QStringLiteral("/quizloom-paging-bench-100k.mdb");
 }
 
-const QStringList& vocabulary()
-{
-    static const QStringList words = {
-        QStringLiteral("force"),
-        QStringLiteral("velocity"),
-        QStringLiteral("mass"),
-        QStringLiteral("the"),
-        QStringLiteral("of"),
-        QStringLiteral("a"),
-        QStringLiteral("body"),
-        QStringLiteral("moving"),
-        QStringLiteral("energy"),
-        QStringLiteral("constant"),
-        QStringLiteral("which"),
-        QStringLiteral("is"),
-        QStringLiteral("equal"),
-        QStringLiteral("to"),
-        QStringLiteral("momentum"),
-        QStringLiteral("find"),
-    };
-    return words;
-}
-
-// A question-sized piece of HTML: a few sentences of words, as the editor stores them.
-QString html(QRandomGenerator& rng, int words)
-{
-    QString text = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
-                                  "<HTML><HEAD></HEAD>\r\n<BODY>\r\n<P>");
-    for (int i = 0; i < words; ++i) {
-        text += vocabulary().at(rng.bounded(int(vocabulary().size())));
-        text += (i % 12 == 11) ? QStringLiteral(".</P>\r\n<P>") : QStringLiteral(" ");
-    }
-    text += QStringLiteral("</P></BODY></HTML>");
-    return modMainModule::EncryptText(text, 1);
-}
+using benchbank::html;
 
 db::Connection& connection()
 {

@@ -1,150 +1,196 @@
-// The question window's list: one page of the 100,000 questions that paging_bench builds, the first
-// page and page 5,000 (the last), with and without a search word, through clsQuestionEntry::RetriveGrid
-// and, beside it, the plain statements that read the same page (ids by OFFSET, then each row's
-// details). Run paging_bench once first: it builds the database this benchmark reads.
+// The Questions window's list on banks of 1,000, 10,000 and 100,000 questions (BenchDatabase.h):
+// opening it, Next, Last and a search's first page through clsQuestionEntry::RetriveGrid, each
+// beside its limit, the plain statements that page needs on the best index:
+//   - a list opened or searched: the count of its questions and the page's rows (LIMIT 20);
+//   - Next and Last in a list held open: the page's rows alone, read from the neighbouring rows'
+//     sort key (Next) or from the other end of the order (Last), as the window holds the count.
+// The page's rows are the grid's columns, question text included. The goal is a figure within
+// 4 × its limit + 20 ms, the 20 ms being the grid's own work of filling 20 rows.
+//
+// Also shown: the list of a user who may see only some subjects (here the bank's one subject, so
+// the whole bank), beside the same limit as the open list.
+//
+// Each figure is the median of 5 runs. --benchmark_filter=/1000$ and the like run one bank.
+#include "BenchDatabase.h"
+#include "RatioReporter.h"
+
 #include "core/Globals.h"
 #include "core/QuestionSearch.h"
-#include "forms/CatalogueRecord.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "platform/IniFile.h"
 #include "questions/clsQuestionEntry.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 namespace {
 
 constexpr int kPageSize = 20;
-constexpr int kFarPage = 5000;
-constexpr int kChapters = 50;
-const QString kWord = QStringLiteral("velocity");
 
-QString databasePath()
+enum class Task { Open, Next, Last, Search, UserSubjects };
+
+struct TaskInfo
 {
-    return QDir::tempPath() + QStringLiteral("/quizloom-paging-bench-100k.mdb");
+    Task task;
+    const char* key;
+    const char* title;
+};
+
+constexpr TaskInfo kTasks[] = {
+    { Task::Open, "open", "open and list" },
+    { Task::Next, "next", "Next" },
+    { Task::Last, "last", "Last" },
+    { Task::Search, "search", "a search's first page" },
+    { Task::UserSubjects, "user", "open, a user's subjects" },
+};
+
+qint64 g_openSize = 0;
+
+db::Connection& useBank(qint64 questions)
+{
+    if (g_openSize != questions) {
+        modMainModule::DBConnection.reset();
+        modMainModule::DBConnection = benchbank::open(questions);
+        g_openSize = questions;
+    }
+    return *modMainModule::DBConnection;
 }
 
-bool openDatabase()
-{
-    if (!QFile::exists(databasePath()))
-        return false;
-    auto conn = std::make_unique<db::Connection>();
-    conn->open(databasePath(),
-        platform::readIniValue(QStringLiteral(QL_SOURCE_DIR "/resources/quizloom.ini"), QStringLiteral("Database"),
-            QStringLiteral("Password"))
-            .toUtf8());
-    // The list joins the course tree: one board, class and subject above paging_bench's chapters.
-    if (conn->scalar(QStringLiteral("SELECT COUNT(*) FROM CC_Chapter")).toLongLong() == 0) {
-        db::Transaction tx(*conn);
-        conn->execute(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'Bench')"));
-        conn->execute(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (1, 1, 'Bench')"));
-        conn->execute(
-            QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 1, 'Bench')"));
-        for (int c = 1; c <= kChapters; ++c)
-            conn->execute(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) "
-                                         "VALUES (?, 1, ?, 'Bench')"),
-                { c, c });
-        tx.commit();
-    }
-    modMainModule::DBConnection = std::move(conn);
-    return true;
-}
+// --- the project -----------------------------------------------------------------------------------
 
-// The project's list: a fresh query, then for the far page a move to the last page.
-void projectPage(benchmark::State& state, bool far, bool search)
-{
-    modMainModule::GridPageSize = kPageSize;
-    FlexGrid grid;
-    grid.setCols(18);
-    for (auto _ : state) {
-        clsQuestionEntry record;
-        long selector = -1;
-        record.RetriveGrid(&grid, QString(), QString(), QString(), QString(), QString(), search ? kWord : QString(),
-            selector, QString(), QString(), QString(), QString());
-        if (far) {
-            selector = 3;
-            record.RetriveGrid(&grid, QString(), QString(), QString(), QString(), QString(), search ? kWord : QString(),
-                selector, QString(), QString(), QString(), QString());
-        }
-        benchmark::DoNotOptimize(grid.Rows());
-    }
-}
-
-// The plain statements: the count, the page's ids by OFFSET, each row's details.
-void plainPage(benchmark::State& state, bool far, bool search)
-{
-    db::Connection& conn = *modMainModule::DBConnection;
-    const QString from = QStringLiteral(
-        " FROM ((((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = CC_Class.BoardID) INNER JOIN CC_Subject ON "
-        "CC_Class.ClassID = CC_Subject.ClassID) INNER JOIN CC_Chapter ON CC_Subject.SubjectID = "
-        "CC_Chapter.SubjectID) INNER JOIN CC_Question ON CC_Chapter.ChapterID = CC_Question.ChapterID) LEFT JOIN "
-        "CC_Topic ON CC_Question.TopicID = CC_Topic.TopicID");
-    QString where;
-    QVariantList params;
-    if (search) {
-        const modUtility::SearchCondition c = modUtility::BuildQuestionSearchCondition(kWord);
-        where = QStringLiteral(" WHERE") + c.sql;
-        params = c.params;
-    }
-    for (auto _ : state) {
-        const qint64 total = conn.scalar(QStringLiteral("SELECT COUNT(*)") + from + where, params).toLongLong();
-        const qint64 pages = (total + kPageSize - 1) / kPageSize;
-        const qint64 page = far ? std::min<qint64>(kFarPage, pages) : 1;
-        db::Statement ids(conn,
-            QStringLiteral("SELECT CC_Question.QuestionID") + from + where
-                + QStringLiteral(" ORDER BY CC_Question.LastUpdateDate DESC, CC_Question.QuestionID DESC LIMIT ? "
-                                 "OFFSET ?"));
-        QVariantList p = params;
-        p << kPageSize << (page - 1) * kPageSize;
-        ids.bindAll(p);
-        db::Statement detail(conn,
-            QStringLiteral("SELECT QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, QuestionText, "
-                           "Marks, IsDemo, QuestionOnly, ProbableQuestion, Duration, IsApproved, LastUpdateDate, "
-                           "SubQuestionTypeId FROM CC_Question WHERE QuestionID = ?"));
-        int rows = 0;
-        while (ids.step()) {
-            detail.reset();
-            detail.bindAll({ ids.value(0) });
-            detail.step();
-            benchmark::DoNotOptimize(detail.value(5).toString().size());
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
-}
-
-// Prints each project figure beside its plain figure and their ratio.
-class RatioReporter : public benchmark::ConsoleReporter
+class Window
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    Window() { m_grid.setCols(18); }
+
+    void list(long navigate, const QString& word = QString())
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            std::string name = r.benchmark_name();
-            name = name.substr(0, name.find("/iterations:"));
-            m_times[name] = r.GetAdjustedRealTime();
-        }
+        long selector = navigate;
+        m_record->RetriveGrid(&m_grid, QString(), QString(), QString(), QString(), QString(), word, selector, QString(),
+            QString(), QString(), QString());
+        benchmark::DoNotOptimize(m_grid.Rows());
     }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-22s %14s %14s %8s\n", "list", "project (ms)", "plain (ms)", "ratio");
-        for (const char* key : { "first", "page5000", "search/first", "search/last" }) {
-            const double project = m_times["project/" + std::string(key)];
-            const double plain = m_times["plain/" + std::string(key)];
-            std::printf("%-22s %14.2f %14.2f %8.2f\n", key, project, plain, plain > 0 ? project / plain : 0.0);
-        }
-    }
+    void reset() { m_record = std::make_unique<clsQuestionEntry>(); }
 
 private:
-    std::map<std::string, double> m_times;
+    FlexGrid m_grid;
+    std::unique_ptr<clsQuestionEntry> m_record = std::make_unique<clsQuestionEntry>();
 };
+
+void project(benchmark::State& state, Task task, qint64 questions)
+{
+    useBank(questions);
+    modMainModule::GridPageSize = kPageSize;
+    modMainModule::AllowedSubjectIds = task == Task::UserSubjects ? QStringLiteral("1") : QString();
+    Window window;
+    for (auto _ : state) {
+        switch (task) {
+        case Task::Open:
+        case Task::UserSubjects:
+            window.reset();
+            window.list(-1);
+            break;
+        case Task::Search:
+            window.reset();
+            window.list(-1, benchbank::rareWord());
+            break;
+        case Task::Next:
+        case Task::Last:
+            state.PauseTiming();
+            window.reset();
+            window.list(-1);
+            state.ResumeTiming();
+            window.list(task == Task::Next ? 0 : 3);
+            break;
+        }
+    }
+    modMainModule::AllowedSubjectIds.clear();
+}
+
+// --- the limit -------------------------------------------------------------------------------------
+
+const QString kFrom
+    = QStringLiteral(" FROM CC_Question INNER JOIN CC_Chapter ON CC_Chapter.ChapterID = CC_Question.ChapterID "
+                     "INNER JOIN CC_Subject ON CC_Subject.SubjectID = CC_Chapter.SubjectID "
+                     "INNER JOIN CC_Class ON CC_Class.ClassID = CC_Subject.ClassID "
+                     "INNER JOIN CC_Board ON CC_Board.BoardID = CC_Class.BoardID");
+
+const QString kColumns = QStringLiteral(
+    "SELECT CC_Question.QuestionID, CC_Question.ChapterID, CC_Question.TopicID, CC_Question.QuestionTypeID, "
+    "CC_Question.QuestionLevelID, CC_Question.QuestionText, CC_Question.Marks, CC_Board.BoardID, CC_Class.ClassID, "
+    "CC_Subject.SubjectID, CC_Question.IsDemo, CC_Question.QuestionOnly, CC_Question.ProbableQuestion, "
+    "CC_Question.Duration, CC_Question.IsApproved, CC_Question.LastUpdateDate, CC_Question.SubQuestionTypeId");
+
+qint64 count(const QString& where, const QVariantList& params)
+{
+    return useBank(g_openSize).scalar(QStringLiteral("SELECT COUNT(*)") + kFrom + where, params).toLongLong();
+}
+
+// The page's rows, every column read; the last row's sort key comes back in key.
+int page(const QString& where, const QVariantList& params, bool newestFirst, int rows, QVariantList* key = nullptr)
+{
+    const QString direction = newestFirst ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    db::Statement st(useBank(g_openSize),
+        kColumns + kFrom + where + QStringLiteral(" ORDER BY CC_Question.LastUpdateDate") + direction
+            + QStringLiteral(", CC_Question.QuestionID") + direction + QStringLiteral(" LIMIT ?"));
+    QVariantList p = params;
+    p << rows;
+    st.bindAll(p);
+    int read = 0;
+    while (st.step()) {
+        for (int c = 0; c < st.columnCount(); ++c)
+            benchmark::DoNotOptimize(st.value(c).toString().size());
+        if (key)
+            *key = { st.value(15), st.value(0) };
+        ++read;
+    }
+    return read;
+}
+
+void limit(benchmark::State& state, Task task, qint64 questions)
+{
+    useBank(questions);
+    QString searchWhere;
+    QVariantList searchParams;
+    {
+        const modUtility::SearchCondition c = modUtility::BuildQuestionSearchCondition(benchbank::rareWord());
+        searchWhere = QStringLiteral(" WHERE") + c.sql;
+        searchParams = c.params;
+    }
+    // Where Next continues from: the last row of the first page.
+    QVariantList key;
+    page(QString(), {}, true, kPageSize, &key);
+    const qint64 total = count(QString(), {});
+    const int lastRows = total % kPageSize == 0 ? kPageSize : int(total % kPageSize);
+    for (auto _ : state) {
+        switch (task) {
+        case Task::Open:
+        case Task::UserSubjects:
+            benchmark::DoNotOptimize(count(QString(), {}));
+            benchmark::DoNotOptimize(page(QString(), {}, true, kPageSize));
+            break;
+        case Task::Search:
+            benchmark::DoNotOptimize(count(searchWhere, searchParams));
+            benchmark::DoNotOptimize(page(searchWhere, searchParams, true, kPageSize));
+            break;
+        case Task::Next:
+            benchmark::DoNotOptimize(
+                page(QStringLiteral(" WHERE CC_Question.LastUpdateDate <= ? AND "
+                                    "(CC_Question.LastUpdateDate < ? OR CC_Question.QuestionID < ?)"),
+                    { key.at(0), key.at(0), key.at(1) }, true, kPageSize));
+            break;
+        case Task::Last:
+            benchmark::DoNotOptimize(page(QString(), {}, false, lastRows));
+            break;
+        }
+    }
+}
+
+std::string name(const char* side, const TaskInfo& t, qint64 questions)
+{
+    return std::string(side) + "/" + t.key + "/" + std::to_string(questions);
+}
 
 } // namespace
 
@@ -152,30 +198,36 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!openDatabase()) {
-        std::fprintf(stderr, "%s is missing: run paging_bench once to build it.\n", qPrintable(databasePath()));
-        return 1;
-    }
-    struct Case
-    {
-        const char* name;
-        bool far;
-        bool search;
-    };
-    // A searched list has far fewer rows than 5,000 pages: its far page is its last one.
-    for (const Case c : { Case { "first", false, false }, Case { "page5000", true, false },
-             Case { "search/first", false, true }, Case { "search/last", true, true } }) {
-        const int rounds = c.search ? 3 : 10;
-        benchmark::RegisterBenchmark((std::string("project/") + c.name).c_str(), projectPage, c.far, c.search)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(rounds);
-        benchmark::RegisterBenchmark((std::string("plain/") + c.name).c_str(), plainPage, c.far, c.search)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(rounds);
-    }
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    for (qint64 questions : benchbank::kSizes)
+        for (const TaskInfo& t : kTasks) {
+            // Rounds enough for a steady median without reopening a large list hundreds of times.
+            const int rounds = questions >= 100000 ? (t.task == Task::Search ? 1 : 2) : questions >= 10000 ? 5 : 20;
+            for (const char* side : { "project", "limit" })
+                benchmark::RegisterBenchmark(name(side, t, questions).c_str(),
+                    std::string(side) == "project" ? project : limit, t.task, questions)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(rounds)
+                    ->Repetitions(5)
+                    ->ReportAggregatesOnly(true);
+        }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-26s %9s %12s %10s %8s %10s\n", "task", "questions", "project ms", "limit ms", "ratio", "goal ms");
+    for (qint64 questions : benchbank::kSizes)
+        for (const TaskInfo& t : kTasks) {
+            const double project = reporter.figure(name("project", t, questions));
+            const double plain = reporter.figure(name("limit", t, questions));
+            if (project < 0 || plain < 0)
+                continue;
+            const double goal = 4 * plain + 20;
+            std::printf("%-26s %9lld %12.2f %10.2f %8.2f %10.2f %s\n", t.title, static_cast<long long>(questions),
+                project, plain, project / plain, goal, project <= goal ? "holds" : "MISSED");
+        }
+    std::printf("goal: within 4 x the limit + 20 ms\n");
     benchmark::Shutdown();
     modMainModule::DBConnection.reset();
     return 0;

@@ -219,6 +219,14 @@ CREATE INDEX IX_CC_Question_GroupId ON CC_Question (GroupId);
 CREATE INDEX IX_CC_Question_IsApproved ON CC_Question (IsApproved);
 CREATE INDEX IX_CC_Question_RecordGUID ON CC_Question (RecordGUID);
 CREATE INDEX IX_CC_Question_dataSyncState ON CC_Question (dataSyncState);
+-- The question lists, newest change first: the whole bank, a search, a period.
+CREATE INDEX IX_CC_Question_LastUpdateDate ON CC_Question (LastUpdateDate DESC, QuestionID DESC);
+-- The same order within a chapter; for several chapters it holds their sort keys, so their lists
+-- are sorted without reading a question.
+CREATE INDEX IX_CC_Question_ChapterLastUpdate ON CC_Question (ChapterID, LastUpdateDate DESC, QuestionID DESC);
+-- The draw's candidates of one question type and marks, in one chapter or several: it holds every
+-- column the draw reads of them, so it never reads a question's texts to find them.
+CREATE INDEX IX_CC_Question_Draw ON CC_Question (QuestionTypeID, Marks, ChapterID, TopicID, QuestionLevelID, IsApproved, GroupId, Duration);
 
 CREATE TABLE CC_Answer (
     AnswerID        INTEGER PRIMARY KEY,

@@ -23,6 +23,10 @@ constexpr ListIndex kListIndexes[] = {
     { "IX_CC_Question_QuestionTypeID", "CC_Question", "QuestionTypeID" },
     { "IX_CC_Question_QuestionLevelID", "CC_Question", "QuestionLevelID" },
     { "IX_CC_Question_IsApproved", "CC_Question", "IsApproved" },
+    { "IX_CC_Question_LastUpdateDate", "CC_Question", "LastUpdateDate DESC, QuestionID DESC" },
+    { "IX_CC_Question_ChapterLastUpdate", "CC_Question", "ChapterID, LastUpdateDate DESC, QuestionID DESC" },
+    { "IX_CC_Question_Draw", "CC_Question",
+        "QuestionTypeID, Marks, ChapterID, TopicID, QuestionLevelID, IsApproved, GroupId, Duration" },
     { "IX_CC_Chapter_SubjectID", "CC_Chapter", "SubjectID, ChapterNumber" },
     { "IX_CC_Topic_ChapterID", "CC_Topic", "ChapterID, TopicNo" },
     { "IX_CC_Board_BoardName", "CC_Board", "BoardName" },
@@ -40,8 +44,9 @@ bool hasColumns(db::Connection& conn, const QString& table, const QString& colum
         present << info.value(1).toString();
     if (present.isEmpty())
         return false;
-    for (const QString& column : columns.split(QLatin1Char(',')))
-        if (!present.contains(column.trimmed(), Qt::CaseInsensitive))
+    // Each term is a column, possibly followed by its direction.
+    for (const QString& term : columns.split(QLatin1Char(',')))
+        if (!present.contains(term.trimmed().section(QLatin1Char(' '), 0, 0), Qt::CaseInsensitive))
             return false;
     return true;
 }

@@ -4,12 +4,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
+#include <utility>
 
 namespace platform {
 
 namespace {
 QString g_override;
 int g_testMode = -1;
+PauseClock* g_pauseClock = nullptr;
 } // namespace
 
 QString programFolder()
@@ -48,9 +50,20 @@ void setTestMode(bool on)
     g_testMode = on ? 1 : 0;
 }
 
+PauseClock* setPauseClock(PauseClock* clock)
+{
+    return std::exchange(g_pauseClock, clock);
+}
+
 void pause(int milliseconds)
 {
-    if (isTestMode() || milliseconds <= 0)
+    if (milliseconds <= 0)
+        return;
+    if (g_pauseClock) {
+        g_pauseClock->pause(milliseconds);
+        return;
+    }
+    if (isTestMode())
         return;
     QDeadlineTimer deadline(milliseconds);
     while (!deadline.hasExpired()) {

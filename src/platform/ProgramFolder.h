@@ -17,7 +17,20 @@ QString programPath(const QString& relative);
 bool isTestMode();
 void setTestMode(bool on);
 
-// Waits the given time while the user interface keeps painting; skipped in test mode.
+// The clock the program's pauses run on. Without one put in place a pause waits the time while the
+// user interface keeps painting, and is skipped in test mode; a test puts a clock in place to see
+// the pauses the program takes without waiting for them.
+class PauseClock
+{
+public:
+    virtual ~PauseClock() = default;
+    virtual void pause(int milliseconds) = 0;
+};
+
+// Puts a clock in place of the real one (nullptr: the real one again); answers the clock it replaces.
+PauseClock* setPauseClock(PauseClock* clock);
+
+// Waits the given time on the clock in place.
 void pause(int milliseconds);
 
 } // namespace platform

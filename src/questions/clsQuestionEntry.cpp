@@ -582,12 +582,13 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
     return fillGrid(
         grid, p_navigate,
         [&](db::Recordset& rs) {
+            // Inner joins alone, so the list is paged from the sort key of the rows shown; a topic is
+            // found by the question's own topic id.
             QString sql = QStringLiteral(
-                "SELECT CC_Question.QuestionID FROM ((((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = "
+                "SELECT CC_Question.QuestionID FROM (((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = "
                 "CC_Class.BoardID) INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) INNER JOIN "
                 "CC_Chapter ON CC_Subject.SubjectID = CC_Chapter.SubjectID) INNER JOIN CC_Question ON "
-                "CC_Chapter.ChapterID = CC_Question.ChapterID) LEFT JOIN CC_Topic ON CC_Question.TopicID = "
-                "CC_Topic.TopicID");
+                "CC_Chapter.ChapterID = CC_Question.ChapterID");
             CourseListWhere where;
             QStringList extra;
             QVariantList extraParams;
@@ -607,7 +608,7 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
                 where.ids(QStringLiteral("CC_Class.ClassID"), classIds);
                 where.subjects(QStringLiteral("CC_Subject.SubjectID"), subjectIds);
                 where.ids(QStringLiteral("CC_Chapter.ChapterID"), chapterIds);
-                where.ids(QStringLiteral("CC_Topic.TopicID"), topicIds);
+                where.ids(QStringLiteral("CC_Question.TopicID"), topicIds);
                 if (!userId.trimmed().isEmpty()) {
                     // The user's questions; a question saved by several users is listed once.
                     extra << QStringLiteral("EXISTS (SELECT 1 FROM CC_Operator WHERE CC_Operator.QuestionId = "

@@ -116,7 +116,10 @@ QList<Candidate> QuestionDraw::candidates(
         // The listed types first, as the lists of the builder show them.
         sql += QStringLiteral("(QuestionTypeID IN (%1)) DESC, ").arg(orderTypes);
     }
-    sql += QStringLiteral("QuestionID");
+    // The "+" lets the database find the candidates through the index that holds what is read of
+    // them, and sort the few it finds, rather than read them in id order through an index that
+    // selects far more of the bank.
+    sql += QStringLiteral("+QuestionID");
     QList<Candidate> pool;
     db::Statement st(m_conn, sql);
     st.bindAll(params);

@@ -113,9 +113,11 @@ QString courseTypeOrder(db::Connection& c, const QString& chapterIds, const QStr
     return typeOrder(c, scope, baseTypes, prefix);
 }
 
-// Candidates are found by chapter, topic or subject, which select a few hundred questions; a "+"
-// before a type or level column keeps the database from reading them through the type and level
-// indexes instead, which select a tenth or a third of the bank.
+// Candidates are found by chapter, topic or subject, which select a few hundred questions; a row of
+// one question type and marks through the draw's index of type, marks and chapter, which finds that
+// row's questions alone without reading their texts. A "+" before a level or a list of types keeps
+// the database from reading them through the type and level indexes instead, which select a tenth
+// or a third of the bank.
 
 // The difficulty levels chosen in the builder or the selection dialog (exclusions are left out by the draw).
 void applyChosenLevels(CourseListWhere& where)
@@ -565,7 +567,7 @@ QString clsQuizloom::drawSelectionRows(const QList<SelectionRow>& rows, bool wit
     bool passageOverflow = false;
     for (const SelectionRow& row : rows) {
         CourseListWhere where = row.scope;
-        where.condition(QStringLiteral("+QuestionTypeID = ? AND Marks = ?"), { row.type, row.marks });
+        where.condition(QStringLiteral("QuestionTypeID = ? AND Marks = ?"), { row.type, row.marks });
         applyChosenLevels(where);
         const QList<testbuilder::Candidate> pool = d.candidates(where.sql(), where.params());
         // A row that cannot be filled is told like any other, comprehension or not.
@@ -707,7 +709,7 @@ QString clsQuizloom::GetQuestionTypeWiseQuestions(qint64 /*testId*/, const QStri
     for (const BlueprintRow& row : rows) {
         CourseListWhere where;
         where.ids(QStringLiteral("ChapterID"), chapterIds);
-        where.condition(QStringLiteral("+QuestionTypeID = ? AND Marks = ? AND +QuestionLevelID = ?"),
+        where.condition(QStringLiteral("QuestionTypeID = ? AND Marks = ? AND +QuestionLevelID = ?"),
             { row.type, row.marks, row.level });
         where.ids(QStringLiteral("TopicID"), topicIds);
         const DrawResult r = draw().toCount(draw().candidates(where.sql(), where.params()), row.count);

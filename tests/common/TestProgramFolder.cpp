@@ -11,8 +11,18 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QWidget>
+#include <filesystem>
 
 namespace {
+
+// A plain copy: QFile::copy flushes every file to the disk before naming it, which a folder thrown
+// away after the test has no need of, and which made the copy of the skins take seconds on a busy disk.
+void copyFile(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+        std::filesystem::copy_options::overwrite_existing, error);
+}
 
 void copyTree(const QString& from, const QString& to)
 {
@@ -23,7 +33,7 @@ void copyTree(const QString& from, const QString& to)
         const QString rel = QDir(from).relativeFilePath(src);
         const QString dst = to + QLatin1Char('/') + rel;
         QDir().mkpath(QFileInfo(dst).path());
-        QFile::copy(src, dst);
+        copyFile(src, dst);
     }
 }
 
@@ -57,13 +67,12 @@ TestProgramFolder::TestProgramFolder(bool connect)
     const QString stage = QStringLiteral(QL_STAGE_DIR);
     copyTree(stage + QStringLiteral("/images"), path() + QStringLiteral("/images"));
     for (const char* name : {"inimessages.ini", "initooltips.ini", "quizloom.ini", "fc.css", "Blank_Brenlow.mdb"})
-        QFile::copy(stage + QLatin1Char('/') + QLatin1String(name), file(QLatin1String(name)));
+        copyFile(stage + QLatin1Char('/') + QLatin1String(name), file(QLatin1String(name)));
     // The settings and texts of the source tree win over a stale stage.
     for (const char* name : {"inimessages.ini", "initooltips.ini", "quizloom.ini"}) {
         const QString src = QStringLiteral(QL_SOURCE_DIR "/resources/") + QLatin1String(name);
         if (QFile::exists(src)) {
-            QFile::remove(file(QLatin1String(name)));
-            QFile::copy(src, file(QLatin1String(name)));
+            copyFile(src, file(QLatin1String(name)));
         }
     }
     QDir().mkpath(file(QStringLiteral("db/images")));

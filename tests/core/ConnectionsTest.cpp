@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "platform/Database.h"
 
+#include "PauseRecorder.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
@@ -117,7 +118,9 @@ TEST_F(ConnectionsTest, NetworkConnectOpensTheChosenFile)
     QDir().mkpath(folder->file(QStringLiteral("share/data")));
     TestProgramFolder::makeDatabase(NetworkDatabasePath);
 
+    PauseRecorder clock;
     EXPECT_TRUE(ConnectNetworkDatabase());
+    EXPECT_EQ(clock.pauses(), QList<int> { 1000 }); // the wait before a shared file is opened
 
     ASSERT_TRUE(DBConnection && DBConnection->isOpen());
     EXPECT_EQ(DBConnection->path(), NetworkDatabasePath);

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "PauseRecorder.h"
 #include "TestProgramFolder.h"
 #include "platform/Database.h"
 
@@ -331,7 +332,11 @@ TEST_F(SignInTest, ALocalSignInDeletesTheNetworkPathFile)
     login = std::make_unique<frmLogin>();
     login->Form_Load();
     login->chkConnectDB()->setChecked(false);
+    PauseRecorder clock;
     EXPECT_TRUE(signIn(QStringLiteral("admin"), QStringLiteral("Secret1")));
+    // The short waits after the path file is deleted and after the local file is opened, taken on
+    // the clock rather than waited for.
+    EXPECT_EQ(clock.pauses(), (QList<int> { 500, 1000 }));
     EXPECT_FALSE(QFile::exists(platform::programPath(kNetworkPathFileName)));
     EXPECT_EQ(ConnectedDatabaseText, QStringLiteral("Local DataBase"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Quizloom"));
