@@ -55,6 +55,10 @@ public:
 
     static constexpr int kEditByNumber = action::INT_OPEN_NUMBER;
 
+    // Esc and the menu: a changed question is offered for saving ("save_confirm"); otherwise the
+    // close question is asked. True when the window unloaded.
+    bool CloseForm() override;
+
     // --- the list face ---------------------------------------------------------------------------
     void FillQuestionGrid();
 
