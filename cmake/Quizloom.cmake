@@ -28,6 +28,7 @@ function(ql_add_test name)
                                QL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_dependencies(${name} ql_stage)
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    # Each test carries its executable's name, so "ctest -R test_export" picks one folder's tests.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIZLOOM_TEST=1" TIMEOUT 300)
 endfunction()

@@ -5,6 +5,7 @@
 #include "platform/ComboList.h"
 
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace {
@@ -58,13 +59,13 @@ void CourseChain::levelClicked(int level)
                 emptyBelow(Board);
             if (chosen(Board)) {
                 emptyBelow(Class);
-                catalogue::fillUnder(m_combos.at(Class), QLatin1String(kKinds[Class]), list);
+                fillUnder(Class, list);
             }
         } else {
             // The lists further down belong to the choice made before.
             emptyBelow(level + 1);
             if (index >= 0)
-                catalogue::fillUnder(m_combos.at(level + 1), QLatin1String(kKinds[level + 1]), list);
+                fillUnder(level + 1, list);
             else
                 m_combos.at(level + 1)->Clear();
         }
@@ -80,6 +81,14 @@ void CourseChain::emptyBelow(int level)
         m_combos.at(below)->Clear();
     if (level == Board)
         Q_EMIT lowerListsEmptied();
+}
+
+void CourseChain::fillUnder(int level, const TwoColumnCombo* parent)
+{
+    if (m_filler)
+        m_filler(level, m_combos.at(level), catalogue::chosenId(parent));
+    else
+        catalogue::fillUnder(m_combos.at(level), QLatin1String(kKinds[level]), parent);
 }
 
 void CourseChain::reportError(int level, const std::exception& e) const
@@ -102,7 +111,20 @@ void CourseChain::load()
 
 void CourseChain::refill()
 {
-    catalogue::fillBoards(m_combos.at(Board));
+    TwoColumnCombo* boards = m_combos.at(Board);
+    if (m_filler) {
+        // As the common board list: filled with nothing chosen and no Click meanwhile.
+        const QSignalBlocker quiet(boards);
+        try {
+            m_filler(Board, boards, 0);
+        } catch (...) {
+            boards->setListIndex(-1);
+            throw;
+        }
+        boards->setListIndex(-1);
+    } else {
+        catalogue::fillBoards(boards);
+    }
     if (!m_keepsLowerLists)
         emptyBelow(Board);
 }

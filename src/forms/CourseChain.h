@@ -37,6 +37,11 @@ public:
     // Where the errors of a Click go: the procedure ("cboClass_Click") and the error.
     using ErrorHandler = std::function<void(const QString& procedure, const std::exception& e)>;
     void setErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
+    // Fills a level's list in place of the common lookup lists: the boards (parent id 0, "ALL" first
+    // as the filler writes it) and the rows under a chosen row. A window whose lists differ from the
+    // common ones (a limited user's boards and classes) hands its own.
+    using Filler = std::function<void(int level, TwoColumnCombo* list, qint64 parentId)>;
+    void setFiller(Filler filler) { m_filler = std::move(filler); }
 
     // --- filling -------------------------------------------------------------------------------------
     // The first filling: the list font, the boards, "ALL" chosen and remembered.
@@ -81,6 +86,7 @@ protected:
 private:
     void levelClicked(int level);
     void emptyBelow(int level);
+    void fillUnder(int level, const TwoColumnCombo* parent);
     void reportError(int level, const std::exception& e) const;
 
     QWidget* m_window;
@@ -90,4 +96,5 @@ private:
     QVector<bool> m_clearedByDelete;
     bool m_keepsLowerLists = false;
     ErrorHandler m_onError;
+    Filler m_filler;
 };

@@ -1,0 +1,231 @@
+#include "export/ExportQueries.h"
+
+#include "core/IdList.h"
+#include "core/SharedConnection.h"
+#include "platform/Database.h"
+
+#include <QHash>
+
+namespace exportdata {
+
+namespace {
+
+db::Connection& connection()
+{
+    return modMainModule::SharedConnection();
+}
+
+// The approval condition on CC_Question: a Null approval matches neither side.
+QString approval(bool unapproved)
+{
+    return unapproved ? QStringLiteral("IsApproved = 0") : QStringLiteral("IsApproved <> 0");
+}
+
+// The id list of checked ids for an IN (...) clause; "0" for none, which matches no record.
+QString inList(const QList<qint64>& ids)
+{
+    return ids.isEmpty() ? QStringLiteral("0") : core::joinIds(ids);
+}
+
+QList<CourseRow> courseRows(const QString& sql, const QVariantList& params)
+{
+    QList<CourseRow> rows;
+    db::Statement st(connection(), sql);
+    st.bindAll(params);
+    while (st.step())
+        rows.append({ st.value(0).toLongLong(), st.value(1).toString().trimmed() });
+    return rows;
+}
+
+// A list statement's rows (id, name) with the counts of a grouped statement (id, count).
+struct Grouped
+{
+    QString sql;
+    QVariantList params;
+};
+QList<CountedRow> countedRows(const Grouped& list, const Grouped& counts)
+{
+    QHash<qint64, qint64> countOf;
+    {
+        db::Statement st(connection(), counts.sql);
+        st.bindAll(counts.params);
+        while (st.step())
+            countOf.insert(st.value(0).toLongLong(), st.value(1).toLongLong());
+    }
+    QList<CountedRow> rows;
+    db::Statement st(connection(), list.sql);
+    st.bindAll(list.params);
+    while (st.step()) {
+        const qint64 id = st.value(0).toLongLong();
+        rows.append({ id, st.value(1).toString().trimmed(), countOf.value(id, 0) });
+    }
+    return rows;
+}
+
+// " AND QuestionTypeID = ?" with its value, when a type is chosen.
+QString typeCondition(qint64 questionTypeId, QVariantList& params)
+{
+    if (questionTypeId == 0)
+        return {};
+    params << questionTypeId;
+    return QStringLiteral(" AND QuestionTypeID = ?");
+}
+
+qint64 countWhere(const QString& column, qint64 id, const CountFilter& filter)
+{
+    QVariantList params { id };
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE %1 = ? AND %2")
+                            .arg(column, approval(filter.unapproved))
+        + typeCondition(filter.questionTypeId, params);
+    const QVariant n = connection().scalar(sql, params);
+    return n.isNull() ? 0 : n.toLongLong();
+}
+
+const QString kBoardClassSubject
+    = QStringLiteral(" FROM (CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = CC_Class.BoardID)"
+                     " INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID");
+
+} // namespace
+
+SubjectLimit subjectLimit(const QString& allowedSubjectIds)
+{
+    const QString text = allowedSubjectIds.trimmed();
+    if (text.isEmpty())
+        return {};
+    SubjectLimit limit;
+    limit.limited = true;
+    if (const std::optional<QList<qint64>> ids = core::parseIdsStrict(text))
+        limit.subjectIds = *ids;
+    return limit;
+}
+
+QList<CourseRow> boards(const SubjectLimit& limit)
+{
+    if (!limit.limited)
+        return courseRows(QStringLiteral("SELECT BoardID, BoardName FROM CC_Board ORDER BY BoardID"), {});
+    return courseRows(QStringLiteral("SELECT DISTINCT CC_Board.BoardID, CC_Board.BoardName") + kBoardClassSubject
+            + QStringLiteral(" WHERE CC_Subject.SubjectID IN (%1) ORDER BY CC_Board.BoardID")
+                  .arg(inList(limit.subjectIds)),
+        {});
+}
+
+QList<CourseRow> classes(qint64 boardId, const SubjectLimit& limit)
+{
+    if (!limit.limited)
+        return courseRows(
+            QStringLiteral("SELECT ClassID, ClassName FROM CC_Class WHERE BoardID = ? ORDER BY ClassID"), { boardId });
+    return courseRows(QStringLiteral("SELECT DISTINCT CC_Class.ClassID, CC_Class.ClassName") + kBoardClassSubject
+            + QStringLiteral(" WHERE CC_Subject.SubjectID IN (%1) AND CC_Board.BoardID = ? ORDER BY CC_Class.ClassID")
+                  .arg(inList(limit.subjectIds)),
+        { boardId });
+}
+
+QList<CourseRow> subjects(qint64 classId, const SubjectLimit& limit)
+{
+    QString sql = QStringLiteral("SELECT SubjectID, SubjectName FROM CC_Subject WHERE ClassID = ?");
+    if (limit.limited)
+        sql += QStringLiteral(" AND SubjectID IN (%1)").arg(inList(limit.subjectIds));
+    return courseRows(sql + QStringLiteral(" ORDER BY SubjectID"), { classId });
+}
+
+QList<CountedRow> chapters(qint64 subjectId, const CountFilter& filter)
+{
+    Grouped counts { QString(), { subjectId } };
+    counts.sql = QStringLiteral("SELECT ChapterID, COUNT(*) FROM CC_Question WHERE ChapterID IN "
+                                "(SELECT ChapterID FROM CC_Chapter WHERE SubjectID = ?) AND ")
+        + approval(filter.unapproved) + typeCondition(filter.questionTypeId, counts.params)
+        + QStringLiteral(" GROUP BY ChapterID");
+    const Grouped list { QStringLiteral("SELECT ChapterID, ChapterName FROM CC_Chapter WHERE SubjectID = ?"
+                                        " ORDER BY ChapterNumber, ChapterID"),
+        { subjectId } };
+    return countedRows(list, counts);
+}
+
+QList<CountedRow> topics(const QList<qint64>& chapterIds, const CountFilter& filter)
+{
+    const QString chapters = inList(chapterIds);
+    Grouped counts;
+    counts.sql = QStringLiteral("SELECT TopicID, COUNT(*) FROM CC_Question WHERE TopicID IN "
+                                "(SELECT TopicID FROM CC_Topic WHERE ChapterID IN (%1)) AND ")
+                     .arg(chapters)
+        + approval(filter.unapproved) + typeCondition(filter.questionTypeId, counts.params)
+        + QStringLiteral(" GROUP BY TopicID");
+    const Grouped list {
+        QStringLiteral("SELECT TopicID, TopicName FROM CC_Topic WHERE ChapterID IN (%1) ORDER BY TopicNo, TopicID")
+            .arg(chapters),
+        {}
+    };
+    return countedRows(list, counts);
+}
+
+qint64 chapterQuestionCount(qint64 chapterId, const CountFilter& filter)
+{
+    return countWhere(QStringLiteral("ChapterID"), chapterId, filter);
+}
+
+qint64 topicQuestionCount(qint64 topicId, const CountFilter& filter)
+{
+    return countWhere(QStringLiteral("TopicID"), topicId, filter);
+}
+
+QList<QuestionRow> chapterQuestions(qint64 chapterId, const ExportChoices& choices)
+{
+    QString sql = QStringLiteral(
+        "SELECT QuestionID, QuestionTypeID, GroupId, QuestionText, Hint, Explanation, Marks,"
+        " (SELECT QuestionTypeName FROM CC_QuestionType CQT WHERE CQT.QuestionTypeID = CQ.QuestionTypeID)"
+        " FROM CC_Question CQ WHERE ChapterID = ?");
+    QVariantList params { chapterId };
+    if (!choices.topicIds.isEmpty())
+        sql += QStringLiteral(" AND TopicID IN (%1)").arg(core::joinIds(choices.topicIds));
+    sql += typeCondition(choices.questionTypeId, params);
+    sql += QStringLiteral(" AND ") + approval(choices.unapproved) + QStringLiteral(" ORDER BY QuestionID, GroupId");
+
+    QList<QuestionRow> rows;
+    db::Statement st(connection(), sql);
+    st.bindAll(params);
+    while (st.step()) {
+        QuestionRow q;
+        q.questionId = st.value(0).toLongLong();
+        q.questionTypeId = st.value(1).toLongLong();
+        q.groupId = qint32(st.value(2).toLongLong());
+        q.questionText = st.value(3).toString();
+        q.hint = st.value(4).toString();
+        q.explanation = st.value(5).toString();
+        q.marks = st.value(6);
+        q.questionTypeName = st.value(7).toString();
+        rows.append(q);
+    }
+    return rows;
+}
+
+std::optional<ChapterHeading> chapterHeading(qint64 chapterId)
+{
+    db::Statement st(
+        connection(), QStringLiteral("SELECT ChapterNumber, ChapterName FROM CC_Chapter WHERE ChapterID = ?"));
+    st.bind(1, chapterId);
+    if (!st.step())
+        return std::nullopt;
+    return ChapterHeading { st.value(0).toString(), st.value(1).toString() };
+}
+
+QString passageText(qint64 groupId)
+{
+    return connection()
+        .scalar(QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"), { groupId })
+        .toString();
+}
+
+QList<AnswerRow> answers(qint64 questionId)
+{
+    db::Statement st(connection(),
+        QStringLiteral("SELECT AnswerID, AnswerText, IsCorrect, CorrectSequence FROM CC_Answer"
+                       " WHERE QuestionID = ? ORDER BY AnswerID"));
+    st.bind(1, questionId);
+    QList<AnswerRow> rows;
+    while (st.step())
+        rows.append(
+            { st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toLongLong(), st.value(3).toLongLong() });
+    return rows;
+}
+
+} // namespace exportdata

@@ -1,0 +1,108 @@
+#pragma once
+
+// The reads of the question export: the board, class and subject lists (limited to the subjects a
+// user may see), the chapter and topic lists with their question counts, and the questions, passages
+// and answers the export layouts are built from. Every statement runs on the database in use
+// (DBConnection) with bound values; id lists pass the strict id-list check before they reach a
+// statement. Database errors go to the caller.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace exportdata {
+
+// What the export is asked for, as the export window's lists and options hold it.
+struct ExportChoices
+{
+    QList<qint64> chapterIds; // the chosen chapters, in the order of the chapter list
+    QList<qint64> topicIds; // the chosen topics; none limits nothing
+    qint64 questionTypeId = 0; // the chosen question type; 0 for every type
+    bool unapproved = false; // the unapproved questions in place of the approved ones
+};
+
+// One row of a course list: the id and the trimmed name.
+struct CourseRow
+{
+    qint64 id = 0;
+    QString name;
+};
+
+// One row of the chapter or topic list: the id, the trimmed name and its questions under the filters.
+struct CountedRow
+{
+    qint64 id = 0;
+    QString name;
+    qint64 count = 0;
+};
+
+// The subjects a user may see, as AllowedSubjectIds holds them: blank for every subject; otherwise
+// only a well-formed id list counts, and anything else ("1,,2", "1 OR 1=1") lets the user see none.
+struct SubjectLimit
+{
+    bool limited = false;
+    QList<qint64> subjectIds;
+};
+SubjectLimit subjectLimit(const QString& allowedSubjectIds);
+
+// The boards (each once) holding a subject within the limit, every board when there is no limit.
+QList<CourseRow> boards(const SubjectLimit& limit);
+// The classes of a board holding a subject within the limit.
+QList<CourseRow> classes(qint64 boardId, const SubjectLimit& limit);
+// The subjects of a class within the limit.
+QList<CourseRow> subjects(qint64 classId, const SubjectLimit& limit);
+
+// The questions counted: approved (IsApproved not 0) or unapproved (IsApproved 0); a Null approval
+// counts under neither. A question type id of 0 counts every type.
+struct CountFilter
+{
+    qint64 questionTypeId = 0;
+    bool unapproved = false;
+};
+
+// The subject's chapters by chapter number, each with its count (one grouped count for the list).
+QList<CountedRow> chapters(qint64 subjectId, const CountFilter& filter);
+// The topics of the chapters by topic number, each with its count (one grouped count for the list).
+QList<CountedRow> topics(const QList<qint64>& chapterIds, const CountFilter& filter);
+// The count of one chapter or one topic.
+qint64 chapterQuestionCount(qint64 chapterId, const CountFilter& filter);
+qint64 topicQuestionCount(qint64 topicId, const CountFilter& filter);
+
+// A question as the Regular layout reads it; the texts as stored (scrambled).
+struct QuestionRow
+{
+    qint64 questionId = 0;
+    qint64 questionTypeId = 0; // Null reads 0
+    QString questionTypeName;
+    qint32 groupId = 0; // Null reads 0
+    QString questionText;
+    QString hint;
+    QString explanation;
+    QVariant marks; // Null when none
+};
+// The questions of one chapter under the choices' topics, type and approval, by question id.
+QList<QuestionRow> chapterQuestions(qint64 chapterId, const ExportChoices& choices);
+
+struct ChapterHeading
+{
+    QString number;
+    QString name;
+};
+// The number and name of a chapter; nothing when the chapter is gone.
+std::optional<ChapterHeading> chapterHeading(qint64 chapterId);
+
+// The stored passage of a comprehension group; "" when the group has none.
+QString passageText(qint64 groupId);
+
+struct AnswerRow
+{
+    qint64 answerId = 0;
+    QString answerText; // as stored
+    qint64 isCorrect = 0;
+    qint64 correctSequence = 0;
+};
+// A question's answers by answer id.
+QList<AnswerRow> answers(qint64 questionId);
+
+} // namespace exportdata

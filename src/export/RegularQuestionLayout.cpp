@@ -1,0 +1,246 @@
+#include "export/RegularQuestionLayout.h"
+
+#include "core/Alert.h"
+#include "core/BlankAnswers.h"
+#include "core/CustomTestFormats.h"
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/Scrambler.h"
+#include "core/Settings.h"
+#include "platform/Error.h"
+#include "platform/WaitCursor.h"
+#include "richcontent/modHTML.h"
+
+#include <QHash>
+#include <functional>
+#include <optional>
+
+namespace exportdata {
+
+namespace {
+
+const QString kBR = QStringLiteral("<BR>");
+const QString kWordParagraph = QStringLiteral("<P class=MsoNormal style=\"MARGIN: 1in 1in 1pt\">");
+const QString kMiddleParagraph = QStringLiteral("<p style=\"vertical-align:middle\">");
+
+// The paragraphs, leading breaks and spaces a word processor leaves at the start of a text.
+QString cleanBody(QString text)
+{
+    for (const QString& find : { kBR, QStringLiteral("&nbsp;"), kWordParagraph })
+        text = modHTML::CleanHTMLBody(text, find);
+    return text;
+}
+
+// A question or passage text as the layout shows it.
+QString cleanQuestionText(const QString& stored)
+{
+    QString text = modUtility::GetHTMLBody(modMainModule::DecryptText(stored, 1));
+    text.remove(QStringLiteral("\r\n"));
+    text = cleanBody(text);
+    for (int i = 0; i < 4; ++i) {
+        const qsizetype at = text.indexOf(kBR);
+        if (at < 0)
+            break;
+        text.remove(at, kBR.size());
+    }
+    const QString left = QStringLiteral("<P align=left>");
+    const qsizetype at = text.indexOf(left);
+    if (at >= 0)
+        text = text.mid(at + left.size());
+    return text;
+}
+
+// A hint or explanation as the layout shows it; the explanation keeps its paragraphs.
+QString noteText(const QString& stored, bool keepParagraphs)
+{
+    QString text = modUtility::GetHTMLBody(modMainModule::DecryptText(stored, 1));
+    if (!keepParagraphs)
+        text = cleanBody(text);
+    text.replace(QStringLiteral("align=absMiddle"), QStringLiteral("align=Middle"));
+    text.replace(QStringLiteral("align=baseline"), QStringLiteral("align=Middle"));
+    text = modHTML::RemoveVMLShapeTypes(modUtility::GetHTMLBody(text));
+    text.replace(QStringLiteral("<P class=MsoNormal style=\"MARGIN: 0in 0in 0pt\">"), kMiddleParagraph);
+    return text;
+}
+
+QString noteBlock(const QString& heading, const QString& text)
+{
+    return QStringLiteral("<tr><td><table><TR><TD colspan=4 ALIGN='left' valign='top'><B>") + heading
+        + QStringLiteral(" : </B></TD></TR><TR><TD colspan=4 ALIGN='left' valign='top'>") + kMiddleParagraph + text
+        + QStringLiteral("</p></TD></TR></table></td></tr>");
+}
+
+// The blanks of a fill-in answer, one line each. The stored blanks are split where they were joined,
+// never at a "#", which entities and colours hold.
+QString blankLines(const QString& answer)
+{
+    const QStringList parts = modUtility::SplitBlankAnswers(answer);
+    auto line = [](qsizetype j, const QString& text) {
+        return QStringLiteral("<B> Fill in the Blank %1:</B>&nbsp;&nbsp;").arg(j + 1) + text + QStringLiteral("<br>");
+    };
+    if (parts.size() == 1)
+        return line(0, modUtility::GetHTMLBody(parts.first()));
+    QString lines;
+    for (qsizetype j = 0; j < parts.size(); ++j) {
+        const QString& part = parts.at(j);
+        lines += line(
+            j, part.contains(QStringLiteral("<IMG")) ? modUtility::GetHTMLBody(part) : modHTML::StripHTMLTags(part));
+    }
+    return lines;
+}
+
+// How a build treats a question's type: the type id decides the descriptive rule, the base type the
+// correct letters.
+struct TypeRule
+{
+    qint64 typeId = 0;
+    qint64 baseTypeId = 0;
+    bool descriptive() const { return typeId >= 7 && typeId <= 10; }
+};
+
+struct Options
+{
+    QString list;
+    QString correct;
+};
+
+Options options(const QuestionRow& q, const TypeRule& rule)
+{
+    Options out;
+    if (rule.descriptive())
+        return out;
+    const bool blanks = q.questionTypeName == QLatin1String("FILL IN THE BLANKS");
+    const bool multistep = q.questionTypeName == QLatin1String("MULTISTEP");
+    QStringList correct;
+    const QList<AnswerRow> rows = answers(q.questionId);
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const AnswerRow& a = rows.at(k);
+        // A skipped answer keeps its letter: the letters after it do not move up.
+        const QString letter = QString(QChar(char16_t(u'A' + k)));
+        if (a.answerText.trimmed().isEmpty())
+            continue;
+        const QString text = cleanBody(modMainModule::DecryptText(a.answerText, 1));
+        if (text.trimmed().isEmpty())
+            continue;
+        if (blanks)
+            out.list += blankLines(text);
+        else
+            out.list += QStringLiteral("<B>") + letter + QStringLiteral(".</B>&nbsp;&nbsp;")
+                + modUtility::GetHTMLBody(text) + QStringLiteral("<br>");
+        if (multistep)
+            correct << letter + QLatin1Char('-') + QString::number(a.correctSequence);
+        else if (a.isCorrect != 0 && rule.baseTypeId != 6)
+            correct << letter;
+    }
+    out.correct = correct.join(multistep ? QStringLiteral(", ") : QStringLiteral(","));
+    return out;
+}
+
+class Builder
+{
+public:
+    explicit Builder(const ExportChoices& choices)
+        : m_choices(choices)
+    {
+    }
+
+    QString build(const std::function<TypeRule(const QuestionRow&)>& ruleOf)
+    {
+        QString html = QStringLiteral("<html>");
+        for (qint64 chapterId : m_choices.chapterIds) {
+            const QList<QuestionRow> questions = chapterQuestions(chapterId, m_choices);
+            const std::optional<ChapterHeading> heading = chapterHeading(chapterId);
+            if (!heading)
+                continue;
+            if (!questions.isEmpty())
+                html += QStringLiteral("<TD width=45%> <B>Chapter : &nbsp;") + heading->number
+                    + QStringLiteral(")&nbsp;") + heading->name + QStringLiteral("</B><br><br>");
+            int number = 1;
+            for (const QuestionRow& q : questions)
+                html += block(q, number++, ruleOf(q));
+            html += QStringLiteral("</TABLE>");
+        }
+        return html + QStringLiteral("</html>");
+    }
+
+private:
+    QString block(const QuestionRow& q, int number, const TypeRule& rule)
+    {
+        QString html = QStringLiteral("<TR><TD valign='top' align='center' colspan=2>");
+        html += QStringLiteral("<TR><TD><B>Question ID: %1</B><br></TD></TR>").arg(q.questionId);
+        // The passage shows again whenever its group comes back after another question.
+        if (q.groupId != m_lastGroup) {
+            const QString passage = q.groupId > 0 ? cleanQuestionText(passageText(q.groupId)) : QString();
+            if (!passage.isEmpty())
+                html += passage + QStringLiteral("<br>");
+        }
+        m_lastGroup = q.groupId;
+        html += QStringLiteral("<TR><TD ><B>Q %1.</B>").arg(number) + cleanQuestionText(q.questionText)
+            + QStringLiteral("<br></TD></TR>");
+        const Options o = options(q, rule);
+        html += QStringLiteral("<TR><TD valign='top' align='left' colspan=3 rowspan = 4>") + o.list
+            + QStringLiteral("<br></TD></TR>");
+        if (!o.correct.isEmpty())
+            html += QStringLiteral("<TR><TD colspan=3><B> Correct Option: </B> ") + o.correct
+                + QStringLiteral("<br> </TD></TR>");
+        if (!q.hint.trimmed().isEmpty())
+            html += noteBlock(QStringLiteral("Hint"), noteText(q.hint, false));
+        if (!q.explanation.trimmed().isEmpty())
+            html += noteBlock(QStringLiteral("Explanation"), noteText(q.explanation, true));
+        const QString marks = q.marks.isNull() ? QStringLiteral("0") : customtest::numberText(q.marks.toDouble());
+        html += QStringLiteral("<TR><TD colspan=3><B>Marks:") + marks + QStringLiteral(" </B><br> </TD></TR>");
+        html += QStringLiteral("<TR><TD><hr></TD></TR>");
+        return html;
+    }
+
+    const ExportChoices& m_choices;
+    qint32 m_lastGroup = 0;
+};
+
+// Runs a build; an error ends it with its message and an empty text.
+QString guardedBuild(const std::function<QString()>& build)
+{
+    QString description;
+    long number = -1;
+    try {
+        platform::WaitCursor wait;
+        return build();
+    } catch (const platform::Error& e) {
+        description = e.description();
+        number = e.number();
+    } catch (const std::exception& e) {
+        description = QString::fromUtf8(e.what());
+    }
+    modMainModule::ShowAlert(QString(), number, description, 16, modMainModule::AppTitle);
+    return QString();
+}
+
+} // namespace
+
+QString createOnlyPreview_Updated(const ExportChoices& choices)
+{
+    return guardedBuild([&] {
+        // With no type chosen there is no descriptive rule and no base type.
+        TypeRule rule;
+        rule.typeId = choices.questionTypeId;
+        rule.baseTypeId = rule.typeId ? modMainModule::GetQuestionTypeID1(rule.typeId) : 0;
+        return Builder(choices).build([&](const QuestionRow&) { return rule; });
+    });
+}
+
+QString createOnlyPreview_UpdatedQtype(const ExportChoices& choices)
+{
+    return guardedBuild([&] {
+        ExportChoices everyType = choices;
+        everyType.questionTypeId = 0;
+        QHash<qint64, qint64> baseTypes;
+        return Builder(everyType).build([&](const QuestionRow& q) {
+            auto found = baseTypes.constFind(q.questionTypeId);
+            if (found == baseTypes.constEnd())
+                found = baseTypes.insert(q.questionTypeId, modMainModule::GetQuestionTypeID1(q.questionTypeId));
+            return TypeRule { q.questionTypeId, *found };
+        });
+    });
+}
+
+} // namespace exportdata
