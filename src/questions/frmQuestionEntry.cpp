@@ -176,6 +176,19 @@ ChosenCourse& chosenCourse()
     return kept;
 }
 
+// Keeps the course the window's lists show for the next opening.
+void keepChosenCourse(const CourseChain* chain)
+{
+    ChosenCourse& kept = chosenCourse();
+    kept.session = UserRights::session();
+    kept.user = CurrentUserId;
+    kept.database = QuestionImagePath;
+    kept.ids.clear();
+    if (chain->chosen(CourseChain::Board))
+        for (int level = CourseChain::Board; level <= CourseChain::Topic; ++level)
+            kept.ids << chain->chosenId(level);
+}
+
 bool keptForNow(const ChosenCourse& kept)
 {
     return !kept.ids.isEmpty() && kept.session == UserRights::session() && kept.user == CurrentUserId
@@ -288,6 +301,7 @@ frmQuestionEntry::frmQuestionEntry(QWidget* parent)
     ClearAnswerInputs();
     // The load lists under "ALL" first: the course kept from the last visit is chosen after it.
     const ChosenCourse kept = chosenCourse();
+    m_signInSession = UserRights::session();
     Form_Load();
     if (keptForNow(kept)) {
         this->chain()->showRecord(kept.ids);
@@ -298,6 +312,10 @@ frmQuestionEntry::frmQuestionEntry(QWidget* parent)
 
 frmQuestionEntry::~frmQuestionEntry()
 {
+    // A course chosen on the list and not listed yet is the one to come back to, while the user who
+    // chose it is still signed in. What the entry face shows is a question's own course.
+    if (chain() && m_intMode == action::MODE_LIST && m_signInSession == UserRights::session())
+        keepChosenCourse(chain());
     if (m_frmQuestionType)
         delete m_frmQuestionType.data();
 }
@@ -652,6 +670,8 @@ int frmQuestionEntry::performAction(int mode, long p_navigate)
         switch (mode) {
         case action::INT_ADD:
             BlankCount = 1;
+            // The new question's course is the one to come back to, listed or not.
+            keepChosenCourse(chain());
             break;
         case action::INT_SAVE:
         case action::INT_SAVE_CONTINUE:
@@ -919,14 +939,7 @@ void frmQuestionEntry::onListFace()
 
 bool frmQuestionEntry::retrieve(long p_navigate)
 {
-    ChosenCourse& kept = chosenCourse();
-    kept.session = UserRights::session();
-    kept.user = CurrentUserId;
-    kept.database = QuestionImagePath;
-    kept.ids.clear();
-    if (chain()->chosen(CourseChain::Board))
-        for (int level = CourseChain::Board; level <= CourseChain::Topic; ++level)
-            kept.ids << chain()->chosenId(level);
+    keepChosenCourse(chain());
 
     QString boards, classes, subjects, chapters, topics, text, number;
     const QString searchNumber = m_txtSearchQID->text().trimmed();

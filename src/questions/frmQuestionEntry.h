@@ -343,6 +343,7 @@ private:
     QPushButton* m_lblAnswerOption1 = nullptr;
     QPointer<frmcompque> m_frmcompque;
     bool m_forcingQuestionOnly = false;
+    quint64 m_signInSession = 0; // the sign-in the window was opened under
     QTimer* m_timer2ResetOptions = nullptr;
     QTimer* m_timer1ResetOption = nullptr;
 };

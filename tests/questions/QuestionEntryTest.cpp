@@ -552,6 +552,22 @@ TEST_F(QuestionEntry, ChosenCourseIsKeptUntilSignOut)
     w = reopen();
     EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Art"));
 
+    // A course chosen and worked in without listing it first (Add, then leaving) is kept as well;
+    // what an opened question shows is its own course and is not.
+    w->cboSubject()->setListIndex(0);
+    w->cboChapter()->setListIndex(0);
+    w->ExecuteAction(action::INT_ADD, -1);
+    w = reopen();
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+    EXPECT_EQ(catalogue::chosenId(w->cboChapter()), 1);
+    EXPECT_EQ(listedIds(w), (QList<qint64> { 1 }));
+    w->txtQueID()->setText(QStringLiteral("2")); // the art question, opened by its number
+    w->ExecuteAction(frmQuestionEntry::kEditByNumber, -1);
+    ASSERT_EQ(w->mode(), action::MODE_EDIT);
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Art"));
+    w = reopen();
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+
     // A new sign-in starts at "ALL" again.
     UserRights::signOut();
     UserRights::Row admin;
