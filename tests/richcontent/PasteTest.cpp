@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -361,13 +362,24 @@ TEST_F(PasteTest, PicturesItCannotReadAreReportedAndLeftOut)
 // message names the folder and the cause, for a bitmap alone and for a picture of pasted text.
 TEST_F(PasteTest, PicturesThatCannotBeSavedAreReportedWithTheirFolder)
 {
-    // Root writes into any folder: an immutable folder refuses it too.
+    // Root writes into any folder: an immutable folder refuses it too. Where the file system keeps
+    // no such flag, a file standing in the folder's place refuses every picture.
     const bool root = geteuid() == 0;
+    bool immutable = false;
     auto lock = [&](bool locked) {
-        if (root)
-            return QProcess::execute(QStringLiteral("chattr"), { QLatin1String(locked ? "+i" : "-i"), images }) == 0;
-        return QFile::setPermissions(images,
-            locked ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!root)
+            return QFile::setPermissions(images,
+                locked ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (locked) {
+            immutable = QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), images }) == 0;
+            if (immutable)
+                return true;
+            QFile stand(images);
+            return QDir(images).removeRecursively() && stand.open(QIODevice::WriteOnly);
+        }
+        if (immutable)
+            return QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), images }) == 0;
+        return QFileInfo(images).isDir() || (QFile::remove(images) && QDir().mkpath(images));
     };
     ASSERT_TRUE(lock(true));
     const auto unlock = qScopeGuard([&] { lock(false); });
