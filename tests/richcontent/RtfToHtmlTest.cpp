@@ -3,21 +3,19 @@
 #include "richcontent/RTFtoHTMLSymbol.h"
 #include "richcontent/RtfReader.h"
 
+#include "LibreOffice.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 static void PrintTo(const QString& text, std::ostream* os)
@@ -385,33 +383,17 @@ protected:
         s_rtf = new QByteArray;
         s_error = new QString;
         QTemporaryDir dir;
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty()) {
-            *s_error = QStringLiteral("LibreOffice (soffice) is not installed: run scripts/install-deps.sh");
-            return;
-        }
         QFile source(dir.filePath(QStringLiteral("document.fodt")));
         if (!source.open(QIODevice::WriteOnly) || source.write(kDocument) < 0) {
             *s_error = QStringLiteral("cannot write the document");
             return;
         }
         source.close();
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(soffice,
-            { QStringLiteral("-env:UserInstallation=")
-                    + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
-                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-                QStringLiteral("--outdir"), dir.path(), source.fileName() });
-        if (!process.waitForFinished(180000)) {
-            process.kill();
-            process.waitForFinished();
-            *s_error = QStringLiteral("LibreOffice did not finish");
+        QFile result(convertWithLibreOffice(source.fileName(), QStringLiteral("rtf"), dir.path(), s_error));
+        if (result.fileName().isEmpty())
             return;
-        }
-        QFile result(dir.filePath(QStringLiteral("document.rtf")));
         if (!result.open(QIODevice::ReadOnly)) {
-            *s_error = QStringLiteral("LibreOffice wrote no RTF: ") + QString::fromLocal8Bit(process.readAll());
+            *s_error = QStringLiteral("cannot read the RTF LibreOffice wrote");
             return;
         }
         *s_rtf = result.readAll();
