@@ -18,8 +18,18 @@ int UserRights::toInteger(const QVariant& value)
     return int(std::lround(d));
 }
 
+namespace {
+quint64 s_session = 0;
+}
+
+quint64 UserRights::session()
+{
+    return s_session;
+}
+
 void UserRights::signIn(const Row& row, const QString& subjectIds)
 {
+    ++s_session;
     if (toInteger(row.role) == 1) {
         CurrentUserIsAdmin = 1;
         AllowedSubjectIds.clear();
@@ -39,6 +49,7 @@ void UserRights::signIn(const Row& row, const QString& subjectIds)
 
 void UserRights::signOut()
 {
+    ++s_session;
     CurrentUserId.clear();
 }
 

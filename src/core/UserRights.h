@@ -36,6 +36,8 @@ public:
     static void signOut();
 
     static bool isSignedIn();
+    // Counts the sign-ins: what a window keeps for the signed-in user holds while this stays the same.
+    static quint64 session();
     static bool isAdmin();
     // An administrator may do everything; a normal user what the row allows.
     static bool canEdit();

@@ -29,6 +29,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -48,6 +49,44 @@ using catalogue::errorNumberOf;
 using catalogue::FillingGuard;
 
 namespace {
+
+// An open drop-down list may close itself while Esc is still offered to the window's shortcuts, so
+// the window's Esc no longer sees the list: this remembers that the key went down over an open list
+// until the key itself is delivered.
+class EscapeOverPopup : public QObject
+{
+public:
+    static EscapeOverPopup& instance()
+    {
+        static QPointer<EscapeOverPopup> watcher;
+        if (!watcher) {
+            watcher = new EscapeOverPopup(qApp);
+            qApp->installEventFilter(watcher);
+        }
+        return *watcher;
+    }
+    // True once after Esc went down over an open list.
+    bool take() { return std::exchange(m_overPopup, false); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        // The shortcut is tried between the key's offer and its delivery.
+        if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease)
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            if (type != QEvent::ShortcutOverride)
+                m_overPopup = false;
+            else if (QApplication::activePopupWidget())
+                m_overPopup = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+    bool m_overPopup = false;
+};
 
 const QString kListFont = QStringLiteral("Arial Unicode MS");
 constexpr long kFrameColour = 16579836; // RGB 252, 252, 252
@@ -376,9 +415,19 @@ void CatalogueForm::connectHandlers()
         connect(m_arrows[i], &platform::ClickableImage::entered, this,
             [this, i] { m_arrows[i]->setPixmap(m_navigateHover[i]->pixmap()); });
     }
+    EscapeOverPopup::instance();
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, later([](CatalogueForm* f) { f->Form_KeyPress(27); }));
+    connect(esc, &QShortcut::activated, this, [close = later([](CatalogueForm* f) { f->Form_KeyPress(27); })] {
+        // Esc on an open drop-down list closes the list, not the window.
+        const bool overPopup = EscapeOverPopup::instance().take();
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        if (!overPopup)
+            close();
+    });
 
     for (QObject* o :
         { static_cast<QObject*>(this), static_cast<QObject*>(m_frListView), static_cast<QObject*>(m_frAddUpdateView),

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/TitleBand.h"
 #include "platform/WaitCursor.h"
 
 #include <QApplication>
@@ -42,7 +43,12 @@ Answer respond(const Request& request)
 
 void preparePlainBox(QMessageBox& box, const QString& text, int style, const QString& title)
 {
-    box.setWindowTitle(title);
+    box.setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
+    // The box carries its caption itself, also where the desktop frames no windows.
+    if (!box.findChild<platform::TitleBand*>()) {
+        platform::TitleBand::attach(&box, false);
+        box.setContentsMargins(0, platform::TitleBand::kHeight, 0, 0);
+    }
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     const int icon = style & 0x70;

@@ -16,6 +16,13 @@ namespace questionentry {
 
 inline const QString kContainsImage = QStringLiteral("Contains image...");
 
+// The built-in administrator, who enters questions for other users: known by the signed-in user id
+// as user ids are always compared, without regard to letter case.
+inline bool signedInAsAdmin()
+{
+    return modMainModule::CurrentUserId.toCaseFolded() == QStringLiteral("admin");
+}
+
 // An answer row's text under the pointer of its Edit button, and at rest.
 constexpr long kHoverColour = 13697023; // RGB 255, 255, 208
 constexpr long kRestColour = 16777215; // white

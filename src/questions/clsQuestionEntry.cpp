@@ -561,10 +561,17 @@ QString clsQuestionEntry::ListText(const QString& storedText)
     QString t = modUtility::GetHTMLBody(modMainModule::DecryptText(storedText, 1));
     t = modHTML::CleanHTMLBody(t, QStringLiteral("<BR>"));
     t = modHTML::CleanHTMLBody(t, QStringLiteral("&nbsp;"));
+    // The list shows the text on one line: paragraphs, breaks, list items and table cells keep a
+    // blank between them rather than running together.
+    static const QRegularExpression boundary(
+        QStringLiteral("((?:<br\\s*/?>|</(?:p|li|td|th|tr|div|h[1-6]|caption|dt|dd)\\s*>)"
+                       "(?:\\s*(?:<br\\s*/?>|</(?:p|li|td|th|tr|div|h[1-6]|caption|dt|dd)\\s*>))*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    t.replace(boundary, QStringLiteral("\\1 "));
     const QString lower = t.toLower();
     if (!lower.contains(QLatin1String("<html")) && !lower.contains(QLatin1String("<img"))) {
-        const QString plain = modHTML::StripHTMLTags(t);
-        if (plain.trimmed().isEmpty() && modHTML::HasImage(t))
+        const QString plain = modHTML::StripHTMLTags(t).trimmed();
+        if (plain.isEmpty() && modHTML::HasImage(t))
             return kContainsImage;
         return plain;
     }

@@ -160,6 +160,41 @@ bool blanksOf(int answerType, int subType)
     return answerType == 6 || (answerType == 11 && subType == 6);
 }
 
+// The course the list was last asked for: the next opening of the window starts there, for the same
+// user on the same database until he signs out.
+struct ChosenCourse
+{
+    quint64 session = 0;
+    QString user;
+    QString database;
+    QList<qint64> ids; // board, class, subject, chapter, topic (0 where nothing is chosen); empty: "ALL"
+};
+
+ChosenCourse& chosenCourse()
+{
+    static ChosenCourse kept;
+    return kept;
+}
+
+// Keeps the course the window's lists show for the next opening.
+void keepChosenCourse(const CourseChain* chain)
+{
+    ChosenCourse& kept = chosenCourse();
+    kept.session = UserRights::session();
+    kept.user = CurrentUserId;
+    kept.database = QuestionImagePath;
+    kept.ids.clear();
+    if (chain->chosen(CourseChain::Board))
+        for (int level = CourseChain::Board; level <= CourseChain::Topic; ++level)
+            kept.ids << chain->chosenId(level);
+}
+
+bool keptForNow(const ChosenCourse& kept)
+{
+    return !kept.ids.isEmpty() && kept.session == UserRights::session() && kept.user == CurrentUserId
+        && kept.database == QuestionImagePath;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -242,7 +277,7 @@ frmQuestionEntry::frmQuestionEntry(QWidget* parent)
         fill.FillCombo(m_cbosubqtype, QStringLiteral("SUB_QUESTION_TYPE"), QStringLiteral(" "), QStringLiteral(" "));
         fill.FillCombo(m_cboUserName, QStringLiteral("USER"), QStringLiteral(" "), QStringLiteral(" "));
         m_cboUserName->setListIndex(0);
-        const bool admin = CurrentUserId.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;
+        const bool admin = signedInAsAdmin();
         m_lblUserNameInner->setVisible(admin);
         m_cboUserNameInner->setVisible(admin);
         if (admin) {
@@ -264,11 +299,23 @@ frmQuestionEntry::frmQuestionEntry(QWidget* parent)
     }
     BlankCount = 1;
     ClearAnswerInputs();
+    // The load lists under "ALL" first: the course kept from the last visit is chosen after it.
+    const ChosenCourse kept = chosenCourse();
+    m_signInSession = UserRights::session();
     Form_Load();
+    if (keptForNow(kept)) {
+        this->chain()->showRecord(kept.ids);
+        this->chain()->remember();
+        chosenCourse() = kept;
+    }
 }
 
 frmQuestionEntry::~frmQuestionEntry()
 {
+    // A course chosen on the list and not listed yet is the one to come back to, while the user who
+    // chose it is still signed in. What the entry face shows is a question's own course.
+    if (chain() && m_intMode == action::MODE_LIST && m_signInSession == UserRights::session())
+        keepChosenCourse(chain());
     if (m_frmQuestionType)
         delete m_frmQuestionType.data();
 }
@@ -432,7 +479,9 @@ void frmQuestionEntry::buildEntryFace(QWidget* entry)
     m_label16->setGeometry(platform::tw(800), 0, 120, 16);
     m_label5 = new QLabel(QStringLiteral("Opt."), m_fraAnswerOption);
     m_label5->setObjectName(QStringLiteral("Label5"));
-    m_label5->setGeometry(platform::tw(300), 0, 40, 16);
+    // The marker heading ends short of "Answer Text", whichever heading it shows ("Check" is the widest).
+    m_label5->setGeometry(4, 0, m_label16->x() - 8, 16);
+    m_label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_frame7 = new QWidget(m_fraAnswerOption);
     m_frame7->setObjectName(QStringLiteral("Frame7"));
     m_frame7->setGeometry(0, 18, platform::tw(8715), platform::tw(2415));
@@ -621,6 +670,8 @@ int frmQuestionEntry::performAction(int mode, long p_navigate)
         switch (mode) {
         case action::INT_ADD:
             BlankCount = 1;
+            // The new question's course is the one to come back to, listed or not.
+            keepChosenCourse(chain());
             break;
         case action::INT_SAVE:
         case action::INT_SAVE_CONTINUE:
@@ -650,8 +701,14 @@ int frmQuestionEntry::performAction(int mode, long p_navigate)
             }
             break;
         case action::INT_CLOSE:
-            // Leaving with unsaved changes asks first, as Esc does.
-            CloseForm();
+            // Leaving with unsaved changes asks first, as Esc does; else the page bar's Close
+            // unloads at once.
+            if (m_intMode != action::MODE_LIST && IsDirty()) {
+                CatalogueForm::CloseForm();
+            } else {
+                ChildFormOpen = false;
+                unloadMe();
+            }
             return 0;
         case action::INT_EDIT:
             return editAction(false);
@@ -669,6 +726,22 @@ int frmQuestionEntry::performAction(int mode, long p_navigate)
         m_questionEditor->imgActionOver_Click(ctrlEditor::BtnDesignView);
     }
     return result;
+}
+
+bool frmQuestionEntry::CloseForm()
+{
+    if (m_intMode != action::MODE_LIST && IsDirty())
+        return CatalogueForm::CloseForm();
+    try {
+        if (Unload_Confirmation(this, lblFormCaption()->text(), m_intMode) != 0)
+            return false;
+        ChildFormOpen = false;
+        unloadMe();
+        return true;
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("CloseForm"), e);
+        return false;
+    }
 }
 
 int frmQuestionEntry::editAction(bool byNumber)
@@ -786,6 +859,8 @@ void frmQuestionEntry::onSaveContinue()
     m_lngTypeIndex = m_cboAnswerType->ListIndex();
     m_lngDuration = m_txtDuration->text().trimmed();
     m_lngOptionCount = m_txtAnswerOptions->text().trimmed();
+    // A passage question's sub-type goes on with it: the option count kept belongs to that sub-type.
+    const int subTypeIndex = CurrentAnswerType == 11 ? m_cbosubqtype->ListIndex() : -1;
     const bool blanks = blanksOf(CurrentAnswerType, CurrentSubQuestionType);
     m_lngBlankCount = blanks ? m_txtmtp->text().trimmed() : QString();
     CatalogueForm::onSaveContinue();
@@ -803,13 +878,22 @@ void frmQuestionEntry::onSaveContinue()
         timer2ResetOptions_Timer();
     if (m_timer1ResetOption->isActive())
         Timer1ResetOption_Timer();
+    const bool subType = CurrentAnswerType == 11 && subTypeIndex >= 0 && subTypeIndex < m_cbosubqtype->ListCount();
+    if (subType) {
+        m_cbosubqtype->setListIndex(subTypeIndex);
+        if (m_timer1ResetOption->isActive())
+            Timer1ResetOption_Timer();
+    }
     {
         Quietly quiet;
         m_txtAnswerOptions->setText(m_lngOptionCount);
         if (blanks)
             m_txtmtp->setText(m_lngBlankCount);
     }
-    ResizeAnswerRows(chosenTypeId(m_cboAnswerType));
+    if (subType)
+        ResizeSubAnswerRows(chosenTypeId(m_cbosubqtype));
+    else
+        ResizeAnswerRows(chosenTypeId(m_cboAnswerType));
     setIsDirty(false);
 }
 
@@ -862,6 +946,8 @@ void frmQuestionEntry::onListFace()
 
 bool frmQuestionEntry::retrieve(long p_navigate)
 {
+    keepChosenCourse(chain());
+
     QString boards, classes, subjects, chapters, topics, text, number;
     const QString searchNumber = m_txtSearchQID->text().trimmed();
     if (searchNumber.isEmpty()) {

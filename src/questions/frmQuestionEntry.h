@@ -56,6 +56,10 @@ public:
 
     static constexpr int kEditByNumber = action::INT_OPEN_NUMBER;
 
+    // Esc and the menu: a changed question is offered for saving ("save_confirm"); otherwise the
+    // close question is asked. True when the window unloaded.
+    bool CloseForm() override;
+
     // --- the list face ---------------------------------------------------------------------------
     void FillQuestionGrid();
 
@@ -344,6 +348,7 @@ private:
     QPushButton* m_lblAnswerOption1 = nullptr;
     QPointer<frmcompque> m_frmcompque;
     bool m_forcingQuestionOnly = false;
+    quint64 m_signInSession = 0; // the sign-in the window was opened under
     QTimer* m_timer2ResetOptions = nullptr;
     QTimer* m_timer1ResetOption = nullptr;
 };

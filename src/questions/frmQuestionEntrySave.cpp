@@ -735,7 +735,7 @@ bool frmQuestionEntry::ValidateQuestion()
         const char* key;
         QWidget* focus;
     };
-    const bool admin = CurrentUserId == QLatin1String("admin");
+    const bool admin = signedInAsAdmin();
     const Required required[] = {
         { m_cbo[0]->ListIndex() < 0 || m_cbo[0]->Text() == QLatin1String("ALL"), "blank_board", m_cbo[0] },
         { m_cbo[1]->ListIndex() < 0, "blank_class", m_cbo[1] },
@@ -893,7 +893,7 @@ void frmQuestionEntry::AssingValue()
     // Stored whole: the scrambled text must unscramble to what was written.
     m_record.Question_Text(EncryptText(question, 1));
 
-    if (CurrentUserId != QLatin1String("admin"))
+    if (!signedInAsAdmin())
         m_record.CurruntUser(CurrentUserId);
     else if (m_cboUserNameInner->ListIndex() > 0)
         m_record.CurruntUser(m_cboUserNameInner->List(m_cboUserNameInner->ListIndex(), 1));

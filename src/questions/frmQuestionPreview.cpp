@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TitleBand.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "questions/Preview.h"
@@ -234,6 +235,7 @@ frmQuestionPreview::frmQuestionPreview(QWidget* parent)
     connect(m_cmdExpand, &QPushButton::clicked, this, &frmQuestionPreview::cmdExpand_Click);
 
     applyLayout(Layout::Design);
+    platform::TitleBand::attach(this);
     Forms::add(this);
     Form_Load();
 }
@@ -348,10 +350,12 @@ void frmQuestionPreview::applyLayout(Layout layout)
         g = { 9525, 8075, platform::twRect(45, 250, 9435, 7575), platform::twRect(90, 180, 9255, 7215), true, false };
         break;
     }
-    setFixedSize(platform::tw(g.width), platform::tw(g.height));
-    m_frame1->setGeometry(g.frame);
+    // Everything stands below the title band.
+    const int band = platform::TitleBand::kHeight;
+    setFixedSize(platform::tw(g.width), platform::tw(g.height) + band);
+    m_frame1->setGeometry(g.frame.translated(0, band));
     m_wbSummary->setGeometry(g.browser);
-    m_cmdExpand->setGeometry(platform::twRect(90, 75, 390, 255));
+    m_cmdExpand->setGeometry(platform::twRect(90, 75, 390, 255).translated(0, band));
     m_cmdExpand->setVisible(g.button);
     m_expanded = g.expanded;
     m_layout = layout;

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
+#include "platform/TitleBand.h"
 #include "platform/Twips.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
@@ -24,7 +25,7 @@ frmcompque::frmcompque(QString* passage, QWidget* parent)
     m_editor = new ctrlEditor(this);
     m_editor->setObjectName(QStringLiteral("ctrlCompEditor1"));
     m_editor->setProperty("Tag", QStringLiteral("Questions"));
-    m_editor->move(platform::tw(240), platform::tw(120));
+    m_editor->move(platform::tw(240), platform::TitleBand::kHeight + platform::tw(120));
     m_editor->setControlHeight(2925);
     m_editor->loadImages();
     m_text1 = new QLineEdit(this);
@@ -39,6 +40,7 @@ frmcompque::frmcompque(QString* passage, QWidget* parent)
         connect(m_lblSave[i], &QPushButton::clicked, this, [this, i] { lblSave_Click(i); });
     }
     resize(std::max(platform::tw(9990), m_editor->x() * 2 + m_editor->width()), top + 36);
+    platform::TitleBand::attach(this);
 }
 
 void frmcompque::resizeEvent(QResizeEvent* e)

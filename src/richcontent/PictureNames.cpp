@@ -6,6 +6,7 @@
 #include "core/Texts.h"
 #include "core/TimeStamps.h"
 #include "core/UserRights.h"
+#include "platform/ComboList.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WaitCursor.h"
 
@@ -108,6 +109,17 @@ int listPosition(QWidget* window, const char* name)
     return combo ? combo->currentIndex() : -1;
 }
 
+// The id of the chapter chosen in the window's chapter list; -1 when none is chosen. Names count
+// the questions of the chapter itself, wherever it stands in the list.
+qint64 chosenChapterId(QWidget* window)
+{
+    auto* combo = window ? window->findChild<QComboBox*>(QStringLiteral("cboChapter")) : nullptr;
+    if (!combo || combo->currentIndex() < 0)
+        return -1;
+    qint64 id = 0;
+    return platform::idToNumber(combo->itemData(combo->currentIndex()), id) && id >= 0 ? id : -1;
+}
+
 qint64 numberIn(QWidget* window, const QString& name)
 {
     auto* box = window ? window->findChild<QLineEdit*>(name) : nullptr;
@@ -185,7 +197,7 @@ bool MakeEntryPictureName(QWidget* host)
         return false;
     }
     richcontent::PictureNameParts parts;
-    parts.chapterValue = listPosition(host, "cboChapter");
+    parts.chapterValue = chosenChapterId(host);
     if (parts.chapterValue == -1) {
         showNoChapter();
         return true;
@@ -207,7 +219,7 @@ void NameFromHost(QWidget* host, qint64 chapterValue)
     parts.user = modMainModule::CurrentUserIdValue;
     const QString name = host ? host->objectName() : QString();
     if (name == QLatin1String("frmQuestionEntry") || name == QLatin1String("frmFlashCard")) {
-        parts.chapterValue = listPosition(host, "cboChapter");
+        parts.chapterValue = chosenChapterId(host);
         parts.boardPosition = listPosition(host, "cboBoard");
         parts.classPosition = listPosition(host, "cboClass");
         parts.questionNumber = numberIn(host,

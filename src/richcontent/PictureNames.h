@@ -35,7 +35,7 @@ struct PictureNameParts
 {
     int boardPosition = -1;
     int classPosition = -1;
-    qint64 chapterValue = -1; // -1: no chapter, no name
+    qint64 chapterValue = -1; // the chapter's id; -1: no chapter, no name
     bool blankBoardAndClass = false; // a host without those combos: "", "" and 0
     bool withQuestionNumber = false; // the entry form has field 6, the import's has not
     qint64 questionNumber = 0;
@@ -72,7 +72,8 @@ bool MakeImportPictureName();
 bool MakeImportPictureName(const ImportPictureInputs& inputs);
 
 // Sets PictureFileName for a paste into an editor of `host`: question entry's editors take the
-// combo-based name from its board, class and chapter combos and its question number (true, after
+// combo-based name from its board and class positions, its chosen chapter's id and its question
+// number (true, after
 // the "ChapterID" message, when no chapter is chosen); any other window's editors take
 // "File_<time>_<time>".
 bool MakeEntryPictureName(QWidget* host);

@@ -6,6 +6,7 @@
 #include "richcontent/RTFtoHTMLSymbol.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -179,15 +180,21 @@ QImage decodeRtfPicture(const RtfPicture& picture)
     return QImage::fromData(picture.data);
 }
 
-bool writePastedPicture(const QImage& picture, const QString& path)
+bool writePastedPicture(const QImage& picture, const QString& path, QString* error)
 {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("the folder cannot be made");
+        return false;
+    }
     QImage flat(picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     {
         QPainter painter(&flat);
         painter.drawImage(0, 0, picture);
     }
-    return paint::writePicture(flat, path);
+    return paint::writePicture(flat, path, error);
 }
 
 QString pictureFormatName(const QString& format)
@@ -220,16 +227,21 @@ RTFImageText RTFWithPicturesToHTML(const QByteArray& rtf, QWidget* host)
     if (base.isEmpty())
         return {};
     const QString folder = richcontent::picturesFolder();
-    QDir().mkpath(folder);
 
     RTFImageText result;
+    result.Folder = folder;
     const auto onPicture = [&](const richcontent::RtfPicture& picture) -> QString {
         const QImage image = richcontent::decodeRtfPicture(picture);
+        if (image.isNull()) {
+            result.LeftOut.append(richcontent::pictureFormatName(picture.format));
+            return {};
+        }
         const QString path
             = folder + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(result.Images.size()) + ".bmp";
         // Only a picture written gets a tag: none names a missing file.
-        if (image.isNull() || !richcontent::writePastedPicture(image, path)) {
-            result.LeftOut.append(richcontent::pictureFormatName(picture.format));
+        QString error;
+        if (!richcontent::writePastedPicture(image, path, &error)) {
+            result.NotSaved.append(error);
             return {};
         }
         result.Images.append(RTFImage { picture.token, path, image.size() });

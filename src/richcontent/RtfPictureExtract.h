@@ -27,13 +27,16 @@ struct RTFImage
 };
 
 // The result of a conversion: the HTML made and the pictures written. `LeftOut` names, one entry
-// per picture, the formats of the pictures that could not be read and were left out.
+// per picture, the formats of the pictures that could not be read and were left out; `NotSaved`,
+// one entry per picture, why a picture that was read could not be written into `Folder`.
 struct RTFImageText
 {
     QString HTML;
     QList<RTFImage> Images;
     int ImageCount = 0;
     QStringList LeftOut;
+    QStringList NotSaved;
+    QString Folder; // the images folder the pictures went to
 };
 
 // The last conversion's log (the RTF converted), copied by the Word import into its own log.
@@ -57,8 +60,9 @@ std::optional<QString> symbolFontCharacter(const RtfToHtml::Character& c);
 // (WMF, EMF) and anything unreadable give a null image.
 QImage decodeRtfPicture(const RtfPicture& picture);
 
-// Writes a pasted picture as a BMP file, transparent parts on white; false when it could not.
-bool writePastedPicture(const QImage& picture, const QString& path);
+// Writes a pasted picture as a BMP file, transparent parts on white, making its folder when it is
+// missing; false with the reason when it could not.
+bool writePastedPicture(const QImage& picture, const QString& path, QString* error = nullptr);
 
 // The name a user knows a picture format by ("Windows metafile (WMF)").
 QString pictureFormatName(const QString& format);

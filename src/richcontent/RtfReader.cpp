@@ -183,7 +183,7 @@ void RtfReader::readTables()
 {
     // The tables stand in the header, before the first text; a damaged text may hold them anywhere,
     // and the first of each kind counts.
-    bool fonts = false, colours = false, lists = false, overrides = false;
+    bool fonts = false, colours = false, lists = false, overrides = false, styles = false;
     for (qsizetype i = 0; i < tokenCount(); ++i) {
         if (m_tokens[i].kind != RtfToken::GroupStart)
             continue;
@@ -200,6 +200,9 @@ void RtfReader::readTables()
         } else if (word == "listoverridetable" && !overrides) {
             overrides = true;
             readListTables(i, true);
+        } else if (word == "stylesheet" && !styles) {
+            styles = true;
+            readStyleSheet(i);
         } else {
             continue;
         }
@@ -315,6 +318,55 @@ void RtfReader::readListTables(qsizetype index, bool overrides)
             m_listIsBullet.insert(listId, firstFormat == 23);
         i = listEnd;
     }
+}
+
+void RtfReader::readStyleSheet(qsizetype index)
+{
+    const qsizetype end = m_tokens[index].end;
+    for (qsizetype i = index + 1; i < end; ++i) {
+        if (m_tokens[i].kind != RtfToken::GroupStart)
+            continue;
+        // One group per style; only paragraph styles (\sN, or none for style 0) are kept.
+        int number = 0;
+        bool paragraphStyle = true;
+        Style style;
+        const qsizetype styleEnd = m_tokens[i].end;
+        for (qsizetype j = i + 1; j < styleEnd; ++j) {
+            const RtfToken& t = m_tokens[j];
+            if (t.kind == RtfToken::GroupStart) {
+                j = t.end;
+            } else if (t.kind == RtfToken::Word) {
+                if (t.text() == "s")
+                    number = t.parameter;
+                else if (t.text() == "cs" || t.text() == "ds" || t.text() == "ts" || t.text() == "tsrowd")
+                    paragraphStyle = false;
+                else if (t.text() == "fs" && t.hasParameter)
+                    style.fontSize = t.parameter;
+                else if (t.text() == "sbasedon" && t.hasParameter)
+                    style.basedOn = t.parameter;
+            }
+        }
+        if (paragraphStyle && !m_styles.contains(number))
+            m_styles.insert(number, style);
+        i = styleEnd;
+    }
+}
+
+int RtfReader::styleFontSize(int styleNumber) const
+{
+    // Styles are based on a few others at most; a longer chain (or one that comes back to a style
+    // seen) is a damaged table and gives no size.
+    constexpr int kMaxBases = 16;
+    int number = styleNumber;
+    for (int step = 0; step <= kMaxBases; ++step) {
+        const auto style = m_styles.constFind(number);
+        if (style == m_styles.cend())
+            return -1;
+        if (style->fontSize >= 0)
+            return style->fontSize;
+        number = style->basedOn;
+    }
+    return -1;
 }
 
 bool RtfReader::isBulletList(int overrideNumber) const

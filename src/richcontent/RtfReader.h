@@ -80,6 +80,9 @@ public:
     // True when the list override \lsN names a list whose first level is a bullet (or that the
     // list table does not describe).
     bool isBulletList(int overrideNumber) const;
+    // The font size in half-points that the paragraph style \sN of the style sheet gives, its own
+    // or the one of the style it is based on; -1 when it gives none.
+    int styleFontSize(int styleNumber) const;
 
     // The \pict group starting at `index`.
     RtfPicture picture(qsizetype index) const;
@@ -95,6 +98,7 @@ private:
     void readFontTable(qsizetype index);
     void readColourTable(qsizetype index);
     void readListTables(qsizetype index, bool overrides);
+    void readStyleSheet(qsizetype index);
 
     std::vector<RtfToken> m_tokens;
     bool m_isRtf = false;
@@ -102,6 +106,12 @@ private:
     QStringList m_colours;
     QMap<int, bool> m_listIsBullet; // by \listid
     QMap<int, int> m_overrideList; // \lsN to \listid
+    struct Style
+    {
+        int fontSize = -1; // \fsN, -1 none
+        int basedOn = -1; // \sbasedonN
+    };
+    QMap<int, Style> m_styles; // paragraph styles by \sN
 };
 
 } // namespace richcontent

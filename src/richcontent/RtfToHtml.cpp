@@ -92,8 +92,9 @@ struct State
 {
     int font = -1;
     QString colour; // "#RRGGBB"
+    QString background; // "#RRGGBB" of a highlight or character shading, "" none
     int size = 0; // 3 to 8, 0 none
-    bool bold = false, italic = false, underline = false;
+    bool bold = false, italic = false, underline = false, strike = false;
     Script script = Script::None;
     CharacterSet characterSet = CharacterSet::Ansi; // of the font
     int unicodeSkip = 1; // \ucN
@@ -103,8 +104,8 @@ struct State
 
     bool sameCharacterFormat(const State& o) const
     {
-        return font == o.font && colour == o.colour && size == o.size && bold == o.bold && italic == o.italic
-            && underline == o.underline && script == o.script;
+        return font == o.font && colour == o.colour && background == o.background && size == o.size && bold == o.bold
+            && italic == o.italic && underline == o.underline && strike == o.strike && script == o.script;
     }
 };
 
@@ -177,7 +178,7 @@ public:
 private:
     struct Element
     {
-        enum Kind { Font, Bold, Italic, Underline, Super, Sub } kind;
+        enum Kind { Font, Bold, Italic, Underline, Strike, Super, Sub } kind;
         QString attributes; // of a FONT
         bool operator==(const Element& other) const { return kind == other.kind && attributes == other.attributes; }
     };
@@ -297,6 +298,8 @@ private:
             s.underline = on;
         } else if (w == "ulnone") {
             s.underline = false;
+        } else if (w == "strike" || w == "striked") {
+            s.strike = on;
         } else if (w == "super") {
             s.script = Script::Super;
         } else if (w == "sub") {
@@ -305,6 +308,9 @@ private:
             s.script = Script::None;
         } else if (w == "up") {
             s.script = on ? Script::Super : Script::None;
+        } else if (w == "dn") {
+            // Lowered text: what word processors write for a subscript set by position.
+            s.script = on ? Script::Sub : Script::None;
         } else if (w == "f") {
             const auto font = m_reader.fonts().constFind(t.parameter);
             if (font != m_reader.fonts().cend()) {
@@ -312,22 +318,25 @@ private:
                 s.characterSet = characterSetOf(*font);
             }
         } else if (w == "fs") {
-            // Half-points to the HTML sizes: 10 to 12 points is the ordinary size and gets none.
-            const int size = t.hasParameter ? int(std::floor(t.parameter / 5.0)) - 2 : 2;
-            s.size = size == 2 ? 0 : qBound(3, size, 8);
+            s.size = htmlSize(t.hasParameter ? t.parameter : -1);
         } else if (w == "cf") {
-            if (t.parameter >= 0 && t.parameter < m_reader.colours().size()) {
-                const QString& entry = m_reader.colours().at(t.parameter);
-                s.colour = entry.isEmpty() ? QString() : QLatin1Char('#') + entry;
-            }
-        } else if (w == "highlight") {
-            m_highlight = true;
+            if (t.parameter >= 0 && t.parameter < m_reader.colours().size())
+                s.colour = colourOf(t.parameter);
+        } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
+            // The colour behind the text: entry 0, the automatic colour, is none.
+            s.background = t.parameter > 0 ? colourOf(t.parameter) : QString();
+        } else if (w == "s") {
+            // A paragraph style gives its size; a size written after it in the paragraph wins.
+            const int halfPoints = m_reader.styleFontSize(t.parameter);
+            if (halfPoints >= 0)
+                s.size = htmlSize(halfPoints);
         } else if (w == "plain") {
             s.font = -1;
             s.characterSet = CharacterSet::Ansi;
             s.colour.clear();
+            s.background.clear();
             s.size = 0;
-            s.bold = s.italic = s.underline = false;
+            s.bold = s.italic = s.underline = s.strike = false;
             s.script = Script::None;
         } else if (w == "pard") {
             s.inTable = false;
@@ -378,6 +387,22 @@ private:
         } else if (w == "uc") {
             s.unicodeSkip = qMax(0, t.parameter);
         }
+    }
+
+    // Half-points to the HTML sizes: 10 to 12 points is the ordinary size and gets none.
+    static int htmlSize(int halfPoints)
+    {
+        const int size = halfPoints >= 0 ? int(std::floor(halfPoints / 5.0)) - 2 : 2;
+        return size == 2 ? 0 : qBound(3, size, 8);
+    }
+
+    // "#RRGGBB" of a colour table entry; "" for the automatic entry and entries beyond the table.
+    QString colourOf(int entry) const
+    {
+        if (entry < 0 || entry >= m_reader.colours().size())
+            return QString();
+        const QString& rgb = m_reader.colours().at(entry);
+        return rgb.isEmpty() ? QString() : QLatin1Char('#') + rgb;
     }
 
     void symbol(char c)
@@ -630,14 +655,15 @@ private:
     QString fontAttributes(const State& s) const
     {
         const QString face = s.font >= 0 ? m_reader.fonts().value(s.font).name : QString();
-        if (face.isEmpty() && s.colour.isEmpty())
+        if (face.isEmpty() && s.colour.isEmpty() && s.background.isEmpty())
             return QString();
         QString attributes;
         if (!face.isEmpty())
             attributes += QStringLiteral(" FACE=\"%1\"").arg(face.toHtmlEscaped());
         if (!s.colour.isEmpty())
-            attributes += m_highlight ? QStringLiteral(" style=\"BACKGROUND-COLOR:%1\"").arg(s.colour)
-                                      : QStringLiteral(" COLOR=\"%1\"").arg(s.colour);
+            attributes += QStringLiteral(" COLOR=\"%1\"").arg(s.colour);
+        if (!s.background.isEmpty())
+            attributes += QStringLiteral(" style=\"BACKGROUND-COLOR:%1\"").arg(s.background);
         if (s.size)
             attributes += QStringLiteral(" SIZE = \"%1\"").arg(s.size);
         return attributes;
@@ -647,7 +673,7 @@ private:
     void applyFormat()
     {
         const State& s = state();
-        if (m_formatValid && m_formatHighlight == m_highlight && s.sameCharacterFormat(m_format))
+        if (m_formatValid && s.sameCharacterFormat(m_format))
             return;
         QList<Element> wanted;
         const QString attributes = fontAttributes(s);
@@ -659,6 +685,8 @@ private:
             wanted.append(Element { Element::Italic, {} });
         if (s.underline)
             wanted.append(Element { Element::Underline, {} });
+        if (s.strike)
+            wanted.append(Element { Element::Strike, {} });
         if (s.script != Script::None)
             wanted.append(Element { s.script == Script::Super ? Element::Super : Element::Sub, {} });
         qsizetype same = 0;
@@ -673,7 +701,6 @@ private:
             m_open.append(wanted[i]);
         }
         m_format = s;
-        m_formatHighlight = m_highlight;
         m_formatValid = true;
     }
 
@@ -688,6 +715,8 @@ private:
             return QStringLiteral("<I>");
         case Element::Underline:
             return QStringLiteral("<U>");
+        case Element::Strike:
+            return QStringLiteral("<STRIKE>");
         case Element::Super:
             return QStringLiteral("<sup>");
         case Element::Sub:
@@ -707,6 +736,8 @@ private:
             return QStringLiteral("</I>");
         case Element::Underline:
             return QStringLiteral("</U>");
+        case Element::Strike:
+            return QStringLiteral("</STRIKE>");
         case Element::Super:
             return QStringLiteral("</sup>");
         case Element::Sub:
@@ -725,12 +756,10 @@ private:
     qsizetype m_deeper = 0;
     int m_skip = 0;
     char16_t m_highSurrogate = 0;
-    bool m_highlight = false;
 
     QString m_out;
     QList<Element> m_open;
     State m_format;
-    bool m_formatHighlight = false;
     bool m_formatValid = false;
 
     bool m_tableOpen = false, m_rowOpen = false, m_cellOpen = false, m_rowDefined = false;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Turns RTF (a pasted selection, a cell of an imported document) into an HTML fragment for the
-// editing control: fonts, colours, sizes, bold, italic, underline, super- and subscript, bulleted
+// editing control: fonts, colours, highlights, sizes (also those a paragraph style gives), bold,
+// italic, underline, strikethrough, super- and subscript (raised and lowered text too), bulleted
 // lists, simple tables and special characters; everything else falls away. Tags are written
 // properly nested: a format that ends closes what was opened inside it and reopens what goes on.
 

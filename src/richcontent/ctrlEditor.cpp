@@ -46,6 +46,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QUrl>
 
 using platform::tw;
@@ -156,6 +157,61 @@ protected:
 private:
     ctrlEditor* m_owner;
 };
+
+// Tells the user that pictures of a paste could not be written, where and why: the text says
+// what happened to them, so nobody saves a question believing its figure is in.
+void reportUnsavedPictures(int count, const QString& folder, const QString& reason)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    const QString why = reason.trimmed().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason.trimmed());
+    const QString text = count == 1
+        ? QStringLiteral("The picture could not be saved in the folder \"%1\"%2 and was not pasted.").arg(where, why)
+        : QStringLiteral("%1 pictures could not be saved in the folder \"%2\"%3 and were not pasted.")
+              .arg(count)
+              .arg(where, why);
+    modMainModule::ShowAlert(QString(), -1,
+        text + QStringLiteral(" Make room on the disk or get the right to write there, then paste again."), 48,
+        modMainModule::ActiveFormTitle);
+}
+
+// Tab in a table moves to the next cell, a new row after the last one; Shift+Tab to the cell before.
+// False outside a table, where the key moves the focus on.
+bool moveThroughTable(QTextEdit* edit, bool backwards)
+{
+    QTextCursor cursor = edit->textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return false;
+    const int columns = table->columns();
+    // Cells are visited in reading order; a cell spanning rows or columns is met once, where it starts.
+    const auto startsAt = [&](int index) {
+        const QTextTableCell c = table->cellAt(index / columns, index % columns);
+        return c.row() == index / columns && c.column() == index % columns;
+    };
+    const QTextTableCell cell = table->cellAt(cursor);
+    int index = cell.row() * columns + cell.column();
+    if (backwards) {
+        do
+            --index;
+        while (index >= 0 && !startsAt(index));
+        if (index < 0)
+            return true; // the first cell keeps the caret
+    } else {
+        do
+            ++index;
+        while (index < table->rows() * columns && !startsAt(index));
+        if (index >= table->rows() * columns) {
+            table->appendRows(1);
+            index = (table->rows() - 1) * columns;
+        }
+    }
+    // As in a word processor, the cell's text is selected: typing replaces it.
+    const QTextTableCell next = table->cellAt(index / columns, index % columns);
+    QTextCursor to = next.firstCursorPosition();
+    to.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    edit->setTextCursor(to);
+    return true;
+}
 
 void setBackground(QWidget* w, const QColor& colour)
 {
@@ -864,6 +920,8 @@ void ctrlEditor::insertConvertedRtf(const QByteArray& rtf)
     platform::WaitCursor wait;
     const modRTBPicExtract::RTFImageText result
         = modRTBPicExtract::RTFWithPicturesToHTML(rtf, modRTBPicExtract::PictureHost(this));
+    if (!result.NotSaved.isEmpty())
+        reportUnsavedPictures(int(result.NotSaved.size()), result.Folder, result.NotSaved.first());
     if (!result.LeftOut.isEmpty()) {
         QStringList kinds = result.LeftOut;
         kinds.removeDuplicates();
@@ -896,10 +954,12 @@ void ctrlEditor::PastePicture(const QImage& picture)
     if (modMainModule::PictureFileName.isEmpty())
         return;
     const QString folder = imagesFolder();
-    QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + modMainModule::PictureFileName + QStringLiteral(".bmp");
-    if (!richcontent::writePastedPicture(picture, path))
+    QString error;
+    if (!richcontent::writePastedPicture(picture, path, &error)) {
+        reportUnsavedPictures(1, folder, error);
         return;
+    }
     insertHtmlAtCaret(QStringLiteral("&nbsp; <IMG align=absmiddle SRC=\"%1\">").arg(path.toHtmlEscaped()));
 }
 
@@ -915,6 +975,9 @@ void ctrlEditor::insertHtmlAtCaret(const QString& html)
 bool ctrlEditor::keyDown(QKeyEvent* e)
 {
     modMainModule::EditorPasteMode = true;
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return moveThroughTable(DHTMLEdit1, e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier));
     // The shortcuts act only while Ctrl is held with the key.
     if (!(e->modifiers() & Qt::ControlModifier))
         return false;

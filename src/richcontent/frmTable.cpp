@@ -4,6 +4,7 @@
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
+#include "platform/TitleBand.h"
 #include "platform/Twips.h"
 #include "richcontent/EditorCommands.h"
 
@@ -15,7 +16,6 @@
 #include <QScopedValueRollback>
 #include <cmath>
 
-using platform::twRect;
 using richcontent::InsertTableParam;
 using richcontent::TableParameters;
 
@@ -46,36 +46,43 @@ frmTable::frmTable(QWidget* parent)
     setObjectName(QStringLiteral("frmTable"));
     setWindowTitle(QStringLiteral("Insert Table"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(platform::tw(7845), platform::tw(3465) - 30);
 
+    // The teacher gives the size and the caption; the attributes of the TABLE and cell tags keep
+    // their values without being shown, as they are HTML.
+    const int band = platform::TitleBand::kHeight;
     auto label = [this](const char* text, int top) {
         auto* l = new QLabel(QLatin1String(text), this);
-        l->setGeometry(twRect(240, top, 2000, 285));
+        l->setGeometry(platform::tw(240), top, platform::tw(2000), platform::tw(285));
+        return l;
     };
     auto box = [this](const char* name, int top, int width) {
         auto* b = new QLineEdit(this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(twRect(2280, top, width, 315));
+        b->setGeometry(platform::tw(2280), top, platform::tw(width), platform::tw(315));
         return b;
     };
-    label("Number of rows:", 240);
-    Rows = box("Rows", 240, 900);
-    label("Number of columns:", 660);
-    Cols = box("Cols", 660, 900);
-    label("Table Tag Attributes:", 1080);
-    TableAttrs = box("TableAttrs", 1080, 5280);
-    label("Cell Tag Attributes:", 1500);
-    CellAttrs = box("CellAttrs", 1500, 5280);
-    label("Caption:", 1920);
-    TableCaption = box("TableCaption", 1920, 5280);
+    constexpr int kPitch = 28;
+    const int first = band + 14;
+    label("Number of rows:", first);
+    Rows = box("Rows", first, 900);
+    label("Number of columns:", first + kPitch);
+    Cols = box("Cols", first + kPitch, 900);
+    label("Caption:", first + 2 * kPitch);
+    TableCaption = box("TableCaption", first + 2 * kPitch, 5280);
+    TableAttrs = box("TableAttrs", 0, 5280);
+    CellAttrs = box("CellAttrs", 0, 5280);
+    TableAttrs->hide();
+    CellAttrs->hide();
+    const int buttons = first + 3 * kPitch + 8;
+    setFixedSize(platform::tw(7845), buttons + platform::tw(375) + 14);
 
     OkCmd = new QPushButton(QStringLiteral("OK"), this);
     OkCmd->setObjectName(QStringLiteral("OkCmd"));
-    OkCmd->setGeometry(twRect(4920, 2460, 1215, 375));
+    OkCmd->setGeometry(platform::tw(4920), buttons, platform::tw(1215), platform::tw(375));
     OkCmd->setDefault(true);
     CancelCmd = new QPushButton(QStringLiteral("Cancel"), this);
     CancelCmd->setObjectName(QStringLiteral("CancelCmd"));
-    CancelCmd->setGeometry(twRect(6345, 2460, 1215, 375));
+    CancelCmd->setGeometry(platform::tw(6345), buttons, platform::tw(1215), platform::tw(375));
     connect(OkCmd, &QPushButton::clicked, this, &frmTable::OkCmd_Click);
     connect(CancelCmd, &QPushButton::clicked, this, &frmTable::CancelCmd_Click);
 
@@ -83,6 +90,7 @@ frmTable::frmTable(QWidget* parent)
         modMainModule::InstallKeyFilter(number, modMainModule::DigitsOnlyKey);
         number->installEventFilter(this);
     }
+    platform::TitleBand::attach(this);
     Form_Load();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The insert-table dialog: the numbers of rows and columns, the attributes of the TABLE tag and of
-// each cell, and a caption. OK writes them into InsertTableParam.
+// The insert-table dialog: the numbers of rows and columns and a caption, with the attributes of the
+// TABLE tag and of each cell kept (not shown). OK writes them into InsertTableParam.
 
 #include <QDialog>
 

@@ -12,6 +12,7 @@
 #include "platform/ComboList.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/TitleBand.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "selection/DurationBoxes.h"
@@ -140,7 +141,9 @@ void FrmBrowseQueTypeWise::buildWindow()
     setFont(QFont(QStringLiteral("Verdana"), 8));
     chrome::setSkinBackground(this, SkinImagePath + QStringLiteral("background.jpg"));
 
-    m_lblFormCaption = chrome::makeCaption(this, QStringLiteral("Select Questions"), QRect(10, 6, 600, 20));
+    // A band of its own: the white caption on the light skin could hardly be read.
+    m_lblFormCaption = chrome::makeCaption(this, QStringLiteral("Select Questions"), QRect(0, 0, width(), 28));
+    platform::TitleBand::styleCaption(m_lblFormCaption);
     m_lblFormCaption->setFont(QFont(QStringLiteral("Verdana"), 10, QFont::Bold));
 
     m_imgClose = selection::makeClosePicture(this);

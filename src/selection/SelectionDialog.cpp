@@ -12,6 +12,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/TitleBand.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "selection/DurationBoxes.h"
@@ -26,10 +27,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 using namespace modMainModule;
@@ -71,6 +74,47 @@ const QList<Column>& columnsOf(SelectionKind kind)
     default:
         return chapter;
     }
+}
+
+void fitColumnsBesideScrollBar(FlexGrid* grid, const QList<Column>& cols)
+{
+    // The count typed into the last column must stay in view: when the columns (as wide as their
+    // headers at least) pass the grid beside its scroll bar, the widest text columns give way, the
+    // widest first, until they are as narrow as the next.
+    constexpr int kNarrowest = 60; // pixels
+    const int room = grid->width() - 2 * grid->frameWidth() - grid->verticalScrollBar()->sizeHint().width() - 2;
+    QMap<int, int> texts; // text column -> width in pixels
+    int total = 0;
+    for (int c = 0; c < cols.size(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        total += grid->columnWidth(c);
+        if (cols.at(c).alignment == L)
+            texts.insert(c, grid->columnWidth(c));
+    }
+    int overflow = total - room;
+    while (overflow > 0) {
+        int widest = 0, next = kNarrowest, atWidest = 0;
+        for (const int w : std::as_const(texts))
+            widest = std::max(widest, w);
+        for (const int w : std::as_const(texts)) {
+            if (w == widest)
+                ++atWidest;
+            else
+                next = std::max(next, w);
+        }
+        if (widest <= kNarrowest)
+            break;
+        const int step = std::min(widest - next, (overflow + atWidest - 1) / atWidest);
+        for (auto it = texts.begin(); it != texts.end() && overflow > 0; ++it)
+            if (it.value() == widest) {
+                it.value() -= step;
+                overflow -= step;
+            }
+    }
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        if (it.value() != grid->columnWidth(it.key()))
+            grid->setColWidth(it.key(), it.value() * 15);
 }
 
 // Cells of a row by kind: own id, chapter id, number, name..., type id, type name, marks, available.
@@ -215,12 +259,10 @@ void SelectionDialog::buildWindow()
     chrome::setSkinBackground(this, SkinImagePath + QStringLiteral("background.jpg"));
 
     m_lblFormCaption = chrome::makeCaption(this, QStringLiteral("Select Questions"), QRect(0, 0, width(), 32));
+    // The skin behind the dialog is light all over: the white caption needs a title band of its own.
+    platform::TitleBand::styleCaption(m_lblFormCaption);
     if (m_kind == SelectionKind::SubjectWise)
         m_lblFormCaption->setFont(QFont(QStringLiteral("Verdana"), 9, QFont::Bold));
-    // The skin behind the dialog is light all over: the white caption needs a title band of its own.
-    m_lblFormCaption->setStyleSheet(
-        QStringLiteral("color: white; padding-left: 10px; border-bottom: 2px solid #f0a030; "
-                       "background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #2d5f94, stop: 1 #13365c);"));
 
     m_imgClose = selection::makeClosePicture(this);
     connect(m_imgClose, &platform::ClickableImage::clicked, this, &SelectionDialog::imgClose_Click);
@@ -423,6 +465,7 @@ void SelectionDialog::DefineGrid()
             m_grid->setColAlignment(c, cols.at(c).alignment);
         }
         FormatGridHeader(m_grid);
+        fitColumnsBesideScrollBar(m_grid, cols);
     } catch (const std::exception& e) {
         ReportError(location("DefineGrid"), e);
     }

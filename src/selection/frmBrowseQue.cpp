@@ -18,6 +18,7 @@
 #include "platform/ComboList.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/TitleBand.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "questions/Preview.h"
@@ -181,7 +182,9 @@ void frmBrowseQue::buildWindow()
     setMouseTracking(true);
     const QFont unicode(QStringLiteral("Arial Unicode MS"));
 
-    m_lblFormCaption = chrome::makeCaption(this, QStringLiteral("Select Questions"), QRect(10, 6, 600, 20));
+    // A band of its own: the white caption on the light skin could hardly be read.
+    m_lblFormCaption = chrome::makeCaption(this, QStringLiteral("Select Questions"), QRect(0, 0, width(), 28));
+    platform::TitleBand::styleCaption(m_lblFormCaption);
     m_lblFormCaption->setFont(QFont(QStringLiteral("Arial Unicode MS"), 9, QFont::Bold));
 
     m_imgClose = new platform::ClickableImage(this);

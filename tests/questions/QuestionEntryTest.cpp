@@ -7,21 +7,28 @@
 #include "core/ChildForm.h"
 #include "core/Modal.h"
 #include "core/Scrambler.h"
+#include "core/UserRights.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
 #include "questions/frmQuestionEntry.h"
 #include "richcontent/ctrlEditor.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QTest>
 
 using namespace modMainModule;
 
@@ -121,14 +128,38 @@ TEST_F(QuestionEntry, SearchImageRefusesHalfADateRange)
     EXPECT_EQ(dialogs->last().text, QStringLiteral("Please select To Date."));
 }
 
-TEST_F(QuestionEntry, ListShowsPicturesAsContainsImage)
+// The list shows a question's text on one line: pictures alone as "Contains image...", and the
+// texts of paragraphs, list items and table cells kept apart by a blank.
+TEST_F(QuestionEntry, ListTextShowsPicturesAndKeepsTextsApart)
 {
-    exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, LastUpdateDate) "
-                        "VALUES (1, 1, 1, ?, '2026-01-01 00:00:00')"),
-        { EncryptText(QStringLiteral("<HTML><BODY><P><IMG src=\"C:\\x\\db\\images\\a.gif\"></P></BODY></HTML>"), 1) });
+    const struct
+    {
+        const char* what;
+        const char* stored;
+        const char* listed;
+    } cases[] = {
+        { "a picture alone", "<HTML><BODY><P><IMG src=\"C:\\x\\db\\images\\a.gif\"></P></BODY></HTML>",
+            "Contains image..." },
+        { "list items", "<HTML><BODY><UL><LI>Iron</LI><LI>Copper</LI></UL></BODY></HTML>", "Iron Copper" },
+        { "table cells and rows",
+            "<HTML><BODY><TABLE><TBODY><TR><TD>a1</TD><TD>b1</TD></TR><TR><TD>a2</TD><TD>b2</TD></TR></TBODY>"
+            "</TABLE></BODY></HTML>",
+            "a1 b1 a2 b2" },
+        { "paragraphs and a break", "<HTML><BODY><P>First</P><P>Second<BR>Third</P></BODY></HTML>",
+            "First Second Third" },
+        { "words of one paragraph stay as written", "<P>H<SUB>2</SUB>O is <B>water</B></P>", "H2O is water" },
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, "
+                            "LastUpdateDate) VALUES (?, 1, 1, ?, ?)"),
+            { i + 1, EncryptText(QLatin1String(cases[i].stored), 1),
+                QStringLiteral("2026-01-01 00:%1:00").arg(59 - i, 2, 10, QLatin1Char('0')) });
     frmQuestionEntry* w = open();
     w->ExecuteAction(action::INT_LIST, -1);
-    EXPECT_EQ(w->grid()->TextMatrix(1, 6), QStringLiteral("Contains image..."));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(w->grid()->TextMatrix(i + 1, 6), QLatin1String(cases[i].listed));
+    }
 }
 
 // --- the answer panel -----------------------------------------------------------------------------------
@@ -396,6 +427,173 @@ TEST_F(QuestionEntry, LeavingUnsavedChangesAsks)
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmQuestionEntry")));
+    }
+}
+
+// Esc asks before the window goes: the save question when the question changed, the close
+// question otherwise; on an open drop-down list it closes the list only. The key goes through the
+// window as the user presses it.
+TEST_F(QuestionEntry, EscAsksFirstAndClosesAnOpenListOnly)
+{
+    const QString closeQuestion = msg("Common", "close_confirm");
+    const QString saveQuestion = msg("Common", "save_confirm");
+    const struct
+    {
+        const char* what;
+        bool changed;
+        int answer;
+        QString asked;
+        bool closes;
+    } cases[] = {
+        { "unchanged: the close question, Yes", false, 6, closeQuestion, true },
+        { "unchanged: the close question, No keeps the window", false, 7, closeQuestion, false },
+        { "changed: the save question, No closes without saving", true, 7, saveQuestion, true },
+        { "changed: the save question, Yes with a save the checks refuse keeps it", true, 6, saveQuestion, false },
+    };
+    auto press = [](QWidget* target) {
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmQuestionEntry* w = open();
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->ExecuteAction(action::INT_ADD, -1);
+        if (c.changed)
+            w->rows().at(0).txtAnswerText->setText(QStringLiteral("typed"));
+        ASSERT_EQ(w->IsDirty(), c.changed);
+        w->cboQuestionLevel()->setFocus();
+
+        // The list open: Esc closes it and asks nothing. The key goes as the desktop delivers it: the
+        // list closes itself while the key is offered as a shortcut, then the window's Esc runs.
+        dialogs->clear();
+        auto* level = static_cast<QComboBox*>(w->cboQuestionLevel());
+        level->showPopup();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        QWidget* list = level->view();
+        QKeyEvent offered(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(list, &offered);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QShortcut* escape = nullptr;
+        for (QShortcut* shortcut : w->findChildren<QShortcut*>())
+            if (shortcut->key() == QKeySequence(Qt::Key_Escape))
+                escape = shortcut;
+        ASSERT_NE(escape, nullptr);
+        Q_EMIT escape->activated();
+        QKeyEvent released(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(list, &released);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmQuestionEntry")));
+        // With the list still open when the shortcut comes, the shortcut closes it.
+        level->showPopup();
+        press(QApplication::activePopupWidget());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmQuestionEntry")));
+
+        dialogs->answer(c.answer);
+        QApplication::setActiveWindow(w);
+        w->cboQuestionLevel()->setFocus();
+        press(w->cboQuestionLevel());
+        ASSERT_GE(dialogs->count(), 1);
+        EXPECT_TRUE(dialogs->asked().first().text.startsWith(c.asked)) << dialogs->asked().first().text.toStdString();
+        EXPECT_EQ(Forms::isLoaded(QStringLiteral("frmQuestionEntry")), !c.closes);
+        EXPECT_EQ(count(QStringLiteral("CC_Question")), 0);
+        Forms::unload(QStringLiteral("frmQuestionEntry"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The course chosen on the list face is chosen again when the window is opened next, until the user
+// signs out.
+TEST_F(QuestionEntry, ChosenCourseIsKeptUntilSignOut)
+{
+    addQuestion(1, 1, QStringLiteral("Maths question"), QString(), 1, 1);
+    addQuestion(2, 2, QStringLiteral("Art question"));
+    auto reopen = [this] {
+        Forms::unload(QStringLiteral("frmQuestionEntry"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmQuestionEntry* w = open();
+        w->ExecuteAction(action::INT_LIST, -1); // as the menu lists an opened window
+        return w;
+    };
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->cboBoard()->setListIndex(1);
+    w->cboClass()->setListIndex(0);
+    w->cboSubject()->setListIndex(0);
+    w->cboChapter()->setListIndex(0);
+    w->cboTopic()->setListIndex(0);
+    w->ExecuteAction(action::INT_LIST, -1);
+    ASSERT_EQ(listedIds(w), (QList<qint64> { 1 }));
+
+    w = reopen();
+    EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
+    EXPECT_EQ(w->cboClass()->Text(), QStringLiteral("One"));
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+    EXPECT_EQ(catalogue::chosenId(w->cboChapter()), 1);
+    EXPECT_EQ(w->cboTopic()->Text(), QStringLiteral("Union"));
+    EXPECT_EQ(listedIds(w), (QList<qint64> { 1 }));
+
+    // "ALL" chosen is kept too.
+    w->cboBoard()->setListIndex(0);
+    w->ExecuteAction(action::INT_LIST, -1);
+    w = reopen();
+    EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("ALL"));
+    EXPECT_EQ(listedIds(w), (QList<qint64> { 2, 1 }));
+
+    w->cboBoard()->setListIndex(1);
+    w->cboClass()->setListIndex(0);
+    w->cboSubject()->setListIndex(1);
+    w->ExecuteAction(action::INT_LIST, -1);
+    w = reopen();
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Art"));
+
+    // A course chosen and worked in without listing it first (Add, then leaving) is kept as well;
+    // what an opened question shows is its own course and is not.
+    w->cboSubject()->setListIndex(0);
+    w->cboChapter()->setListIndex(0);
+    w->ExecuteAction(action::INT_ADD, -1);
+    w = reopen();
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+    EXPECT_EQ(catalogue::chosenId(w->cboChapter()), 1);
+    EXPECT_EQ(listedIds(w), (QList<qint64> { 1 }));
+    w->txtQueID()->setText(QStringLiteral("2")); // the art question, opened by its number
+    w->ExecuteAction(frmQuestionEntry::kEditByNumber, -1);
+    ASSERT_EQ(w->mode(), action::MODE_EDIT);
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Art"));
+    w = reopen();
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+
+    // A new sign-in starts at "ALL" again.
+    UserRights::signOut();
+    UserRights::Row admin;
+    admin.userId = QStringLiteral("admin");
+    admin.role = 1;
+    UserRights::signIn(admin, QString());
+    w = reopen();
+    EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("ALL"));
+    EXPECT_EQ(w->cboSubject()->ListIndex(), -1);
+}
+
+// The heading of the marker column ("Opt.", "Check", "Seq.") stands whole and apart from "Answer
+// Text" beside it.
+TEST_F(QuestionEntry, AnswerHeadingsStayApart)
+{
+    frmQuestionEntry* w = startQuestion();
+    auto* answerText = w->fraAnswerOption()->findChild<QLabel*>(QStringLiteral("Label16"));
+    ASSERT_NE(answerText, nullptr);
+    for (const auto& [type, heading] : { std::pair { 1, "Opt." }, { 2, "Check" }, { 3, "Seq." } }) {
+        SCOPED_TRACE(type);
+        chooseType(w, type);
+        QLabel* marker = w->Label5();
+        EXPECT_EQ(marker->text(), QLatin1String(heading));
+        EXPECT_LE(QFontMetrics(marker->font()).horizontalAdvance(marker->text()), marker->contentsRect().width());
+        EXPECT_LE(marker->geometry().right() + 3, answerText->x());
+        EXPECT_TRUE(marker->alignment() & Qt::AlignRight);
     }
 }
 

@@ -463,6 +463,148 @@ TEST_F(QuestionSave, UnapprovingAQuestionUsedInATestAsksFirst)
     UserCanApprove = 0;
 }
 
+// Save and Continue starts the next question with the type just saved: the type list, the answer
+// panel and the type the window works with agree, whatever the type.
+TEST_F(QuestionSave, SaveAndContinueKeepsListPanelAndTypeTogether)
+{
+    const auto fillRows = [](frmQuestionEntry* w) {
+        for (int i = 0; i < w->rowCount(); ++i)
+            w->rows().at(i).txtAnswerText->setText(QStringLiteral("answer %1").arg(i + 1));
+    };
+    const struct
+    {
+        qint64 type;
+        const char* heading; // of the marker column; "" when the answers have no rows
+        int rows;
+        std::function<void(frmQuestionEntry*)> answer;
+    } cases[] = {
+        { 1, "Opt.", 4,
+            [&](frmQuestionEntry* w) {
+                fillRows(w);
+                w->rows().at(2).optAnswerSingle->setChecked(true);
+            } },
+        { 4, "Opt.", 2, [](frmQuestionEntry* w) { w->rows().at(0).optAnswerSingle->setChecked(true); } },
+        { 2, "Check", 4,
+            [&](frmQuestionEntry* w) {
+                fillRows(w);
+                w->rows().at(0).chkAnswerMultiple->setChecked(true);
+                w->rows().at(3).chkAnswerMultiple->setChecked(true);
+            } },
+        { 3, "Seq.", 4,
+            [&](frmQuestionEntry* w) {
+                fillRows(w);
+                for (int i = 0; i < 4; ++i)
+                    w->rows().at(i).txtAnswerSequence->setText(QString::number(4 - i));
+            } },
+        { 7, "", 0, [](frmQuestionEntry*) {} },
+        { 4, "Opt.", 2, [](frmQuestionEntry* w) { w->rows().at(1).optAnswerSingle->setChecked(true); } },
+    };
+    frmQuestionEntry* w = startQuestion();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        chooseType(w, c.type);
+        w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("Question of type %1").arg(c.type)));
+        c.answer(w);
+        dialogs->clear();
+        ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
+            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        QCoreApplication::processEvents(); // the type's timers, as the window runs them
+        ASSERT_EQ(
+            value(QStringLiteral("SELECT QuestionTypeID FROM CC_Question ORDER BY QuestionID DESC LIMIT 1")).toInt(),
+            c.type);
+
+        EXPECT_EQ(w->cboAnswerType()->ItemData(w->cboAnswerType()->ListIndex()), c.type);
+        EXPECT_EQ(CurrentAnswerType, c.type);
+        if (c.rows == 0) {
+            EXPECT_TRUE(w->fraAnswerOption()->isHidden());
+            EXPECT_TRUE(w->chkDemoQuestion(1)->isChecked()); // "Question Only"
+            continue;
+        }
+        EXPECT_FALSE(w->fraAnswerOption()->isHidden());
+        EXPECT_EQ(w->Label5()->text(), QLatin1String(c.heading));
+        ASSERT_EQ(w->rowCount(), c.rows);
+        for (const AnswerRow& r : w->rows()) {
+            EXPECT_EQ(r.optAnswerSingle->isVisibleTo(w), QLatin1String(c.heading) == QLatin1String("Opt."));
+            EXPECT_EQ(r.chkAnswerMultiple->isVisibleTo(w), c.type == 2);
+            EXPECT_EQ(r.txtAnswerSequence->isVisibleTo(w), c.type == 3);
+            EXPECT_FALSE(r.optAnswerSingle->isChecked());
+        }
+        if (c.type == 4) {
+            EXPECT_EQ(w->rows().at(0).txtAnswerText->text(), QStringLiteral("True"));
+            EXPECT_EQ(w->rows().at(1).txtAnswerText->text(), QStringLiteral("False"));
+        } else {
+            EXPECT_TRUE(w->rows().at(0).txtAnswerText->text().isEmpty());
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), qint64(std::size(cases)));
+
+    // A passage question keeps its sub-type too: a true/false question on the passage is followed
+    // by another, not by rows of true/false under "SINGLE CORRECT".
+    chooseType(w, 11);
+    chooseSubType(w, 4);
+    w->CtrDOCTYPEHTML()->setText(doc(QStringLiteral("On the passage")));
+    w->m_sComprehensionQue = doc(QStringLiteral("A passage"));
+    ASSERT_EQ(w->rowCount(), 2);
+    w->rows().at(1).optAnswerSingle->setChecked(true);
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
+        << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->cboAnswerType()->ItemData(w->cboAnswerType()->ListIndex()), 11);
+    ASSERT_GE(w->cbosubqtype()->ListIndex(), 0);
+    EXPECT_EQ(w->cbosubqtype()->ItemData(w->cbosubqtype()->ListIndex()), 4);
+    EXPECT_EQ(CurrentSubQuestionType, 4);
+    ASSERT_EQ(w->rowCount(), 2);
+    EXPECT_EQ(w->rows().at(0).txtAnswerText->text(), QStringLiteral("True"));
+    EXPECT_EQ(w->rows().at(1).txtAnswerText->text(), QStringLiteral("False"));
+    EXPECT_FALSE(w->rows().at(1).optAnswerSingle->isChecked());
+}
+
+// "admin" is the built-in administrator whatever its letter case: the user list shows, a user must
+// be chosen, and the question is stored as that user's.
+TEST_F(QuestionSave, AdministratorIsKnownWithoutRegardToLetterCase)
+{
+    exec(QStringLiteral(
+        "INSERT INTO Admin_User (UserID, UserName, UserPassword, Role) VALUES ('tina', 'Tina', 'x', 0)"));
+    for (const char* id : { "admin", "Admin", "ADMIN" }) {
+        SCOPED_TRACE(id);
+        CurrentUserId = QLatin1String(id);
+        exec(QStringLiteral("DELETE FROM CC_Question"));
+        exec(QStringLiteral("DELETE FROM CC_Operator"));
+        frmQuestionEntry* w = startQuestion();
+        EXPECT_FALSE(w->cboUserNameInner()->isHidden());
+        fillSingleCorrect(w, QStringLiteral("Whose?"));
+
+        w->cboUserNameInner()->setListIndex(0); // "ALL"
+        dialogs->clear();
+        EXPECT_EQ(w->ExecuteAction(action::INT_SAVE_DIRTY, -1), CatalogueForm::kSaveRefused);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Please select username.")));
+        EXPECT_EQ(count(QStringLiteral("CC_Question")), 0);
+
+        int tina = -1;
+        for (int i = 0; i < w->cboUserNameInner()->ListCount(); ++i)
+            if (w->cboUserNameInner()->List(i, 1) == QLatin1String("tina"))
+                tina = i;
+        ASSERT_GE(tina, 1);
+        w->cboUserNameInner()->setListIndex(tina);
+        dialogs->clear();
+        ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_DIRTY, -1), 0)
+            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT OperatorId FROM CC_Operator")).toString(), QStringLiteral("tina"));
+        Forms::unload(QStringLiteral("frmQuestionEntry"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Any other user is never asked and stores his own id.
+    CurrentUserId = QStringLiteral("tina");
+    exec(QStringLiteral("DELETE FROM CC_Question"));
+    exec(QStringLiteral("DELETE FROM CC_Operator"));
+    frmQuestionEntry* w = startQuestion();
+    EXPECT_TRUE(w->cboUserNameInner()->isHidden());
+    fillSingleCorrect(w, QStringLiteral("Mine"));
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_DIRTY, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT OperatorId FROM CC_Operator")).toString(), QStringLiteral("tina"));
+}
+
 // --- comprehension groups ---------------------------------------------------------------------------------
 
 TEST_F(QuestionSave, ComprehensionStartsANewGroupShownReadOnly)

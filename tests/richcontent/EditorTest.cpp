@@ -16,10 +16,13 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -220,6 +223,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorViews,
             },
             QStringLiteral("<P>edited</P>") }),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
+
+// In a table Tab goes to the next cell, adding a row after the last one, and Shift+Tab goes back,
+// as in a word processor; outside a table Tab moves the focus on and the text stays as it was.
+TEST_F(EditorTest, TabMovesThroughTableCells)
+{
+    auto key = [this](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(editor->designEditor(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+        QApplication::sendEvent(editor->designEditor(), &release);
+    };
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    editor->setParent(&host);
+    const auto release = qScopeGuard([this] { editor->setParent(nullptr); }); // the fixture owns it
+    layout->addWidget(editor.get());
+    auto* next = new QLineEdit(&host);
+    layout->addWidget(next);
+    host.show();
+    QApplication::setActiveWindow(&host);
+
+    QTextEdit* design = editor->designEditor();
+    design->setFocus();
+    type(QStringLiteral("Before"));
+    QTextCursor cursor = design->textCursor();
+    QTextTable* table = cursor.insertTable(2, 2);
+    design->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+
+    for (const QString& text :
+        { QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("a2"), QStringLiteral("b2") }) {
+        type(text);
+        key(Qt::Key_Tab);
+    }
+    type(QStringLiteral("a3")); // the Tab after the last cell added a row
+    EXPECT_TRUE(design->hasFocus());
+    ASSERT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->columns(), 2);
+    auto cellText = [&](int row, int column) {
+        QTextCursor c = table->cellAt(row, column).firstCursorPosition();
+        c.setPosition(table->cellAt(row, column).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return c.selectedText();
+    };
+    const char* expected[3][2] = { { "a1", "b1" }, { "a2", "b2" }, { "a3", "" } };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(cellText(r, c), QLatin1String(expected[r][c])) << r << "," << c;
+
+    // Shift+Tab (and Backtab) go back a cell, selecting its text; in the first cell the caret stays.
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(design->textCursor().selectedText(), QStringLiteral("b2"));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(design->textCursor().selectedText(), QStringLiteral("a2"));
+    type(QStringLiteral("x"));
+    EXPECT_EQ(cellText(1, 0), QStringLiteral("x"));
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(table->cellAt(design->textCursor()).row(), 0);
+    EXPECT_EQ(table->cellAt(design->textCursor()).column(), 0);
+    EXPECT_TRUE(design->hasFocus());
+
+    // Outside the table the key leaves the editor.
+    const QString before = editor->Text();
+    design->moveCursor(QTextCursor::Start);
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(editor->Text(), before);
+}
 
 TEST_F(EditorTest, PreviewShowsTheDocumentReadOnly)
 {

@@ -15,16 +15,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,7 +107,8 @@ protected:
                 QStringLiteral("INSERT INTO CC_Question (ChapterID, QuestionTypeID) VALUES (?, 1)"), { chapter });
     }
 
-    // An editor in a window of the given name, with question entry's combos when asked.
+    // An editor in a window of the given name, with question entry's combos. The chapter list
+    // holds the chapters 30, 20 and 10 in that order.
     ctrlEditor* editorIn(const QString& hostName, int chapterPosition = -1)
     {
         host = std::make_unique<QWidget>();
@@ -111,7 +116,9 @@ protected:
         for (const char* name : { "cboBoard", "cboClass", "cboChapter" }) {
             auto* combo = new QComboBox(host.get());
             combo->setObjectName(QLatin1String(name));
-            combo->addItems({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+            const char* texts[3] = { "a", "b", "c" };
+            for (int i = 0; i < 3; ++i)
+                combo->addItem(QLatin1String(texts[i]), qint64(30 - 10 * i));
             combo->setCurrentIndex(-1);
         }
         host->findChild<QComboBox*>(QStringLiteral("cboBoard"))->setCurrentIndex(1);
@@ -204,9 +211,35 @@ TEST_F(PasteTest, NamesFollowTheirFormatWithAFixedClock)
     ctrlEditor* e = plainEditor();
     e->GetFileName();
     EXPECT_EQ(modMainModule::PictureFileName, QStringLiteral("__0_1_0_0_admin_1490000000"));
-    // Question entry: its combos and question number.
+    // Question entry: its board and class positions, its chapter's id and its question number.
     editorIn(QStringLiteral("frmQuestionEntry"), 2)->GetFileName();
-    EXPECT_EQ(modMainModule::PictureFileName, QStringLiteral("1_2_2_3_0_7_admin_1490000000"));
+    EXPECT_EQ(modMainModule::PictureFileName, QStringLiteral("1_2_2_11_0_7_admin_1490000000"));
+}
+
+// A chapter is known by its id, wherever the list shows it: the field after the class names the
+// chapter and the next one counts that chapter's questions.
+TEST_F(PasteTest, EntryNamesCountTheChosenChapterByItsId)
+{
+    addQuestions(10, 3);
+    addQuestions(20, 5);
+    addQuestions(0, 7); // questions of no chapter: what a position of 0 would have counted
+    const struct
+    {
+        int position;
+        const char* expected;
+    } cases[] = {
+        { 1, "1_2_2_21_5_7_admin_1490000000" }, // chapter 20, second in the list
+        { 2, "1_2_2_11_3_7_admin_1490000000" }, // chapter 10, third
+        { 0, "1_2_2_31_0_7_admin_1490000000" }, // chapter 30, first, without questions
+    };
+    for (const auto& c : cases) {
+        ctrlEditor* e = editorIn(QStringLiteral("frmQuestionEntry"), c.position);
+        EXPECT_FALSE(modRTBPicExtract::MakeEntryPictureName(host.get())) << c.position;
+        EXPECT_EQ(modMainModule::PictureFileName, QLatin1String(c.expected)) << c.position;
+        e->GetFileName(); // the editor's own builder counts the same way
+        EXPECT_EQ(modMainModule::PictureFileName, QLatin1String(c.expected)) << c.position;
+    }
+    EXPECT_EQ(dialogs.count(), 0);
 }
 
 TEST_F(PasteTest, NoChapterShowsTheMessageAndPastesNothing)
@@ -323,6 +356,55 @@ TEST_F(PasteTest, PicturesItCannotReadAreReportedAndLeftOut)
     EXPECT_EQ(imageFiles().size(), 1);
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("EMF"))) << dialogs.last().text.toStdString();
+}
+
+// A picture that cannot be written (a full disk, a read-only share) is not pasted silently: the
+// message names the folder and the cause, for a bitmap alone and for a picture of pasted text.
+TEST_F(PasteTest, PicturesThatCannotBeSavedAreReportedWithTheirFolder)
+{
+    // Root writes into any folder: an immutable folder refuses it too. Where the file system keeps
+    // no such flag, a file standing in the folder's place refuses every picture.
+    const bool root = geteuid() == 0;
+    bool immutable = false;
+    auto lock = [&](bool locked) {
+        if (!root)
+            return QFile::setPermissions(images,
+                locked ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (locked) {
+            immutable = QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), images }) == 0;
+            if (immutable)
+                return true;
+            QFile stand(images);
+            return QDir(images).removeRecursively() && stand.open(QIODevice::WriteOnly);
+        }
+        if (immutable)
+            return QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), images }) == 0;
+        return QFileInfo(images).isDir() || (QFile::remove(images) && QDir().mkpath(images));
+    };
+    ASSERT_TRUE(lock(true));
+    const auto unlock = qScopeGuard([&] { lock(false); });
+
+    ctrlEditor* e = plainEditor();
+    QMimeData bitmap;
+    bitmap.setImageData(filled(5, 5, Qt::red));
+    EXPECT_TRUE(e->pasteMimeData(&bitmap));
+    paste(e, rtfDocument("Before " + pngPict(4, 4, Qt::blue) + " after"));
+    const QString text = e->Text();
+    lock(false);
+
+    EXPECT_TRUE(imageFiles().isEmpty());
+    EXPECT_EQ(pictureCount(e), 0);
+    EXPECT_TRUE(pictureSources(text).isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("Before")) && text.contains(QStringLiteral("after")));
+    ASSERT_EQ(dialogs.count(), 2) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    for (const dialogs::Request& r : dialogs.asked()) {
+        SCOPED_TRACE(r.text.toStdString());
+        EXPECT_TRUE(r.text.startsWith(QStringLiteral("The picture could not be saved in the folder \"")
+            + QDir::toNativeSeparators(images) + QStringLiteral("\" (")));
+        EXPECT_TRUE(r.text.contains(QStringLiteral(") and was not pasted.")));
+        EXPECT_FALSE(r.text.contains(QStringLiteral("could not be read")));
+        EXPECT_FALSE(r.text.contains(QStringLiteral("PNG")));
+    }
 }
 
 TEST_F(PasteTest, SymbolFontCharacters)

@@ -3,21 +3,19 @@
 #include "richcontent/RTFtoHTMLSymbol.h"
 #include "richcontent/RtfReader.h"
 
+#include "LibreOffice.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 static void PrintTo(const QString& text, std::ostream* os)
@@ -85,9 +83,24 @@ TEST(RtfToHtmlTest, FragmentsOfTheControlWords)
             QStringLiteral("\u2022\u2014-\u2018\u2019\u201C\u201D&nbsp;{}\\") },
         { "markup characters are text", "{\\rtf1 a<b>&c}", QStringLiteral("a&lt;b&gt;&amp;c") },
         { "line break", "{\\rtf1 a\\line b}", QStringLiteral("a<br>b") },
-        { "highlight writes colours as background",
-            "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}\\highlight1\\cf1 x}",
-            QStringLiteral("<FONT style=\"BACKGROUND-COLOR:#FFFF00\">x</FONT>") },
+        { "highlight, shading and background are the colour behind; the text keeps its own colour",
+            "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;\\red255\\green0\\blue0;}\\highlight1 a\\highlight0 "
+            "b{\\chcbpat1 c}{\\cb1 d}\\cf2 e}",
+            QStringLiteral(
+                "<FONT style=\"BACKGROUND-COLOR:#FFFF00\">a</FONT>b<FONT style=\"BACKGROUND-COLOR:#FFFF00\">c"
+                "d</FONT><FONT COLOR=\"#FF0000\">e</FONT>") },
+        { "lowered and raised text", "{\\rtf1 H\\dn5 2\\dn0 O x\\up5 2\\up0 {\\dn 3}}",
+            QStringLiteral("H<sub>2</sub>O&nbsp;x<sup>2</sup><sub>3</sub>") },
+        { "strikethrough, single and double", "{\\rtf1 \\strike a\\strike0 b\\striked1 c\\striked0 }",
+            QStringLiteral("<STRIKE>a</STRIKE>b<STRIKE>c</STRIKE>") },
+        { "a paragraph style gives its size, also through the style it is based on; a size after it wins",
+            "{\\rtf1" + kArialTable
+                + "{\\stylesheet{\\s0\\fs24 Normal;}{\\s1\\sbasedon0\\fs40 Big;}{\\s2\\sbasedon1 Bigger;}"
+                  "{\\*\\cs3\\fs60 Char;}}"
+                  "\\pard\\s1\\f0 a\\par\\pard\\s2\\f0 b\\par\\pard\\s1\\f0\\fs16 c\\par\\pard\\s0\\f0 d\\par"
+                  "\\pard\\s3\\f0 e}",
+            QStringLiteral("<FONT FACE=\"Arial\" SIZE = \"6\">a<br>b<br></FONT><FONT FACE=\"Arial\" SIZE = \"3\">c<br>"
+                           "</FONT><FONT FACE=\"Arial\">d<br>e</FONT>") },
         { "centred paragraph", "{\\rtf1 \\qc mid\\par\\pard left}",
             QStringLiteral("<TABLE ALIGN=\"left\" CELLSPACING=0 CELLPADDING=0 WIDTH=\"100%\"><TR ALIGN=\"center\"><TD>"
                            "mid<br></TD></TR></TABLE>left") },
@@ -320,7 +333,14 @@ const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:font-face-decls>
 <style:font-face style:name="Symbol" svg:font-family="Symbol" style:font-charset="x-symbol"/>
 </office:font-face-decls>
+<office:styles>
+<style:style style:name="Big" style:family="paragraph"><style:text-properties fo:font-size="20pt"/></style:style>
+</office:styles>
 <office:automatic-styles>
+<style:style style:name="LOW" style:family="text"><style:text-properties style:text-position="-20% 100%"/></style:style>
+<style:style style:name="HIGH" style:family="text"><style:text-properties style:text-position="20% 100%"/></style:style>
+<style:style style:name="STR" style:family="text"><style:text-properties style:text-line-through-style="solid"/></style:style>
+<style:style style:name="MARK" style:family="text"><style:text-properties fo:background-color="#ffff00"/></style:style>
 <style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
 <style:style style:name="I" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
 <style:style style:name="U" style:family="text"><style:text-properties style:text-underline-style="solid"
@@ -347,6 +367,9 @@ const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
 </table:table>
 <text:p>Greek <text:span text:style-name="SYM">ab</text:span> end</text:p>
 <text:p>&#x20AC; ~ ; and<text:tab/>tab</text:p>
+<text:p>CO<text:span text:style-name="LOW">2</text:span> and y<text:span text:style-name="HIGH">3</text:span> <text:span
+ text:style-name="STR">struck</text:span> <text:span text:style-name="MARK">marked</text:span> plain</text:p>
+<text:p text:style-name="Big">Styled</text:p>
 </office:text></office:body></office:document>
 )";
 
@@ -360,33 +383,17 @@ protected:
         s_rtf = new QByteArray;
         s_error = new QString;
         QTemporaryDir dir;
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty()) {
-            *s_error = QStringLiteral("LibreOffice (soffice) is not installed: run scripts/install-deps.sh");
-            return;
-        }
         QFile source(dir.filePath(QStringLiteral("document.fodt")));
         if (!source.open(QIODevice::WriteOnly) || source.write(kDocument) < 0) {
             *s_error = QStringLiteral("cannot write the document");
             return;
         }
         source.close();
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(soffice,
-            { QStringLiteral("-env:UserInstallation=")
-                    + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
-                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-                QStringLiteral("--outdir"), dir.path(), source.fileName() });
-        if (!process.waitForFinished(180000)) {
-            process.kill();
-            process.waitForFinished();
-            *s_error = QStringLiteral("LibreOffice did not finish");
+        QFile result(convertWithLibreOffice(source.fileName(), QStringLiteral("rtf"), dir.path(), s_error));
+        if (result.fileName().isEmpty())
             return;
-        }
-        QFile result(dir.filePath(QStringLiteral("document.rtf")));
         if (!result.open(QIODevice::ReadOnly)) {
-            *s_error = QStringLiteral("LibreOffice wrote no RTF: ") + QString::fromLocal8Bit(process.readAll());
+            *s_error = QStringLiteral("cannot read the RTF LibreOffice wrote");
             return;
         }
         *s_rtf = result.readAll();
@@ -480,6 +487,44 @@ TEST_F(RealDocumentTest, ReadsBackThroughTheHtmlReader)
             cursor.setPosition(tc.lastCursorPosition().position(), QTextCursor::KeepAnchor);
             EXPECT_EQ(cursor.selectedText().replace(QChar::Nbsp, QLatin1Char(' ')), QString::fromLatin1(cells[r][c]));
         }
+}
+
+// What LibreOffice writes for text set lower or higher than the line, struck through, highlighted
+// or sized by its paragraph style keeps that look.
+TEST_F(RealDocumentTest, LoweredRaisedStruckMarkedAndStyledTextKeepTheirLook)
+{
+    RtfToHtml converter;
+    const QString html = converter.convert(*s_rtf);
+    ASSERT_TRUE(converter.isRtf());
+    // H2O by the automatic subscript, CO2 by a set position; x2 and y3 likewise raised.
+    for (const char* fragment :
+        { "H<sub>2</sub>O", "CO<sub>2</sub>", "x<sup>2</sup>", "y<sup>3</sup>", "<STRIKE>struck</STRIKE>" })
+        EXPECT_TRUE(html.contains(QLatin1String(fragment))) << fragment << " in " << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("BACKGROUND-COLOR:#FFFF00\">marked"))) << html.toStdString();
+
+    QTextDocument document;
+    richcontent::HtmlReader().load(&document, html);
+    const QTextBlock line = blockOf(document, QStringLiteral("CO2 and y3"));
+    ASSERT_TRUE(line.isValid()) << document.toPlainText().toStdString();
+    auto formatAt = [&](const QString& text, int offset) {
+        QTextCursor c(line);
+        c.setPosition(line.position() + line.text().replace(QChar::Nbsp, QLatin1Char(' ')).indexOf(text) + offset + 1);
+        return c.charFormat();
+    };
+    EXPECT_EQ(formatAt(QStringLiteral("CO2"), 2).verticalAlignment(), QTextCharFormat::AlignSubScript);
+    EXPECT_EQ(formatAt(QStringLiteral("y3"), 1).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_TRUE(formatAt(QStringLiteral("struck"), 0).fontStrikeOut());
+    EXPECT_FALSE(formatAt(QStringLiteral("plain"), 0).fontStrikeOut());
+    EXPECT_EQ(formatAt(QStringLiteral("marked"), 0).background().color(), QColor(255, 255, 0));
+    EXPECT_EQ(formatAt(QStringLiteral("plain"), 0).background().style(), Qt::NoBrush);
+    EXPECT_EQ(formatAt(QStringLiteral("struck"), 0).verticalAlignment(), QTextCharFormat::AlignNormal);
+
+    // 20 points: the HTML size 6, larger than the ordinary text around it (LibreOffice writes the
+    // style's size in the paragraph too; a style alone is read in FragmentsOfTheControlWords).
+    EXPECT_TRUE(html.contains(QStringLiteral("SIZE = \"6\">Styled"))) << html.toStdString();
+    // The editor shows HTML sizes as steps above the ordinary size (3).
+    EXPECT_EQ(formatOf(document, QStringLiteral("Styled")).intProperty(QTextFormat::FontSizeAdjustment), 3);
+    EXPECT_EQ(formatOf(document, QStringLiteral("plain")).intProperty(QTextFormat::FontSizeAdjustment), 0);
 }
 
 TEST_F(RealDocumentTest, ByteFlipsGiveHtmlOrTheMessage)
