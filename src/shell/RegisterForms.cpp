@@ -17,6 +17,7 @@
 #include "templates/clsTemplate.h"
 #include "templates/frmTemplate.h"
 #include "testbuilder/frmQuizloom.h"
+#include "upload/RegisterUploadForms.h"
 
 void RegisterForms()
 {
@@ -42,6 +43,7 @@ void RegisterForms()
     clsTemplate::RegisterBuilderLoader();
     RegisterApprovalForms();
     RegisterPickerForms();
+    RegisterUploadForms();
 
     // Windows that open another window as a child of the main window go through the main window.
     Forms::setChildShower([](const QString& name) -> QWidget* {
