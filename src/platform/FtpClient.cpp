@@ -34,8 +34,12 @@ struct FtpClientHooks
         if (type != CURLINFO_HEADER_IN)
             return 0;
         const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
-        if (!line.isEmpty())
-            static_cast<FtpClient*>(self)->m_lastResponse = line;
+        if (line.isEmpty())
+            return 0;
+        auto* client = static_cast<FtpClient*>(self);
+        client->m_lastResponse = line;
+        if (line.front() == QLatin1Char('4') || line.front() == QLatin1Char('5'))
+            client->m_lastRefusal = line;
         return 0;
     }
 
@@ -138,6 +142,7 @@ void FtpClient::prepare(const QString& remotePath, bool forbidReuse)
     curl_easy_reset(curl);
     m_lastError.clear();
     m_lastResponse.clear();
+    m_lastRefusal.clear();
     m_lastResponseCode = 0;
     curl_easy_setopt(curl, CURLOPT_URL, urlOf(remotePath).constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -164,8 +169,9 @@ bool FtpClient::perform()
     if (rc == CURLE_OK)
         return true;
     m_lastError = QString::fromUtf8(message[0] ? message : curl_easy_strerror(rc));
-    if (!m_lastResponse.isEmpty())
-        m_lastError += QStringLiteral(" (%1)").arg(m_lastResponse);
+    const QString& reply = m_lastRefusal.isEmpty() ? m_lastResponse : m_lastRefusal;
+    if (!reply.isEmpty())
+        m_lastError += QStringLiteral(" (%1)").arg(reply);
     return false;
 }
 

@@ -61,6 +61,9 @@ private:
     QByteArray m_password;
     QString m_lastError;
     QString m_lastResponse;
+    // The last reply that refused something (4xx, 5xx): closing the connection adds a "221" reply
+    // after it, which must not hide why the request failed.
+    QString m_lastRefusal;
     long m_lastResponseCode = 0;
 };
 
