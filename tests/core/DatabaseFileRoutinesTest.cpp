@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "platform/Error.h"
 
+#include "FileBytes.h"
 #include "ScriptedDialogs.h"
 
 #include <QDir>
@@ -15,20 +16,6 @@
 using namespace DatabaseFileRoutines;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class DatabaseFileRoutinesTest : public ::testing::Test
 {
@@ -79,7 +66,7 @@ TEST(MixedRandomTest, SixteenBitArithmetic)
 
 TEST_F(DatabaseFileRoutinesTest, FileExistsForFilesAndFolders)
 {
-    writeFile(path(QStringLiteral("db/Brenlow.mdb")), "data");
+    writeBytes(path(QStringLiteral("db/Brenlow.mdb")), "data");
     QFile::link(path(QStringLiteral("db/Brenlow.mdb")), path(QStringLiteral("link.mdb")));
     QFile::link(path(QStringLiteral("gone.mdb")), path(QStringLiteral("dangling.mdb")));
     struct Case
@@ -107,19 +94,19 @@ TEST_F(DatabaseFileRoutinesTest, CopyIsByteIdenticalAndReplacesWhole)
     for (int i = 0; i < 300000; ++i)
         bytes.append(char((i * 7) % 256));
     const QString source = path(QStringLiteral("db/Brenlow.mdb"));
-    writeFile(source, bytes);
+    writeBytes(source, bytes);
 
     EXPECT_FALSE(CopyFileWindowsWay(source, path(QStringLiteral("backup/Brenlow_BAK1.mdb"))));
     ASSERT_EQ(m_dialogs.count(), 1) << "a missing destination folder is reported";
     m_dialogs.clear();
 
     QDir().mkpath(path(QStringLiteral("backup")));
-    writeFile(path(QStringLiteral("backup/Brenlow_BAK1.mdb")), "an older, shorter backup");
+    writeBytes(path(QStringLiteral("backup/Brenlow_BAK1.mdb")), "an older, shorter backup");
     EXPECT_TRUE(CopyFileWindowsWay(source, path(QStringLiteral("backup/Brenlow_BAK1.mdb"))));
-    EXPECT_EQ(readFile(path(QStringLiteral("backup/Brenlow_BAK1.mdb"))), bytes);
+    EXPECT_EQ(readBytes(path(QStringLiteral("backup/Brenlow_BAK1.mdb"))), bytes);
     // A folder as destination takes the file under its own name.
     EXPECT_TRUE(CopyFileWindowsWay(source, path(QStringLiteral("backup"))));
-    EXPECT_EQ(readFile(path(QStringLiteral("backup/Brenlow.mdb"))), bytes);
+    EXPECT_EQ(readBytes(path(QStringLiteral("backup/Brenlow.mdb"))), bytes);
     EXPECT_TRUE(m_dialogs.asked().isEmpty());
     // No temporary file stays behind.
     EXPECT_EQ(QDir(path(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),

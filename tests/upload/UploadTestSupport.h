@@ -4,6 +4,7 @@
 // FTP server that the test script starts (scripts/test-servers.sh) with a fresh "images/" and
 // "media/" under its home, and the server's command log from the start of the test on.
 
+#include "FileBytes.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
@@ -25,20 +26,6 @@ inline void reportMissingTestServer(const char* what)
     if (qEnvironmentVariable("CI") == QLatin1String("true")
         || qEnvironmentVariable("QL_REQUIRE_TEST_SERVERS") == QLatin1String("1"))
         ADD_FAILURE() << what << " is not set: the test server did not start";
-}
-
-inline QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 class UploadTest : public ProgramTest
