@@ -22,6 +22,7 @@
 #include "richcontent/TextResources.h"
 #include "richcontent/frmFind.h"
 #include "richcontent/frmPaint.h"
+#include "richcontent/frmQuestionEditor.h"
 #include "richcontent/frmTable.h"
 
 #include <QClipboard>
@@ -704,6 +705,11 @@ void ctrlEditor::OpenEquEditor()
 {
     try {
         const QString command = core::programCommand(QStringLiteral("EquationEditor"));
+        if (command.isEmpty()) {
+            // No outside program is named: the program's own equation editor serves.
+            insertEquation();
+            return;
+        }
         const QString program = core::programExecutable(command);
         if (program.isEmpty()) {
             modMainModule::ShowAlert(QString(), -1,
@@ -721,6 +727,46 @@ void ctrlEditor::OpenEquEditor()
     } catch (const std::exception& e) {
         modMainModule::ReportError(QStringLiteral("ctrlEditor - OpenEquEditor"), e);
     }
+}
+
+void ctrlEditor::insertEquation()
+{
+    QTextCursor caret = DHTMLEdit1->textCursor();
+    // A selected picture stays: the equation comes after it.
+    if (!selectedPictureSource().isEmpty())
+        caret.setPosition(caret.selectionEnd());
+    // The window proposes a fresh picture name of the images folder for its Save Image.
+    GetFileName();
+    if (modMainModule::PictureFileName.isEmpty())
+        return;
+    const QString folder = imagesFolder();
+    QDir().mkpath(folder);
+    modMainModule::PictureFileName
+        = folder + QLatin1Char('/') + modMainModule::PictureFileName + QStringLiteral(".bmp");
+    {
+        platform::ArrowCursor arrow;
+        frmQuestionEditor equations(window());
+        core::runModal(equations);
+    }
+    // Save Image leaves the picture's path; any other way out leaves nothing.
+    const QString saved = modMainModule::PictureFileName;
+    if (saved.isEmpty() || !QFileInfo(saved).isFile())
+        return;
+    const QImage picture(saved);
+    if (picture.isNull())
+        return;
+    DHTMLEdit1->setTextCursor(caret);
+    const QFileInfo file(saved);
+    if (QFileInfo(file.absolutePath()).canonicalFilePath() != QFileInfo(folder).canonicalFilePath()) {
+        // Saved elsewhere: the text gets a copy in the images folder, as a pasted picture does.
+        PastePicture(picture);
+        return;
+    }
+    const QString path = file.absoluteFilePath();
+    // The document keeps the pictures it has shown: a file saved over must be read again.
+    DHTMLEdit1->document()->addResource(
+        QTextDocument::ImageResource, QUrl(richcontent::HtmlReader::normalisePicturePath(path, folder)), picture);
+    insertHtmlAtCaret(QStringLiteral("&nbsp; <IMG align=absmiddle SRC=\"%1\">").arg(path.toHtmlEscaped()));
 }
 
 QString ctrlEditor::selectedPictureSource() const

@@ -108,7 +108,9 @@ public:
     void ExecAndUpdateToolbarButton11(const QString& Button, const QString& Command);
     // Sends a numbered editing command; 0 sends nothing. The name is not used.
     void ExecAndUpdateToolbar_Standard(const QString& name, int command);
-    // Starts the equation editor named by [Programs] EquationEditor, unless one already runs.
+    // Starts the equation editor named by [Programs] EquationEditor, unless one already runs. With
+    // none named, opens the program's own equation editor and puts the picture saved there into the
+    // document at the caret.
     void OpenEquEditor();
     // A colour number (red in the lowest byte) as "#RRGGBB".
     static QString ColorToHTML(qint64 color);
@@ -140,6 +142,8 @@ public:
     void GetFileName();
     // The file of the picture that is the whole selection; "" when the selection is no picture.
     QString selectedPictureSource() const;
+    // The program's own equation editor, its saved picture put in at the caret.
+    void insertEquation();
 
     qint64 m_curChapterID = 0; // chapter value for picture names; hosts may set it
     qint64 m_curSubjectID = 0; // set by the flash-card window, read by nothing

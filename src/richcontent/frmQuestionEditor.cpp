@@ -57,8 +57,8 @@ QRect twips(int left, int top, int width, int height)
     return QRect(left / Tw, top / Tw, width / Tw, height / Tw);
 }
 
-const QString kFormulaFilter = QStringLiteral("All Files (*.eqn)|*.eqn|");
-const QString kImageFilter = QStringLiteral("Gif (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|BMP (*.bmp)|*.bmp");
+const QString kFormulaFilter = QStringLiteral("All Files (*.eqn)");
+const QString kImageFilter = QStringLiteral("Gif (*.gif);;JPEG (*.jpg);;BMP (*.bmp)");
 const QSize kPreviewTwips(8925, 4635);
 const QSize kResetTwips(8925, 5175);
 const QSize kDrawingTwips(11400, 2625);
@@ -189,10 +189,9 @@ void frmQuestionEditor::buildWindow()
 {
     auto* menus = new QMenuBar(this);
     menus->setObjectName(QStringLiteral("menuBar"));
-    // The places below are measured from under the menu bar.
+    // The places below are measured from under the menu bar; both are placed once the menus are in
+    // it, since an empty bar asks for no height and the body would cover it.
     auto* body = new QWidget(this);
-    body->setGeometry(0, menus->sizeHint().height(), width(), height() - menus->sizeHint().height());
-    menus->setGeometry(0, 0, width(), menus->sizeHint().height());
 
     auto* frame4 = new QGroupBox(QStringLiteral("Editor"), body);
     frame4->setObjectName(QStringLiteral("Frame4"));
@@ -355,6 +354,10 @@ void frmQuestionEditor::buildWindow()
     });
     QAction* help = menus->addAction(QStringLiteral("&Help"));
     connect(help, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+
+    const int menuHeight = menus->sizeHint().height();
+    menus->setGeometry(0, 0, width(), menuHeight);
+    body->setGeometry(0, menuHeight, width(), height() - menuHeight);
 }
 
 void frmQuestionEditor::buildPalettes(QWidget* host)
@@ -691,7 +694,14 @@ void frmQuestionEditor::cmdMoreCharaters_Click()
 
 bool frmQuestionEditor::chooseFile(bool save, const QString& filter, QString& path)
 {
-    const QString folder = save && !m_defaultFileName.isEmpty() ? m_defaultFileName : imagesFolder();
+    QString folder = save && !m_defaultFileName.isEmpty() ? m_defaultFileName : imagesFolder();
+    if (save && !m_defaultFileName.isEmpty() && filter == kFormulaFilter) {
+        // The formula is proposed beside the picture under its own extension: saving the proposal
+        // as it stands must not write the formula over the picture just saved.
+        const QString suffix = QFileInfo(m_defaultFileName).suffix();
+        if (!suffix.isEmpty())
+            folder = m_defaultFileName.chopped(suffix.size()) + QStringLiteral("eqn");
+    }
     path = save ? dialogs::getSaveFileName(this, windowTitle(), folder, filter)
                 : dialogs::getOpenFileName(this, windowTitle(), imagesFolder(), filter);
     return !path.isEmpty();

@@ -198,8 +198,10 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
         const QString levelIds = wholeIds(choices.levelIds);
         const bool hasTopics = !choices.topicIds.isEmpty() || type == kTopicWise;
         const DurationBoxes boxes = splitDuration(duration);
+        // The hours box shows a number, 0 included, as the builder's own face always does.
+        const QString hoursShown = boxes.hours.isEmpty() ? QStringLiteral("0") : boxes.hours;
         auto writeDuration = [&](QLineEdit* hours, QLineEdit* minutes) {
-            hours->setText(boxes.hours);
+            hours->setText(hoursShown);
             minutes->setText(boxes.minutes);
         };
         auto dialogDuration = [&](SelectionKind kind) {

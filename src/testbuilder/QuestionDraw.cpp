@@ -276,7 +276,7 @@ bool QuestionDraw::settleDurations(DrawResult& d, bool marksWording)
             return false;
         }
     }
-    modMainModule::TestDurationTotal += total;
+    d.durationMinutes = total;
     return true;
 }
 

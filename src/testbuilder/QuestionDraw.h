@@ -39,13 +39,14 @@ struct Candidate
     qint64 groupId = 0;
 };
 
-// The result of one draw: the questions in drawing order, their marks, and whether whole passages
-// took it beyond what was asked.
+// The result of one draw: the questions in drawing order, their marks and their minutes (a question
+// without a duration counts 0), and whether whole passages took it beyond what was asked.
 struct DrawResult
 {
     bool ok = false;
     QList<qint64> ids;
     double marks = 0;
+    double durationMinutes = 0;
     bool overflow = false;
 };
 
@@ -77,7 +78,7 @@ private:
     const QList<Candidate>& passage(qint64 groupId, double marks);
     void take(DrawResult& d, const Candidate& c);
     void untake(DrawResult& d);
-    // Adds the durations of the draw to the test's total; asks first about questions without one.
+    // Sums the minutes of the draw; asks first about questions without a duration.
     bool settleDurations(DrawResult& d, bool marksWording);
 
     db::Connection& m_conn;

@@ -28,7 +28,7 @@ struct CreateRequest
     QString testName; // trimmed
     QString subjectIds; // comma list; the first one goes into the test's row
     QString subjectNames; // as the subject list shows them, joined by " "
-    qint16 count = 0; // questions asked for (0 when marks are asked for)
+    int count = 0; // questions asked for (0 when marks are asked for)
     double marks = 0; // marks asked for (0 when a count is asked for)
     double durationMinutes = 0; // stored as the test's duration unless calculated from the questions
     QString typeString; // the draw's LevelIDList: the blueprint or the by-type selection string
@@ -37,6 +37,27 @@ struct CreateRequest
     QString topicIds;
     QString questionIds; // a hand-picked test's questions in the picker's order
     QStringList panelLines; // "Mark: 2, Selected questions: 5" ... for mark- and level-wise tests
+};
+
+// A section comment row of a question-type-wise test, written with the test's questions.
+struct CommentRow
+{
+    qint64 type = 0;
+    double solve = 0; // the questions of the section to be answered
+    double marks = 0;
+    QString comment;
+    QString font;
+    QString section;
+};
+
+// What a generation drew, before any of it is written: the chooser's list, the minutes of the
+// questions in it (a question without a duration counts 0) and the comment rows that go with them.
+struct DrawnQuestions
+{
+    bool ok = false;
+    QString entries; // as the chooser of the test type returns them
+    double durationMinutes = 0;
+    QList<CommentRow> comments;
 };
 
 // What the manual picker hands back when it closes with Generate Test on a stored test.
@@ -145,40 +166,53 @@ public:
     // What the draws read of the builder window; the caller fills it before GenerateCustomTest.
     testbuilder::GenerationContext Generation;
 
-    // The new test's row and its subject rows; the new CustomTestID, or 0 when nothing was written.
-    // The rows stay in a transaction of this object (a savepoint inside the caller's) until
-    // GenerateCustomQuestions has stored the questions: a test whose draw fails leaves no row.
-    qint32 GenerateCustomTest(const QString& subjectIds, qint64 testTypeId, qint16 requestedCount,
-        double requestedMarks, const QString& durationText, const QString& testName);
-    // Draws the questions with the chooser of the test type, stores them in paper order and sets the
-    // test's total marks. The test id when stored, 0 when nothing of the test remains.
-    qint32 GenerateCustomQuestions(qint64 testId, qint64 testTypeId, qint16 requestedCount, double requestedMarks,
+    // The new test's row and its subject rows, written in one short transaction (a savepoint inside
+    // the caller's); the new CustomTestID, or 0 when nothing was written.
+    qint32 GenerateCustomTest(const QString& subjectIds, qint64 testTypeId, int requestedCount, double requestedMarks,
+        const QString& durationText, const QString& testName);
+    // Draws the questions with the chooser of the test type while holding no lock on the file (its
+    // questions and notices wait for the user), then stores them in paper order with the comment rows
+    // and the test's total marks in one transaction. The test id when stored; 0 when the draw or the
+    // write failed, and then a test row that GenerateCustomTest of this object wrote is taken back.
+    qint32 GenerateCustomQuestions(qint64 testId, qint64 testTypeId, int requestedCount, double requestedMarks,
         const QString& levelIdList, const QString& marksList, const QString& chapterIds, const QString& questionIds,
         const QString& topicIds);
+
+    // The draw of a generation, reading only: the chooser of the test type with its messages and
+    // questions. A database error is told here and gives a draw that is not ok.
+    testbuilder::DrawnQuestions DrawQuestions(qint64 testTypeId, int requestedCount, double requestedMarks,
+        const QString& levelIdList, const QString& marksList, const QString& chapterIds, const QString& questionIds,
+        const QString& topicIds);
+    // Writes what a draw gave into the test: its comment rows, its questions in paper order and the
+    // test's total marks. Runs inside the caller's transaction and asks nothing. False when no
+    // question could be stored; database errors reach the caller.
+    bool StoreDrawnQuestions(qint64 testId, qint64 testTypeId, const testbuilder::DrawnQuestions& drawn);
 
     // The choosers: comma lists of QuestionIDs ("QuestionID-section" for the question-type-wise and
     // chapter-wise ones); "" or a text holding "Error" when they could not deliver (after their message).
     QString GetAllChapterQuestions(const QString& chapterIds);
-    QString GetUnitTestQuestions(const QString& chapterIds, qint16 count, double marks, const QString& topicIds);
-    QString GetRandomQ_Virtual_new(const QString& chapterIds, qint16 count, double marks, const QString& topicIds);
+    QString GetUnitTestQuestions(const QString& chapterIds, int count, double marks, const QString& topicIds);
+    QString GetRandomQ_Virtual_new(const QString& chapterIds, int count, double marks, const QString& topicIds);
     QString GetObjectiveTestQuestions(
         const QString& chapterIds, const QString& count, const QString& marks, const QString& topicIds);
     QString GetPreviousTestQuestions(const QString& testIds);
     QString GetLevelWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
-        const QString& marksList, qint16 count, const QString& topicIds);
+        const QString& marksList, int count, const QString& topicIds);
     QString GetChapterWiseQuestions(const QString& levelIdList, const QString& marksList);
     QString GetTopicWiseQuestions(const QString& levelIdList, const QString& marksList);
     QString GetSubjectWiseQuestions(const QString& levelIdList, const QString& marksList);
     QString GetMarkWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
-        const QString& marksList, qint16 count, const QString& topicIds);
+        const QString& marksList, int count, const QString& topicIds);
     QString GetQuestionTypeWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
-        const QString& marksList, qint16 count, const QString& topicIds);
+        const QString& marksList, int count, const QString& topicIds);
 
     // --- a whole test (clsQuizloomCreate.cpp) -----------------------------------------------------------
-    // Creates the test of the request: its row and subject rows, the draw, the summary and (when
-    // Generation asks for it) the duration from the drawn questions, all in one transaction. The new
-    // CustomTestID, or 0 when nothing stayed; the summary written goes to *details. Database errors
-    // other than those of the draw itself reach the caller, with nothing of the test left.
+    // Creates the test of the request. The draw comes first and only reads, so the file is free for
+    // other users while its questions and notices wait; then the test's row and subject rows, its
+    // questions, the summary and (when Generation asks for it) the duration of the drawn questions are
+    // written in one transaction that asks nothing. The new CustomTestID, or 0 when nothing was
+    // written; the summary written goes to *details. Database errors other than those of the draw
+    // itself reach the caller, with nothing of the test left.
     qint64 CreateTest(const testbuilder::CreateRequest& request, QString* details = nullptr);
     // Rewrites a stored test with the picker's selection: its questions, subject rows, totals, duration
     // and summary, all or nothing. Questions without a duration are asked about first when the
@@ -202,8 +236,15 @@ private:
         const std::function<void(SelectionRow&, const QString&, const QString&)>& read);
     bool storeQuestions(qint64 testId, qint64 testTypeId, const QString& drawn);
 
+    // The test row and subject rows written for this generation; taken back when the draw fails.
+    qint64 writeTestRow(const QString& subjectIds, qint64 testTypeId, double requestedMarks,
+        const QString& durationText, const QString& testName);
+    // The minutes of the approved questions of a list that no draw chose (each question once).
+    double listedMinutes(const QString& questionIds);
+    void keep(const testbuilder::DrawResult& r) { m_drawn.durationMinutes += r.durationMinutes; }
+
     std::unique_ptr<testbuilder::QuestionDraw> m_draw;
-    std::optional<db::Transaction> m_generation;
+    testbuilder::DrawnQuestions m_drawn; // what the choosers of the current draw have gathered
     qint64 m_generationTestId = 0;
 
     // The list's filters as conditions over the tables of the row query.

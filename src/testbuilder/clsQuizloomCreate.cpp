@@ -37,23 +37,23 @@ void insertSubjectRow(db::Connection& c, qint64 key, qint64 testId, qint64 subje
 
 qint64 clsQuizloom::CreateTest(const testbuilder::CreateRequest& r, QString* details)
 {
-    using modMainModule::TestDurationTotal;
-    // A hand-picked test brings the durations the picker has already added up.
-    if (r.testTypeId != 7)
-        TestDurationTotal = 0;
     if (r.count <= 0 && r.marks <= 0)
+        return 0;
+
+    // The draw reads only: while its questions and notices wait for the user, other users of the
+    // file save as usual.
+    const testbuilder::DrawnQuestions drawn
+        = DrawQuestions(r.testTypeId, r.count, r.marks, withoutTrailingComma(r.typeString),
+            withoutTrailingComma(r.markString), r.chapterIds, r.questionIds, r.topicIds);
+    if (!drawn.ok)
         return 0;
 
     db::Connection& c = connection();
     // The test's rows, its questions, its summary and its duration stand or fall together.
     db::Transaction tx(c);
-    const qint64 id = GenerateCustomTest(
-        r.subjectIds, r.testTypeId, r.count, r.marks, customtest::numberText(r.durationMinutes), r.testName);
-    if (id <= 0)
-        return 0;
-    if (GenerateCustomQuestions(id, r.testTypeId, r.count, r.marks, withoutTrailingComma(r.typeString),
-            withoutTrailingComma(r.markString), r.chapterIds, r.questionIds, r.topicIds)
-        <= 0)
+    const qint64 id
+        = writeTestRow(r.subjectIds, r.testTypeId, r.marks, customtest::numberText(r.durationMinutes), r.testName);
+    if (!StoreDrawnQuestions(id, r.testTypeId, drawn))
         return 0;
 
     double storedMarks = 0;
@@ -72,29 +72,20 @@ qint64 clsQuizloom::CreateTest(const testbuilder::CreateRequest& r, QString* det
     s.subjectNames = r.subjectNames;
     s.panelLines = r.panelLines;
     s.totalMarks = storedMarks;
-    s.durationMinutes = calculated ? TestDurationTotal : storedDuration;
+    s.durationMinutes = calculated ? drawn.durationMinutes : storedDuration;
     s.chapterList = r.chapterIds;
     s.topicList = r.topicIds;
     const QString summary = customtest::testDetailsAtCreation(s);
 
-    if (r.testTypeId == 7) {
-        // The draw emptied the subject list; a hand-picked test keeps the subjects it was made for.
+    // The draw emptied the subject list; a hand-picked test keeps the subjects it was made for.
+    if (r.testTypeId == 7)
         modMainModule::SelectedSubjectIDList = r.subjectIds;
-        c.execute(QStringLiteral("DELETE FROM T_CustomTestSubject WHERE CustomTestID = ?"), { id });
-        const qint64 base = subjectKeyBase(c);
-        const QStringList subjects = r.subjectIds.split(QLatin1Char(','));
-        for (int i = 0; i < subjects.size(); ++i) {
-            const QList<qint64> subject = testbuilder::idsOf(subjects.at(i));
-            if (!subject.isEmpty())
-                insertSubjectRow(c, base + i, id, subject.first());
-        }
-    }
 
     QString sql = QStringLiteral("UPDATE T_CustomTest SET TestDetails = ?");
     QVariantList params { summary };
     if (calculated) {
         sql += QStringLiteral(", Duration = ?");
-        params << TestDurationTotal;
+        params << drawn.durationMinutes;
     }
     sql += QStringLiteral(" WHERE CustomTestID = ?");
     params << id;

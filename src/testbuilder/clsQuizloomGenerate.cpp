@@ -4,6 +4,7 @@
 #include "testbuilder/clsQuizloom.h"
 
 #include "core/Alert.h"
+#include "core/CustomTestFormats.h"
 #include "core/Globals.h"
 #include "core/TestBuilderState.h"
 #include "core/TimeStamps.h"
@@ -11,6 +12,8 @@
 #include "platform/Error.h"
 #include "platform/ErrorText.h"
 #include "platform/WaitCursor.h"
+
+#include <limits>
 
 using testbuilder::DrawResult;
 using testbuilder::joinIds;
@@ -177,78 +180,118 @@ bool clsQuizloom::checkDuplicateID(const QString& id, const QString& list)
 // ---------------------------------------------------------------------------------------------------
 // The pipeline
 
-qint32 clsQuizloom::GenerateCustomTest(const QString& subjectIds, qint64 testTypeId, qint16 /*requestedCount*/,
+qint64 clsQuizloom::writeTestRow(const QString& subjectIds, qint64 testTypeId, double requestedMarks,
+    const QString& durationText, const QString& testName)
+{
+    db::Connection& c = connection();
+    const QStringList subjects = subjectIds.split(QLatin1Char(','));
+    bool ok = false;
+    const qint64 firstSubject = subjects.first().trimmed().toLongLong(&ok);
+    if (!ok)
+        mismatch(QStringLiteral("\"%1\" is no subject id.").arg(subjects.first()));
+    // The ids are taken inside the caller's transaction, so no other user can be given the same.
+    const qint64 testId = scalarId(c, QStringLiteral("SELECT IFNULL(MAX(CustomTestID), 0) + 1 FROM T_CustomTest"));
+    const qint64 keyBase
+        = scalarId(c, QStringLiteral("SELECT IFNULL(MAX(TcustomSubjectID), 0) + 1 FROM T_CustomTestSubject"));
+    bool isNumber = false;
+    const double minutes = durationText.trimmed().toDouble(&isNumber);
+    QString sql = QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestTypeID, SubjectID, "
+                                 "TotalMarks, TotalSolve, Duration, LastUpdateDate, RecordGUID, DataSyncState");
+    QVariantList params { testId, testName.trimmed(), testTypeId, firstSubject, requestedMarks, requestedMarks,
+        isNumber ? QVariant(minutes) : QVariant(durationText), modUtility::DbTimeStamp(),
+        modRecordGUID::CreateGUID().trimmed() };
+    if (testTypeId == 7) {
+        sql += QStringLiteral(", PreserveQuestionOrder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
+        params << (Generation.preserveSelectionOrder ? 1 : 0);
+    } else {
+        sql += QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    }
+    if (c.execute(sql, params) == 0)
+        throw platform::Error(3022, QStringLiteral("The test row was not written."));
+    for (int i = 0; i < subjects.size(); ++i) {
+        const QString subject = subjects.at(i).trimmed();
+        if (subject.isEmpty())
+            continue; // still counts in the position that forms the key
+        const qint64 subjectId = subject.toLongLong(&ok);
+        if (!ok)
+            mismatch(QStringLiteral("\"%1\" is no subject id.").arg(subject));
+        c.execute(QStringLiteral("INSERT INTO T_CustomTestSubject (TcustomSubjectID, CustomTestID, SubjectID, "
+                                 "LastUpdateDate) VALUES (?, ?, ?, ?)"),
+            { keyBase + i, testId, subjectId, modUtility::DbTimeStamp() });
+    }
+    return testId;
+}
+
+qint32 clsQuizloom::GenerateCustomTest(const QString& subjectIds, qint64 testTypeId, int /*requestedCount*/,
     double requestedMarks, const QString& durationText, const QString& testName)
 {
     platform::WaitCursor wait;
-    m_generation.reset(); // a test begun and never finished is taken back
+    m_generationTestId = 0;
     m_draw.reset();
     try {
-        db::Connection& c = connection();
-        m_generation.emplace(c);
-        const QStringList subjects = subjectIds.split(QLatin1Char(','));
-        bool ok = false;
-        const qint64 firstSubject = subjects.first().trimmed().toLongLong(&ok);
-        if (!ok)
-            mismatch(QStringLiteral("\"%1\" is no subject id.").arg(subjects.first()));
-        // The ids are taken inside the transaction, so no other user can be given the same.
-        const qint64 testId = scalarId(c, QStringLiteral("SELECT IFNULL(MAX(CustomTestID), 0) + 1 FROM T_CustomTest"));
-        const qint64 keyBase
-            = scalarId(c, QStringLiteral("SELECT IFNULL(MAX(TcustomSubjectID), 0) + 1 FROM T_CustomTestSubject"));
-        bool isNumber = false;
-        const double minutes = durationText.trimmed().toDouble(&isNumber);
-        QString sql = QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestTypeID, SubjectID, "
-                                     "TotalMarks, TotalSolve, Duration, LastUpdateDate, RecordGUID, DataSyncState");
-        QVariantList params { testId, testName.trimmed(), testTypeId, firstSubject, requestedMarks, requestedMarks,
-            isNumber ? QVariant(minutes) : QVariant(durationText), modUtility::DbTimeStamp(),
-            modRecordGUID::CreateGUID().trimmed() };
-        if (testTypeId == 7) {
-            sql += QStringLiteral(", PreserveQuestionOrder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
-            params << (Generation.preserveSelectionOrder ? 1 : 0);
-        } else {
-            sql += QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
-        }
-        if (c.execute(sql, params) == 0)
-            throw platform::Error(3022, QStringLiteral("The test row was not written."));
-        for (int i = 0; i < subjects.size(); ++i) {
-            const QString subject = subjects.at(i).trimmed();
-            if (subject.isEmpty())
-                continue; // still counts in the position that forms the key
-            const qint64 subjectId = subject.toLongLong(&ok);
-            if (!ok)
-                mismatch(QStringLiteral("\"%1\" is no subject id.").arg(subject));
-            c.execute(QStringLiteral("INSERT INTO T_CustomTestSubject (TcustomSubjectID, CustomTestID, SubjectID, "
-                                     "LastUpdateDate) VALUES (?, ?, ?, ?)"),
-                { keyBase + i, testId, subjectId, modUtility::DbTimeStamp() });
-        }
+        db::Transaction tx(connection());
+        const qint64 testId = writeTestRow(subjectIds, testTypeId, requestedMarks, durationText, testName);
+        tx.commit();
         m_generationTestId = testId;
         return qint32(testId);
     } catch (const std::exception&) {
-        m_generation.reset();
-        m_generationTestId = 0;
         return 0;
     }
 }
 
-qint32 clsQuizloom::GenerateCustomQuestions(qint64 testId, qint64 testTypeId, qint16 requestedCount,
-    double requestedMarks, const QString& levelIdList, const QString& marksList, const QString& chapterIds,
-    const QString& questionIds, const QString& topicIds)
+qint32 clsQuizloom::GenerateCustomQuestions(qint64 testId, qint64 testTypeId, int requestedCount, double requestedMarks,
+    const QString& levelIdList, const QString& marksList, const QString& chapterIds, const QString& questionIds,
+    const QString& topicIds)
+{
+    platform::WaitCursor wait;
+    const testbuilder::DrawnQuestions drawn = DrawQuestions(
+        testTypeId, requestedCount, requestedMarks, levelIdList, marksList, chapterIds, questionIds, topicIds);
+    QString fault;
+    if (drawn.ok) {
+        try {
+            db::Transaction tx(connection());
+            if (StoreDrawnQuestions(testId, testTypeId, drawn)) {
+                tx.commit();
+                m_generationTestId = 0;
+                return qint32(testId);
+            }
+        } catch (const std::exception& e) {
+            fault = platform::errorDescription(e);
+        }
+    }
+    // Nothing of the draw was written; the test row made for it goes too, before anything is said.
+    if (m_generationTestId == testId) {
+        try {
+            db::Transaction tx(connection());
+            for (const char* table : { "T_CustomTestSubject", "T_CustomTest" })
+                connection().execute(
+                    QStringLiteral("DELETE FROM %1 WHERE CustomTestID = ?").arg(QLatin1String(table)), { testId });
+            tx.commit();
+        } catch (const std::exception& e) {
+            if (fault.isEmpty())
+                fault = platform::errorDescription(e);
+        }
+    }
+    m_generationTestId = 0;
+    if (!fault.isEmpty())
+        modMainModule::ShowAlert(QString(), -1, fault, 1, modMainModule::AppTitle);
+    return 0;
+}
+
+testbuilder::DrawnQuestions clsQuizloom::DrawQuestions(qint64 testTypeId, int requestedCount, double requestedMarks,
+    const QString& levelIdList, const QString& marksList, const QString& chapterIds, const QString& questionIds,
+    const QString& topicIds)
 {
     platform::WaitCursor wait;
     modMainModule::SelectedSubjectIDList.clear();
+    m_draw.reset();
+    m_drawn = testbuilder::DrawnQuestions();
     try {
-        // The test's rows of GenerateCustomTest are in this transaction already; a caller that made the
-        // test row elsewhere still gets the question and comment rows all or nothing.
-        if (!m_generation || m_generationTestId != testId) {
-            m_generation.reset();
-            m_generation.emplace(connection());
-            m_generationTestId = testId;
-        }
-        m_draw.reset();
         QString drawn;
         switch (testTypeId) {
         case 1:
             drawn = GetAllChapterQuestions(chapterIds);
+            m_drawn.durationMinutes = listedMinutes(drawn);
             break;
         case 2:
             drawn = GetUnitTestQuestions(chapterIds, requestedCount, requestedMarks, topicIds);
@@ -257,21 +300,26 @@ qint32 clsQuizloom::GenerateCustomQuestions(qint64 testId, qint64 testTypeId, qi
             drawn = GetRandomQ_Virtual_new(chapterIds, requestedCount, requestedMarks, topicIds);
             break;
         case 4:
-            drawn = Generation.fromPreviousTest ? GetPreviousTestQuestions(chapterIds)
-                                                : GetObjectiveTestQuestions(chapterIds, QString::number(requestedCount),
-                                                    QString::number(requestedMarks), topicIds);
+            if (Generation.fromPreviousTest) {
+                drawn = GetPreviousTestQuestions(chapterIds);
+                m_drawn.durationMinutes = listedMinutes(drawn);
+            } else {
+                drawn = GetObjectiveTestQuestions(
+                    chapterIds, QString::number(requestedCount), QString::number(requestedMarks), topicIds);
+            }
             break;
         case 6:
-            drawn = GetQuestionTypeWiseQuestions(testId, chapterIds, levelIdList, marksList, requestedCount, topicIds);
+            drawn = GetQuestionTypeWiseQuestions(0, chapterIds, levelIdList, marksList, requestedCount, topicIds);
             break;
         case 7:
             drawn = questionIds;
+            m_drawn.durationMinutes = listedMinutes(drawn);
             break;
         case 8:
             drawn = GetChapterWiseQuestions(levelIdList, marksList);
             break;
         case 9:
-            drawn = GetMarkWiseQuestions(testId, chapterIds, levelIdList, marksList, requestedCount, topicIds);
+            drawn = GetMarkWiseQuestions(0, chapterIds, levelIdList, marksList, requestedCount, topicIds);
             break;
         case 10:
             drawn = GetTopicWiseQuestions(levelIdList, marksList);
@@ -281,24 +329,51 @@ qint32 clsQuizloom::GenerateCustomQuestions(qint64 testId, qint64 testTypeId, qi
             drawn = GetSubjectWiseQuestions(levelIdList, marksList);
             break;
         case 13:
-            drawn = GetLevelWiseQuestions(testId, chapterIds, levelIdList, marksList, requestedCount, topicIds);
+            drawn = GetLevelWiseQuestions(0, chapterIds, levelIdList, marksList, requestedCount, topicIds);
             break;
         default:
             break;
         }
         drawn = drawn.trimmed();
-        if (!drawn.isEmpty() && !drawn.contains(QLatin1String("Error")) && storeQuestions(testId, testTypeId, drawn)) {
-            m_generation->commit();
-            m_generation.reset();
-            m_generationTestId = 0;
-            return qint32(testId);
-        }
+        m_drawn.entries = drawn;
+        m_drawn.ok = !drawn.isEmpty() && !drawn.contains(QLatin1String("Error"));
     } catch (const std::exception& e) {
         modMainModule::ShowAlert(QString(), -1, platform::errorDescription(e), 1, modMainModule::AppTitle);
+        m_drawn.ok = false;
     }
-    m_generation.reset(); // the test's rows of all four tables go back
-    m_generationTestId = 0;
-    return 0;
+    testbuilder::DrawnQuestions out = std::move(m_drawn);
+    m_drawn = testbuilder::DrawnQuestions();
+    return out;
+}
+
+double clsQuizloom::listedMinutes(const QString& questionIds)
+{
+    QList<qint64> ids;
+    for (const QString& entry : questionIds.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = entry.section(QLatin1Char('-'), 0, 0).trimmed().toLongLong(&ok);
+        if (ok)
+            ids << id;
+    }
+    if (ids.isEmpty())
+        return 0;
+    return connection()
+        .scalar(QStringLiteral("SELECT IFNULL(SUM(Duration), 0) FROM CC_Question WHERE IsApproved <> 0 AND "
+                               "QuestionID IN (%1)")
+                    .arg(joinIds(ids)))
+        .toDouble();
+}
+
+bool clsQuizloom::StoreDrawnQuestions(qint64 testId, qint64 testTypeId, const testbuilder::DrawnQuestions& drawn)
+{
+    if (!drawn.ok)
+        return false;
+    db::Connection& c = connection();
+    for (const testbuilder::CommentRow& row : drawn.comments)
+        c.execute(QStringLiteral("INSERT INTO T_Comment (CustomTestID, QuestionTypeID, SolveQue, Mark, comment, "
+                                 "commentFont, SectionName) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            { testId, row.type, row.solve, row.marks, row.comment, row.font, row.section });
+    return storeQuestions(testId, testTypeId, drawn.entries);
 }
 
 bool clsQuizloom::storeQuestions(qint64 testId, qint64 testTypeId, const QString& drawn)
@@ -383,6 +458,7 @@ QString clsQuizloom::drawCountOrMarks(const CourseListWhere& where, const QStrin
     DrawResult r = count != 0 ? d.toCount(pool, count) : d.toMarks(pool, marks);
     if (!r.ok)
         return QString();
+    keep(r);
     if (r.overflow)
         count != 0 ? d.showCountOverflow() : d.showMarksOverflow();
     return joinIds(r.ids);
@@ -399,25 +475,24 @@ QString clsQuizloom::GetAllChapterQuestions(const QString& chapterIds)
     return joinIds(ids);
 }
 
-QString clsQuizloom::GetUnitTestQuestions(
-    const QString& chapterIds, qint16 count, double marks, const QString& topicIds)
+QString clsQuizloom::GetUnitTestQuestions(const QString& chapterIds, int count, double marks, const QString& topicIds)
 {
     const QString order = courseTypeOrder(connection(), chapterIds, topicIds, true, QStringLiteral("1,2,4,11,12,13,"));
     CourseListWhere where;
     where.ids(QStringLiteral("ChapterID"), chapterIds);
     where.ids(QStringLiteral("TopicID"), topicIds);
     applyChosenLevels(where);
-    return drawCountOrMarks(where, order, count, qRound(marks));
+    return drawCountOrMarks(where, order, count, modUtility::RoundHalfEven(marks));
 }
 
 QString clsQuizloom::GetRandomQ_Virtual_new(
-    const QString& chapterIds, qint16 count, double marks, const QString& /*topicIds*/)
+    const QString& chapterIds, int count, double marks, const QString& /*topicIds*/)
 {
     CourseListWhere where;
     where.ids(QStringLiteral("ChapterID"), chapterIds);
     const QString order = typeOrder(connection(), where, true, QStringLiteral("1,2,4,11,12,13,"));
     applyChosenLevels(where);
-    return drawCountOrMarks(where, order, count, qRound(marks));
+    return drawCountOrMarks(where, order, count, modUtility::RoundHalfEven(marks));
 }
 
 QString clsQuizloom::GetObjectiveTestQuestions(
@@ -430,8 +505,9 @@ QString clsQuizloom::GetObjectiveTestQuestions(
     where.ids(QStringLiteral("+QuestionTypeID"), kObjectiveTypes);
     const QString order = typeOrder(connection(), where, false);
     applyChosenLevels(where);
-    const int n = int(count.trimmed().toDouble());
-    return drawCountOrMarks(where, n != 0 ? order : QString(), n, qRound(marks.trimmed().toDouble()));
+    const int n = int(qBound(0.0, count.trimmed().toDouble(), double(std::numeric_limits<int>::max())));
+    return drawCountOrMarks(
+        where, n != 0 ? order : QString(), n, modUtility::RoundHalfEven(marks.trimmed().toDouble()));
 }
 
 QString clsQuizloom::GetPreviousTestQuestions(const QString& testIds)
@@ -457,7 +533,7 @@ QString clsQuizloom::GetPreviousTestQuestions(const QString& testIds)
 }
 
 QString clsQuizloom::GetLevelWiseQuestions(qint64 /*testId*/, const QString& chapterIds, const QString& /*levelIdList*/,
-    const QString& marksList, qint16 /*count*/, const QString& topicIds)
+    const QString& marksList, int /*count*/, const QString& topicIds)
 {
     const QString order = courseTypeOrder(connection(), chapterIds, topicIds, false);
     QStringList parts;
@@ -470,6 +546,7 @@ QString clsQuizloom::GetLevelWiseQuestions(qint64 /*testId*/, const QString& cha
         const DrawResult r = draw().toCount(draw().candidates(where.sql(), where.params(), order), int(f.number(1)));
         if (!r.ok)
             return QString();
+        keep(r);
         if (r.overflow)
             draw().showCountOverflow();
         parts << joinIds(r.ids);
@@ -500,6 +577,7 @@ QString clsQuizloom::drawSelectionRows(const QList<SelectionRow>& rows, bool wit
         const DrawResult r = d.toCount(pool, row.count, comprehension ? row.marks : 0);
         if (!r.ok)
             return QString();
+        keep(r);
         const QString entries = withSections ? withSection(r.ids, row.section) : joinIds(r.ids);
         if (comprehension) {
             passageOverflow = passageOverflow || r.overflow;
@@ -569,7 +647,7 @@ QString clsQuizloom::GetSubjectWiseQuestions(const QString& levelIdList, const Q
 }
 
 QString clsQuizloom::GetMarkWiseQuestions(qint64 /*testId*/, const QString& chapterIds, const QString& /*levelIdList*/,
-    const QString& marksList, qint16 /*count*/, const QString& topicIds)
+    const QString& marksList, int /*count*/, const QString& topicIds)
 {
     const QString order = courseTypeOrder(connection(), chapterIds, topicIds, false);
     QStringList parts;
@@ -585,6 +663,7 @@ QString clsQuizloom::GetMarkWiseQuestions(qint64 /*testId*/, const QString& chap
         const DrawResult r = draw().toMarks(draw().candidates(where.sql(), where.params(), order), f.number(1) * mark);
         if (!r.ok)
             return QStringLiteral("Error");
+        keep(r);
         if (r.overflow)
             draw().showMarksOverflow();
         parts << joinIds(r.ids);
@@ -593,10 +672,9 @@ QString clsQuizloom::GetMarkWiseQuestions(qint64 /*testId*/, const QString& chap
     return result.isEmpty() ? QStringLiteral("Error") : result;
 }
 
-QString clsQuizloom::GetQuestionTypeWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
-    const QString& /*marksList*/, qint16 /*count*/, const QString& topicIds)
+QString clsQuizloom::GetQuestionTypeWiseQuestions(qint64 /*testId*/, const QString& chapterIds,
+    const QString& levelIdList, const QString& /*marksList*/, int /*count*/, const QString& topicIds)
 {
-    db::Connection& c = connection();
     struct BlueprintRow
     {
         qint64 type;
@@ -619,11 +697,12 @@ QString clsQuizloom::GetQuestionTypeWiseQuestions(qint64 testId, const QString& 
         rows << BlueprintRow { f.id(0), numberOrZero(1), int(numberOrZero(2)), numberOrZero(3), f.text(4), f.id(5),
             section.isEmpty() ? QStringLiteral("0") : section };
     }
+    // The comment rows are written with the questions; a row's SolveQue stays the number of its
+    // questions to be answered, whatever passages the draw takes whole.
     for (const BlueprintRow& row : rows)
         if (row.solve != 0)
-            c.execute(QStringLiteral("INSERT INTO T_Comment (CustomTestID, QuestionTypeID, SolveQue, Mark, comment, "
-                                     "commentFont, SectionName) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                { testId, row.type, row.solve, row.marks, row.comment, Generation.sectionCommentFont, row.section });
+            m_drawn.comments << testbuilder::CommentRow { row.type, row.solve, row.marks, row.comment,
+                Generation.sectionCommentFont, row.section };
     QStringList parts;
     for (const BlueprintRow& row : rows) {
         CourseListWhere where;
@@ -634,13 +713,9 @@ QString clsQuizloom::GetQuestionTypeWiseQuestions(qint64 testId, const QString& 
         const DrawResult r = draw().toCount(draw().candidates(where.sql(), where.params()), row.count);
         if (!r.ok)
             return QStringLiteral("Error");
+        keep(r);
         if (r.overflow)
             draw().showCountOverflow();
-        if (isComprehension(c, row.type))
-            // The passages drawn decide what the row's section asks to answer.
-            c.execute(QStringLiteral("UPDATE T_Comment SET SolveQue = ? WHERE CustomTestID = ? AND QuestionTypeID = ? "
-                                     "AND SectionName = ?"),
-                { r.marks, testId, row.type, row.section });
         parts << withSection(r.ids, row.section);
     }
     const QString result = joinNonEmpty(parts);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <limits>
 
 using namespace modMainModule;
 using catalogue::FillingGuard;
@@ -31,6 +32,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 double boxNumber(const QLineEdit* box)
 {
     return box->text().trimmed().toDouble();
+}
+
+// A count as a whole number; one beyond any bank still reaches the draw, which tells the shortage.
+int wholeCount(double count)
+{
+    return int(qBound(0.0, count, double(std::numeric_limits<int>::max())));
 }
 
 testbuilder::DialogSelection readGridDialog(SelectionDialog* d)
@@ -328,19 +335,19 @@ qint64 frmQuizloom::CreateTest()
     case 0:
     case 1:
     case 2:
-        r.count = m_optQMD[1]->isChecked() ? qint16(boxNumber(m_txtTotalQuestions)) : 0;
+        r.count = m_optQMD[1]->isChecked() ? wholeCount(boxNumber(m_txtTotalQuestions)) : 0;
         r.marks = m_optQMD[0]->isChecked() ? boxNumber(m_txtTotalMarks) : 0;
         r.durationMinutes = faceMinutes;
         break;
     case 4:
     case 9:
-        r.count = qint16(m_lblTotal[2]->property("Tag").toLongLong());
+        r.count = wholeCount(m_lblTotal[2]->property("Tag").toDouble());
         r.marks = m_lblTotal[1]->property("Tag").toDouble();
         r.durationMinutes = qRound64(faceMinutes);
         r.markString = panelMarkCountList(position, &r.panelLines);
         break;
     default:
-        r.count = qint16(chosen.count);
+        r.count = wholeCount(double(chosen.count));
         r.marks = chosen.marks;
         r.durationMinutes = chosen.durationMinutes;
         break;

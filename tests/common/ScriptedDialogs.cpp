@@ -9,6 +9,8 @@ ScriptedDialogs::ScriptedDialogs()
         m_asked.append(r);
         const QCursor* pointer = QApplication::overrideCursor();
         m_pointers.append(pointer ? pointer->shape() : Qt::ArrowCursor);
+        if (m_whileOpen)
+            m_whileOpen(r);
         dialogs::Answer a;
         switch (r.kind) {
         case dialogs::Kind::Alert:

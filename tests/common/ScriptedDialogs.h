@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <utility>
 
 // Answers every message box and file dialog from a script and records what was asked.
@@ -25,6 +26,8 @@ public:
     void chooseColor(const QColor& color);
     // Queues the answer of the next font dialog.
     void chooseFont(const QFont& font, const QColor& color);
+    // Runs while each box or dialog is open, before it is answered (what else happens meanwhile).
+    void whileOpen(std::function<void(const dialogs::Request&)> action) { m_whileOpen = std::move(action); }
 
     const QList<dialogs::Request>& asked() const { return m_asked; }
     int count() const { return int(m_asked.size()); }
@@ -46,4 +49,5 @@ private:
     QList<QString> m_paths;
     QList<QColor> m_colors;
     QList<std::pair<QFont, QColor>> m_fonts;
+    std::function<void(const dialogs::Request&)> m_whileOpen;
 };

@@ -8,6 +8,8 @@
 #include "core/Texts.h"
 #include "platform/ProgramFolder.h"
 #include "richcontent/EditorCommands.h"
+#include "richcontent/PictureNames.h"
+#include "richcontent/frmQuestionEditor.h"
 #include "richcontent/frmTable.h"
 
 #include <QApplication>
@@ -15,11 +17,16 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -667,16 +674,125 @@ TEST_F(EquationButtonTest, MissingProgramGivesTheMessage)
         started << c;
         return true;
     });
+    core::setModalDriver([](QDialog& d) { ADD_FAILURE() << d.objectName().toStdString() << " opened"; });
+    setEquationEditor(bin.filePath(QStringLiteral("not-there")));
     click({ Btn::BtnEquEditor });
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_EQ(dialogs.last().text,
         modMainModule::GetMessageText(QStringLiteral("Editor"), QStringLiteral("MSEqEditor_missing")));
     EXPECT_FALSE(dialogs.last().text.isEmpty());
     EXPECT_EQ(dialogs.last().style, 64);
-    setEquationEditor(bin.filePath(QStringLiteral("not-there")));
-    click({ Btn::BtnEquEditor });
-    EXPECT_EQ(dialogs.count(), 2);
     EXPECT_TRUE(started.isEmpty());
+}
+
+// With no program named, the button opens the program's own equation editor; the picture saved there
+// comes into the text at the caret, from the images folder.
+class OwnEquationEditorTest : public EquationButtonTest
+{
+protected:
+    void SetUp() override
+    {
+        EquationButtonTest::SetUp();
+        core::setProgramStarter([this](const QString& c) {
+            started << c;
+            return true;
+        });
+        load(QStringLiteral("<P>x = y</P>"), QStringLiteral("="));
+        QTextCursor caret = editor->designEditor()->textCursor();
+        caret.setPosition(caret.selectionStart());
+        editor->designEditor()->setTextCursor(caret);
+    }
+
+    // Types a formula into the window and saves its picture at the path the save dialog proposes, or
+    // at `elsewhere`; with save false the window is closed without saving.
+    void equation(bool save, const QString& elsewhere = QString())
+    {
+        core::setModalDriver([=, this](QDialog& d) {
+            ASSERT_EQ(d.objectName(), QStringLiteral("frmQuestionEditor"));
+            auto& window = static_cast<frmQuestionEditor&>(d);
+            window.Text2()->setPlainText(QStringLiteral("a sup 2 + b sup 2 = c sup 2"));
+            if (!save) {
+                window.close();
+                return;
+            }
+            // The picture's dialog, then the formula file's: each saved as proposed, unless the
+            // picture goes elsewhere (and then the formula file is not kept).
+            dialogs.whileOpen([this, elsewhere](const dialogs::Request& r) {
+                if (r.kind != dialogs::Kind::SaveFile)
+                    return;
+                proposals << r.initial;
+                if (proposals.size() == 1)
+                    dialogs.choosePath(elsewhere.isEmpty() ? r.initial : elsewhere);
+                else if (elsewhere.isEmpty())
+                    dialogs.choosePath(r.initial);
+            });
+            window.mnuSave_Click();
+            dialogs.whileOpen(nullptr);
+        });
+        click({ Btn::BtnEquEditor });
+    }
+
+    // The source of the one picture of the text, and where it stands in the text.
+    QString pictureSource(qsizetype* at = nullptr)
+    {
+        const QString html = editor->Text();
+        static const QRegularExpression img(QStringLiteral("<IMG src=\"([^\"]+)\""));
+        const QRegularExpressionMatch m = img.match(html);
+        if (!m.hasMatch())
+            return {};
+        if (at)
+            *at = m.capturedStart();
+        EXPECT_EQ(html.count(QStringLiteral("<IMG")), 1) << html.toStdString();
+        return m.captured(1);
+    }
+
+    QStringList imagesFolderFiles() const { return QDir(richcontent::picturesFolder()).entryList(QDir::Files); }
+
+    QStringList started;
+    QStringList proposals; // what the save dialogs proposed, in order
+};
+
+TEST_F(OwnEquationEditorTest, TheSavedPictureLandsAtTheCaret)
+{
+    equation(true);
+    EXPECT_TRUE(started.isEmpty());
+    ASSERT_EQ(proposals.size(), 2);
+    const QString proposed = proposals.first();
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QFileInfo(richcontent::picturesFolder()).absoluteFilePath());
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral(".bmp"))) << proposed.toStdString();
+    EXPECT_FALSE(QImage(proposed).isNull());
+    qsizetype at = -1;
+    EXPECT_EQ(pictureSource(&at), proposed);
+    const QString html = editor->Text();
+    EXPECT_LT(html.indexOf(QStringLiteral("x ")), at);
+    EXPECT_GT(html.indexOf(QStringLiteral("= y")), at);
+    // The formula file is proposed beside the picture, not over it.
+    EXPECT_EQ(proposals.at(1), proposed.chopped(3) + QStringLiteral("eqn"));
+    EXPECT_TRUE(QFileInfo(proposals.at(1)).isFile());
+    // The window's own question (keep the formula too?) was answered No.
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("Do you want to save this as a formula?")));
+}
+
+TEST_F(OwnEquationEditorTest, ClosedWithoutSavingAddsNothing)
+{
+    const QString before = editor->Text();
+    const QStringList files = imagesFolderFiles();
+    equation(false);
+    EXPECT_EQ(editor->Text(), before);
+    EXPECT_EQ(imagesFolderFiles(), files);
+}
+
+// A picture saved outside the images folder comes in as a copy there, as a pasted picture does.
+TEST_F(OwnEquationEditorTest, APictureSavedElsewhereIsCopiedIntoTheImagesFolder)
+{
+    QTemporaryDir outside;
+    const QString path = outside.filePath(QStringLiteral("pythagoras.gif"));
+    equation(true, path);
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    const QString source = pictureSource();
+    ASSERT_FALSE(source.isEmpty()) << editor->Text().toStdString();
+    EXPECT_EQ(QFileInfo(source).absolutePath(), QFileInfo(richcontent::picturesFolder()).absoluteFilePath());
+    EXPECT_FALSE(QImage(source).isNull());
 }
 
 TEST_F(EquationButtonTest, RunningProgramIsNotStartedAgainAndAnIdleOneIs)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -353,6 +354,36 @@ TEST_F(EquationEditorTest, SaveImageWritesTheChosenTypeUnderTheChosenName)
         EXPECT_FALSE(window->isVisible());
         window.reset();
     }
+}
+
+// The menus can be reached: the bar stands above the window's boxes, and every file dialog lists
+// the files of its types (a filter the dialog cannot read lists none).
+TEST_F(EquationEditorTest, MenusShowAndFileDialogsListTheirFiles)
+{
+    open();
+    const auto* bar = window->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->height(), 10);
+    const auto* editor = window->findChild<QWidget*>(QStringLiteral("Frame4"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GE(editor->mapTo(window.get(), QPoint(0, 0)).y(), bar->geometry().bottom());
+    QStringList menus;
+    for (const QAction* a : bar->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({ "&File", "&Edit", "&Options", "&Help" }));
+
+    setText(QStringLiteral("x sup 2"));
+    window->mnuLoadFormula_Click(); // cancelled
+    window->mnuSaveFormula_Click(); // cancelled
+    window->mnuSave_Click(); // cancelled
+    static const QRegularExpression entry(QStringLiteral("^[^()|;]+ \\(\\*\\.[a-z]+( \\*\\.[a-z]+)*\\)$"));
+    ASSERT_EQ(boxes.count(), 3);
+    for (const dialogs::Request& r : boxes.asked()) {
+        EXPECT_NE(r.kind, dialogs::Kind::Alert);
+        for (const QString& filter : r.text.split(QStringLiteral(";;")))
+            EXPECT_TRUE(entry.match(filter).hasMatch()) << r.text.toStdString();
+    }
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("(*.bmp)")));
 }
 
 TEST_F(EquationEditorTest, PrintWritesOnePage)

@@ -3,6 +3,7 @@
 
 #include "testbuilder/BuilderTestSupport.h"
 
+#include "TestProgramFolder.h"
 #include "core/ChildForm.h"
 #include "core/Modal.h"
 #include "platform/ComboList.h"
@@ -118,6 +119,7 @@ protected:
     }
 };
 
+// The hours box always shows a number, 0 included; the minutes box is empty on a whole hour.
 TEST_F(BuilderTemplate, DurationsSplitIntoHoursAndMinutes)
 {
     const struct
@@ -125,7 +127,7 @@ TEST_F(BuilderTemplate, DurationsSplitIntoHoursAndMinutes)
         int minutes;
         const char* hours;
         const char* rest;
-    } cases[] = { { 150, "2", "30" }, { 120, "2", "" }, { 59, "", "59" }, { 0, "", "0" } };
+    } cases[] = { { 150, "2", "30" }, { 120, "2", "" }, { 59, "0", "59" }, { 0, "0", "0" } };
     frmQuizloom* w = adding();
     qint64 id = 100;
     for (const auto& c : cases) {
@@ -258,7 +260,7 @@ TEST_F(BuilderTemplate, TypeWiseOpensItsDialogWithTheTemplatesRows)
         EXPECT_FALSE(text.contains(QStringLiteral("template"))) << text.toStdString();
     EXPECT_EQ(grid, QStringList({ "1/1/First", "1/1/Second", "0/0/", "0/0/", "1/1/", "3", "4" }));
     EXPECT_EQ(shownFont, font);
-    EXPECT_EQ(boxes, QStringList({ "", "45" }));
+    EXPECT_EQ(boxes, QStringList({ "0", "45" }));
     EXPECT_EQ(w->CboTestType()->ListIndex(), 3);
     EXPECT_EQ(ticked(w->lstChapters()), QList<qint64>({ 1 }));
     // Closing the dialog resets the levels as every dialog does.
@@ -382,6 +384,26 @@ TEST_F(BuilderTemplate, FailuresAreReportedAndKeepWhatWasSet)
         }
         Forms::unload(QStringLiteral("frmQuizloom"));
     }
+}
+
+// A template whose chapters are gone is told while another copy of the program saves on the same
+// file, and no test comes of it.
+TEST_F(BuilderTemplate, AGoneChapterIsToldWithoutHoldingTheFile)
+{
+    SecondProgram other(folder->databasePath(), TestProgramFolder::key().toUtf8());
+    ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
+    QStringList saves;
+    saveWhileBoxesOpen(other, saves);
+    addTemplate(1, 2, QStringLiteral("chId=98,99;lvlid=1;noq=1;0"));
+    frmQuizloom* w = adding();
+    const qint64 tests = count(QStringLiteral("T_CustomTest"));
+    apply(w, 1);
+    EXPECT_EQ(dialogs->texts(), QStringList { QStringLiteral("None of the template's chapters exists any more.") });
+    EXPECT_EQ(saves, QStringList { QStringLiteral("ok") });
+    w->lblGenerate_Click();
+    EXPECT_EQ(count(QStringLiteral("T_CustomTest")), tests);
+    for (const QString& answer : saves)
+        EXPECT_EQ(answer, QStringLiteral("ok"));
 }
 
 } // namespace

@@ -168,7 +168,7 @@ TEST_F(TemplateGenerate, ChapterWiseTemplateMakesATestOfItsSections)
         dialog.lblGenerateTest_Click();
     });
     applied(1, QStringLiteral("From chapters"));
-    EXPECT_EQ(seen, QStringList({ "frmBrowseChapterwiseQue", "", "45" }));
+    EXPECT_EQ(seen, QStringList({ "frmBrowseChapterwiseQue", "0", "45" }));
     EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     const qint64 id = testNamed(QStringLiteral("From chapters"));
     ASSERT_GT(id, 0);

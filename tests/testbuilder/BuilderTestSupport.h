@@ -5,6 +5,7 @@
 
 #include "catalogue/CatalogueTestSupport.h"
 
+#include "SecondProgram.h"
 #include "core/TestBuilderState.h"
 #include "platform/ComboList.h"
 
@@ -21,6 +22,7 @@ protected:
 
     void TearDown() override
     {
+        dialogs->whileOpen(nullptr); // what it did belonged to the test
         for (const char* name : { "frmQuizloom", "frmQuestionPreview" })
             Forms::unload(QLatin1String(name));
         CatalogueTest::TearDown();
@@ -106,6 +108,17 @@ protected:
                                     "SubjectID AS x FROM T_CustomTestSubject WHERE CustomTestID = ?1 ORDER BY 1))"),
             { id })
             .toString();
+    }
+
+    // While each message box is open, the other program saves a question (of Atoms, which no test here
+    // draws from); what it answered goes to saves, "ok" for a save.
+    void saveWhileBoxesOpen(SecondProgram& other, QStringList& saves, int firstQuestionId = 900)
+    {
+        dialogs->whileOpen([&other, &saves, firstQuestionId](const dialogs::Request&) {
+            saves << other.run(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, "
+                                              "Marks, IsApproved) VALUES (%1, 3, 1, 1, 1)")
+                                   .arg(firstQuestionId + saves.size()));
+        });
     }
 
     // Rows of all four kinds that a test has.

@@ -4,6 +4,7 @@
 
 #include "BuilderTestSupport.h"
 
+#include "TestProgramFolder.h"
 #include "core/ChildForm.h"
 #include "core/CustomTestFormats.h"
 #include "core/Texts.h"
@@ -509,6 +510,52 @@ TEST_F(GenerateCommand, DialogPositionsGenerateFromTheirSelection)
     EXPECT_FALSE(w->DialogResults.has_value());
 }
 
+struct RequestCase
+{
+    const char* name;
+    int option; // 0 marks, 1 questions
+    const char* typed;
+    QStringList told; // parts of the shortage message; empty when the test is stored
+    double storedMarks;
+};
+
+class BuilderRequests : public GenerateCommand, public ::testing::WithParamInterface<RequestCase>
+{
+};
+
+// Eleven questions available (eight of 2 marks, three of 4): a count beyond them is told with both
+// figures, however large, and marks asked with a half go to the even whole number.
+TEST_P(BuilderRequests, AsGivenOnTheFace)
+{
+    const RequestCase& c = GetParam();
+    exec(QStringLiteral("UPDATE CC_Question SET IsApproved = 0 WHERE QuestionID = 614"));
+    frmQuizloom* w = ready();
+    w->optQMD(c.option)->click();
+    (c.option == 1 ? w->txtTotalQuestions() : w->txtTotalMarks())->setText(QLatin1String(c.typed));
+    const qint64 before = newestTestId();
+    const qint64 rows = allTestRows();
+    w->lblGenerate_Click();
+    if (!c.told.isEmpty()) {
+        for (const QString& part : c.told)
+            EXPECT_TRUE(dialogs->saw(part)) << part.toStdString() << "\n"
+                                            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(dialogs->saw(QStringLiteral("Requested Marks")));
+        EXPECT_EQ(allTestRows(), rows);
+        return;
+    }
+    ASSERT_EQ(newestTestId(), before + 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT TotalMarks FROM T_CustomTest WHERE CustomTestID = ?"), { before + 1 }).toDouble(),
+        c.storedMarks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuilderRequests,
+    ::testing::Values(
+        RequestCase { "TwentyOfEleven", 1, "20", { "Requested Questions: 20", "Available Questions: 11" }, 0 },
+        RequestCase { "AbsurdCount", 1, "99999", { "Requested Questions: 99999", "Available Questions: 11" }, 0 },
+        RequestCase { "HalfMarkDownToEven", 0, "8.5", {}, 8 }, RequestCase { "HalfMarkUpToEven", 0, "9.5", {}, 10 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // With the duration taken from the questions the boxes may stay empty, and the test lasts as long as
 // its questions.
 TEST_F(GenerateCommand, DurationFromTheDrawnQuestions)
@@ -587,6 +634,33 @@ TEST_F(GenerateCommand, GenerateWhileOneRunsDoesNothing)
     EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Duration has not been set")));
     EXPECT_EQ(newestTestId(), before + 1);
     EXPECT_EQ(storedQuestions(before + 1), QStringLiteral("690"));
+}
+
+// Another copy of the program saves questions on the same file while the builder's question about
+// durations is open; after the answer the test is stored whole.
+TEST_F(GenerateCommand, AnotherCopySavesWhileTheBuilderAsks)
+{
+    addQuestion(690, 2, 3, 1, 1, 1, 0); // Heat: a question without a duration
+    frmQuizloom* w = ready();
+    tick(w->lstChapters(), 1);
+    w->ChkSetTimeDuration()->click();
+    w->txtTotalQuestions()->setText(QStringLiteral("13"));
+    SecondProgram other(folder->databasePath(), TestProgramFolder::key().toUtf8());
+    ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
+    QStringList saves;
+    saveWhileBoxesOpen(other, saves, 950);
+    dialogs->answer(6);
+    const qint64 before = newestTestId();
+    w->lblGenerate_Click();
+    ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Duration has not been set for question ids: 690")));
+    EXPECT_EQ(saves, QStringList { QStringLiteral("ok") });
+    EXPECT_EQ(count(QStringLiteral("CC_Question"), QStringLiteral("QuestionID = 950")), 1);
+    ASSERT_EQ(newestTestId(), before + 1);
+    EXPECT_EQ(count(QStringLiteral("T_CustomTestQues"), QStringLiteral("CustomTestID = %1").arg(before + 1)), 13);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Duration FROM T_CustomTest WHERE CustomTestID = ?"), { before + 1 }).toDouble(),
+        44);
 }
 
 // "Create Test from Previous Test": only the name is checked, and the chosen test's questions and

@@ -3,6 +3,7 @@
 
 #include "BuilderTestSupport.h"
 
+#include "core/CustomTestFormats.h"
 #include "core/RandomSource.h"
 #include "testbuilder/QuestionDraw.h"
 #include "testbuilder/clsQuizloom.h"
@@ -402,6 +403,17 @@ TEST_F(Generation, TypeWiseWritesItsCommentRows)
     EXPECT_EQ(sections.count(QStringLiteral("12")), 5);
 }
 
+// A passage row of a question-type-wise test asks for as many answers as its solve count, however
+// many marks the passage drawn carries.
+TEST_F(Generation, APassageRowKeepsItsSolveCount)
+{
+    addRange(200, 202, { 0, 1, 11, 2, 1, true, 7 });
+    const qint64 id = generate(6, 3, 6, QStringLiteral("11=2=3=2=Answer two=1=1/"), QString(), QStringLiteral("1"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(storedIds(id).size(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT SolveQue FROM T_Comment WHERE CustomTestID = ?"), { id }).toDouble(), 2);
+}
+
 // A type or level the builder could not find by name fails the test with nothing stored.
 TEST_F(Generation, UnknownTypeOrLevelFailsTheTest)
 {
@@ -553,6 +565,83 @@ TEST_F(Generation, PreviousTestCopiesItsApprovedQuestions)
     ASSERT_GT(id, 0);
     EXPECT_EQ(storedIds(id), (QList<qint64> { 11, 21 }));
 }
+
+// ---------------------------------------------------------------------------------------------------
+// A whole test as the builder asks for it
+
+struct DurationCase
+{
+    const char* name;
+    qint64 type;
+    int count;
+    double marks;
+    QString typeText;
+    QString markText;
+    QString chapters;
+    QString questions;
+    bool fromPreviousTest = false;
+};
+
+class TestDuration : public Generation, public ::testing::WithParamInterface<DurationCase>
+{
+};
+
+// The test lasts as long as the questions stored in it, whatever the process-wide total held.
+TEST_P(TestDuration, IsTheSumOfTheStoredQuestions)
+{
+    const DurationCase& c = GetParam();
+    for (qint64 id = 101; id <= 110; ++id)
+        add({ id, 1, 1, 1, 1, true, 0, 1, double(id - 100) }); // 1 to 10 minutes
+    for (qint64 id = 120; id <= 122; ++id)
+        add({ id, 1, 11, 2, 1, true, 7, 1, double(id - 117) }); // a passage of 3, 4 and 5 minutes
+    add({ 11, 1, 1, 1, 1, true, 0, 1, 7.5 }); // the questions of stored test 1
+    add({ 12, 1, 1, 1, 1, true, 0, 1, QVariant() });
+    TestDurationTotal = 4419;
+    store.Generation.calculateFromQuestionDuration = true;
+    store.Generation.fromPreviousTest = c.fromPreviousTest;
+    dialogs->answer(6); // a question without a duration is taken as it is
+
+    testbuilder::CreateRequest r;
+    r.testTypeId = c.type;
+    r.testTypeText = QStringLiteral("Some type");
+    r.testName = QStringLiteral("Timed %1").arg(QLatin1String(c.name));
+    r.subjectIds = QStringLiteral("1");
+    r.subjectNames = QStringLiteral("1) Physics");
+    r.count = c.count;
+    r.marks = c.marks;
+    r.durationMinutes = 60;
+    r.typeString = c.typeText;
+    r.markString = c.markText;
+    r.chapterIds = c.chapters;
+    r.questionIds = c.questions;
+    QString details;
+    const qint64 id = store.CreateTest(r, &details);
+    ASSERT_GT(id, 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const double sum = value(QStringLiteral("SELECT SUM(IFNULL(CC_Question.Duration, 0)) FROM T_CustomTestQues "
+                                            "INNER JOIN CC_Question ON CC_Question.QuestionID = "
+                                            "T_CustomTestQues.QuestionID WHERE CustomTestID = ?"),
+        { id })
+                           .toDouble();
+    EXPECT_GT(sum, 0);
+    EXPECT_DOUBLE_EQ(
+        value(QStringLiteral("SELECT Duration FROM T_CustomTest WHERE CustomTestID = ?"), { id }).toDouble(), sum);
+    EXPECT_TRUE(details.contains(QStringLiteral("Total Time: ") + modUtility::FormatDuration(sum)))
+        << details.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT TestDetails FROM T_CustomTest WHERE CustomTestID = ?"), { id }).toString(),
+        details);
+    EXPECT_DOUBLE_EQ(TestDurationTotal, 4419);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TestDuration,
+    ::testing::Values(DurationCase { "UnitByCount", 2, 6, 0, "", "", "1", "" },
+        DurationCase { "UnitByMarks", 2, 0, 7, "", "", "1", "" },
+        DurationCase { "TypeWiseWithAPassage", 6, 7, 10, "1=1=4=4=c=1=1/11=2=3=3=p=1=2/", "", "1", "" },
+        DurationCase { "ChapterWise", 8, 3, 3, "1=1=3=1,", "1=1=3=1,", "1", "" },
+        DurationCase { "MarkWise", 9, 4, 4, "", "1=4", "1", "" },
+        DurationCase { "LevelWise", 13, 4, 4, "", "1=4", "1", "" },
+        DurationCase { "HandPicked", 7, 3, 6, "", "", "1", "101,120,101,999" },
+        DurationCase { "FromAPreviousTest", 4, 10, 0, "", "", "1", "", true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Generation, DuplicateCheckComparesNumbers)
 {
