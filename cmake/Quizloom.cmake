@@ -14,9 +14,10 @@ function(ql_add_library name)
     target_compile_definitions(${name} PUBLIC SQLITE_HAS_CODEC)
 endfunction()
 
-# ql_add_test(<name> DIR <dir> DEPS <targets...>): one test executable per folder.
+# ql_add_test(<name> DIR <dir> DEPS <targets...> [PROPERTIES <ctest properties...>]): one test
+# executable per folder; the properties go to each of its tests.
 function(ql_add_test name)
-    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "DEPS;PROPERTIES" ${ARGN})
     if(NOT ARG_DIR)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -30,5 +31,5 @@ function(ql_add_test name)
     include(GoogleTest)
     # Each test carries its executable's name, so "ctest -R test_export" picks one folder's tests.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIZLOOM_TEST=1" TIMEOUT 300)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIZLOOM_TEST=1" TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()

@@ -44,12 +44,16 @@ start_mariadb() {
 }
 
 start_ftp() {
-    [ -f tests/ftpserver.py ] || return 0
+    # Without the server script the FTP tests would have no server: that is a failure, not a pass.
+    [ -f tests/ftpserver.py ] || { echo "error: tests/ftpserver.py is missing" >&2; return 1; }
     mkdir -p "$RUN/ftp-home"
+    : > "$RUN/ftp-commands.log"
     local pw="ftp$RANDOM$RANDOM"
-    /usr/bin/python3 tests/ftpserver.py "$RUN/ftp-home" "$RUN/ftp-port" ftpuser "$pw" >"$RUN/ftp.log" 2>&1 &
+    /usr/bin/python3 tests/ftpserver.py "$RUN/ftp-home" "$RUN/ftp-port" ftpuser "$pw" "$RUN/ftp-commands.log" \
+        >"$RUN/ftp.log" 2>&1 &
     FTP_PID=$!
     for _ in $(seq 1 50); do [ -s "$RUN/ftp-port" ] && break; sleep 0.1; done
-    export QL_TEST_FTP_HOME="$RUN/ftp-home" QL_TEST_FTP_PORT="$(cat "$RUN/ftp-port" 2>/dev/null)" \
-           QL_TEST_FTP_USER=ftpuser QL_TEST_FTP_PASSWORD="$pw"
+    [ -s "$RUN/ftp-port" ] || return 1
+    export QL_TEST_FTP_HOME="$RUN/ftp-home" QL_TEST_FTP_PORT="$(cat "$RUN/ftp-port")" \
+           QL_TEST_FTP_USER=ftpuser QL_TEST_FTP_PASSWORD="$pw" QL_TEST_FTP_LOG="$RUN/ftp-commands.log"
 }

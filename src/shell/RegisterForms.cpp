@@ -18,6 +18,7 @@
 #include "templates/clsTemplate.h"
 #include "templates/frmTemplate.h"
 #include "testbuilder/frmQuizloom.h"
+#include "upload/RegisterUploadForms.h"
 
 void RegisterForms()
 {
@@ -44,6 +45,7 @@ void RegisterForms()
     RegisterApprovalForms();
     RegisterPickerForms();
     RegisterImportForms();
+    RegisterUploadForms();
 
     // Windows that open another window as a child of the main window go through the main window.
     Forms::setChildShower([](const QString& name) -> QWidget* {

@@ -1,0 +1,239 @@
+#include "platform/FtpClient.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 30;
+
+void initialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURL* handle(void* curl)
+{
+    return static_cast<CURL*>(curl);
+}
+
+} // namespace
+
+struct FtpClientHooks
+{
+    // Keeps the server's last reply line; what the client sends (the password among it) is never kept.
+    static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
+    {
+        if (type != CURLINFO_HEADER_IN)
+            return 0;
+        const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
+        if (line.isEmpty())
+            return 0;
+        auto* client = static_cast<FtpClient*>(self);
+        client->m_lastResponse = line;
+        if (line.front() == QLatin1Char('4') || line.front() == QLatin1Char('5'))
+            client->m_lastRefusal = line;
+        return 0;
+    }
+
+    static size_t onRead(char* buffer, size_t size, size_t count, void* file)
+    {
+        const qint64 read = static_cast<QFile*>(file)->read(buffer, qint64(size * count));
+        return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+    }
+
+    static size_t onWrite(char* data, size_t size, size_t count, void* file)
+    {
+        const qint64 written = static_cast<QSaveFile*>(file)->write(data, qint64(size * count));
+        return written < 0 ? 0 : size_t(written);
+    }
+};
+
+FtpClient::FtpClient()
+{
+    initialiseOnce();
+    m_curl = curl_easy_init();
+}
+
+FtpClient::~FtpClient()
+{
+    if (m_curl)
+        curl_easy_cleanup(handle(m_curl));
+}
+
+void FtpClient::setServer(const QString& host, int port)
+{
+    m_host = host;
+    m_port = port;
+}
+
+void FtpClient::setCredentials(const QString& user, const QString& password)
+{
+    m_user = user.toUtf8();
+    m_password = password.toUtf8();
+}
+
+bool FtpClient::splitHostPort(const QString& server, QString& host, int& port)
+{
+    QString text = server.trimmed();
+    if (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    QString portText;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return false;
+        host = text.mid(1, close - 1);
+        const QString rest = text.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':')))
+                return false;
+            portText = rest.mid(1);
+        }
+    } else if (text.count(QLatin1Char(':')) == 1) {
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        host = text.left(colon);
+        portText = text.mid(colon + 1);
+    } else {
+        host = text; // a name, an IPv4 address or a bare IPv6 address
+    }
+    if (host.isEmpty())
+        return false;
+    for (const QChar c : host)
+        if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('@'))
+            return false;
+    port = 21;
+    if (!portText.isEmpty()) {
+        bool ok = false;
+        const int value = portText.toInt(&ok);
+        if (!ok || value < 1 || value > 65535)
+            return false;
+        port = value;
+    }
+    return true;
+}
+
+QByteArray FtpClient::urlOf(const QString& remotePath) const
+{
+    QByteArray url = "ftp://";
+    url += m_host.contains(QLatin1Char(':')) ? "[" + m_host.toUtf8() + "]" : QUrl::toAce(m_host);
+    url += ':' + QByteArray::number(m_port) + '/';
+    QByteArrayList segments;
+    for (const QString& segment : remotePath.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        segments << QUrl::toPercentEncoding(segment);
+    // A path from the server's root is asked for as such; any other is relative to the log-on folder.
+    if (remotePath.startsWith(QLatin1Char('/')))
+        url += "%2F";
+    url += segments.join('/');
+    return url;
+}
+
+void FtpClient::prepare(const QString& remotePath, bool forbidReuse)
+{
+    CURL* curl = handle(m_curl);
+    // Keeps the open connection; every option is set anew for this request.
+    curl_easy_reset(curl);
+    m_lastError.clear();
+    m_lastResponse.clear();
+    m_lastRefusal.clear();
+    m_lastResponseCode = 0;
+    curl_easy_setopt(curl, CURLOPT_URL, urlOf(remotePath).constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.constData());
+    // Active mode: the data connection comes from the server to the address the control connection uses.
+    curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, forbidReuse ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &FtpClientHooks::onDebug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+}
+
+bool FtpClient::perform()
+{
+    CURL* curl = handle(m_curl);
+    char message[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_lastResponseCode);
+    if (rc == CURLE_OK)
+        return true;
+    m_lastError = QString::fromUtf8(message[0] ? message : curl_easy_strerror(rc));
+    const QString& reply = m_lastRefusal.isEmpty() ? m_lastResponse : m_lastRefusal;
+    if (!reply.isEmpty())
+        m_lastError += QStringLiteral(" (%1)").arg(reply);
+    return false;
+}
+
+bool FtpClient::logOn()
+{
+    if (!m_curl)
+        return false;
+    prepare(QString(), false);
+    curl_easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
+    return perform();
+}
+
+bool FtpClient::put(const QString& localPath, const QString& remotePath, bool binary)
+{
+    if (!m_curl)
+        return false;
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("%1: %2").arg(localPath, file.errorString());
+        return false;
+    }
+    prepare(remotePath, true);
+    CURL* curl = handle(m_curl);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &FtpClientHooks::onRead);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &file);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, binary ? 0L : 1L);
+    return perform();
+}
+
+bool FtpClient::get(const QString& remotePath, const QString& localPath, bool binary)
+{
+    if (!m_curl)
+        return false;
+    QSaveFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_lastError = QStringLiteral("%1: %2").arg(localPath, file.errorString());
+        return false;
+    }
+    prepare(remotePath, true);
+    CURL* curl = handle(m_curl);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &FtpClientHooks::onWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, binary ? 0L : 1L);
+    if (!perform()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_lastError = QStringLiteral("%1: %2").arg(localPath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void FtpClient::close()
+{
+    if (!m_curl)
+        return;
+    curl_easy_cleanup(handle(m_curl));
+    m_curl = curl_easy_init();
+}
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+// A small FTP client over libcurl for sending single files to a web site: active mode (the server
+// connects back for the data), one easy handle per client. A log-on keeps its connection for the
+// transfer that follows; a transfer closes the connection when it ends, so every file costs one
+// log-on of its own. The user and password travel only in libcurl's own options: never in a URL,
+// an error text or the client's record of server replies.
+
+#include <QString>
+
+namespace platform {
+
+class FtpClient
+{
+public:
+    FtpClient();
+    ~FtpClient();
+    FtpClient(const FtpClient&) = delete;
+    FtpClient& operator=(const FtpClient&) = delete;
+
+    // False when the transfer library could not be set up; every request then fails.
+    bool isValid() const { return m_curl != nullptr; }
+
+    void setServer(const QString& host, int port);
+    void setCredentials(const QString& user, const QString& password);
+
+    // Logs on with a request that transfers nothing (on the server's root folder); true when the
+    // server took the log-on. The connection stays open for the next transfer.
+    bool logOn();
+    // Sends a local file to a remote path relative to the log-on folder; the remote folders must
+    // exist. False when the local file cannot be read or the server refuses.
+    bool put(const QString& localPath, const QString& remotePath, bool binary);
+    // Fetches a remote file into a local one, replaced only when the whole file has arrived.
+    bool get(const QString& remotePath, const QString& localPath, bool binary);
+    // Closes the connection (the server is told QUIT when one is open).
+    void close();
+
+    // What went wrong with the last request: libcurl's text and the server's last reply.
+    const QString& lastError() const { return m_lastError; }
+    // The server's last reply line ("550 Permission denied."), "" when none came.
+    const QString& lastResponse() const { return m_lastResponse; }
+    long lastResponseCode() const { return m_lastResponseCode; }
+
+    // Splits "host", "host:port" or "[v6]:port" (the scheme already gone, a closing "/" allowed);
+    // false for an empty host or a port that is no number from 1 to 65535.
+    static bool splitHostPort(const QString& server, QString& host, int& port);
+
+private:
+    // The URL of a remote path on the server, every segment escaped; never with the credentials.
+    QByteArray urlOf(const QString& remotePath) const;
+    void prepare(const QString& remotePath, bool forbidReuse);
+    bool perform();
+
+    // libcurl's callbacks, defined beside the client.
+    friend struct FtpClientHooks;
+
+    void* m_curl = nullptr; // CURL*
+    QString m_host;
+    int m_port = 21;
+    QByteArray m_user;
+    QByteArray m_password;
+    QString m_lastError;
+    QString m_lastResponse;
+    // The last reply that refused something (4xx, 5xx): closing the connection adds a "221" reply
+    // after it, which must not hide why the request failed.
+    QString m_lastRefusal;
+    long m_lastResponseCode = 0;
+};
+
+} // namespace platform
