@@ -30,6 +30,8 @@ function(ql_add_test name)
     add_dependencies(${name} ql_stage)
     include(GoogleTest)
     # Each test carries its executable's name, so "ctest -R test_export" picks one folder's tests.
+    # A property takes one value here: a list would be split into separate arguments and shift
+    # every property after it. The test main sets QUIZLOOM_TEST itself.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIZLOOM_TEST=1" TIMEOUT 300 ${ARG_PROPERTIES})
+        PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})
 endfunction()
