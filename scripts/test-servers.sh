@@ -6,9 +6,15 @@ export QL_TEST_RUN="$RUN"
 MDB_PID=""
 FTP_PID=""
 
+# A server ends by the signal it is sent, and its status then says so: that is no failure of
+# the run, so it must not become the exit status of a script running with "set -e".
 stop_test_servers() {
-    [ -n "$FTP_PID" ] && kill "$FTP_PID" 2>/dev/null && wait "$FTP_PID" 2>/dev/null
-    [ -n "$MDB_PID" ] && kill "$MDB_PID" 2>/dev/null && wait "$MDB_PID" 2>/dev/null
+    local pid
+    for pid in "$FTP_PID" "$MDB_PID"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$RUN"
 }
 
