@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "import/frmImportExcel.h"
+#include "import/frmImportPPT.h"
 #include "import/frmImportWord.h"
 
 void RegisterImportForms()
@@ -9,4 +10,5 @@ void RegisterImportForms()
     Forms::registerFactory(QStringLiteral("frmImportWord"), [] { return new frmImportWord(); });
     // No menu item opens the workbook import: it is reached by name.
     Forms::registerFactory(QStringLiteral("frmImportExcel"), [] { return new frmImportExcel(); });
+    Forms::registerFactory(QStringLiteral("frmImportPPT"), [] { return new frmImportPPT(); });
 }
