@@ -15,6 +15,7 @@
 #include "forms/CourseChain.h"
 #include "import/ExcelImportQueries.h"
 #include "import/ExcelRowImport.h"
+#include "import/ImportWindowParts.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 
 using namespace modMainModule;
+using namespace importparts;
 
 namespace {
 
@@ -39,30 +41,6 @@ const QString kCaption = QStringLiteral("Import Data");
 const QString kTitle = QStringLiteral("Import Excel Data");
 const QString kSelect = QStringLiteral("SELECT");
 constexpr int kMappingLists = 16;
-
-QFont fontOf(const char* family, double points, bool bold)
-{
-    QFont f { QString::fromLatin1(family) };
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
-
-void colour(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
-}
 
 QLabel* picture(QWidget* parent, const QString& name, const QRect& place, bool hover)
 {
@@ -608,17 +586,7 @@ void frmImportExcel::lblImport_Click()
 
 int frmImportExcel::OpenMDB()
 {
-    platform::WaitCursor wait;
-    auto conn = std::make_unique<db::Connection>();
-    try {
-        OpenDatabaseFile(*conn, LocalDatabasePath(), DatabaseKey());
-    } catch (const platform::Error& e) {
-        return int(e.number());
-    } catch (const std::exception&) {
-        return db::ErrNotADatabase;
-    }
-    m_destination = std::move(conn);
-    return 0;
+    return openProgramDatabase(m_destination);
 }
 
 bool frmImportExcel::FileExists(const QString& path)

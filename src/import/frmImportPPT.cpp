@@ -10,6 +10,7 @@
 #include "core/WindowChrome.h"
 #include "core/modFileUtils.h"
 #include "forms/CatalogueParts.h"
+#include "import/ImportWindowParts.h"
 #include "import/SlideImportQueries.h"
 #include "import/SlideTransfer.h"
 #include "platform/ClickableImage.h"
@@ -29,20 +30,12 @@
 #include <cmath>
 
 using namespace modMainModule;
+using namespace importparts;
 
 namespace {
 
 const QString kCaption = QStringLiteral("PPT to HTML");
 const QString kTitle = QStringLiteral("Import PPT Data");
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
 
 platform::ClickableImage* labelButton(
     QWidget* parent, const QString& name, const QString& caption, const QString& tip, const QRect& place)
@@ -338,17 +331,7 @@ void frmImportPPT::lblImport_Click()
 
 int frmImportPPT::OpenMDB()
 {
-    platform::WaitCursor wait;
-    auto conn = std::make_unique<db::Connection>();
-    try {
-        OpenDatabaseFile(*conn, LocalDatabasePath(), DatabaseKey());
-    } catch (const platform::Error& e) {
-        return int(e.number());
-    } catch (const std::exception&) {
-        return db::ErrNotADatabase;
-    }
-    m_own = std::move(conn);
-    return 0;
+    return openProgramDatabase(m_own);
 }
 
 qint16 frmImportPPT::MixedRandom(qint16 a, qint16 b, qint16 m, qint16 previous)
