@@ -1,7 +1,8 @@
 // Importing a Word table of 1,000 single-correct questions with four options (one in ten with a
 // picture) into a new encrypted database, against the plain cost of the same work: reading the
 // document's XML and inserting the same rows with bound statements in one transaction. Prints both
-// and their ratio. The document is written once by LibreOffice and kept in the temporary folder.
+// and their ratio, each the median of 5 runs. The document is written once by LibreOffice and kept
+// in the temporary folder.
 #include "Fodt.h"
 #include "LibreOffice.h"
 #include "RatioReporter.h"
@@ -138,7 +139,7 @@ void BM_ImportWordTable(benchmark::State& state)
     if (stored != kQuestions)
         state.SkipWithError("not every question was stored");
 }
-BENCHMARK(BM_ImportWordTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportWordTable)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Reading word/document.xml with pugixml and inserting the same rows (a question, four answers and
 // an operator row each) with bound statements in one transaction.
@@ -187,7 +188,7 @@ void BM_PlainReadAndInsert(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PlainReadAndInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainReadAndInsert)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -212,11 +213,12 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto full = reporter.times.find("BM_ImportWordTable");
-    const auto plain = reporter.times.find("BM_PlainReadAndInsert");
-    if (full != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("%d questions from a Word table into a new encrypted database: import %.0f ms; document.xml "
-                    "read with pugixml and the rows inserted in one transaction %.0f ms; ratio %.1f\n",
-            kQuestions, full->second, plain->second, full->second / plain->second);
+    const double full = reporter.figure("BM_ImportWordTable");
+    const double plain = reporter.figure("BM_PlainReadAndInsert");
+    if (full >= 0 && plain > 0)
+        std::printf("%d questions from a Word table into a new encrypted database (medians of 5): import %.0f ms; "
+                    "document.xml read with pugixml and the rows inserted in one transaction %.0f ms; ratio %.1f; "
+                    "goal: import under 1,000 ms: %s\n",
+            kQuestions, full, plain, full / plain, full < 1000 ? "holds" : "MISSED");
     benchmark::Shutdown();
 }

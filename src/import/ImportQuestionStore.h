@@ -1,13 +1,19 @@
 #pragma once
 
-// Storing imported questions: each question with its answers, operator row and passage in a
-// savepoint of its own, so that a question is stored whole or not at all, inside write transactions
-// committed in batches (db::BatchedTransaction). The Word import, the workbook import and the
-// database transfer store their questions through it. The rows are written by the question record
-// (clsQuestionEntry), on the shared connection.
+// Storing imported questions: each question with its answers, operator row and passage stored whole
+// or not at all, inside write transactions committed in batches (db::BatchedTransaction). The Word
+// import, the workbook import and the database transfer store their questions through it. The rows
+// are written by the question record (clsQuestionEntry), on the shared connection.
+//
+// A savepoint of its own for every question would copy every page the question changes once more,
+// which costs about as much as the question's own rows. So a batch holds one savepoint, opened after
+// the batch's transaction (and its hooks) began, and the store keeps the questions of the batch.
+// Undoing a question that has written rows rolls the batch back to its savepoint and writes the
+// questions kept before it again: the file is held throughout, so they get the same ids and groups.
 
 #include "platform/Database.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -55,7 +61,8 @@ public:
     explicit ImportQuestionStore(int batchRecords = 50, int batchMilliseconds = 250);
     ~ImportQuestionStore();
 
-    // The batches' transaction, for the hooks that run in it (the import lock).
+    // The batches' transaction, for the hooks that run in it (the import lock). A record of it is a
+    // batch of questions.
     db::BatchedTransaction& batch() { return m_batch; }
 
     // Opens the question's savepoint (and the batch's transaction when none is open).
@@ -75,6 +82,15 @@ public:
     db::Connection& connection() { return m_conn; }
 
 private:
+    qint64 write(const Question& question, qint64* groupId);
+
     db::Connection& m_conn;
-    db::BatchedTransaction m_batch;
+    int m_batchRecords;
+    qint64 m_batchMilliseconds;
+    db::BatchedTransaction m_batch; // one record per batch of questions
+    QElapsedTimer m_batchAge;
+    QList<Question> m_kept; // the questions kept in the open batch, in order
+    bool m_questionOpen = false;
+    bool m_questionWriting = false; // the open question has begun to write rows
+    bool m_questionKept = false; // and is written whole, the last of m_kept
 };

@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/ColumnReads.h"
+
 #include "platform/SqlShape.h"
 
 #include <QDir>
@@ -475,6 +477,43 @@ QVariant Statement::value(int i) const
                                    sqlite3_column_bytes(m_stmt, i)));
     default:
         return QVariant();
+    }
+}
+
+bool isNullAt(const Statement& st, int i)
+{
+    return sqlite3_column_type(st.handle(), i) == SQLITE_NULL;
+}
+
+bool isNumberAt(const Statement& st, int i)
+{
+    const int type = sqlite3_column_type(st.handle(), i);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+qint64 int64At(const Statement& st, int i)
+{
+    switch (sqlite3_column_type(st.handle(), i)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(st.handle(), i);
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return st.value(i).toLongLong();
+    }
+}
+
+double doubleAt(const Statement& st, int i)
+{
+    switch (sqlite3_column_type(st.handle(), i)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(st.handle(), i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st.handle(), i);
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return st.value(i).toDouble();
     }
 }
 

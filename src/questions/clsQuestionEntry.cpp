@@ -248,16 +248,18 @@ bool clsQuestionEntry::Update(int p_intmode, int p_intAnswerCount)
     }
 }
 
-void clsQuestionEntry::Insert(int answerCount)
+void clsQuestionEntry::Insert(int answerCount, bool ownSavepoint)
 {
-    write(0, answerCount);
+    write(0, answerCount, ownSavepoint);
 }
 
-void clsQuestionEntry::write(int p_intmode, int p_intAnswerCount)
+void clsQuestionEntry::write(int p_intmode, int p_intAnswerCount, bool ownSavepoint)
 {
     {
         db::Connection& conn = connection();
-        db::Transaction tx(conn);
+        std::optional<db::Transaction> tx;
+        if (ownSavepoint || conn.transactionDepth() == 0)
+            tx.emplace(conn);
 
         if (p_intmode == 0)
             m_Question_Id = newId(QStringLiteral("QuestionID"), QStringLiteral("CC_Question"));
@@ -383,7 +385,8 @@ void clsQuestionEntry::write(int p_intmode, int p_intAnswerCount)
             }
         }
 
-        tx.commit();
+        if (tx)
+            tx->commit();
         m_NewGroup = false;
     }
 }

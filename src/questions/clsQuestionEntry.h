@@ -136,8 +136,11 @@ public:
     // an edit exactly those remain. False after a rollback, the message having been shown.
     bool Update(int p_intmode, int p_intAnswerCount);
     // Adds the record as a new question as Update(0) does, for an importer: errors go to the caller
-    // (nothing is shown) and nothing of the question is kept.
-    void Insert(int answerCount);
+    // (nothing is shown) and nothing of the question is kept. An importer that undoes a failed
+    // question itself, within its own transaction, passes ownSavepoint false: the rows are then
+    // written without the savepoint that otherwise holds them together, and a failure may leave
+    // some of them for the caller to undo.
+    void Insert(int answerCount, bool ownSavepoint = true);
 
     // Removes a question with everything that hangs on it in one transaction (a savepoint inside a
     // caller's), the group passage when its last question goes. False after a rollback (message shown).
@@ -159,7 +162,7 @@ public:
     qint64 GetCountQuestion(qint64 groupId);
 
 private:
-    void write(int mode, int answerCount);
+    void write(int mode, int answerCount, bool ownSavepoint = true);
     QVariant givenStamp(const QString& stamp) const;
     void insertAnswer(int index, qint64 questionId, const QString& stamp);
     void insertQuestionYear(qint64 questionId);

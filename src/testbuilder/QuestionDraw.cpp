@@ -6,6 +6,7 @@
 #include "core/SharedConnection.h"
 #include "core/TestBuilderState.h"
 #include "core/Texts.h"
+#include "platform/ColumnReads.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 
@@ -25,6 +26,25 @@ const QString kCrLf = QStringLiteral("\r\n");
 bool missingDuration(const QVariant& duration)
 {
     return duration.isNull() || duration.toString().trimmed().isEmpty() || duration.toDouble() == 0;
+}
+
+// A candidate from a row of QuestionID, Marks, Duration, GroupId. Draws read thousands of rows, so
+// numbers are read as they are stored; a duration stored as text is judged as the text reads.
+Candidate candidateAt(const db::Statement& st)
+{
+    Candidate c;
+    c.id = db::int64At(st, 0);
+    c.marks = db::doubleAt(st, 1);
+    if (db::isNumberAt(st, 2)) {
+        c.duration = db::doubleAt(st, 2);
+        c.durationMissing = c.duration == 0;
+    } else if (!db::isNullAt(st, 2)) {
+        const QVariant duration = st.value(2);
+        c.duration = duration.toDouble();
+        c.durationMissing = missingDuration(duration);
+    }
+    c.groupId = db::int64At(st, 3);
+    return c;
 }
 
 void notice(const QString& text)
@@ -72,15 +92,16 @@ private:
 
 QList<qint64> idsOf(const QString& list)
 {
+    // Read in place: the exclusions of a large bank hold thousands of ids.
     QList<qint64> ids;
-    for (const QString& entry : list.split(QLatin1Char(','))) {
-        const QString text = entry.trimmed();
+    for (QStringView entry : QStringView(list).split(u',')) {
+        const QStringView text = entry.trimmed();
         if (text.isEmpty())
             continue;
         bool ok = false;
         const qint64 id = text.toLongLong(&ok);
         if (!ok)
-            throw platform::Error(13, QStringLiteral("Type mismatch: \"%1\" is no id.").arg(text));
+            throw platform::Error(13, QStringLiteral("Type mismatch: \"%1\" is no id.").arg(text.toString()));
         ids << id;
     }
     return ids;
@@ -100,7 +121,9 @@ QuestionDraw::QuestionDraw(db::Connection& conn, const GenerationContext& contex
     , m_context(context)
     , m_random(context.random ? *context.random : core::programRandom())
 {
-    for (qint64 id : idsOf(modMainModule::ExcludedQuestionIDList))
+    const QList<qint64> excluded = idsOf(modMainModule::ExcludedQuestionIDList);
+    m_excluded.reserve(excluded.size());
+    for (qint64 id : excluded)
         m_excluded.insert(id);
 }
 
@@ -124,10 +147,10 @@ QList<Candidate> QuestionDraw::candidates(
     db::Statement st(m_conn, sql);
     st.bindAll(params);
     while (st.step()) {
-        Candidate c { st.value(0).toLongLong(), st.value(1).toDouble(), st.value(2), st.value(3).toLongLong() };
-        if (m_taken.contains(c.id) || (applyExclusions && m_excluded.contains(c.id)))
+        const qint64 id = db::int64At(st, 0);
+        if (m_taken.contains(id) || (applyExclusions && m_excluded.contains(id)))
             continue;
-        pool << c;
+        pool << candidateAt(st);
     }
     return pool;
 }
@@ -159,8 +182,7 @@ const QList<Candidate>& QuestionDraw::passage(qint64 groupId, double marks)
         db::Statement st(m_conn, sql);
         st.bindAll(params);
         while (st.step())
-            members << Candidate { st.value(0).toLongLong(), st.value(1).toDouble(), st.value(2),
-                st.value(3).toLongLong() };
+            members << candidateAt(st);
     }
     return *m_passages.insert(key, members);
 }
@@ -264,9 +286,9 @@ bool QuestionDraw::settleDurations(DrawResult& d, bool marksWording)
     QStringList missing;
     double total = 0;
     for (qint64 id : d.ids) {
-        const QVariant duration = m_known.value(id).duration;
-        total += duration.toDouble();
-        if (missingDuration(duration))
+        const Candidate c = m_known.value(id);
+        total += c.duration;
+        if (c.durationMissing)
             missing << QString::number(id);
     }
     if (!missing.isEmpty() && m_context.calculateFromQuestionDuration) {

@@ -35,7 +35,8 @@ struct Candidate
 {
     qint64 id = 0;
     double marks = 0;
-    QVariant duration;
+    double duration = 0; // minutes
+    bool durationMissing = true; // no duration set: none, blank or 0
     qint64 groupId = 0;
 };
 
@@ -73,6 +74,8 @@ public:
     void showNotEnough(qint64 requested, qint64 available) const;
 
     const QSet<qint64>& taken() const { return m_taken; }
+    // Every question drawn in this generation, as read.
+    const QHash<qint64, Candidate>& drawn() const { return m_known; }
 
 private:
     const QList<Candidate>& passage(qint64 groupId, double marks);

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "testbuilder/QuestionDraw.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -58,6 +59,11 @@ struct DrawnQuestions
     QString entries; // as the chooser of the test type returns them
     double durationMinutes = 0;
     QList<CommentRow> comments;
+    // The marks of the questions the draw read, and the file's data version before its first read;
+    // unchanged under the store's transaction (and nothing written on this connection during the
+    // draw), the questions are still as the draw read them.
+    QHash<qint64, double> marks;
+    qint64 dataVersion = -1; // -1: the questions are read again when stored
 };
 
 // What the manual picker hands back when it closes with Generate Test on a stored test.
@@ -234,7 +240,7 @@ private:
     QString drawSelectionRows(const QList<SelectionRow>& rows, bool withSections);
     QString drawSelection(const QString& typeText, const QString& marksText, bool withSections,
         const std::function<void(SelectionRow&, const QString&, const QString&)>& read);
-    bool storeQuestions(qint64 testId, qint64 testTypeId, const QString& drawn);
+    bool storeQuestions(qint64 testId, qint64 testTypeId, const testbuilder::DrawnQuestions& drawn);
 
     // The test row and subject rows written for this generation; taken back when the draw fails.
     qint64 writeTestRow(const QString& subjectIds, qint64 testTypeId, double requestedMarks,

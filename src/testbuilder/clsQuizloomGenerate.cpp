@@ -9,6 +9,7 @@
 #include "core/TestBuilderState.h"
 #include "core/TimeStamps.h"
 #include "core/modRecordGUID.h"
+#include "platform/ColumnReads.h"
 #include "platform/Error.h"
 #include "platform/ErrorText.h"
 #include "platform/WaitCursor.h"
@@ -123,6 +124,17 @@ QString courseTypeOrder(db::Connection& c, const QString& chapterIds, const QStr
 void applyChosenLevels(CourseListWhere& where)
 {
     where.ids(QStringLiteral("+QuestionLevelID"), modMainModule::SelectedLevelList);
+}
+
+// Changes by other connections show in the file's data version; changes on this one in its count.
+qint64 dataVersion(db::Connection& c)
+{
+    return c.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
+qint64 changesOnConnection(db::Connection& c)
+{
+    return c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
 }
 
 bool isComprehension(db::Connection& c, qint64 type)
@@ -288,6 +300,8 @@ testbuilder::DrawnQuestions clsQuizloom::DrawQuestions(qint64 testTypeId, int re
     modMainModule::SelectedSubjectIDList.clear();
     m_draw.reset();
     m_drawn = testbuilder::DrawnQuestions();
+    const qint64 versionBefore = dataVersion(connection());
+    const qint64 changesBefore = changesOnConnection(connection());
     try {
         QString drawn;
         switch (testTypeId) {
@@ -339,6 +353,14 @@ testbuilder::DrawnQuestions clsQuizloom::DrawQuestions(qint64 testTypeId, int re
         drawn = drawn.trimmed();
         m_drawn.entries = drawn;
         m_drawn.ok = !drawn.isEmpty() && !drawn.contains(QLatin1String("Error"));
+        // Nothing written here while the draw asked its questions: the store may trust what it
+        // read, as long as no other connection has written since.
+        if (m_drawn.ok && m_draw && changesOnConnection(connection()) == changesBefore) {
+            m_drawn.dataVersion = versionBefore;
+            m_drawn.marks.reserve(m_draw->drawn().size());
+            for (const testbuilder::Candidate& c : m_draw->drawn())
+                m_drawn.marks.insert(c.id, c.marks);
+        }
     } catch (const std::exception& e) {
         modMainModule::ShowAlert(QString(), -1, platform::errorDescription(e), 1, modMainModule::AppTitle);
         m_drawn.ok = false;
@@ -375,12 +397,13 @@ bool clsQuizloom::StoreDrawnQuestions(qint64 testId, qint64 testTypeId, const te
         c.execute(QStringLiteral("INSERT INTO T_Comment (CustomTestID, QuestionTypeID, SolveQue, Mark, comment, "
                                  "commentFont, SectionName) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             { testId, row.type, row.solve, row.marks, row.comment, row.font, row.section });
-    return storeQuestions(testId, testTypeId, drawn.entries);
+    return storeQuestions(testId, testTypeId, drawn);
 }
 
-bool clsQuizloom::storeQuestions(qint64 testId, qint64 testTypeId, const QString& drawn)
+bool clsQuizloom::storeQuestions(qint64 testId, qint64 testTypeId, const testbuilder::DrawnQuestions& drawnQuestions)
 {
     db::Connection& c = connection();
+    const QString& drawn = drawnQuestions.entries;
     const bool sectioned = testTypeId == 6 || testTypeId == 8;
     QList<qint64> ids;
     QStringList sections;
@@ -397,14 +420,27 @@ bool clsQuizloom::storeQuestions(qint64 testId, qint64 testTypeId, const QString
     }
     if (ids.isEmpty())
         return false;
-    // Only approved questions enter a test, each once.
+    // Only approved questions enter a test, each once. The draw read only approved questions: when
+    // the file is as it was before the draw began, they are taken with the marks it read; otherwise
+    // they are read again here, under the transaction, so that a question unapproved or deleted
+    // meanwhile is left out.
     QHash<qint64, double> marks;
-    {
+    bool asDrawn = drawnQuestions.dataVersion >= 0 && dataVersion(c) == drawnQuestions.dataVersion;
+    for (qint64 id : std::as_const(ids)) {
+        if (!asDrawn)
+            break;
+        const auto known = drawnQuestions.marks.constFind(id);
+        asDrawn = known != drawnQuestions.marks.constEnd();
+        if (asDrawn)
+            marks.insert(id, *known);
+    }
+    if (!asDrawn) {
+        marks.clear();
         db::Statement st(c,
             QStringLiteral("SELECT QuestionID, Marks FROM CC_Question WHERE IsApproved <> 0 AND QuestionID IN (%1)")
                 .arg(joinIds(ids)));
         while (st.step())
-            marks.insert(st.value(0).toLongLong(), st.value(1).toDouble());
+            marks.insert(db::int64At(st, 0), db::doubleAt(st, 1));
     }
     QSet<qint64> stored;
     double total = 0;
@@ -565,6 +601,7 @@ QString clsQuizloom::drawSelectionRows(const QList<SelectionRow>& rows, bool wit
     testbuilder::QuestionDraw& d = draw();
     QStringList passages, others;
     bool passageOverflow = false;
+    QHash<qint64, bool> comprehensionTypes; // rows of one type ask once
     for (const SelectionRow& row : rows) {
         CourseListWhere where = row.scope;
         where.condition(QStringLiteral("QuestionTypeID = ? AND Marks = ?"), { row.type, row.marks });
@@ -575,7 +612,10 @@ QString clsQuizloom::drawSelectionRows(const QList<SelectionRow>& rows, bool wit
             d.showNotEnough(row.count, pool.size());
             return QString();
         }
-        const bool comprehension = isComprehension(connection(), row.type);
+        auto known = comprehensionTypes.constFind(row.type);
+        if (known == comprehensionTypes.constEnd())
+            known = comprehensionTypes.insert(row.type, isComprehension(connection(), row.type));
+        const bool comprehension = *known;
         const DrawResult r = d.toCount(pool, row.count, comprehension ? row.marks : 0);
         if (!r.ok)
             return QString();

@@ -409,6 +409,74 @@ TEST_F(ImportStoreTest, AStopKeepsTheQuestionsStoredAndNothingOfTheOpenOne)
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString(); // no summary
 }
 
+// Questions of one batch share its savepoint: a question that fails half-way through its rows
+// leaves none of them, and the questions kept before it in the batch stay whole, with the ids and
+// the group they were given, also when the batch is committed by count along the way.
+TEST_F(ImportStoreTest, AQuestionFailingHalfWayLeavesNothingAndItsBatchKeepsTheRest)
+{
+    // An option marked 7 is refused by the file, after the question's row and first option are in.
+    exec(QStringLiteral("CREATE TRIGGER RefuseOption BEFORE INSERT ON CC_Answer WHEN NEW.IsCorrect = 7 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const auto question = [](const QString& text, QList<int> marks) {
+        ImportQuestionStore::Question q;
+        q.chapterId = 1;
+        q.typeId = 1;
+        q.text = text;
+        q.operatorId = QStringLiteral("admin");
+        for (int m : marks)
+            q.answers << ImportQuestionStore::Answer { text + QStringLiteral(" option"), m };
+        return q;
+    };
+    for (const int batchSize : { 50, 2 }) {
+        SCOPED_TRACE(batchSize);
+        exec(QStringLiteral("DELETE FROM CC_Answer"));
+        exec(QStringLiteral("DELETE FROM CC_Operator"));
+        exec(QStringLiteral("DELETE FROM CC_Question"));
+        exec(QStringLiteral("DELETE FROM CC_Questions_Comprehensive"));
+        QList<qint64> kept;
+        qint64 group = 0;
+        {
+            ImportQuestionStore store(batchSize, 60000);
+            ImportQuestionStore::Question first = question(QStringLiteral("first"), { 1, 0 });
+            first.passage = QStringLiteral("the passage");
+            store.beginQuestion();
+            kept << store.store(first, &group);
+            store.commitQuestion();
+            ImportQuestionStore::Question second = question(QStringLiteral("second"), { 0, 1 });
+            second.groupId = group;
+            store.beginQuestion();
+            kept << store.store(second);
+            store.commitQuestion();
+            store.beginQuestion();
+            EXPECT_ANY_THROW(store.store(question(QStringLiteral("failing"), { 1, 7 })));
+            store.RollbackQuestion();
+            store.beginQuestion();
+            kept << store.store(question(QStringLiteral("after"), { 0, 1 }));
+            store.commitQuestion();
+            // Undone before anything of it was written: nothing else changes.
+            store.beginQuestion();
+            store.RollbackQuestion();
+            store.finish();
+        }
+        EXPECT_EQ(conn().transactionDepth(), 0);
+        QList<qint64> stored;
+        db::Statement st(conn(), QStringLiteral("SELECT QuestionID FROM CC_Question ORDER BY QuestionID"));
+        while (st.step())
+            stored << st.value(0).toLongLong();
+        EXPECT_EQ(stored, kept);
+        EXPECT_EQ(count(QStringLiteral("CC_Answer")), 6);
+        EXPECT_EQ(count(QStringLiteral("CC_Operator")), 3);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CC_Answer WHERE QuestionID NOT IN "
+                                       "(SELECT QuestionID FROM CC_Question)"))
+                      .toLongLong(),
+            0);
+        EXPECT_GT(group, 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE GroupId = ?"), { group }).toLongLong(), 2);
+        EXPECT_EQ(count(QStringLiteral("CC_Questions_Comprehensive")), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM CC_Questions_Comprehensive")).toLongLong(), group);
+    }
+}
+
 // A file nothing can be written to: the question is tried a few times, then the run ends with one
 // error and nothing of the question.
 TEST_F(ImportStoreTest, AFileThatCannotBeWrittenEndsTheRunAfterItsRetries)

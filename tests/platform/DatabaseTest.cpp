@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "SecondProgram.h"
+#include "platform/ColumnReads.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -396,4 +397,20 @@ TEST_F(DatabaseTest, LikeAndFoldCaseIgnoreLetterCaseInEveryScript)
     // A long pattern is no error.
     const QString longText = QString(60000, QLatin1Char('a'));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ? LIKE ?"), { longText, db::likeContains(longText) }).toInt(), 1);
+}
+
+// The typed reads give what the value's QVariant gives, whatever the column holds.
+TEST_F(DatabaseTest, TypedReadsAgreeWithTheValue)
+{
+    db::Statement st(conn,
+        QStringLiteral("SELECT 42, -7.75, 2.5e10, '12', ' 3.5 ', 'abc', '', NULL, X'3132', 9007199254740993"));
+    ASSERT_TRUE(st.step());
+    for (int i = 0; i < st.columnCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant v = st.value(i);
+        EXPECT_EQ(db::int64At(st, i), v.toLongLong());
+        EXPECT_EQ(db::doubleAt(st, i), v.toDouble());
+        EXPECT_EQ(db::isNullAt(st, i), v.isNull());
+        EXPECT_EQ(db::isNumberAt(st, i), v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double);
+    }
 }

@@ -101,6 +101,57 @@ TEST_P(SharedFileGeneration, TheOtherProgramSavesWhileABoxIsOpen)
         QStringLiteral("ok"));
 }
 
+// While the draw asks about the missing durations, a question it drew is withdrawn and another
+// changes its marks, by another program or on this program's own connection: the test holds the
+// rest, with the marks the questions have when it is stored.
+TEST_F(SharedFileGeneration, QuestionsChangedWhileABoxIsOpenAreStoredAsTheyAreThen)
+{
+    for (const bool byOtherProgram : { true, false }) {
+        SCOPED_TRACE(byOtherProgram ? "other program" : "own connection");
+        exec(QStringLiteral("UPDATE CC_Question SET IsApproved = 1, Marks = 1"));
+        SecondProgram other(folder->databasePath(), TestProgramFolder::key().toUtf8());
+        ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
+        const QStringList changes { QStringLiteral("UPDATE CC_Question SET IsApproved = 0 WHERE QuestionID = 705"),
+            QStringLiteral("UPDATE CC_Question SET Marks = 4 WHERE QuestionID = 706") };
+        bool changed = false;
+        dialogs->whileOpen([&](const dialogs::Request&) {
+            if (changed)
+                return;
+            changed = true;
+            for (const QString& sql : changes) {
+                if (byOtherProgram)
+                    EXPECT_EQ(other.run(sql), QStringLiteral("ok"));
+                else
+                    exec(sql);
+            }
+        });
+        dialogs->answer(6);
+
+        clsQuizloom store;
+        store.Generation.boardIds = QStringLiteral("1");
+        store.Generation.calculateFromQuestionDuration = true;
+        testbuilder::CreateRequest r;
+        r.testTypeId = 2;
+        r.testTypeText = QStringLiteral("1) Unit Test");
+        r.testName = QStringLiteral("Changed");
+        r.subjectIds = QStringLiteral("1");
+        r.subjectNames = QStringLiteral("1) Physics");
+        r.count = 11;
+        r.durationMinutes = 60;
+        r.chapterIds = QStringLiteral("1");
+        const qint64 id = store.CreateTest(r);
+        ASSERT_TRUE(changed) << "no box was shown";
+        ASSERT_GT(id, 0);
+        const QString ofTest = QStringLiteral("CustomTestID = %1").arg(id);
+        EXPECT_EQ(count(QStringLiteral("T_CustomTestQues"), ofTest), 10);
+        EXPECT_EQ(count(QStringLiteral("T_CustomTestQues"), ofTest + QStringLiteral(" AND QuestionID = 705")), 0);
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT TotalMarks FROM T_CustomTest WHERE CustomTestID = ?"), { id }).toDouble(),
+            13.0);
+        dialogs->whileOpen({});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, SharedFileGeneration,
     ::testing::Values(
         // Every question of Motion: three have no duration, and the user goes on.
