@@ -265,22 +265,13 @@ private:
         if (found != m_pictures.constEnd())
             return found.value();
         int index = -1;
-        const QByteArray bytes = richcontent::readRegularFile(src, richcontent::kMaxPictureBytes);
-        if (!bytes.isEmpty()) {
-            QBuffer buffer;
-            buffer.setData(bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer);
-            QByteArray format = reader.format();
-            if (format == "jpg")
-                format = "jpeg";
-            const QImage image = reader.read();
-            if (!image.isNull() && (format == "png" || format == "jpeg" || format == "gif" || format == "bmp")) {
-                const QSizeF cm = naturalSizeCm(image);
-                index = int(m_document.pictures.size());
-                m_document.pictures.append({ bytes, QString::fromLatin1(format),
-                    qint64(std::lround(cm.width() * 360000)), qint64(std::lround(cm.height() * 360000)) });
-            }
+        const DecodedPicture decoded = DecodePicture(src);
+        const QByteArray& format = decoded.format;
+        if (decoded.readable && (format == "png" || format == "jpeg" || format == "gif" || format == "bmp")) {
+            const QSizeF cm = decoded.sizeCm;
+            index = int(m_document.pictures.size());
+            m_document.pictures.append({ decoded.bytes, QString::fromLatin1(format),
+                qint64(std::lround(cm.width() * 360000)), qint64(std::lround(cm.height() * 360000)) });
         }
         m_pictures.insert(src, index);
         return index;
