@@ -232,6 +232,25 @@ private:
         return p;
     }
 
+    // A stored text opens with the break its first paragraph became: in a cell it would leave the
+    // first line empty and put the text under its number or option letter, not beside it.
+    static void dropLeadingBreaks(QList<platform::DocxBlock>& blocks)
+    {
+        if (blocks.isEmpty() || blocks.first().table)
+            return;
+        QList<DocxRun>& runs = blocks.first().paragraph.runs;
+        qsizetype lead = 0;
+        while (lead < runs.size()
+            && (runs.at(lead).kind == DocxRun::Kind::LineBreak
+                || (runs.at(lead).kind == DocxRun::Kind::Text && runs.at(lead).text.trimmed().isEmpty())))
+            ++lead;
+        const bool breaks = std::any_of(
+            runs.cbegin(), runs.cbegin() + lead, [](const DocxRun& r) { return r.kind == DocxRun::Kind::LineBreak; });
+        // Breaks alone keep their line: they are spacing, not a text's opening.
+        if (breaks && lead < runs.size())
+            runs.remove(0, lead);
+    }
+
     static DocxRun run(const QTextCharFormat& cf)
     {
         DocxRun r;
@@ -659,6 +678,7 @@ private:
                     ++m_cellDepth;
                     frame(cell.begin(), std::max(cellWidth - 60, kMinColumnTwips), cellOut.blocks);
                     --m_cellDepth;
+                    dropLeadingBreaks(cellOut.blocks);
                 }
                 row.append(cellOut);
             }

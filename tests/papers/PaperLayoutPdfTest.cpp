@@ -622,7 +622,8 @@ void checkLabelsBesideTexts(const Document& d)
             continue;
         const PlacedWord* next = nullptr;
         for (const PlacedWord& other : words) {
-            const bool sameLine = other.page == w.page && std::abs((other.yMin + other.yMax) - (w.yMin + w.yMax)) < 6;
+            // On one line: the boxes overlap in height (a picture in the line moves its text down).
+            const bool sameLine = other.page == w.page && other.yMin < w.yMax && other.yMax > w.yMin;
             if (sameLine && other.xMin > w.xMax - 0.5 && (!next || other.xMin < next->xMin))
                 next = &other;
         }

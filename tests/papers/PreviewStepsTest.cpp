@@ -58,6 +58,7 @@ protected:
             { kQuestions });
         exec(QStringLiteral("insert into T_CustomTestSubject (CustomTestID, SubjectID) values (1, 1)"));
         const auto scrambled = [](const QString& text) { return modMainModule::EncryptText(text, 1); };
+        db::Transaction rows(*modMainModule::DBConnection);
         for (int q = 1; q <= kQuestions; ++q) {
             // Every tenth question has the picture, one has a picture that is not there, one a table.
             QString extra;
@@ -80,6 +81,7 @@ protected:
             exec(QStringLiteral("insert into T_CustomTestQues (CustomTestID, QuestionID, Duration) values (1, ?, 1)"),
                 { q });
         }
+        rows.commit();
     }
 
     void TearDown() override
