@@ -124,13 +124,14 @@ void BM_ExportPaper(benchmark::State& state)
                        .arg(QFileInfo(target(questions) + QStringLiteral(".docx")).size() / 1024)
                        .toStdString());
 }
-BENCHMARK(BM_ExportPaper)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+// The paper sizes, each the median of 5 runs.
+void paperSizes(benchmark::internal::Benchmark* b)
+{
+    for (const int size : kSizes)
+        b->Arg(size);
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+}
+BENCHMARK(BM_ExportPaper)->Apply(paperSizes);
 
 struct Entry
 {
@@ -200,32 +201,7 @@ void BM_LibzipSameEntries(benchmark::State& state)
         benchmark::DoNotOptimize(out.size());
     }
 }
-BENCHMARK(BM_LibzipSameEntries)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
-
-// The medians by benchmark and argument ("BM_ExportPaper/100").
-class MedianReporter : public RatioReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                byArgs[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-    }
-    double median(const std::string& name, int arg) const
-    {
-        const auto found = byArgs.find(name + "/" + std::to_string(arg));
-        return found != byArgs.end() ? found->second : -1;
-    }
-    std::map<std::string, double> byArgs;
-};
+BENCHMARK(BM_LibzipSameEntries)->Apply(paperSizes);
 
 } // namespace
 
@@ -240,7 +216,7 @@ int main(int argc, char** argv)
     // The pictures are drawn once, before anything is timed.
     for (const int size : kSizes)
         (void)paper(size);
-    MedianReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nExport to .docx against libzip writing the same entries (goal at 100 questions: < 100 ms):\n");
     for (const int size : kSizes) {

@@ -151,20 +151,6 @@ BENCHMARK(BM_FirstPaint)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// The medians by benchmark and argument ("BM_BuildPage/500").
-class MedianReporter : public RatioReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                byArgs[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> byArgs;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,15 +162,12 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     openBank();
-    MedianReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nPreview to its first paint against building the page (goal at 500 questions: < 500 ms, "
                 "peak memory < 2x the page):\n");
     for (const int size : kSizes) {
-        const auto median = [&](const char* name) {
-            const auto found = reporter.byArgs.find(std::string(name) + "/" + std::to_string(size));
-            return found != reporter.byArgs.end() ? found->second : -1.0;
-        };
+        const auto median = [&](const char* name) { return reporter.median(name, size); };
         const double build = median("BM_BuildPage");
         const double paint = median("BM_FirstPaint");
         if (build <= 0 || paint <= 0)

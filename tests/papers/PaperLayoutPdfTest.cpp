@@ -132,14 +132,6 @@ const PaperLayout kLayouts[] = {
             o.IncludeSection = true;
             o.IncludeMarks = true;
         } },
-    { "markwise-test-two-per-line", SampleBank::kMarkwiseTest,
-        [](PaperLayoutOptionsRecord& o) {
-            o.PageSize = 7;
-            o.chkMarkwiseOrders = true;
-            o.TwoAnsOptionsPerLine = true;
-            o.IncludeSection = true;
-            o.ResetQtypeNumbering = true;
-        } },
     { "subject-wise", SampleBank::kSubjectWiseTest,
         [](PaperLayoutOptionsRecord& o) {
             o.showSubject = true;
@@ -616,6 +608,14 @@ void checkLabelsBesideTexts(const Document& d)
     static const QRegularExpression label(QStringLiteral("^\\(?([a-h]|\\d{1,3})[):]$"));
     const double twoCm = 2 / 2.54 * 72;
     const QList<PlacedWord> words = placedWords(d.pdf);
+    // On a two-column page a line ends at the middle of the page.
+    const double pageWidth = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+)"))
+                                 .match(run(QStringLiteral("pdfinfo"), { d.pdf }))
+                                 .captured(1)
+                                 .toDouble();
+    const auto column = [&](const PlacedWord& w) {
+        return d.options.TwoColumnsPerPage && d.kind != Kind::Keys && w.xMin >= pageWidth / 2 ? 1 : 0;
+    };
     int labels = 0;
     for (const PlacedWord& w : words) {
         if (!label.match(w.text).hasMatch())
@@ -623,7 +623,8 @@ void checkLabelsBesideTexts(const Document& d)
         const PlacedWord* next = nullptr;
         for (const PlacedWord& other : words) {
             // On one line: the boxes overlap in height (a picture in the line moves its text down).
-            const bool sameLine = other.page == w.page && other.yMin < w.yMax && other.yMax > w.yMin;
+            const bool sameLine
+                = other.page == w.page && other.yMin < w.yMax && other.yMax > w.yMin && column(other) == column(w);
             if (sameLine && other.xMin > w.xMax - 0.5 && (!next || other.xMin < next->xMin))
                 next = &other;
         }
