@@ -21,6 +21,7 @@ public:
                 continue;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                mediansByArgs[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
                 continue;
             }
             if (r.run_type != Run::RT_Iteration)
@@ -44,8 +45,17 @@ public:
         return last != times.end() ? last->second : -1;
     }
 
+    // The median of a benchmark run in repetitions with one argument ("BM_Name", 500); negative when
+    // it did not run.
+    double median(const std::string& functionName, long long arg) const
+    {
+        const auto found = mediansByArgs.find(functionName + "/" + std::to_string(arg));
+        return found != mediansByArgs.end() ? found->second : -1;
+    }
+
     std::map<std::string, double> times; // by function name: the last run of each
     std::map<std::string, double> medians; // by function name: the median of its repetitions
+    std::map<std::string, double> mediansByArgs; // by function name and arguments ("BM_Name/500")
     std::map<std::string, double> byName; // by full name with arguments ("BM_Name/2")
     std::vector<std::pair<std::string, double>> runsInOrder; // full names with their labels
 };

@@ -1,12 +1,15 @@
-// Writing a 100-question paper (option tables, a picture in every second question, header and
-// footer documents, page numbers, a watermark; about 20 pages laid out) as a .docx, against
-// loading the same fragment into the editor's document, which the export does first. Prints both
-// and their ratio.
+// Writing a paper of 10, 100 and 1,000 questions (option tables, a picture in every second
+// question, header and footer documents, page numbers, a watermark; about 20 pages laid out for
+// 100) as a .docx, against its limit, libzip writing the same entries into an archive as the export
+// does (the XML deflated quickly, the pictures stored). The 100-question paper is also shown beside
+// loading the same fragment into the editor's document, which the export does first. Prints each
+// figure, its limit and the ratio; the goal is under 100 ms for 100 questions.
 #include "RatioReporter.h"
 
 #include "core/Globals.h"
 #include "papers/ExportHTMLToWord.h"
 #include "papers/PaperLayoutOptions.h"
+#include "papers/PictureSize.h"
 #include "platform/ProgramFolder.h"
 #include "richcontent/HtmlReader.h"
 
@@ -20,6 +23,8 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
+#include <zip.h>
 
 namespace {
 
@@ -29,11 +34,16 @@ QTemporaryDir& scratch()
     return dir;
 }
 
-const QString& paper()
+constexpr int kSizes[] = { 10, 100, 1000 };
+
+// The paper of that many questions; the pictures are drawn on the first call.
+const QString& paper(int questions = 100)
 {
-    static const QString html = [] {
+    static std::map<int, QString> papers;
+    QString& html = papers[questions];
+    if (html.isEmpty()) {
         QString out;
-        for (int q = 1; q <= 100; ++q) {
+        for (int q = 1; q <= questions; ++q) {
             QString picture;
             if (q % 2 == 0) {
                 const QString path = scratch().filePath(QStringLiteral("q%1.png").arg(q));
@@ -56,8 +66,8 @@ const QString& paper()
                        .arg(q)
                        .arg(picture, options);
         }
-        return out;
-    }();
+        html = out;
+    }
     return html;
 }
 
@@ -90,20 +100,108 @@ void BM_LoadFragment(benchmark::State& state)
 }
 BENCHMARK(BM_LoadFragment)->Unit(benchmark::kMillisecond);
 
+QString target(int questions)
+{
+    return scratch().filePath(QStringLiteral("paper%1").arg(questions));
+}
+
+std::map<int, qint64> g_decodes; // picture decodes of one export, by paper size
+
 void BM_ExportPaper(benchmark::State& state)
 {
     setUpOptions();
-    const QString target = scratch().filePath(QStringLiteral("paper"));
+    const int questions = int(state.range(0));
+    const QString& html = paper(questions);
     for (auto _ : state) {
         papers::HeaderMarksText = QStringLiteral("Total Marks: 200");
         papers::HeaderTimeText = QStringLiteral("Time: 3 hours");
-        if (!modHTML::ExportHTMLToWord(paper(), target, false, QStringLiteral("Bench"), false, false))
+        const qint64 before = papers::PictureDecodeCount();
+        if (!modHTML::ExportHTMLToWord(html, target(questions), false, QStringLiteral("Bench"), false, false))
             state.SkipWithError("the export failed");
+        g_decodes[questions] = papers::PictureDecodeCount() - before;
     }
-    state.SetLabel(
-        QStringLiteral("%1 KB").arg(QFileInfo(target + QStringLiteral(".docx")).size() / 1024).toStdString());
+    state.SetLabel(QStringLiteral("%1 KB")
+                       .arg(QFileInfo(target(questions) + QStringLiteral(".docx")).size() / 1024)
+                       .toStdString());
 }
-BENCHMARK(BM_ExportPaper)->Unit(benchmark::kMillisecond);
+// The paper sizes, each the median of 5 runs.
+void paperSizes(benchmark::internal::Benchmark* b)
+{
+    for (const int size : kSizes)
+        b->Arg(size);
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+}
+BENCHMARK(BM_ExportPaper)->Apply(paperSizes);
+
+struct Entry
+{
+    std::string name;
+    QByteArray bytes;
+    bool stored; // a picture: kept as it is, as the export keeps it
+};
+
+// The entries of the document the export wrote.
+QList<Entry> entriesOf(const QString& docx)
+{
+    QList<Entry> entries;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(docx).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return entries;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0)
+            continue;
+        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file)
+            continue;
+        zip_fread(file, bytes.data(), st.size);
+        zip_fclose(file);
+        entries.append({ st.name, bytes, std::string(st.name).rfind("word/media/", 0) == 0 });
+    }
+    zip_close(archive);
+    return entries;
+}
+
+// libzip writing the same entries into an archive in memory and reading it out, as the export packs
+// its document.
+void BM_LibzipSameEntries(benchmark::State& state)
+{
+    const int questions = int(state.range(0));
+    const QList<Entry> entries = entriesOf(target(questions) + QStringLiteral(".docx"));
+    if (entries.isEmpty()) {
+        state.SkipWithError("run BM_ExportPaper first");
+        return;
+    }
+    for (auto _ : state) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+        zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+        zip_source_keep(buffer);
+        for (const Entry& e : entries) {
+            zip_source_t* source = zip_source_buffer(archive, e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0);
+            const zip_int64_t index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_OVERWRITE);
+            zip_set_file_compression(
+                archive, zip_uint64_t(index), e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, e.stored ? 0 : 1);
+        }
+        zip_close(archive);
+        zip_source_open(buffer);
+        zip_source_seek(buffer, 0, SEEK_END);
+        const zip_int64_t size = zip_source_tell(buffer);
+        zip_source_seek(buffer, 0, SEEK_SET);
+        QByteArray out(qsizetype(size), Qt::Uninitialized);
+        zip_source_read(buffer, out.data(), zip_uint64_t(size));
+        zip_source_close(buffer);
+        zip_source_free(buffer);
+        zip_error_fini(&error);
+        benchmark::DoNotOptimize(out.size());
+    }
+}
+BENCHMARK(BM_LibzipSameEntries)->Apply(paperSizes);
 
 } // namespace
 
@@ -116,14 +214,24 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     // The pictures are drawn once, before anything is timed.
-    (void)paper();
+    for (const int size : kSizes)
+        (void)paper(size);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nExport to .docx against libzip writing the same entries (goal at 100 questions: < 100 ms):\n");
+    for (const int size : kSizes) {
+        const double write = reporter.median("BM_ExportPaper", size);
+        const double zip = reporter.median("BM_LibzipSameEntries", size);
+        if (write > 0 && zip > 0)
+            std::printf("%5d questions: export %.1f ms; libzip, same entries %.1f ms; ratio %.1f; %lld picture "
+                        "decodes for %d pictures\n",
+                size, write, zip, write / zip, static_cast<long long>(g_decodes[size]), size / 2);
+    }
     const auto load = reporter.times.find("BM_LoadFragment");
-    const auto write = reporter.times.find("BM_ExportPaper");
-    if (load != reporter.times.end() && write != reporter.times.end() && load->second > 0)
+    const double write = reporter.median("BM_ExportPaper", 100);
+    if (load != reporter.times.end() && write > 0 && load->second > 0)
         std::printf("100-question paper: export to .docx %.1f ms; loading the fragment into a document %.1f ms; "
                     "ratio %.2f\n",
-            write->second, load->second, write->second / load->second);
+            write, load->second, write / load->second);
     benchmark::Shutdown();
 }

@@ -7,6 +7,7 @@
 #include "core/modFileUtils.h"
 #include "papers/HtmlToDocx.h"
 #include "papers/PaperLayoutOptions.h"
+#include "papers/PictureSize.h"
 #include "platform/DocxReader.h"
 #include "platform/DocxWriter.h"
 #include "platform/WaitCursor.h"
@@ -350,6 +351,7 @@ bool ExportHTMLToWord(const QString& html, const QString& filePath, bool twoColu
     Q_UNUSED(testName);
     ExportEnd end;
     platform::WaitCursor wait;
+    const papers::PictureDecodeScope pictures;
     if (html.trimmed().isEmpty())
         return false;
     const QString target = filePath + QStringLiteral(".docx");

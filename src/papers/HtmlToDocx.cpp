@@ -232,6 +232,25 @@ private:
         return p;
     }
 
+    // A stored text opens with the break its first paragraph became: in a cell it would leave the
+    // first line empty and put the text under its number or option letter, not beside it.
+    static void dropLeadingBreaks(QList<platform::DocxBlock>& blocks)
+    {
+        if (blocks.isEmpty() || blocks.first().table)
+            return;
+        QList<DocxRun>& runs = blocks.first().paragraph.runs;
+        qsizetype lead = 0;
+        while (lead < runs.size()
+            && (runs.at(lead).kind == DocxRun::Kind::LineBreak
+                || (runs.at(lead).kind == DocxRun::Kind::Text && runs.at(lead).text.trimmed().isEmpty())))
+            ++lead;
+        const bool breaks = std::any_of(
+            runs.cbegin(), runs.cbegin() + lead, [](const DocxRun& r) { return r.kind == DocxRun::Kind::LineBreak; });
+        // Breaks alone keep their line: they are spacing, not a text's opening.
+        if (breaks && lead < runs.size())
+            runs.remove(0, lead);
+    }
+
     static DocxRun run(const QTextCharFormat& cf)
     {
         DocxRun r;
@@ -265,22 +284,13 @@ private:
         if (found != m_pictures.constEnd())
             return found.value();
         int index = -1;
-        const QByteArray bytes = richcontent::readRegularFile(src, richcontent::kMaxPictureBytes);
-        if (!bytes.isEmpty()) {
-            QBuffer buffer;
-            buffer.setData(bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer);
-            QByteArray format = reader.format();
-            if (format == "jpg")
-                format = "jpeg";
-            const QImage image = reader.read();
-            if (!image.isNull() && (format == "png" || format == "jpeg" || format == "gif" || format == "bmp")) {
-                const QSizeF cm = naturalSizeCm(image);
-                index = int(m_document.pictures.size());
-                m_document.pictures.append({ bytes, QString::fromLatin1(format),
-                    qint64(std::lround(cm.width() * 360000)), qint64(std::lround(cm.height() * 360000)) });
-            }
+        const DecodedPicture decoded = DecodePicture(src);
+        const QByteArray& format = decoded.format;
+        if (decoded.readable && (format == "png" || format == "jpeg" || format == "gif" || format == "bmp")) {
+            const QSizeF cm = decoded.sizeCm;
+            index = int(m_document.pictures.size());
+            m_document.pictures.append({ decoded.bytes, QString::fromLatin1(format),
+                qint64(std::lround(cm.width() * 360000)), qint64(std::lround(cm.height() * 360000)) });
         }
         m_pictures.insert(src, index);
         return index;
@@ -668,6 +678,7 @@ private:
                     ++m_cellDepth;
                     frame(cell.begin(), std::max(cellWidth - 60, kMinColumnTwips), cellOut.blocks);
                     --m_cellDepth;
+                    dropLeadingBreaks(cellOut.blocks);
                 }
                 row.append(cellOut);
             }

@@ -60,6 +60,12 @@ QString CorrectRow(QChar label, const QString& optionText)
         + QStringLiteral("</TD></TR>");
 }
 
+QString NumberAnswerRow(const QString& value)
+{
+    return QStringLiteral(R"(<TR><TD margin=0 valign=top></TD><TD valign=middle ><p style="vertical-align:left">)")
+        + value + QStringLiteral("</TD></TR>");
+}
+
 QString QuestionIdRow(qint64 questionId, PaperKind kind)
 {
     return (kind == PaperKind::Markwise

@@ -43,6 +43,8 @@ QString KeyCellStart(KeyState& key, bool hasKey, bool numberedForm, const QStrin
 QString KeyFragmentEntry(const QString& keyCell);
 
 QString CorrectRow(QChar label, const QString& optionText);
+// The correct row of an answer that is a value, not an option: the value alone, with no label.
+QString NumberAnswerRow(const QString& value);
 QString QuestionIdRow(qint64 questionId, PaperKind kind = PaperKind::Standard);
 
 struct CorrectAnswerValues

@@ -75,11 +75,12 @@ Hiding hidingOf(const OptionQuestion& q, PaperKind kind)
     const bool ownName = q.ownTypeName == kFillInTheBlanks || q.ownTypeName == kIntegerType;
     const bool baseName = q.typeName == kFillInTheBlanks || q.typeName == kIntegerType;
     const bool passage = IsComprehension(q.typeName);
-    const bool sub6 = q.subQuestionType == 6;
+    // A passage question answered by blanks or by a number keeps that answer off the paper too.
+    const bool subHidden = q.subQuestionType == 6 || q.subQuestionType == 12;
     Hiding h;
-    h.oneLine = passage ? sub6 : ownName;
-    h.onePerLine = kind == PaperKind::Markwise ? h.oneLine : (passage ? sub6 : baseName);
-    h.wideFirstOfPair = ownName;
+    h.oneLine = passage ? subHidden : ownName;
+    h.onePerLine = kind == PaperKind::Markwise ? h.oneLine : (passage ? subHidden : baseName);
+    h.wideFirstOfPair = ownName || (passage && subHidden);
     return h;
 }
 
@@ -227,13 +228,27 @@ bool holdsBlanks(const OptionQuestion& q, PaperKind kind)
     return (kind == PaperKind::Markwise ? q.ownTypeName : q.typeName) == kFillInTheBlanks;
 }
 
+// The stored answer of an integer question is the number itself, whether or not it is marked correct.
+bool holdsNumber(const OptionQuestion& q, PaperKind kind)
+{
+    if (IsComprehension(q.typeName))
+        return q.subQuestionType == 12;
+    return (kind == PaperKind::Markwise ? q.ownTypeName : q.typeName) == kIntegerType;
+}
+
 // What one answer row gives the key cell and the correct rows. The blanks of a fill-in answer stand
-// apart, each as one more answer: a correct row of its own and a key entry of its own.
+// apart, each as one more answer: a correct row of its own and a key entry of its own. The number of
+// an integer question goes to the key and to the correct rows as it is, without a label.
 void keepAnswer(const OptionQuestion& q, const AnswerRowData& row, const Option& o, bool hasKey, PaperKind kind,
     OptionBlockResult& result)
 {
     const QString blanks = QStringLiteral("    ");
-    const bool passage = IsComprehension(q.typeName);
+    if (holdsNumber(q, kind)) {
+        result.correctRows += NumberAnswerRow(o.text);
+        if (hasKey)
+            result.keyEntries += blanks + o.plain;
+        return;
+    }
     const bool blankAnswer = holdsBlanks(q, kind);
     const QStringList answers = blankAnswer ? CleanBlankAnswers(row.answerText) : QStringList { o.text };
     const auto correctRows = [&] {
@@ -250,17 +265,11 @@ void keepAnswer(const OptionQuestion& q, const AnswerRowData& row, const Option&
             result.keyEntries += blanks + o.label;
         return;
     }
-    if (kind == PaperKind::Markwise) {
-        if (blankAnswer)
-            correctRows();
-        if (blankAnswer || (!passage && q.ownTypeName == kIntegerType))
-            plainEntries();
-        return;
-    }
-    if (blankAnswer)
+    if (blankAnswer) {
         correctRows();
-    if (hasKey && q.typeName == kIntegerType)
-        result.keyEntries += blanks + o.plain;
+        if (kind == PaperKind::Markwise)
+            plainEntries();
+    }
 }
 
 } // namespace

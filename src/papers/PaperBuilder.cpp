@@ -454,8 +454,9 @@ private:
         }
 
         advanceNumber();
-        const QString questionText
-            = applyCleanSteps(markwise() ? cleanup::MarkwiseQuestionText : cleanup::QuestionText, q.text);
+        // The break the text's first paragraph became would put the text under its number.
+        const QString questionText = withoutLeadingBreaks(
+            applyCleanSteps(markwise() ? cleanup::MarkwiseQuestionText : cleanup::QuestionText, q.text));
         m_out.wide.notePaper(questionId, GetMaxImageSize(questionText, QString()));
 
         QuestionRowValues row;

@@ -8,6 +8,7 @@
 #include "papers/ExportHTMLToWord.h"
 #include "papers/PaperBuilder.h"
 #include "papers/PaperTitle.h"
+#include "papers/PictureSize.h"
 #include "papers/frmPrintOptions.h"
 
 #include <QDir>
@@ -281,6 +282,8 @@ ExportOutcome failed(const QString& path)
 
 ExportOutcome ExportTestPapers(const ExportRequest& request, core::RandomSource& random)
 {
+    // Measured by the builders, placed and written by every document: each picture decoded once.
+    const PictureDecodeScope pictures;
     PaperLayoutOptionsRecord& o = PaperLayoutOptions;
     const QString name = request.testName;
     const QString title = modMainModule::AppTitle + QStringLiteral(" : ") + request.windowCaption;

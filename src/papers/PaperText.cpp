@@ -6,6 +6,8 @@
 #include "core/Scrambler.h"
 #include "richcontent/modHTML.h"
 
+#include <QRegularExpression>
+
 namespace papers {
 
 namespace {
@@ -81,6 +83,17 @@ QString applyCleanSteps(const CleanSteps& steps, QString text)
 bool IsBlankHtml(const QString& cleaned)
 {
     return !modHTML::HasImage(cleaned) && modHTML::IsBlankText(modHTML::StripHTMLTags(cleaned));
+}
+
+QString withoutLeadingBreaks(const QString& cleaned)
+{
+    static const QRegularExpression opening(QStringLiteral("^(?:\\s|&nbsp;|<BR\\s*/?>)*<BR\\s*/?>(?:\\s|&nbsp;)*"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = cleaned;
+    const QRegularExpressionMatch m = opening.match(text);
+    if (m.hasMatch() && m.capturedLength() < text.size())
+        text.remove(0, m.capturedLength());
+    return text;
 }
 
 QString CleanOptionText(const QString& stored, const CleanSteps& start, const CleanSteps& finish)

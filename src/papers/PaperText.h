@@ -62,6 +62,10 @@ inline const CleanSteps PreviewOptionStart { D, C1, C2, C3 };
 inline const CleanSteps PreviewOptionFinish { B, R, A };
 } // namespace cleanup
 
+// The text without the blanks and breaks it opens with: a paragraph the clean-up turned into a
+// break leaves none in front of what follows it.
+QString withoutLeadingBreaks(const QString& cleaned);
+
 // True for a cleaned text that shows nothing: no picture, and only blanks, breaks and empty
 // paragraphs.
 bool IsBlankHtml(const QString& cleaned);

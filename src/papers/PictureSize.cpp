@@ -4,10 +4,13 @@
 #include "core/Globals.h"
 #include "core/QuestionImages.h"
 #include "core/modFileUtils.h"
-#include "richcontent/TextResources.h"
+#include "platform/LocalPicture.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QHash>
 #include <QImage>
-#include <QUrl>
+#include <QImageReader>
 #include <algorithm>
 
 namespace papers {
@@ -42,7 +45,72 @@ double axisCm(int pixels, int dotsPerMeter, int noResolution)
     return pixels * 100.0 / dotsPerMeter;
 }
 
+struct PictureCache
+{
+    QHash<QString, DecodedPicture> pictures;
+};
+
+PictureCache* g_pictureCache = nullptr;
+qint64 g_pictureDecodes = 0;
+
+DecodedPicture decode(const QString& path)
+{
+    DecodedPicture out;
+    ++g_pictureDecodes;
+    const QByteArray bytes = platform::readRegularFile(path, platform::kMaxPictureBytes);
+    if (bytes.isEmpty())
+        return out;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(platform::kMaxDecodedPictureMegabytes);
+    QByteArray format = reader.format();
+    if (format == "jpg")
+        format = "jpeg";
+    const QImage image = reader.read();
+    if (image.isNull())
+        return out;
+    out.readable = true;
+    out.bytes = bytes;
+    out.format = format;
+    out.sizeCm = naturalSizeCm(image);
+    return out;
+}
+
 } // namespace
+
+PictureDecodeScope::PictureDecodeScope()
+{
+    if (!g_pictureCache) {
+        g_pictureCache = new PictureCache;
+        m_owner = true;
+    }
+}
+
+PictureDecodeScope::~PictureDecodeScope()
+{
+    if (m_owner) {
+        delete g_pictureCache;
+        g_pictureCache = nullptr;
+    }
+}
+
+DecodedPicture DecodePicture(const QString& path)
+{
+    if (!g_pictureCache)
+        return decode(path);
+    const QString key = QDir::cleanPath(slashes(path));
+    auto found = g_pictureCache->pictures.constFind(key);
+    if (found == g_pictureCache->pictures.constEnd())
+        found = g_pictureCache->pictures.insert(key, decode(path));
+    return found.value();
+}
+
+qint64 PictureDecodeCount()
+{
+    return g_pictureDecodes;
+}
 
 QSizeF naturalSizeCm(const QImage& picture)
 {
@@ -77,14 +145,14 @@ double GetMaxImageSize(const QString& html, const QString& sourceFolder)
                 QStringLiteral("Image File ") + file + QStringLiteral(" is missing."), 0, modMainModule::AppTitle);
             continue;
         }
-        const QImage picture = richcontent::loadLocalPicture(QUrl::fromLocalFile(slashes(file)));
-        if (picture.isNull()) {
+        const DecodedPicture picture = DecodePicture(slashes(file));
+        if (!picture.readable) {
             modMainModule::ShowAlert(QString(), -1,
                 QStringLiteral("Invalid picture\r\nin frmQuizloom.GetMaxImageSize at line 5: ") + file, 0,
                 modMainModule::AppTitle);
             continue;
         }
-        widest = std::max(widest, naturalSizeCm(picture).width());
+        widest = std::max(widest, picture.sizeCm.width());
     }
     return widest;
 }

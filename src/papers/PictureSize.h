@@ -3,6 +3,7 @@
 // How wide the pictures of a paper come out. A two-column paper has room for 10 cm; the builders
 // measure every text they write and switch a question with a wider picture to one column.
 
+#include <QByteArray>
 #include <QSizeF>
 #include <QString>
 
@@ -24,6 +25,37 @@ QSizeF naturalSizeCm(const QImage& picture);
 // missing.") once per reference and counts as 0. The builders pass an empty source folder; a given
 // one is where the pictures are looked for instead, and becomes ImageTargetFolder.
 double GetMaxImageSize(const QString& html, const QString& sourceFolder);
+
+// A picture file as an export uses it: its bytes as the file holds them (for a document's media),
+// their format ("png", "jpeg", ...) and the size it comes out at. Not readable: missing, no regular
+// file, or not a picture the program can decode.
+struct DecodedPicture
+{
+    bool readable = false;
+    QByteArray bytes;
+    QByteArray format;
+    QSizeF sizeCm;
+};
+
+// While one of these lives, every picture file is read and decoded once: measuring a paper's
+// pictures, placing them and writing them into the documents all take the first decode, a file
+// that fails included. Scopes nest; the outermost one keeps the pictures.
+class PictureDecodeScope
+{
+public:
+    PictureDecodeScope();
+    ~PictureDecodeScope();
+    PictureDecodeScope(const PictureDecodeScope&) = delete;
+    PictureDecodeScope& operator=(const PictureDecodeScope&) = delete;
+
+private:
+    bool m_owner = false;
+};
+
+// The picture of a local file, decoded at most once in a scope (every time outside one).
+DecodedPicture DecodePicture(const QString& path);
+// How many picture files DecodePicture has decoded since the program started.
+qint64 PictureDecodeCount();
 
 // What a paper build found too wide for two columns: in the question texts and options (paper) or
 // in the explanations (answers), with the ids of those questions, each followed by ",".

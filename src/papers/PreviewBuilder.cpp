@@ -17,6 +17,8 @@
 #include "platform/Error.h"
 #include "platform/WaitCursor.h"
 
+#include <QRegularExpression>
+
 namespace papers {
 
 namespace {
@@ -149,6 +151,8 @@ public:
         , m_twoPerLine(PaperLayoutOptions.TwoAnsOptionsPerLine)
     {
     }
+
+    const QList<modMainModule::PreviewPageStep>& steps() const { return m_steps; }
 
     QString run()
     {
@@ -378,6 +382,7 @@ private:
 
     void emitQuestion(const Question& q, Order order)
     {
+        noteStep();
         m_html += m_pending;
         m_pending.clear();
         m_html += m_leadIn;
@@ -404,7 +409,7 @@ private:
         if (showsNoOptions(q.ownType))
             return QString();
         const bool shown = modMainModule::CurrentAnswerType == 11
-            ? modMainModule::CurrentSubQuestionType != 6
+            ? modMainModule::CurrentSubQuestionType != 6 && modMainModule::CurrentSubQuestionType != 12
             : modMainModule::GetBaseQuestionTypeName(q.ownType) != QLatin1String("FILL IN THE BLANKS");
         // The answer of a fill-in question holds one text per blank: each shows as an answer of its own.
         const qint64 base = modMainModule::GetQuestionTypeID1(q.ownType);
@@ -447,8 +452,28 @@ private:
         return cells;
     }
 
+    // Where the question about to be written begins, with the tables open there: the page's
+    // tables and any a question text left open, read from what was written since the last place.
+    void noteStep()
+    {
+        static const QRegularExpression tag(
+            QStringLiteral("<(/?)table\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+        for (auto it = tag.globalMatch(m_html, m_scanned); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.capturedLength(1) == 0)
+                m_openTables.append(m.captured(0));
+            else if (!m_openTables.isEmpty())
+                m_openTables.removeLast();
+        }
+        m_scanned = m_html.size();
+        m_steps.append({ m_html.size(), m_openTables.join(QString()) });
+    }
+
     const qint64 m_testId;
     const bool m_twoPerLine;
+    QList<modMainModule::PreviewPageStep> m_steps;
+    QStringList m_openTables;
+    qsizetype m_scanned = 0;
     int m_testType = 0;
     QString m_html;
     QString m_pending;
@@ -463,6 +488,18 @@ private:
 QString BuildPreviewHtml(qint64 customTestId)
 {
     return PreviewBuilder(customTestId).run();
+}
+
+PreviewPage BuildPreviewPage(qint64 customTestId)
+{
+    PreviewBuilder builder(customTestId);
+    PreviewPage page;
+    page.html = builder.run();
+    page.steps = builder.steps();
+    // A page cut short by a failure ends before its last places.
+    while (!page.steps.isEmpty() && page.steps.last().start >= page.html.size())
+        page.steps.removeLast();
+    return page;
 }
 
 } // namespace papers

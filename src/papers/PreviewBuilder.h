@@ -9,6 +9,8 @@
 // questions the build sets HeaderMarksText and HeaderTimeText; it leaves CurrentAnswerType and
 // CurrentSubQuestionType at the last question shown.
 
+#include "questions/Preview.h"
+
 #include <QString>
 
 namespace papers {
@@ -22,5 +24,14 @@ inline const QString PreviewKeyBlockingScript = QStringLiteral(
 // A failure while the test row or the test's question list is read is thrown to the caller. A
 // later one is told in a message box, and what was built up to the failing question is returned.
 QString BuildPreviewHtml(qint64 customTestId);
+
+// The same page with the places where each question begins, for the preview window to show a long
+// page in steps.
+struct PreviewPage
+{
+    QString html;
+    QList<modMainModule::PreviewPageStep> steps;
+};
+PreviewPage BuildPreviewPage(qint64 customTestId);
 
 } // namespace papers

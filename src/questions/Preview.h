@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -13,6 +14,17 @@ namespace modMainModule {
 
 inline std::unique_ptr<db::Recordset> PreviewRecordset; // null while no preview is asked for
 inline QString PreviewMode;
+
+// A place where a long page may be cut to be shown in steps: where a question of it begins, and the
+// openings of the tables still open there, with which the rest of the page reads on its own.
+struct PreviewPageStep
+{
+    qsizetype start = 0;
+    QString reopen;
+};
+// The places of the page in PreviewRecordset, in page order; the preview window empties the list
+// with PreviewMode. Without any, the page is shown whole at once.
+inline QList<PreviewPageStep> PreviewPageSteps;
 
 // The kinds of content PreviewMode names.
 inline const QString kQuestionPreview = QStringLiteral("QUESTION_PREVIEW");

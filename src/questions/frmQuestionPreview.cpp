@@ -23,6 +23,8 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+#include <utility>
 
 using namespace modMainModule;
 
@@ -107,6 +109,44 @@ void showPage(QTextDocument* document, const QString& page)
     // The sheet's BODY rules need a body to match.
     document->setHtml(css.isEmpty() ? data.html : QStringLiteral("<body>") + data.html + QStringLiteral("</body>"));
 }
+
+namespace {
+
+// About how much of a page one step shows: laid out in well under a tenth of a second.
+constexpr qsizetype kStepCharacters = 20000;
+
+// The page cut at its step places into parts of about kStepCharacters: the first part as it
+// stands, each later one opened with the tables open where it begins.
+QStringList stepsOf(const QString& page, const QList<PreviewPageStep>& places)
+{
+    QList<PreviewPageStep> cuts;
+    qsizetype last = 0;
+    for (const PreviewPageStep& place : places) {
+        if (place.start - last >= kStepCharacters && place.start < page.size()) {
+            cuts.append(place);
+            last = place.start;
+        }
+    }
+    if (cuts.isEmpty())
+        return { page };
+    QStringList parts { page.left(cuts.first().start) };
+    for (qsizetype i = 0; i < cuts.size(); ++i) {
+        const qsizetype end = i + 1 < cuts.size() ? cuts.at(i + 1).start : page.size();
+        parts << cuts.at(i).reopen + page.mid(cuts.at(i).start, end - cuts.at(i).start);
+    }
+    return parts;
+}
+
+// One more part of a page, read as the page was, at the end of the document.
+void appendPage(QTextDocument* document, const QString& part)
+{
+    const richcontent::HtmlReader reader(platform::programPath(QStringLiteral("db/images")));
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertHtml(reader.normalise(part).html);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -320,7 +360,11 @@ void frmQuestionPreview::render()
         m_wbSummary->clear();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_page = builder.Preview(PreviewRecordset.get());
-        showPage(m_wbSummary->document(), m_page);
+        // Laying out a whole long paper before the window shows would keep the reader waiting.
+        m_pendingSteps = stepsOf(m_page, std::exchange(PreviewPageSteps, {}));
+        showPage(m_wbSummary->document(), m_pendingSteps.takeFirst());
+        if (!m_pendingSteps.isEmpty())
+            QTimer::singleShot(0, this, &frmQuestionPreview::showNextStep);
         // The page replaced the document under the browser's cursor, which the insertion pushed to
         // its end: the reader starts at the top.
         m_wbSummary->moveCursor(QTextCursor::Start);
@@ -328,6 +372,15 @@ void frmQuestionPreview::render()
     } catch (const std::exception& e) {
         ShowAlert(QString(), -1, QStringLiteral("%1 %2 0").arg(numberOf(e)).arg(descriptionOf(e)), 64, windowTitle());
     }
+}
+
+void frmQuestionPreview::showNextStep()
+{
+    if (m_pendingSteps.isEmpty())
+        return;
+    appendPage(m_wbSummary->document(), m_pendingSteps.takeFirst());
+    if (!m_pendingSteps.isEmpty())
+        QTimer::singleShot(0, this, &frmQuestionPreview::showNextStep);
 }
 
 void frmQuestionPreview::applyLayout(Layout layout)

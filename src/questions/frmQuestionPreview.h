@@ -62,6 +62,9 @@ public:
     Layout layout() const { return m_layout; }
     // The page written into the browser.
     const QString& page() const { return m_page; }
+    // A long paper shows its first questions at once and the rest in steps, one step each time the
+    // event loop is idle: true while steps are still to come.
+    bool stepsPending() const { return !m_pendingSteps.isEmpty(); }
     QTextBrowser* wbSummary() const { return m_wbSummary; }
     QPushButton* cmdExpand() const { return m_cmdExpand; }
     QFrame* Frame1() const { return m_frame1; }
@@ -73,6 +76,7 @@ protected:
 private:
     void Form_Load();
     void render();
+    void showNextStep();
     void applyLayout(Layout layout);
 
     QFrame* m_frame1 = nullptr;
@@ -81,4 +85,5 @@ private:
     bool m_expanded = false;
     Layout m_layout = Layout::Design;
     QString m_page;
+    QStringList m_pendingSteps; // the rest of a long page, each part reading on its own
 };

@@ -25,8 +25,10 @@ void frmQuizloom::CustomTestPreview()
             platform::WaitCursor wait;
             auto rs = std::make_unique<db::Recordset>();
             rs->openInMemory({ QStringLiteral("CustomTestText") });
-            rs->addRow({ papers::BuildPreviewHtml(CurrentTestID) });
+            papers::PreviewPage page = papers::BuildPreviewPage(CurrentTestID);
+            rs->addRow({ page.html });
             modMainModule::PreviewRecordset = std::move(rs);
+            modMainModule::PreviewPageSteps = std::move(page.steps);
         }
         // The paper is read with the normal pointer: the hourglass is only for building it.
         modMainModule::PreviewMode = modMainModule::kCustomTestPreview;
@@ -34,6 +36,7 @@ void frmQuizloom::CustomTestPreview()
         modMainModule::PreviewRecordset.reset();
     } catch (const std::exception& e) {
         modMainModule::PreviewRecordset.reset();
+        modMainModule::PreviewPageSteps.clear();
         modMainModule::PreviewMode.clear();
         reportError(QStringLiteral("CustomTestPreview"), e);
     }

@@ -8,7 +8,9 @@
 #include "papers/MarkwiseMarkup.h"
 #include "papers/OptionBlock.h"
 #include "papers/PaperMarkup.h"
+#include "papers/PaperText.h"
 #include "richcontent/HtmlReader.h"
+#include "richcontent/modHTML.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -317,26 +319,47 @@ TEST_F(OptionBlockTest, HiddenAnswersShowNoOptionInAnyLayout)
     OptionQuestion passage = question({ "osmosis" }, {}, QStringLiteral("COMPREHENSION"), 11);
     passage.subQuestionType = 6;
     passage.ownTypeName = QStringLiteral("PASSAGE");
+    OptionQuestion passageNumber = question({ "17" }, {}, QStringLiteral("COMPREHENSION"), 11);
+    passageNumber.subQuestionType = 12;
+    // An integer answer marked correct (as some imports store it) is still a number, not option (a).
+    OptionQuestion markedInteger = question({ "8" }, { 0 }, QStringLiteral("INTEGER TYPE"), 12);
     const PaperLayoutOptionsRecord layouts[]
         = { PaperLayoutOptionsRecord(), oneLine(), oneLine(true), twoPerLine(), twoPerLine(true, 2) };
-    for (const OptionQuestion& q : { blanks, integer, passage }) {
+    for (const OptionQuestion& q : { blanks, integer, passage, passageNumber, markedInteger }) {
         for (const auto& o : layouts) {
-            const auto r = build(q, o);
-            EXPECT_FALSE(r.block.contains(QStringLiteral("(a)"))) << qPrintable(q.typeName) << qPrintable(r.block);
-            EXPECT_FALSE(r.block.contains(QStringLiteral("a)"))) << qPrintable(q.typeName) << qPrintable(r.block);
-            EXPECT_FALSE(r.block.contains(QStringLiteral("<table>"))) << qPrintable(q.typeName) << qPrintable(r.block);
+            for (const PaperKind kind : { PaperKind::Standard, PaperKind::Markwise }) {
+                const auto r = build(q, o, kind);
+                const QString answer = modHTML::StripHTMLTags(CleanOptionText(q.answers.first().answerText));
+                EXPECT_FALSE(r.block.contains(QStringLiteral("a)"))) << qPrintable(q.typeName) << qPrintable(r.block);
+                EXPECT_FALSE(r.block.contains(QStringLiteral("<table>")))
+                    << qPrintable(q.typeName) << qPrintable(r.block);
+                EXPECT_FALSE(r.block.contains(answer)) << qPrintable(q.typeName) << qPrintable(r.block);
+            }
         }
     }
-    // What they still give: the blank's answer as a correct row, the integer's as its key.
-    const auto b = build(blanks, PaperLayoutOptionsRecord());
-    EXPECT_EQ(b.correctRows, CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>gravity")));
-    EXPECT_TRUE(b.keyEntries.isEmpty());
-    const auto i = build(integer, PaperLayoutOptionsRecord());
-    EXPECT_EQ(i.keyEntries, QStringLiteral("    42"));
-    EXPECT_TRUE(i.correctRows.isEmpty());
-    const auto p = build(passage, PaperLayoutOptionsRecord());
-    EXPECT_EQ(p.correctRows, CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>osmosis")));
-    EXPECT_TRUE(p.keyEntries.isEmpty());
+    // What they still give: the blank's answer as a correct row (the answers document), the number
+    // as the key's entry and as a correct row of its own, on both papers.
+    struct Given
+    {
+        const OptionQuestion* q;
+        PaperKind kind;
+        QString correctRows;
+        QString keyEntries;
+    };
+    const Given given[] = {
+        { &blanks, PaperKind::Standard, CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>gravity")), QString() },
+        { &integer, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>42")), QStringLiteral("    42") },
+        { &integer, PaperKind::Markwise, NumberAnswerRow(QStringLiteral("<BR>42")), QStringLiteral("    42") },
+        { &markedInteger, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>8")), QStringLiteral("    8") },
+        { &passage, PaperKind::Standard, CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>osmosis")), QString() },
+        { &passageNumber, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>17")), QStringLiteral("    17") },
+        { &passageNumber, PaperKind::Markwise, NumberAnswerRow(QStringLiteral("<BR>17")), QStringLiteral("    17") },
+    };
+    for (const Given& g : given) {
+        const auto r = build(*g.q, PaperLayoutOptionsRecord(), g.kind);
+        EXPECT_EQ(r.correctRows, g.correctRows) << qPrintable(g.q->typeName) << " " << g.q->subQuestionType;
+        EXPECT_EQ(r.keyEntries, g.keyEntries) << qPrintable(g.q->typeName) << " " << g.q->subQuestionType;
+    }
 }
 
 // A fill-in answer keeps one answer per blank in one stored text; each blank shows apart, as the

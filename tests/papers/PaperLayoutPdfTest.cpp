@@ -125,6 +125,26 @@ const PaperLayout kLayouts[] = {
             o.chkMarkwiseOrders = true;
             o.IncludeSection = true;
         } },
+    // The mark-wise and subject-wise tests, as a teacher prints them: by mark, with the type headings.
+    { "markwise-test", SampleBank::kMarkwiseTest,
+        [](PaperLayoutOptionsRecord& o) {
+            o.chkMarkwiseOrders = true;
+            o.IncludeSection = true;
+            o.IncludeMarks = true;
+        } },
+    { "subject-wise", SampleBank::kSubjectWiseTest,
+        [](PaperLayoutOptionsRecord& o) {
+            o.showSubject = true;
+            o.IncludeSection = true;
+            o.IncludeMarks = true;
+        } },
+    { "subject-wise-one-line", SampleBank::kSubjectWiseTest,
+        [](PaperLayoutOptionsRecord& o) {
+            o.PageSize = 7;
+            o.showSubject = true;
+            o.AnsOptionsOneLine = true;
+            o.IncludeSection = true;
+        } },
 };
 
 enum class Kind { Paper, Keys, Answers };
@@ -381,8 +401,11 @@ void checkTitleBlock(const Document& d, const SampleBank& bank, const QList<Samp
 void checkTypeHeadings(const Document& d, const QList<SampleQuestion>& questions)
 {
     QStringList names;
-    for (qint64 t = 1; t <= 14; ++t)
-        names << SampleQuestion { 0, t, 0, QString(), QString() }.typeName();
+    for (qint64 t = 1; t <= 14; ++t) {
+        SampleQuestion q;
+        q.type = t;
+        names << q.typeName();
+    }
     for (const SampleQuestion& q : questions) {
         const qsizetype at = d.readingText.indexOf(q.keyword);
         ASSERT_GE(at, 0) << q.keyword.toStdString() << " is missing";
@@ -549,6 +572,100 @@ void checkBlanks(const Document& d, const QList<SampleQuestion>& questions)
     }
 }
 
+// A word of a PDF page where pdftotext -bbox puts it, in points.
+struct PlacedWord
+{
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString text;
+};
+
+QList<PlacedWord> placedWords(const QString& pdf)
+{
+    const QString xhtml = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+    static const QRegularExpression tag(QStringLiteral(
+        R"RX(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)RX"));
+    QList<PlacedWord> words;
+    int page = 0;
+    for (auto it = tag.globalMatch(xhtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(5).isNull() && m.captured(1).isNull()) {
+            ++page;
+            continue;
+        }
+        words.append({ page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+            m.captured(4).toDouble(), m.captured(5) });
+    }
+    return words;
+}
+
+// Every option letter ("(a)" or "a)") and every question number ("3)", "3:") of a paper has its text on
+// its own line, within 2 cm to its right: never a label alone at the margin with its text far off
+// or on the next line. A label with only a picture beside it (no word on its line before the next
+// label) has nothing to measure.
+void checkLabelsBesideTexts(const Document& d)
+{
+    static const QRegularExpression label(QStringLiteral("^\\(?([a-h]|\\d{1,3})[):]$"));
+    const double twoCm = 2 / 2.54 * 72;
+    const QList<PlacedWord> words = placedWords(d.pdf);
+    // On a two-column page a line ends at the middle of the page.
+    const double pageWidth = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+)"))
+                                 .match(run(QStringLiteral("pdfinfo"), { d.pdf }))
+                                 .captured(1)
+                                 .toDouble();
+    const auto column = [&](const PlacedWord& w) {
+        return d.options.TwoColumnsPerPage && d.kind != Kind::Keys && w.xMin >= pageWidth / 2 ? 1 : 0;
+    };
+    int labels = 0;
+    for (const PlacedWord& w : words) {
+        if (!label.match(w.text).hasMatch())
+            continue;
+        const PlacedWord* next = nullptr;
+        for (const PlacedWord& other : words) {
+            // On one line: the boxes overlap in height (a picture in the line moves its text down).
+            const bool sameLine
+                = other.page == w.page && other.yMin < w.yMax && other.yMax > w.yMin && column(other) == column(w);
+            if (sameLine && other.xMin > w.xMax - 0.5 && (!next || other.xMin < next->xMin))
+                next = &other;
+        }
+        ++labels;
+        if (!next || label.match(next->text).hasMatch())
+            continue;
+        EXPECT_LT(next->xMin - w.xMax, twoCm)
+            << "\"" << w.text.toStdString() << "\" stands " << (next->xMin - w.xMax) / 72 * 2.54 << " cm from \""
+            << next->text.toStdString() << "\" on page " << w.page;
+    }
+    EXPECT_GT(labels, 0) << "no option letter or question number found";
+}
+
+// The answers document shows, under every question that has a stored answer, "Correct Answer" and
+// that answer before the next question begins.
+void checkStoredAnswers(const Document& d, const QList<SampleQuestion>& questions, const QStringList& order)
+{
+    const QString text = QString(d.readingText).replace(QChar::Nbsp, QLatin1Char(' '));
+    for (const SampleQuestion& q : questions) {
+        if (q.answer.isEmpty())
+            continue;
+        const qsizetype at = text.indexOf(q.keyword);
+        ASSERT_GE(at, 0) << q.keyword.toStdString() << " is missing";
+        qsizetype end = text.size();
+        for (const QString& other : order) {
+            const qsizetype next = text.indexOf(other, at + q.keyword.size());
+            if (other != q.keyword && next > at)
+                end = std::min(end, next);
+        }
+        const QString under = text.mid(at, end - at).simplified();
+        const qsizetype correct = under.indexOf(QStringLiteral("Correct Answer"));
+        EXPECT_GE(correct, 0) << "no correct answer under " << q.keyword.toStdString() << ":\n" << under.toStdString();
+        EXPECT_TRUE(QRegularExpression(
+            QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(q.answer.simplified())))
+                        .match(under.mid(std::max<qsizetype>(correct, 0)))
+                        .hasMatch())
+            << q.keyword.toStdString() << " lacks its answer \"" << q.answer.toStdString() << "\":\n"
+            << under.toStdString();
+    }
+}
+
 // The order of the questions, by their keywords, in a text.
 QStringList keywordOrder(const QString& text, const QList<SampleQuestion>& questions)
 {
@@ -576,8 +693,16 @@ TEST_F(PaperLayoutPdf, EveryDocumentOfEveryLayoutReadsAsItShould)
         checkPictures(d, *bank);
         checkPrintable(d);
         checkBlanks(d, questions);
+        if (d.kind == Kind::Answers && !questions.isEmpty()) {
+            QStringList keywords;
+            for (const SampleQuestion& q : questions)
+                keywords << q.keyword;
+            checkStoredAnswers(d, questions, keywords);
+        }
         if (d.kind != Kind::Paper)
             continue;
+        if (!questions.isEmpty())
+            checkLabelsBesideTexts(d);
         if (questions.isEmpty()) {
             // As the preview of an empty test: nothing at all, not even a title.
             EXPECT_EQ(BuildPreviewHtml(d.layout->test), QString());

@@ -109,6 +109,28 @@ TEST(PaperText, OptionsAreFinishedOnlyWhenSomethingIsLeft)
         EXPECT_EQ(CleanOptionText(c.stored), c.expected) << c.name;
 }
 
+// A question text whose first paragraph became a break opens without it; breaks alone, and breaks
+// inside the text, stay.
+TEST(PaperText, AQuestionTextOpensWithoutTheBreakOfItsFirstParagraph)
+{
+    const struct
+    {
+        QString text;
+        QString expected;
+    } cases[] = {
+        { "<BR>Text", "Text" },
+        { "\r\n<BR>Text<BR>more", "Text<BR>more" },
+        { " &nbsp;<br><BR /> Text", "Text" },
+        { "<BR><IMG src=\"a.png\">", "<IMG src=\"a.png\">" },
+        { "Text<BR>", "Text<BR>" },
+        { "&nbsp;Text", "&nbsp;Text" },
+        { "<BR>", "<BR>" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withoutLeadingBreaks(c.text), c.expected) << c.text.toStdString();
+}
+
 TEST(PaperText, StepsReplaceEveryOccurrenceAndMindLetterCase)
 {
     EXPECT_EQ(applyCleanStep(CleanStep::N, QStringLiteral("a&nbsp;b&nbsp;c&NBSP;d")), QStringLiteral("a b c&NBSP;d"));

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -100,7 +101,11 @@ SampleBank::SampleBank(const TestProgramFolder& folder)
     const auto add = [&rows](qint64 id, qint64 type, double marks, const QString& keyword, const QString& section,
                          const QString& text, const QList<Answer>& answers, const QVariant& explanation) {
         Row r;
-        r.q = { id, type, marks, keyword, section };
+        r.q.id = id;
+        r.q.type = type;
+        r.q.marks = marks;
+        r.q.keyword = keyword;
+        r.q.section = section;
         r.text = text;
         r.answers = answers;
         r.explanation = explanation;
@@ -192,6 +197,25 @@ SampleBank::SampleBank(const TestProgramFolder& folder)
         = add(119, 1, 1, QStringLiteral("Ladder"), QString(), QStringLiteral("<P>How many legs has a step Ladder?</P>"),
             { { QStringLiteral("Four"), true }, { QStringLiteral("Nine") } }, QStringLiteral(" "));
     blankHint->hint = QStringLiteral(" ");
+    Row* passageNumber = add(120, 11, 1, QStringLiteral("Stopwatch"), QString(),
+        QStringLiteral("<P>For how many seconds did the Stopwatch run while the cyclist rode?</P>"),
+        { { QStringLiteral("10") } }, QStringLiteral("<P>Noon to the turn.</P>"));
+    passageNumber->group = 1;
+    passageNumber->subType = 12;
+
+    // What the answers document must show of each question's stored answer.
+    const std::map<qint64, QString> shownAnswers = { { 101, QStringLiteral("Velocity") },
+        { 102, QStringLiteral("Acceleration") }, { 104, QStringLiteral("True") },
+        { 105, QStringLiteral("Electricity") }, { 106, QStringLiteral("Newton") },
+        { 111, QStringLiteral("Thirty metres") }, { 112, QStringLiteral("Three metres per second") },
+        { 113, QStringLiteral("42") }, { 114, QStringLiteral("A-q, B-p") },
+        { 115, QStringLiteral("Both true, the reason explains it") }, { 117, QStringLiteral("Water") },
+        { 118, QStringLiteral("Mercury") }, { 119, QStringLiteral("Four") }, { 120, QStringLiteral("10") } };
+    for (Row& r : rows) {
+        const auto shown = shownAnswers.find(r.q.id);
+        if (shown != shownAnswers.end())
+            r.q.answer = shown->second;
+    }
 
     // A passage box left blank.
     exec(QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText) VALUES (2, ' ')"));
@@ -229,8 +253,12 @@ SampleBank::SampleBank(const TestProgramFolder& folder)
     m_tests[kEmptyTest] = { QStringLiteral("Nothing Yet"), {} };
     m_tests[kUnansweredTest] = { QStringLiteral("Unanswered"), { 101, 116 } };
     m_tests[kOddInputsTest] = { QStringLiteral("Odd Inputs"), { 117, 118, 119 }, false };
+    m_tests[kChapterWiseTest].type = 8;
+    m_tests[kMarkwiseTest] = { QStringLiteral("Motion by Marks"), m_tests[kUnitTest].questions, true, 9 };
+    m_tests[kMarkwiseTest].questions << 120;
+    m_tests[kSubjectWiseTest] = { QStringLiteral("Motion by Subject"), m_tests[kMarkwiseTest].questions, true, 12 };
     for (auto it = m_tests.cbegin(); it != m_tests.cend(); ++it) {
-        const int type = it.key() == kChapterWiseTest ? 8 : 2;
+        const int type = it->type;
         const double marks = totalMarks(it.key());
         exec(
             QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestTypeID, SubjectID, TotalMarks, "
@@ -260,6 +288,11 @@ QList<SampleQuestion> SampleBank::questionsOf(qint64 testId) const
 QString SampleBank::testName(qint64 testId) const
 {
     return m_tests.value(testId).name;
+}
+
+int SampleBank::testType(qint64 testId) const
+{
+    return m_tests.value(testId).type;
 }
 
 double SampleBank::totalMarks(qint64 testId) const

@@ -24,6 +24,7 @@ struct SampleQuestion
     QString keyword;
     QString section; // the section of the chapter-wise test
     int subType = 0; // a passage question's own type
+    QString answer; // the plain text of its stored answer, as the answers document shows it ("" for none)
     QString typeName() const;
 };
 
@@ -46,6 +47,10 @@ public:
     // What older or hurried entry leaves behind: no date, a passage, hint and explanation left blank,
     // and a fill-in answer in the older "#"-joined form.
     static constexpr qint64 kOddInputsTest = 5;
+    // The fifteen questions and a passage question answered by a number, as a mark-wise test
+    // (TestTypeID 9) and as a subject-wise test (TestTypeID 12).
+    static constexpr qint64 kMarkwiseTest = 6;
+    static constexpr qint64 kSubjectWiseTest = 7;
 
     static constexpr const char* kSubjectName = "Physics";
     static constexpr double kDurationMinutes = 90;
@@ -58,6 +63,7 @@ public:
     const QList<SampleQuestion>& questions() const { return m_questions; }
     const QList<SamplePicture>& pictures() const { return m_pictures; }
     QString testName(qint64 testId) const;
+    int testType(qint64 testId) const;
     double totalMarks(qint64 testId) const;
     // The test's date as a paper shows it ("" for none).
     QString dateText(qint64 testId) const;
@@ -78,6 +84,7 @@ private:
         QString name;
         QList<qint64> questions;
         bool dated = true;
+        int type = 2;
     };
 
     QList<SampleQuestion> m_questions;

@@ -1,0 +1,182 @@
+// The paper preview of tests of 50, 500 and 2,000 questions drawn from a copy of the 10,000-question
+// bank (BenchDatabase.h): from the click to the preview window's first paint (offscreen, the first
+// paint of the browser's viewport), against the limit, building the page alone. The peak memory the
+// preview adds is printed beside the page's own size. The time to the page's last step is printed
+// too (the rest of the page laid out while the reader looks at the first).
+//
+// Each figure is the median of 5 runs.
+#include "BenchDatabase.h"
+#include "RatioReporter.h"
+
+#include "core/Globals.h"
+#include "core/SharedConnection.h"
+#include "papers/PreviewBuilder.h"
+#include "platform/ProgramFolder.h"
+#include "questions/Preview.h"
+#include "questions/frmQuestionPreview.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int kSizes[] = { 50, 500, 2000 };
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A copy of the bank with one test of each size: the first questions of the bank, a passage's
+// questions together.
+void openBank()
+{
+    const QString copy = scratch().filePath(QStringLiteral("preview-bank.mdb"));
+    benchbank::open(10000).reset();
+    QFile::copy(benchbank::path(10000), copy);
+    modMainModule::DBConnection = std::make_unique<db::Connection>();
+    modMainModule::DBConnection->open(copy, benchDatabaseKey());
+    db::Connection& conn = *modMainModule::DBConnection;
+    db::Transaction tx(conn);
+    for (const int size : kSizes) {
+        conn.execute(QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestTypeID, SubjectID, "
+                                    "TotalMarks, Duration, LastUpdateDate) VALUES (?, ?, 2, 1, ?, 180, "
+                                    "'2026-05-01 10:00:00')"),
+            { size, QStringLiteral("Preview %1").arg(size), size });
+        conn.execute(
+            QStringLiteral("INSERT INTO T_CustomTestSubject (CustomTestID, SubjectID) VALUES (?, 1)"), { size });
+        conn.execute(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID, Duration) "
+                                    "SELECT ?, QuestionID, 1 FROM CC_Question ORDER BY QuestionID LIMIT ?"),
+            { size, size });
+    }
+    tx.commit();
+}
+
+// Resident memory now and its peak since the last reset, in KiB.
+qint64 statusKiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// Paints counted on the browser's viewport.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+std::map<int, double> g_pageKiB;
+std::map<int, double> g_peakKiB;
+std::map<int, double> g_toEndMs;
+
+void BM_BuildPage(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    for (auto _ : state) {
+        const papers::PreviewPage page = papers::BuildPreviewPage(size);
+        benchmark::DoNotOptimize(page.html.size());
+        g_pageKiB[size] = double(page.html.size()) * 2 / 1024;
+    }
+}
+BENCHMARK(BM_BuildPage)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+void BM_FirstPaint(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    for (auto _ : state) {
+        resetPeak();
+        const qint64 before = statusKiB("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        papers::PreviewPage page = papers::BuildPreviewPage(size);
+        auto rs = std::make_unique<db::Recordset>();
+        rs->openInMemory({ QStringLiteral("CustomTestText") });
+        rs->addRow({ page.html });
+        modMainModule::PreviewRecordset = std::move(rs);
+        modMainModule::PreviewPageSteps = std::move(page.steps);
+        modMainModule::PreviewMode = modMainModule::kCustomTestPreview;
+        auto window = std::make_unique<frmQuestionPreview>();
+        PaintWatch watch;
+        window->wbSummary()->viewport()->installEventFilter(&watch);
+        window->show();
+        while (!watch.painted)
+            QCoreApplication::processEvents();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        g_peakKiB[size] = double(statusKiB("VmHWM:") - before);
+        while (window->stepsPending())
+            QCoreApplication::processEvents();
+        g_toEndMs[size] = double(clock.nsecsElapsed()) / 1e6;
+        window.reset();
+        modMainModule::PreviewRecordset.reset();
+    }
+}
+BENCHMARK(BM_FirstPaint)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::setTestMode(true);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    openBank();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nPreview to its first paint against building the page (goal at 500 questions: < 500 ms, "
+                "peak memory < 2x the page):\n");
+    for (const int size : kSizes) {
+        const auto median = [&](const char* name) { return reporter.median(name, size); };
+        const double build = median("BM_BuildPage");
+        const double paint = median("BM_FirstPaint");
+        if (build <= 0 || paint <= 0)
+            continue;
+        std::printf("%5d questions: first paint %.1f ms; building the page %.1f ms; ratio %.2f; page %.0f KiB, "
+                    "peak memory added %.0f KiB (%.2fx the page); whole page laid out after %.0f ms\n",
+            size, paint, build, paint / build, g_pageKiB[size], g_peakKiB[size], g_peakKiB[size] / g_pageKiB[size],
+            g_toEndMs[size]);
+    }
+    modMainModule::DBConnection.reset();
+    benchmark::Shutdown();
+}
