@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace exportdata {
 
@@ -172,7 +173,8 @@ QList<QuestionRow> chapterQuestions(qint64 chapterId, const ExportChoices& choic
 {
     QString sql = QStringLiteral(
         "SELECT QuestionID, QuestionTypeID, GroupId, QuestionText, Hint, Explanation, Marks,"
-        " (SELECT QuestionTypeName FROM CC_QuestionType CQT WHERE CQT.QuestionTypeID = CQ.QuestionTypeID)"
+        " (SELECT QuestionTypeName FROM CC_QuestionType CQT WHERE CQT.QuestionTypeID = CQ.QuestionTypeID),"
+        " ChapterID, TopicID, QuestionLevelID, Duration, SubQuestionTypeId"
         " FROM CC_Question CQ WHERE ChapterID = ?");
     QVariantList params { chapterId };
     if (!choices.topicIds.isEmpty())
@@ -193,6 +195,11 @@ QList<QuestionRow> chapterQuestions(qint64 chapterId, const ExportChoices& choic
         q.explanation = st.value(5).toString();
         q.marks = st.value(6);
         q.questionTypeName = st.value(7).toString();
+        q.chapterId = st.value(8).toLongLong();
+        q.topicId = st.value(9);
+        q.levelId = st.value(10);
+        q.duration = st.value(11);
+        q.subQuestionTypeId = st.value(12).toLongLong();
         rows.append(q);
     }
     return rows;
@@ -226,6 +233,27 @@ QList<AnswerRow> answers(qint64 questionId)
         rows.append(
             { st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toLongLong(), st.value(3).toLongLong() });
     return rows;
+}
+
+namespace {
+
+qint64 wholeNumber(const QVariant& v)
+{
+    return v.isNull() ? 0 : qint64(std::nearbyint(v.toDouble()));
+}
+
+} // namespace
+
+qint64 chapterNumber(qint64 chapterId)
+{
+    return wholeNumber(
+        connection().scalar(QStringLiteral("SELECT ChapterNumber FROM CC_Chapter WHERE ChapterID = ?"), { chapterId }));
+}
+
+qint64 topicNumber(qint64 topicId)
+{
+    return wholeNumber(
+        connection().scalar(QStringLiteral("SELECT TopicNo FROM CC_Topic WHERE TopicID = ?"), { topicId }));
 }
 
 } // namespace exportdata

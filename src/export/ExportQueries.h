@@ -80,6 +80,12 @@ struct QuestionRow
     QString hint;
     QString explanation;
     QVariant marks; // Null when none
+    // What the importable layout reads besides.
+    qint64 chapterId = 0;
+    QVariant topicId; // Null when none
+    QVariant levelId; // Null when none
+    QVariant duration; // Null when none
+    qint64 subQuestionTypeId = 0; // Null reads 0
 };
 // The questions of one chapter under the choices' topics, type and approval, by question id.
 QList<QuestionRow> chapterQuestions(qint64 chapterId, const ExportChoices& choices);
@@ -104,5 +110,9 @@ struct AnswerRow
 };
 // A question's answers by answer id.
 QList<AnswerRow> answers(qint64 questionId);
+
+// The number of a chapter or topic as a whole number; 0 when it is gone or has none.
+qint64 chapterNumber(qint64 chapterId);
+qint64 topicNumber(qint64 topicId);
 
 } // namespace exportdata

@@ -1,6 +1,7 @@
 #include "export/RegularQuestionLayout.h"
 
-#include "core/Alert.h"
+#include "export/ExportTexts.h"
+
 #include "core/BlankAnswers.h"
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
@@ -19,49 +20,7 @@ namespace exportdata {
 
 namespace {
 
-const QString kBR = QStringLiteral("<BR>");
-const QString kWordParagraph = QStringLiteral("<P class=MsoNormal style=\"MARGIN: 1in 1in 1pt\">");
 const QString kMiddleParagraph = QStringLiteral("<p style=\"vertical-align:middle\">");
-
-// The paragraphs, leading breaks and spaces a word processor leaves at the start of a text.
-QString cleanBody(QString text)
-{
-    for (const QString& find : { kBR, QStringLiteral("&nbsp;"), kWordParagraph })
-        text = modHTML::CleanHTMLBody(text, find);
-    return text;
-}
-
-// A question or passage text as the layout shows it.
-QString cleanQuestionText(const QString& stored)
-{
-    QString text = modUtility::GetHTMLBody(modMainModule::DecryptText(stored, 1));
-    text.remove(QStringLiteral("\r\n"));
-    text = cleanBody(text);
-    for (int i = 0; i < 4; ++i) {
-        const qsizetype at = text.indexOf(kBR);
-        if (at < 0)
-            break;
-        text.remove(at, kBR.size());
-    }
-    const QString left = QStringLiteral("<P align=left>");
-    const qsizetype at = text.indexOf(left);
-    if (at >= 0)
-        text = text.mid(at + left.size());
-    return text;
-}
-
-// A hint or explanation as the layout shows it; the explanation keeps its paragraphs.
-QString noteText(const QString& stored, bool keepParagraphs)
-{
-    QString text = modUtility::GetHTMLBody(modMainModule::DecryptText(stored, 1));
-    if (!keepParagraphs)
-        text = cleanBody(text);
-    text.replace(QStringLiteral("align=absMiddle"), QStringLiteral("align=Middle"));
-    text.replace(QStringLiteral("align=baseline"), QStringLiteral("align=Middle"));
-    text = modHTML::RemoveVMLShapeTypes(modUtility::GetHTMLBody(text));
-    text.replace(QStringLiteral("<P class=MsoNormal style=\"MARGIN: 0in 0in 0pt\">"), kMiddleParagraph);
-    return text;
-}
 
 QString noteBlock(const QString& heading, const QString& text)
 {
@@ -196,24 +155,6 @@ private:
     const ExportChoices& m_choices;
     qint32 m_lastGroup = 0;
 };
-
-// Runs a build; an error ends it with its message and an empty text.
-QString guardedBuild(const std::function<QString()>& build)
-{
-    QString description;
-    long number = -1;
-    try {
-        platform::WaitCursor wait;
-        return build();
-    } catch (const platform::Error& e) {
-        description = e.description();
-        number = e.number();
-    } catch (const std::exception& e) {
-        description = QString::fromUtf8(e.what());
-    }
-    modMainModule::ShowAlert(QString(), number, description, 16, modMainModule::AppTitle);
-    return QString();
-}
 
 } // namespace
 
