@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -110,6 +111,29 @@ struct AnswerRow
 };
 // A question's answers by answer id.
 QList<AnswerRow> answers(qint64 questionId);
+
+// --- the earlier export builders ---------------------------------------------------------------
+// Every question of a chapter, whatever its approval, type or topic, with its level's name.
+struct PlainQuestion
+{
+    QuestionRow row;
+    QString levelName;
+};
+QList<PlainQuestion> everyChapterQuestion(qint64 chapterId);
+// A chapter's flash cards as stored (scrambled), in card order.
+QStringList flashCards(qint64 chapterId);
+// The years a question appeared in, as stored.
+QStringList questionYears(qint64 questionId);
+// The stored path of a content picture; nothing when there is no such row.
+std::optional<QString> contentImagePath(qint64 contentImageId);
+// The questions of a custom test that lie in the chapters, with the test's total marks.
+struct TestSummaryRow
+{
+    QVariant totalMarks;
+    QVariant marks;
+    QString questionText; // as stored
+};
+QList<TestSummaryRow> testSummary(qint64 customTestId, const QList<qint64>& chapterIds);
 
 // The number of a chapter or topic as a whole number; 0 when it is gone or has none.
 qint64 chapterNumber(qint64 chapterId);

@@ -54,6 +54,9 @@ struct TypeRule
 {
     qint64 typeId = 0;
     qint64 baseTypeId = 0;
+    // The earlier build: no fill-in blanks, every answer flagged 1 is correct, and each answer's
+    // body taken before it is cleaned.
+    bool earlier = false;
     bool descriptive() const { return typeId >= 7 && typeId <= 10; }
 };
 
@@ -68,7 +71,7 @@ Options options(const QuestionRow& q, const TypeRule& rule)
     Options out;
     if (rule.descriptive())
         return out;
-    const bool blanks = q.questionTypeName == QLatin1String("FILL IN THE BLANKS");
+    const bool blanks = !rule.earlier && q.questionTypeName == QLatin1String("FILL IN THE BLANKS");
     const bool multistep = q.questionTypeName == QLatin1String("MULTISTEP");
     QStringList correct;
     const QList<AnswerRow> rows = answers(q.questionId);
@@ -78,7 +81,8 @@ Options options(const QuestionRow& q, const TypeRule& rule)
         const QString letter = QString(QChar(char16_t(u'A' + k)));
         if (a.answerText.trimmed().isEmpty())
             continue;
-        const QString text = cleanBody(modMainModule::DecryptText(a.answerText, 1));
+        QString text = modMainModule::DecryptText(a.answerText, 1);
+        text = cleanBody(rule.earlier ? modUtility::GetHTMLBody(text) : text);
         if (text.trimmed().isEmpty())
             continue;
         if (blanks)
@@ -88,7 +92,7 @@ Options options(const QuestionRow& q, const TypeRule& rule)
                 + modUtility::GetHTMLBody(text) + QStringLiteral("<br>");
         if (multistep)
             correct << letter + QLatin1Char('-') + QString::number(a.correctSequence);
-        else if (a.isCorrect != 0 && rule.baseTypeId != 6)
+        else if (rule.earlier ? a.isCorrect == 1 : a.isCorrect != 0 && rule.baseTypeId != 6)
             correct << letter;
     }
     out.correct = correct.join(multistep ? QStringLiteral(", ") : QStringLiteral(","));
@@ -158,15 +162,30 @@ private:
 
 } // namespace
 
-QString createOnlyPreview_Updated(const ExportChoices& choices)
+namespace {
+
+QString oneTypeBuild(const ExportChoices& choices, bool earlier)
 {
     return guardedBuild([&] {
         // With no type chosen there is no descriptive rule and no base type.
         TypeRule rule;
+        rule.earlier = earlier;
         rule.typeId = choices.questionTypeId;
         rule.baseTypeId = rule.typeId ? modMainModule::GetQuestionTypeID1(rule.typeId) : 0;
         return Builder(choices).build([&](const QuestionRow&) { return rule; });
     });
+}
+
+} // namespace
+
+QString createOnlyPreview_Updated(const ExportChoices& choices)
+{
+    return oneTypeBuild(choices, false);
+}
+
+QString createPreview_Updated(const ExportChoices& choices)
+{
+    return oneTypeBuild(choices, true);
 }
 
 QString createOnlyPreview_UpdatedQtype(const ExportChoices& choices)

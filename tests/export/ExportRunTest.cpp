@@ -8,6 +8,7 @@
 
 #include "core/BlankAnswers.h"
 #include "core/UserRights.h"
+#include "export/EarlierExportBuilders.h"
 #include "export/ExportTarget.h"
 #include "export/frmExportData.h"
 #include "import/ImportWordRun.h"
@@ -335,9 +336,16 @@ TEST_F(ExportRoundTripTest, TheTabularDocumentImportsBackAsItWasExported)
         written << copy;
         Forms::unload(QStringLiteral("frmExportData"));
     }
+    // The typed document of the earlier export path, of the same questions.
+    exportdata::TypedQuestionDocument typed;
+    typed.imageFolder = folder->file(QStringLiteral("db/images"));
+    typed.openDoc();
+    typed.createDoc({ { 1, 2 }, {}, 0, false });
+    ASSERT_TRUE(typed.closeDoc(out.filePath(QStringLiteral("typed.docx"))));
     QString error;
-    const QStringList pdfs = convertAllWithLibreOffice(written, QStringLiteral("pdf"), out.filePath("pdf"), &error);
-    ASSERT_EQ(pdfs.size(), 2) << error.toStdString();
+    const QStringList pdfs = convertAllWithLibreOffice(
+        written + QStringList { out.filePath(QStringLiteral("typed.docx")) }, QStringLiteral("pdf"), out.filePath("pdf"), &error);
+    ASSERT_EQ(pdfs.size(), 3) << error.toStdString();
     const QStringList resaved = convertAllWithLibreOffice(
         { written[1] }, QStringLiteral("docx:MS Word 2007 XML"), out.filePath("resaved"), &error);
     ASSERT_EQ(resaved.size(), 1) << error.toStdString();
