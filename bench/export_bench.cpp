@@ -113,8 +113,8 @@ struct Program
         platform::setProgramFolder(QStringLiteral(QL_STAGE_DIR));
         modMainModule::SkinImagePath = QStringLiteral(QL_STAGE_DIR "/images/skins/default/");
         modMainModule::AppTitle = QStringLiteral("Quizloom");
-        modMainModule::DBConnection = openBenchDatabase(
-            benchFolder() + QStringLiteral("/db/Brenlow.mdb"), kQuestions, fill, {}, QStringLiteral(QL_STAGE_DIR "/Blank_Brenlow.mdb"));
+        modMainModule::DBConnection = openBenchDatabase(benchFolder() + QStringLiteral("/db/Brenlow.mdb"), kQuestions,
+            fill, {}, QStringLiteral(QL_STAGE_DIR "/Blank_Brenlow.mdb"));
         modMainModule::QuestionImagePath = benchFolder() + QStringLiteral("/db/images");
     }
 };

@@ -54,7 +54,8 @@ Lettered letteredAnswers(const QuestionRow& q)
         if (a.answerText.trimmed().isEmpty() || text.trimmed().isEmpty())
             continue;
         const QString letter = QString(QChar(char16_t(u'A' + out.rows.size())));
-        out.rows << QStringLiteral("<B>") + letter + QStringLiteral(".</B>&nbsp;&nbsp;") + modUtility::GetHTMLBody(text);
+        out.rows << QStringLiteral("<B>") + letter + QStringLiteral(".</B>&nbsp;&nbsp;")
+                + modUtility::GetHTMLBody(text);
         if (multistep)
             out.correct << letter + QLatin1Char('-') + QString::number(a.correctSequence);
         else if (a.isCorrect == 1)
@@ -147,9 +148,8 @@ QString createPreview(const ExportChoices& choices, const ShownCourse& course, c
                     };
                     note(QStringLiteral("Explanation : "), q.explanation);
                     note(QStringLiteral("Hint: "), q.hint);
-                    const QString correct
-                        = lettered.correct.join(q.questionTypeName == QLatin1String("MULTISTEP") ? QStringLiteral(", ")
-                                                                                                  : QStringLiteral(","));
+                    const QString correct = lettered.correct.join(
+                        q.questionTypeName == QLatin1String("MULTISTEP") ? QStringLiteral(", ") : QStringLiteral(","));
                     if (!correct.isEmpty())
                         html += labelledRow(QStringLiteral("<B>Correct Answer : </B>") + correct);
                     const QString appeared = years(q.questionId);
@@ -285,8 +285,8 @@ int TypedQuestionDocument::filterData(const QString& text)
             QApplication::processEvents();
         }
     } catch (const std::exception& e) {
-        modMainModule::ShowAlert(QString(), -1, QStringLiteral("frmExportData - filterData") + errorText(e), 16,
-            modMainModule::AppTitle);
+        modMainModule::ShowAlert(
+            QString(), -1, QStringLiteral("frmExportData - filterData") + errorText(e), 16, modMainModule::AppTitle);
     }
     return 0;
 }
@@ -308,7 +308,8 @@ int TypedQuestionDocument::createDoc(const ExportChoices& choices)
                     if (!cards.isEmpty()) {
                         filterData(QStringLiteral("Highlights") + crlf + crlf);
                         for (qsizetype i = 0; i < cards.size(); ++i)
-                            filterData(QString::number(i + 1) + QStringLiteral(". ") + plainText(cards.at(i)) + crlf + crlf);
+                            filterData(
+                                QString::number(i + 1) + QStringLiteral(". ") + plainText(cards.at(i)) + crlf + crlf);
                         filterData(crlf + crlf);
                     }
                 }
@@ -343,8 +344,8 @@ int TypedQuestionDocument::createDoc(const ExportChoices& choices)
         }
     } catch (const std::exception& e) {
         // The questions typed so far stay; the error is reported and the busy window goes.
-        modMainModule::ShowAlert(QString(), -1, QStringLiteral("frmExportData - createDoc") + errorText(e), 16,
-            modMainModule::AppTitle);
+        modMainModule::ShowAlert(
+            QString(), -1, QStringLiteral("frmExportData - createDoc") + errorText(e), 16, modMainModule::AppTitle);
     }
     modUtility::CloseProcessingWindow();
     return 0;
@@ -358,8 +359,8 @@ bool TypedQuestionDocument::closeDoc(const QString& path)
         QString error;
         written = platform::DocxWriter::write(m_document, path, &error);
         if (!written)
-            modMainModule::ShowAlert(QString(), -1, QStringLiteral("frmExportData - closeDoc") + error, 16,
-                modMainModule::AppTitle);
+            modMainModule::ShowAlert(
+                QString(), -1, QStringLiteral("frmExportData - closeDoc") + error, 16, modMainModule::AppTitle);
     }
     m_document = platform::DocxDocument();
     m_open = false;

@@ -106,7 +106,8 @@ private:
             html += options(q, correct);
         }
         html += cell(layout::ColCorrect, correct);
-        html += cell(layout::ColExplanation, q.explanation.trimmed().isEmpty() ? QString() : noteText(q.explanation, true));
+        html += cell(
+            layout::ColExplanation, q.explanation.trimmed().isEmpty() ? QString() : noteText(q.explanation, true));
         html += cell(layout::ColHint, q.hint.trimmed().isEmpty() ? QString() : noteText(q.hint, false));
         html += cell(layout::ColLevel, q.levelId.isNull() ? QString() : QString::number(q.levelId.toLongLong()));
         html += cell(layout::ColMark, numberCell(q.marks));

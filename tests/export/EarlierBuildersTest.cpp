@@ -2,8 +2,8 @@
 // its stamp, flash cards, years and level, the custom-test summary, and the typed document with its
 // content pictures.
 
-#include "ExportTestSupport.h"
 #include "DocxPackage.h"
+#include "ExportTestSupport.h"
 
 #include "export/EarlierExportBuilders.h"
 #include "export/RegularQuestionLayout.h"
@@ -37,7 +37,10 @@ protected:
         exec(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (9, 1), (9, 3)"));
     }
     exportdata::ShownCourse course { "/data/Brenlow.mdb", "Board1", "Class1", "Maths" };
-    static QString plain(const QString& html) { return QTextDocumentFragment::fromHtml(html).toPlainText().simplified(); }
+    static QString plain(const QString& html)
+    {
+        return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+    }
 };
 
 TEST_F(EarlierBuildersTest, EarlierProofReadingPages)

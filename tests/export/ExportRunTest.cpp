@@ -2,8 +2,8 @@
 // where the document goes and what it holds, the questions asked before writing, and the round trip
 // of the importable layout through the Word import, also after LibreOffice has saved the file again.
 
-#include "ExportTestSupport.h"
 #include "DocxPackage.h"
+#include "ExportTestSupport.h"
 #include "LibreOffice.h"
 
 #include "core/BlankAnswers.h"
@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -26,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QUrl>
 
 namespace {
 
@@ -168,7 +171,8 @@ TEST_F(ExportRunTest, ExportAsksBeforeWritingAndRefusesWhatItCannotWrite)
     w->imageButton(QStringLiteral("lblExport"))->click();
     ASSERT_EQ(dialogs->count(), 1);
     EXPECT_EQ(dialogs->last().text,
-        QStringLiteral("The file %1 already exists. Overwrite ?").arg(out.filePath(QStringLiteral("Board1_Class1_Maths"))));
+        QStringLiteral("The file %1 already exists. Overwrite ?")
+            .arg(out.filePath(QStringLiteral("Board1_Class1_Maths"))));
     EXPECT_EQ(dialogs->last().style, 68);
     EXPECT_EQ(fileBytes(target()), QByteArray("older"));
 
@@ -243,7 +247,8 @@ protected:
         QImage picture(12, 8, QImage::Format_RGB32);
         picture.fill(qRgb(10, 200, 30));
         ASSERT_TRUE(picture.save(folder->file(QStringLiteral("db/images/roundtrip.png"))));
-        const QString img = QStringLiteral("<IMG src=\"%1\">").arg(folder->file(QStringLiteral("db/images/roundtrip.png")));
+        const QString img
+            = QStringLiteral("<IMG src=\"%1\">").arg(folder->file(QStringLiteral("db/images/roundtrip.png")));
         addQuestion(Question(1).topic(11).level(2).marks(2.5).duration(3).text(
             document(QStringLiteral("<P>Which colour is shown? ") + img + QStringLiteral("</P>"))));
         addAnswers(1, { { "Red" }, { "Green", 1 }, { "Blue" }, { "Black" } });
@@ -251,8 +256,7 @@ protected:
         addAnswers(2, { { "2", 1 }, { "4" }, { "5", 1 } });
         addQuestion(Question(3).type(4).text(document(QStringLiteral("<P>The sea is salty</P>"))));
         addAnswers(3, { { "True", 1 }, { "False" } });
-        addQuestion(
-            Question(4).type(6).text(document(QStringLiteral("<P>The letter ______ comes before ______</P>"))));
+        addQuestion(Question(4).type(6).text(document(QStringLiteral("<P>The letter ______ comes before ______</P>"))));
         addAnswers(4, { { modUtility::JoinBlankAnswers({ QStringLiteral("&#945;"), QStringLiteral("beta") }), 1 } });
         addPassage(7, document(QStringLiteral("<P>Rivers run to the sea, and the sea is never full.</P>")));
         addQuestion(Question(5).chapter(2).type(11).subType(1).group(7).text(
@@ -268,16 +272,19 @@ protected:
         QList<Stored> list;
         QHash<qint64, int> firstOfGroup;
         db::Statement st(conn(),
-            QStringLiteral("SELECT QuestionID, QuestionText, QuestionTypeID, SubQuestionTypeId, QuestionLevelID, Marks, "
-                           "Duration, ChapterID, TopicID, GroupId FROM CC_Question ORDER BY QuestionID"));
+            QStringLiteral(
+                "SELECT QuestionID, QuestionText, QuestionTypeID, SubQuestionTypeId, QuestionLevelID, Marks, "
+                "Duration, ChapterID, TopicID, GroupId FROM CC_Question ORDER BY QuestionID"));
         while (st.step()) {
             Stored s;
             const QString html = modMainModule::DecryptText(st.value(1).toString(), 1);
             s.text = plain(html);
-            static const QRegularExpression src(QStringLiteral("src=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
-            for (auto m = src.globalMatch(html); m.hasNext();)
-                s.pictures << fileBytes(QUrl(m.next().captured(1)).isLocalFile() ? QUrl(m.captured(1)).toLocalFile()
-                                                                                  : m.captured(1));
+            static const QRegularExpression src(
+                QStringLiteral("src=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+            for (auto it = src.globalMatch(html); it.hasNext();) {
+                const QUrl url(it.next().captured(1));
+                s.pictures << fileBytes(url.isLocalFile() ? url.toLocalFile() : url.toString());
+            }
             for (int c = 2; c <= 8; ++c)
                 s.numbers << st.value(c).toDouble();
             const qint64 group = st.value(9).toLongLong();
@@ -295,7 +302,8 @@ protected:
                 QStringLiteral("SELECT AnswerText, IsCorrect FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"));
             a.bind(1, st.value(0));
             while (a.step())
-                for (const QString& part : modUtility::SplitBlankAnswers(modMainModule::DecryptText(a.value(0).toString(), 1)))
+                for (const QString& part :
+                    modUtility::SplitBlankAnswers(modMainModule::DecryptText(a.value(0).toString(), 1)))
                     s.answers << plain(part) + (a.value(1).toInt() != 0 ? QStringLiteral(" *") : QString());
             list << s;
         }
@@ -343,8 +351,9 @@ TEST_F(ExportRoundTripTest, TheTabularDocumentImportsBackAsItWasExported)
     typed.createDoc({ { 1, 2 }, {}, 0, false });
     ASSERT_TRUE(typed.closeDoc(out.filePath(QStringLiteral("typed.docx"))));
     QString error;
-    const QStringList pdfs = convertAllWithLibreOffice(
-        written + QStringList { out.filePath(QStringLiteral("typed.docx")) }, QStringLiteral("pdf"), out.filePath("pdf"), &error);
+    const QStringList pdfs
+        = convertAllWithLibreOffice(written + QStringList { out.filePath(QStringLiteral("typed.docx")) },
+            QStringLiteral("pdf"), out.filePath("pdf"), &error);
     ASSERT_EQ(pdfs.size(), 3) << error.toStdString();
     const QStringList resaved = convertAllWithLibreOffice(
         { written[1] }, QStringLiteral("docx:MS Word 2007 XML"), out.filePath("resaved"), &error);
