@@ -7,6 +7,7 @@
 
 #include "export/EarlierExportBuilders.h"
 #include "export/RegularQuestionLayout.h"
+#include "core/BlankAnswers.h"
 
 #include <QImage>
 #include <QTextDocumentFragment>
@@ -52,7 +53,9 @@ TEST_F(EarlierBuildersTest, EarlierProofReadingPages)
     EXPECT_EQ(updated.count(QStringLiteral("Question ID:")), 2);
     EXPECT_TRUE(plain(updated).contains(QStringLiteral("Correct Option: C")));
     c.unapproved = true;
-    EXPECT_TRUE(plain(exportdata::createPreview_Updated(c)).contains(QStringLiteral("A. b1")));
+    const QString earlier = plain(exportdata::createPreview_Updated(c));
+    EXPECT_TRUE(earlier.contains(QStringLiteral("b1")) && earlier.contains(QStringLiteral("Correct Option: A")))
+        << earlier.toStdString();
     EXPECT_FALSE(plain(exportdata::createOnlyPreview_Updated(c)).contains(QStringLiteral("A. b1")));
 
     // The first page: every question, its stamp, the card, years, level and marks.

@@ -4,6 +4,7 @@
 
 #include "ExportTestSupport.h"
 
+#include "core/BlankAnswers.h"
 #include "export/TabularExport.h"
 
 #include <QRegularExpression>
@@ -73,11 +74,11 @@ TEST_F(TabularExportTest, HeadersComeFromTheTableLayout)
 {
     const QStringList common { "Q No", "Qtext", "A", "B", "C", "D", "E", "Correct", "Exp", "Hint", "Level", "Mark",
         "Time Duration", "Chapter No", "Topic No" };
-    EXPECT_EQ(oneType(1).value(0), common + QStringList { "Paragraph Text" });
+    EXPECT_EQ(oneType(1).value(0), common + QStringList({ "Paragraph Text" }));
     const QStringList comprehension = oneType(11).value(0);
     EXPECT_EQ(comprehension.size(), 17);
-    EXPECT_EQ(comprehension, common + QStringList { "Paragraph Text", "Sub Question Type" });
-    EXPECT_EQ(allTypes().value(0), common + QStringList { "Question Type Id", "Paragraph Text" });
+    EXPECT_EQ(comprehension, common + QStringList({ "Paragraph Text", "Sub Question Type" }));
+    EXPECT_EQ(allTypes().value(0), common + QStringList({ "Question Type Id", "Paragraph Text" }));
     // Data cells keep their header's width, so the table does not jump between rows.
     addQuestion(Question(1).type(1));
     addAnswers(1, { { "x", 1 }, { "y" } });
@@ -102,7 +103,7 @@ TEST_F(TabularExportTest, OptionCellsAndCorrectLettersByType)
     // A fill-in answer holds its blanks behind the stored separator; "#" inside a blank is text.
     addQuestion(Question(6).type(6));
     addAnswers(6, { { modUtility::JoinBlankAnswers({ QStringLiteral("&#945;"), QStringLiteral("<B>b2</B>") }), 1 } });
-    addQuestion(Question(7).type(3));
+    addQuestion(Question(7).type(5));
     addAnswers(7, { { "1" }, { "2" }, { "3" }, { "4" }, { "5" }, { "6", 1 } });
 
     const Table table = allTypes();
