@@ -5,9 +5,9 @@
 #include "DocxPackage.h"
 #include "ExportTestSupport.h"
 
+#include "core/BlankAnswers.h"
 #include "export/EarlierExportBuilders.h"
 #include "export/RegularQuestionLayout.h"
-#include "core/BlankAnswers.h"
 
 #include <QImage>
 #include <QTextDocumentFragment>
