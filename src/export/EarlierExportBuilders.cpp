@@ -90,7 +90,10 @@ QString years(qint64 questionId)
 // A stored text as the typed document shows it: its plain text.
 QString plainText(const QString& stored)
 {
-    return QTextDocumentFragment::fromHtml(modMainModule::DecryptText(stored, 1)).toPlainText();
+    // A picture of the text has no plain form: it leaves no mark.
+    return QTextDocumentFragment::fromHtml(modMainModule::DecryptText(stored, 1))
+        .toPlainText()
+        .remove(QChar::ObjectReplacementCharacter);
 }
 
 } // namespace
