@@ -5,6 +5,7 @@
 #include "core/UserRights.h"
 #include "export/frmExportData.h"
 #include "shell/PlaceholderForm.h"
+#include "shell/RegisterForms.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
@@ -328,6 +329,7 @@ TEST_F(MenuTest, OnlyCatalogueAndQuestionWindowsListAgain)
 
 TEST_F(MenuTest, MsWordOfExportOpensTheQuestionExportWindow)
 {
+    RegisterForms(); // the program's windows in place of the stand-ins
     signIn(false);
     choose(kExport, 0);
     EXPECT_NE(qobject_cast<frmExportData*>(Forms::find(QStringLiteral("frmExportData"))), nullptr);
