@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace exportdata {
 
@@ -172,7 +173,8 @@ QList<QuestionRow> chapterQuestions(qint64 chapterId, const ExportChoices& choic
 {
     QString sql = QStringLiteral(
         "SELECT QuestionID, QuestionTypeID, GroupId, QuestionText, Hint, Explanation, Marks,"
-        " (SELECT QuestionTypeName FROM CC_QuestionType CQT WHERE CQT.QuestionTypeID = CQ.QuestionTypeID)"
+        " (SELECT QuestionTypeName FROM CC_QuestionType CQT WHERE CQT.QuestionTypeID = CQ.QuestionTypeID),"
+        " ChapterID, TopicID, QuestionLevelID, Duration, SubQuestionTypeId"
         " FROM CC_Question CQ WHERE ChapterID = ?");
     QVariantList params { chapterId };
     if (!choices.topicIds.isEmpty())
@@ -193,6 +195,11 @@ QList<QuestionRow> chapterQuestions(qint64 chapterId, const ExportChoices& choic
         q.explanation = st.value(5).toString();
         q.marks = st.value(6);
         q.questionTypeName = st.value(7).toString();
+        q.chapterId = st.value(8).toLongLong();
+        q.topicId = st.value(9);
+        q.levelId = st.value(10);
+        q.duration = st.value(11);
+        q.subQuestionTypeId = st.value(12).toLongLong();
         rows.append(q);
     }
     return rows;
@@ -226,6 +233,100 @@ QList<AnswerRow> answers(qint64 questionId)
         rows.append(
             { st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toLongLong(), st.value(3).toLongLong() });
     return rows;
+}
+
+namespace {
+
+qint64 wholeNumber(const QVariant& v)
+{
+    return v.isNull() ? 0 : qint64(std::nearbyint(v.toDouble()));
+}
+
+} // namespace
+
+QList<PlainQuestion> everyChapterQuestion(qint64 chapterId)
+{
+    db::Statement st(connection(),
+        QStringLiteral("SELECT QuestionID, QuestionTypeID, GroupId, QuestionText, Hint, Explanation, Marks,"
+                       " (SELECT QuestionTypeName FROM CC_QuestionType CQT WHERE CQT.QuestionTypeID = CQ.QuestionTypeID),"
+                       " (SELECT QuestionLevelName FROM CC_QuestionLevel L WHERE L.QuestionLevelID = CQ.QuestionLevelID)"
+                       " FROM CC_Question CQ WHERE ChapterID = ? ORDER BY QuestionID"));
+    st.bind(1, chapterId);
+    QList<PlainQuestion> rows;
+    while (st.step()) {
+        PlainQuestion q;
+        q.row.questionId = st.value(0).toLongLong();
+        q.row.questionTypeId = st.value(1).toLongLong();
+        q.row.groupId = qint32(st.value(2).toLongLong());
+        q.row.questionText = st.value(3).toString();
+        q.row.hint = st.value(4).toString();
+        q.row.explanation = st.value(5).toString();
+        q.row.marks = st.value(6);
+        q.row.questionTypeName = st.value(7).toString();
+        q.row.chapterId = chapterId;
+        q.levelName = st.value(8).toString();
+        rows.append(q);
+    }
+    return rows;
+}
+
+QStringList flashCards(qint64 chapterId)
+{
+    db::Statement st(connection(),
+        QStringLiteral("SELECT FlashCardText FROM CC_FlashCard WHERE ChapterID = ? ORDER BY Sequence, FlashCardID"));
+    st.bind(1, chapterId);
+    QStringList cards;
+    while (st.step())
+        cards << st.value(0).toString();
+    return cards;
+}
+
+QStringList questionYears(qint64 questionId)
+{
+    db::Statement st(connection(),
+        QStringLiteral("SELECT QuestionYear FROM CC_QuestionYear WHERE QuestionID = ? ORDER BY QuestionYearID"));
+    st.bind(1, questionId);
+    QStringList years;
+    while (st.step())
+        years << st.value(0).toString();
+    return years;
+}
+
+std::optional<QString> contentImagePath(qint64 contentImageId)
+{
+    db::Statement st(
+        connection(), QStringLiteral("SELECT ImagePath FROM CC_ContentImage WHERE ContentImageID = ?"));
+    st.bind(1, contentImageId);
+    if (!st.step())
+        return std::nullopt;
+    return st.value(0).toString();
+}
+
+QList<TestSummaryRow> testSummary(qint64 customTestId, const QList<qint64>& chapterIds)
+{
+    db::Statement st(connection(),
+        QStringLiteral("SELECT T.TotalMarks, Q.Marks, Q.QuestionText FROM T_CustomTest T"
+                       " INNER JOIN T_CustomTestQues TQ ON T.CustomTestID = TQ.CustomTestID"
+                       " INNER JOIN CC_Question Q ON TQ.QuestionID = Q.QuestionID"
+                       " WHERE T.CustomTestID = ? AND Q.ChapterID IN (%1) ORDER BY TQ.ID")
+            .arg(inList(chapterIds)));
+    st.bind(1, customTestId);
+    QList<TestSummaryRow> rows;
+    while (st.step())
+        rows.append({ st.value(0), st.value(1), st.value(2).toString() });
+    return rows;
+}
+
+qint64 chapterNumber(qint64 chapterId)
+{
+    return wholeNumber(
+        connection().scalar(QStringLiteral("SELECT ChapterNumber FROM CC_Chapter WHERE ChapterID = ?"), { chapterId }));
+}
+
+qint64 topicNumber(qint64 topicId)
+{
+    return wholeNumber(
+        connection().scalar(QStringLiteral("SELECT TopicNo FROM CC_Topic WHERE TopicID = ?"), { topicId }));
 }
 
 } // namespace exportdata

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -80,6 +81,12 @@ struct QuestionRow
     QString hint;
     QString explanation;
     QVariant marks; // Null when none
+    // What the importable layout reads besides.
+    qint64 chapterId = 0;
+    QVariant topicId; // Null when none
+    QVariant levelId; // Null when none
+    QVariant duration; // Null when none
+    qint64 subQuestionTypeId = 0; // Null reads 0
 };
 // The questions of one chapter under the choices' topics, type and approval, by question id.
 QList<QuestionRow> chapterQuestions(qint64 chapterId, const ExportChoices& choices);
@@ -104,5 +111,32 @@ struct AnswerRow
 };
 // A question's answers by answer id.
 QList<AnswerRow> answers(qint64 questionId);
+
+// --- the earlier export builders ---------------------------------------------------------------
+// Every question of a chapter, whatever its approval, type or topic, with its level's name.
+struct PlainQuestion
+{
+    QuestionRow row;
+    QString levelName;
+};
+QList<PlainQuestion> everyChapterQuestion(qint64 chapterId);
+// A chapter's flash cards as stored (scrambled), in card order.
+QStringList flashCards(qint64 chapterId);
+// The years a question appeared in, as stored.
+QStringList questionYears(qint64 questionId);
+// The stored path of a content picture; nothing when there is no such row.
+std::optional<QString> contentImagePath(qint64 contentImageId);
+// The questions of a custom test that lie in the chapters, with the test's total marks.
+struct TestSummaryRow
+{
+    QVariant totalMarks;
+    QVariant marks;
+    QString questionText; // as stored
+};
+QList<TestSummaryRow> testSummary(qint64 customTestId, const QList<qint64>& chapterIds);
+
+// The number of a chapter or topic as a whole number; 0 when it is gone or has none.
+qint64 chapterNumber(qint64 chapterId);
+qint64 topicNumber(qint64 topicId);
 
 } // namespace exportdata

@@ -1,6 +1,7 @@
 #include "export/RegularQuestionLayout.h"
 
-#include "core/Alert.h"
+#include "export/ExportTexts.h"
+
 #include "core/BlankAnswers.h"
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
@@ -19,49 +20,7 @@ namespace exportdata {
 
 namespace {
 
-const QString kBR = QStringLiteral("<BR>");
-const QString kWordParagraph = QStringLiteral("<P class=MsoNormal style=\"MARGIN: 1in 1in 1pt\">");
 const QString kMiddleParagraph = QStringLiteral("<p style=\"vertical-align:middle\">");
-
-// The paragraphs, leading breaks and spaces a word processor leaves at the start of a text.
-QString cleanBody(QString text)
-{
-    for (const QString& find : { kBR, QStringLiteral("&nbsp;"), kWordParagraph })
-        text = modHTML::CleanHTMLBody(text, find);
-    return text;
-}
-
-// A question or passage text as the layout shows it.
-QString cleanQuestionText(const QString& stored)
-{
-    QString text = modUtility::GetHTMLBody(modMainModule::DecryptText(stored, 1));
-    text.remove(QStringLiteral("\r\n"));
-    text = cleanBody(text);
-    for (int i = 0; i < 4; ++i) {
-        const qsizetype at = text.indexOf(kBR);
-        if (at < 0)
-            break;
-        text.remove(at, kBR.size());
-    }
-    const QString left = QStringLiteral("<P align=left>");
-    const qsizetype at = text.indexOf(left);
-    if (at >= 0)
-        text = text.mid(at + left.size());
-    return text;
-}
-
-// A hint or explanation as the layout shows it; the explanation keeps its paragraphs.
-QString noteText(const QString& stored, bool keepParagraphs)
-{
-    QString text = modUtility::GetHTMLBody(modMainModule::DecryptText(stored, 1));
-    if (!keepParagraphs)
-        text = cleanBody(text);
-    text.replace(QStringLiteral("align=absMiddle"), QStringLiteral("align=Middle"));
-    text.replace(QStringLiteral("align=baseline"), QStringLiteral("align=Middle"));
-    text = modHTML::RemoveVMLShapeTypes(modUtility::GetHTMLBody(text));
-    text.replace(QStringLiteral("<P class=MsoNormal style=\"MARGIN: 0in 0in 0pt\">"), kMiddleParagraph);
-    return text;
-}
 
 QString noteBlock(const QString& heading, const QString& text)
 {
@@ -95,6 +54,9 @@ struct TypeRule
 {
     qint64 typeId = 0;
     qint64 baseTypeId = 0;
+    // The earlier build: no fill-in blanks, every answer flagged 1 is correct, and each answer's
+    // body taken before it is cleaned.
+    bool earlier = false;
     bool descriptive() const { return typeId >= 7 && typeId <= 10; }
 };
 
@@ -109,7 +71,7 @@ Options options(const QuestionRow& q, const TypeRule& rule)
     Options out;
     if (rule.descriptive())
         return out;
-    const bool blanks = q.questionTypeName == QLatin1String("FILL IN THE BLANKS");
+    const bool blanks = !rule.earlier && q.questionTypeName == QLatin1String("FILL IN THE BLANKS");
     const bool multistep = q.questionTypeName == QLatin1String("MULTISTEP");
     QStringList correct;
     const QList<AnswerRow> rows = answers(q.questionId);
@@ -119,7 +81,8 @@ Options options(const QuestionRow& q, const TypeRule& rule)
         const QString letter = QString(QChar(char16_t(u'A' + k)));
         if (a.answerText.trimmed().isEmpty())
             continue;
-        const QString text = cleanBody(modMainModule::DecryptText(a.answerText, 1));
+        QString text = modMainModule::DecryptText(a.answerText, 1);
+        text = cleanBody(rule.earlier ? modUtility::GetHTMLBody(text) : text);
         if (text.trimmed().isEmpty())
             continue;
         if (blanks)
@@ -129,7 +92,7 @@ Options options(const QuestionRow& q, const TypeRule& rule)
                 + modUtility::GetHTMLBody(text) + QStringLiteral("<br>");
         if (multistep)
             correct << letter + QLatin1Char('-') + QString::number(a.correctSequence);
-        else if (a.isCorrect != 0 && rule.baseTypeId != 6)
+        else if (rule.earlier ? a.isCorrect == 1 : a.isCorrect != 0 && rule.baseTypeId != 6)
             correct << letter;
     }
     out.correct = correct.join(multistep ? QStringLiteral(", ") : QStringLiteral(","));
@@ -197,35 +160,32 @@ private:
     qint32 m_lastGroup = 0;
 };
 
-// Runs a build; an error ends it with its message and an empty text.
-QString guardedBuild(const std::function<QString()>& build)
+} // namespace
+
+namespace {
+
+QString oneTypeBuild(const ExportChoices& choices, bool earlier)
 {
-    QString description;
-    long number = -1;
-    try {
-        platform::WaitCursor wait;
-        return build();
-    } catch (const platform::Error& e) {
-        description = e.description();
-        number = e.number();
-    } catch (const std::exception& e) {
-        description = QString::fromUtf8(e.what());
-    }
-    modMainModule::ShowAlert(QString(), number, description, 16, modMainModule::AppTitle);
-    return QString();
+    return guardedBuild([&] {
+        // With no type chosen there is no descriptive rule and no base type.
+        TypeRule rule;
+        rule.earlier = earlier;
+        rule.typeId = choices.questionTypeId;
+        rule.baseTypeId = rule.typeId ? modMainModule::GetQuestionTypeID1(rule.typeId) : 0;
+        return Builder(choices).build([&](const QuestionRow&) { return rule; });
+    });
 }
 
 } // namespace
 
 QString createOnlyPreview_Updated(const ExportChoices& choices)
 {
-    return guardedBuild([&] {
-        // With no type chosen there is no descriptive rule and no base type.
-        TypeRule rule;
-        rule.typeId = choices.questionTypeId;
-        rule.baseTypeId = rule.typeId ? modMainModule::GetQuestionTypeID1(rule.typeId) : 0;
-        return Builder(choices).build([&](const QuestionRow&) { return rule; });
-    });
+    return oneTypeBuild(choices, false);
+}
+
+QString createPreview_Updated(const ExportChoices& choices)
+{
+    return oneTypeBuild(choices, true);
 }
 
 QString createOnlyPreview_UpdatedQtype(const ExportChoices& choices)

@@ -15,6 +15,10 @@ namespace exportdata {
 // the descriptive-type and fill-in rules for the whole build. After an error: its message, and "".
 QString createOnlyPreview_Updated(const ExportChoices& choices);
 
+// The earlier form of createOnlyPreview_Updated: no fill-in blanks (every answer is a lettered
+// option), the correct letters those of every answer flagged 1 whatever the type.
+QString createPreview_Updated(const ExportChoices& choices);
+
 // For every type (the choices' type is not used), each question under the rules of its own type.
 // After an error: its message, and "".
 QString createOnlyPreview_UpdatedQtype(const ExportChoices& choices);

@@ -3,15 +3,21 @@
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/modFileUtils.h"
+#include "core/Processing.h"
+#include "core/QuestionImages.h"
 #include "core/SharedConnection.h"
 #include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "core/clsFillCombo.h"
+#include "export/ExportTarget.h"
 #include "export/RegularQuestionLayout.h"
+#include "export/TabularExport.h"
 #include "forms/CatalogueParts.h"
 #include "forms/CourseChain.h"
 #include "forms/CourseLists.h"
+#include "papers/ExportHTMLToWord.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
@@ -237,7 +243,8 @@ void frmExportData::buildSelection()
     m_optApproved[1]->setChecked(true);
 
     addImageButton(f, QStringLiteral("lblClear"), QStringLiteral("Clear"), 10440, 1200, &frmExportData::lblClear_Click);
-    addImageButton(f, QStringLiteral("lblPreview"), QStringLiteral("Preview"), 10440, 1620, nullptr);
+    addImageButton(
+        f, QStringLiteral("lblPreview"), QStringLiteral("Preview"), 10440, 1620, &frmExportData::lblPreview_Click);
 
     // Hidden boxes of the form; their routines are the windows's deselecting routines.
     for (const char* name : { "chkUnselectAlChapters", "chkUnselectAllTopics", "chkGenerateTest" })
@@ -286,7 +293,7 @@ void frmExportData::buildOutput()
         m_optExportType[i]->setGeometry(twRect(120 + i * 3600, 200, 3400, 255));
     }
     m_optExportType[0]->setChecked(true);
-    addImageButton(f, QStringLiteral("lblExport"), QStringLiteral("Export"), 8520, 4980, nullptr);
+    addImageButton(f, QStringLiteral("lblExport"), QStringLiteral("Export"), 8520, 4980, &frmExportData::lblExport_Click);
 }
 
 void frmExportData::addImageButton(
@@ -817,6 +824,144 @@ QString frmExportData::createOnlyPreview_Updated()
 QString frmExportData::createOnlyPreview_UpdatedQtype()
 {
     return exportdata::createOnlyPreview_UpdatedQtype(choices());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Preview and Export
+
+namespace {
+
+const QString kExporting = QStringLiteral("Exporting data...");
+
+// What every end of a run puts back: the window's drawing, the busy window, the flags.
+class RunEnd
+{
+public:
+    RunEnd(QWidget* window, bool& running)
+        : m_window(window)
+        , m_running(running)
+        , m_updates(window->updatesEnabled())
+    {
+        m_running = true;
+    }
+    ~RunEnd()
+    {
+        modUtility::CloseProcessingWindow();
+        papers::QuestionBankExportActive = false;
+        m_window->setUpdatesEnabled(m_updates);
+        m_running = false;
+    }
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+
+private:
+    QWidget* m_window;
+    bool& m_running;
+    bool m_updates;
+};
+
+void selectQuestionType()
+{
+    ShowAlert(QString(), -1, QStringLiteral("Select Question Type"), 0, QStringLiteral("Export Data"));
+}
+
+} // namespace
+
+void frmExportData::lblPreview_Click()
+{
+    RunEnd end(this, ExportRunning);
+    try {
+        platform::WaitCursor wait;
+        QString html;
+        if (m_isQtypeForAll->isChecked()) {
+            setUpdatesEnabled(false);
+            html = createOnlyPreview_UpdatedQtype();
+        } else {
+            if (m_cboQuestionType->ListIndex() < 0) {
+                selectQuestionType();
+                return;
+            }
+            setUpdatesEnabled(false);
+            modUtility::ShowProcessingWindow(kExporting);
+            html = createOnlyPreview_Updated();
+        }
+        ExportHtml = modUtility::RebaseImagePaths(html);
+        if (!ExportHtml.isEmpty()) {
+            m_wbPreview->clear();
+            m_wbPreview->setHtml(ExportHtml);
+            setOutputEnabled(true);
+        }
+    } catch (const std::exception& e) {
+        modUtility::CloseProcessingWindow();
+        reportHandlerError(e);
+    }
+}
+
+void frmExportData::lblExport_Click()
+{
+    RunEnd end(this, ExportRunning);
+    try {
+        ExportHtml.clear();
+        platform::WaitCursor wait;
+        if (QuestionTotal == 0) {
+            ShowAlert(QString(), -1, QStringLiteral("No questions to export "), 64, kCaption);
+            return;
+        }
+        if (m_txtSaveFilePath->text().isEmpty()) {
+            ShowAlert(QString(), -1, QStringLiteral("Please select path to save generated file."), 64, kCaption);
+            return;
+        }
+        const QString board = m_cboBoard->Text();
+        const QString className = m_cboClass->Text();
+        const QString subject = m_cboSubjects->Text();
+        const QString caption = board + QStringLiteral(" - ") + className + QStringLiteral(" - ") + subject;
+        const std::optional<QString> target
+            = exportdata::exportTarget(m_txtSaveFilePath->text(), board, className, subject);
+        if (!target) {
+            ShowAlert(QString(), -1,
+                QStringLiteral("The board, class and subject names give no file name. Please choose them again."), 64,
+                kCaption);
+            return;
+        }
+        ExportFileName = *target;
+        if (modFileUtils::FileExists(ExportFileName + QStringLiteral(".docx"))
+            && ShowAlert(QString(), -1,
+                   QStringLiteral("The file ") + ExportFileName + QStringLiteral(" already exists. Overwrite ?"), 68,
+                   kCaption)
+                == 7)
+            return;
+        if (!m_isQtypeForAll->isChecked() && m_cboQuestionType->ListIndex() < 0) {
+            selectQuestionType();
+            return;
+        }
+        modUtility::ShowProcessingWindow(kExporting);
+        const exportdata::ExportChoices chosen = choices();
+        QString html;
+        if (m_optExportType[0]->isChecked())
+            html = exportdata::createOnlyPreview_Updated(chosen);
+        else if (m_isQtypeForAll->isChecked())
+            html = exportdata::ExportWordInTabularformatforAllType(chosen);
+        else
+            html = exportdata::ExportWordInTabularformat(chosen);
+        ExportHtml = modUtility::RebaseImagePaths(html);
+        papers::QuestionBankExportActive = true;
+        const bool written = modHTML::ExportHTMLToWord(ExportHtml, ExportFileName, false, caption, false, false);
+        papers::QuestionBankExportActive = false;
+        modUtility::CloseProcessingWindow();
+        if (written)
+            ShowAlert(QString(), -1, GetMessageText(kSection, QStringLiteral("done")) + QLatin1Char(' ') + ExportFileName,
+                64, ActiveFormTitle);
+        else
+            ShowAlert(QString(), -1,
+                QStringLiteral("Could not export the previewed test. Please run preview again and export.")
+                    + ExportFileName,
+                64, ActiveFormTitle);
+    } catch (const std::exception& e) {
+        modUtility::CloseProcessingWindow();
+        const auto* pe = dynamic_cast<const platform::Error*>(&e);
+        ShowAlert(QStringLiteral("Export to Word"), -1, pe ? pe->description() : QString::fromUtf8(e.what()), 64,
+            AppTitle);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

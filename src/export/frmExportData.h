@@ -66,6 +66,10 @@ public:
     void OptApprovedQuestions_Click(int index);
     void lblClear_Click();
     void lblBrowseWord_Click();
+    // Preview: the Regular layout of the choices in wbPreview. Export: the chosen layout written as
+    // a .docx named after the board, class and subject into the chosen folder.
+    void lblPreview_Click();
+    void lblExport_Click();
     // The roll-over look of the image buttons: a button's label name lights that button, "" puts
     // every button back; any other name changes nothing.
     void MakeRolloverEffect(const QString& name);
@@ -75,6 +79,8 @@ public:
     bool ExportRunning = false;
     bool SyncingSelectAll = false;
     QString ExportHtml;
+    // The target of the last export, without its extension.
+    QString ExportFileName;
     const QString& TempDbImagePath() const { return m_strTempDbImagePath; }
 
     // --- controls -----------------------------------------------------------------------------------

@@ -79,7 +79,8 @@ public:
         {
         }
         Question& chapter(qint64 v) { return set(m_chapter, v); }
-        Question& topic(qint64 v) { return set(m_topic, v); }
+        Question& topic(qint64 v) { return set(m_topic, QVariant(v)); }
+        Question& noTopic() { return set(m_topic, QVariant()); } // a Null topic
         Question& type(int v) { return set(m_type, v); }
         Question& approval(const QVariant& v) { return set(m_approved, v); } // a null QVariant stores Null
         Question& text(const QString& v) { return set(m_text, v); } // "" gives "Question <id>"
@@ -87,6 +88,9 @@ public:
         Question& explanation(const QString& v) { return set(m_explanation, v); }
         Question& marks(const QVariant& v) { return set(m_marks, v); }
         Question& group(qint64 v) { return set(m_group, v); }
+        Question& level(const QVariant& v) { return set(m_level, v); }
+        Question& duration(const QVariant& v) { return set(m_duration, v); }
+        Question& subType(int v) { return set(m_subType, v); }
         qint64 id() const { return m_id; }
 
     private:
@@ -98,7 +102,7 @@ public:
         }
         qint64 m_id;
         qint64 m_chapter = 1;
-        qint64 m_topic = 0;
+        QVariant m_topic = 0;
         int m_type = 1;
         QVariant m_approved = 1;
         QString m_text;
@@ -106,6 +110,9 @@ public:
         QString m_explanation;
         QVariant m_marks = 1;
         qint64 m_group = 0;
+        QVariant m_level = 1;
+        QVariant m_duration = 1;
+        int m_subType = 0;
     };
 
     // The text as the editor stores it: a whole document.
@@ -121,10 +128,10 @@ public:
     {
         const QString text = q.m_text.isEmpty() ? document(QStringLiteral("<P>Question %1</P>").arg(q.m_id)) : q.m_text;
         exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
-                            "QuestionText, Hint, Explanation, Marks, GroupId, IsApproved) "
-                            "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
-            { q.m_id, q.m_chapter, q.m_topic, q.m_type, scrambled(text), scrambled(q.m_hint),
-                scrambled(q.m_explanation), q.m_marks, q.m_group, q.m_approved });
+                            "QuestionText, Hint, Explanation, Marks, GroupId, IsApproved, Duration, SubQuestionTypeId) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            { q.m_id, q.m_chapter, q.m_topic, q.m_type, q.m_level, scrambled(text), scrambled(q.m_hint),
+                scrambled(q.m_explanation), q.m_marks, q.m_group, q.m_approved, q.m_duration, q.m_subType });
     }
 
     // Answers in order: the stored text (scrambled here) with its correct flag and step.

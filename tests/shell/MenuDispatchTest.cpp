@@ -3,7 +3,9 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/UserRights.h"
+#include "export/frmExportData.h"
 #include "shell/PlaceholderForm.h"
+#include "shell/RegisterForms.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
@@ -323,6 +325,14 @@ TEST_F(MenuTest, OnlyCatalogueAndQuestionWindowsListAgain)
     menu->picMenuItem_Over_Click(2);
     EXPECT_EQ(active(), QStringLiteral("frmQuestionBankSummary"));
     EXPECT_TRUE(summary->actions().isEmpty());
+}
+
+TEST_F(MenuTest, MsWordOfExportOpensTheQuestionExportWindow)
+{
+    RegisterForms(); // the program's windows in place of the stand-ins
+    signIn(false);
+    choose(kExport, 0);
+    EXPECT_NE(qobject_cast<frmExportData*>(Forms::find(QStringLiteral("frmExportData"))), nullptr);
 }
 
 TEST_F(MenuTest, CoursesHeaderOpensQuestionEntry)
