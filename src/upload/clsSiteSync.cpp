@@ -4,6 +4,7 @@
 #include "core/BlankAnswers.h"
 #include "core/Connections.h"
 #include "core/IdList.h"
+#include "core/PictureRefs.h"
 #include "core/Scrambler.h"
 #include "core/SystemInfo.h"
 #include "core/TimeStamps.h"
@@ -96,34 +97,6 @@ QString guidValue(const QVariant& v)
 QString nameFor(const QVariant& v)
 {
     return v.isNull() ? QStringLiteral("Unknown") : v.toString();
-}
-
-// One picture reference of a text: where its value stands and what it says.
-struct PictureRef
-{
-    qsizetype start = 0;
-    qsizetype length = 0;
-    QString value;
-};
-
-// Every src attribute's value, written with double, single or no quotes.
-QList<PictureRef> pictureRefs(const QString& html)
-{
-    static const QRegularExpression src(
-        QStringLiteral("(?<![\\w-])src\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QList<PictureRef> refs;
-    auto it = src.globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        for (int group = 1; group <= 3; ++group) {
-            if (m.capturedStart(group) >= 0) {
-                refs.append({ m.capturedStart(group), m.capturedLength(group), m.captured(group) });
-                break;
-            }
-        }
-    }
-    return refs;
 }
 
 } // namespace
@@ -481,7 +454,7 @@ qint64 clsSiteSync::GetDestSubmitterID(qint64 localId)
 QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
 {
     bool ok = true;
-    const QList<PictureRef> refs = pictureRefs(html);
+    const QList<core::PictureRef> refs = core::ListPictureRefs(html, m_sourceImagePath);
     if (refs.isEmpty()) {
         if (allSent)
             *allSent = true;
@@ -498,66 +471,47 @@ QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
     if (m_local && m_local->isOpen())
         sender->setExceptionDatabase(m_local.get());
 
-    const auto refuse = [&](const QString& ref) {
-        ok = false;
-        ++FailedPictureCount;
-        AddMessage(QStringLiteral("The picture \"%1\" lies outside the picture folder and was not uploaded.").arg(ref));
-        try {
-            if (m_local && m_local->isOpen())
-                ExceptionImageStore(*m_local).add(ref);
-        } catch (const std::exception& e) {
-            ReportError(QStringLiteral("clsSiteSync - UploadContentImages"), e);
-        }
-    };
-
     // Every reference is checked before anything is sent: a text that names a file outside the
-    // picture folder sends none of its pictures.
-    const QString folder = QDir(m_sourceImagePath).canonicalPath();
-    QList<QString> names;
-    for (const PictureRef& ref : refs) {
-        const QString name = RemoteFileName(ref.value);
-        bool inside = !name.isEmpty();
-        if (inside) {
-            const QFileInfo file(m_sourceImagePath + name);
-            // A link inside the folder that points elsewhere is outside too.
-            if (file.exists())
-                inside = !folder.isEmpty() && file.canonicalFilePath().startsWith(folder + QLatin1Char('/'));
+    // picture folder sends none of its pictures. Each refusal counts as a picture not sent.
+    QStringList refused;
+    for (const core::PictureRef& ref : refs)
+        if (!ref.accepted && !refused.contains(ref.path))
+            refused << ref.path;
+    if (!refused.isEmpty()) {
+        for (const QString& ref : refused) {
+            ++FailedPictureCount;
+            AddMessage(
+                QStringLiteral("The picture \"%1\" is not in the picture folder and was not uploaded.").arg(ref));
+            try {
+                if (m_local && m_local->isOpen())
+                    ExceptionImageStore(*m_local).add(ref);
+            } catch (const std::exception& e) {
+                ReportError(QStringLiteral("clsSiteSync - UploadContentImages"), e);
+            }
         }
-        if (!inside)
-            refuse(ref.value);
-        names.append(name);
-    }
-    if (!ok) {
         if (allSent)
             *allSent = false;
         return html;
     }
 
+    // Each file is staged for the exception window's later sending and sent once; its references
+    // take the remote path the sending answers.
     const QString staging = platform::programPath(QStringLiteral("db/uploadimages"));
     QDir().mkpath(staging);
     const QString remoteFolder = RemotePath(DestinationImagePath, QString());
-    QHash<QString, QString> remoteOf;
-    for (const QString& name : names) {
-        if (remoteOf.contains(name))
-            continue;
-        const QString source = m_sourceImagePath + name;
-        if (QFileInfo(source).isFile())
-            modFileUtils::CopyFile(source, staging + QLatin1Char('/') + name, true);
-        const QString remote = sender->FTPCopyFile(m_sourceImagePath, remoteFolder, name, QString());
-        if (remote.isEmpty())
-            ok = false;
-        remoteOf.insert(name, remote);
-    }
-
-    QString result = html;
-    if (ok) {
-        // From the end, so the earlier positions stay where they were.
-        for (qsizetype i = refs.size() - 1; i >= 0; --i)
-            result.replace(refs[i].start, refs[i].length, remoteOf.value(names[i]));
-    }
+    const core::PictureRewrite rewrite
+        = core::RewritePictureRefs(html, m_sourceImagePath, QString(), [&](const QString& name) {
+              const QString source = m_sourceImagePath + name;
+              if (QFileInfo(source).isFile())
+                  modFileUtils::CopyFile(source, staging + QLatin1Char('/') + name, true);
+              const QString remote = sender->FTPCopyFile(m_sourceImagePath, remoteFolder, name, QString());
+              if (remote.isEmpty())
+                  ok = false;
+              return remote;
+          });
     if (allSent)
         *allSent = ok;
-    return result;
+    return ok ? rewrite.text : html;
 }
 
 bool clsSiteSync::convertStoredText(const QVariant& stored, QString& out, bool blanks)

@@ -284,8 +284,10 @@ TEST_F(SiteSyncTest, PicturesOfASummaryAreSentAndItsReferencesPointAtTheSite)
         int id;
         QString summary;
     };
-    const QString good = QStringLiteral("<p><img src=\"a.png\"> and <IMG SRC='C:\\data\\images\\b b.bmp' alt=x> "
-                                        "<img src=sub/c.jpg> <img src=\"a.png\"/> data-src=\"keep.png\"</p>");
+    // Bare names, a path of another machine into its picture folder, and this machine's own folder.
+    const QString good = QStringLiteral("<p><img src=\"a.png\"> and <IMG SRC='C:\\quiz\\db\\images\\b b.bmp' alt=x> "
+                                        "<img src=%1/c.jpg> <img src=\"a.png\"/> data-src=\"keep.png\"</p>")
+                             .arg(images());
     const QList<Chapter> chapters = {
         { 40, good },
         { 41, QStringLiteral("<img src=\"a.png\"><img src=\"../../x.png\">") },
@@ -312,8 +314,8 @@ TEST_F(SiteSyncTest, PicturesOfASummaryAreSentAndItsReferencesPointAtTheSite)
     const auto rows = server(QStringLiteral("SELECT ChapterID, Summary FROM cc_chapter ORDER BY ChapterID"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(DecryptText(rows[0][1].toString(), 1),
-        QStringLiteral("<p><img src=\"images/a.png\"> and <IMG SRC='images/b b.bmp' alt=x> "
-                       "<img src=images/c.jpg> <img src=\"images/a.png\"/> data-src=\"keep.png\"</p>"));
+        QStringLiteral("<p><img src=\"images/a.png\"> and <IMG SRC=\"images/b b.bmp\" alt=x> "
+                       "<img src=\"images/c.jpg\"> <img src=\"images/a.png\"/> data-src=\"keep.png\"</p>"));
     EXPECT_EQ(DecryptText(rows[1][1].toString(), 1), QStringLiteral("no pictures"));
 
     // Sent once each, also staged for the exception window; nothing from outside the folder.
@@ -406,7 +408,7 @@ TEST_F(QuestionUploadTest, AQuestionArrivesWithItsAnswersAndPicturesAndIsMarked)
 
     const auto questions = server(QStringLiteral("SELECT QuestionID, QuestionText FROM cc_question ORDER BY 1"));
     ASSERT_EQ(questions.size(), 2);
-    EXPECT_EQ(DecryptText(questions[0][1].toString(), 1), QStringLiteral("<p>Which? <img src='images/q.png'></p>"));
+    EXPECT_EQ(DecryptText(questions[0][1].toString(), 1), QStringLiteral("<p>Which? <img src=\"images/q.png\"></p>"));
     const auto answers = server(QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText FROM cc_answer "
                                                "ORDER BY AnswerID"));
     ASSERT_EQ(answers.size(), 2);
