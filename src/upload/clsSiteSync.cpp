@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTime>
 #include <limits>
 
@@ -304,6 +305,19 @@ qint32 clsSiteSync::SyncDB()
     }
     showRange(0, count);
 
+    // A row is marked right after the site took it; the marks reach the file in batches, as one
+    // commit of the encrypted file costs more than sending a row.
+    db::BatchedTransaction marks(*m_local);
+    m_marks = &marks;
+    const auto finishMarks = qScopeGuard([&] {
+        m_marks = nullptr;
+        try {
+            marks.finish();
+        } catch (const std::exception& e) {
+            ReportError(QStringLiteral("clsSiteSync - SyncDB"), e);
+        }
+    });
+
     qint32 result = 0;
     int i = 0;
     for (const qint64 id : ids) {
@@ -385,7 +399,18 @@ qint32 clsSiteSync::MarkRecordUploaded(const QString& entity, qint32 id)
     if (it == statements.constEnd())
         return 0;
     try {
-        m_local->execute(*it, { id });
+        if (m_marks) {
+            m_marks->beginRecord();
+            try {
+                m_local->execute(*it, { id });
+                m_marks->commitRecord();
+            } catch (...) {
+                m_marks->rollbackRecord();
+                throw;
+            }
+        } else {
+            m_local->execute(*it, { id });
+        }
     } catch (const std::exception& e) {
         return qint32(failureOf(e).number);
     }
@@ -936,7 +961,10 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
             platform::pause(100);
             AddMessage(QStringLiteral("Checking connection.."));
         }
-        if (ConnectToDestDB() != 0)
+        // The connections of the run serve question after question; they are opened again only
+        // when one is gone.
+        const bool open = m_server->isOpen() && m_delete->isOpen() && m_lookup->isOpen();
+        if ((attempt > 1 || !open) && ConnectToDestDB() != 0)
             return questionFailure(SyncErrorNumber(16), SyncErrorText(16));
         try {
             const QList<QVariantList> found

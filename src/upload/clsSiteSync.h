@@ -181,6 +181,7 @@ private:
     QString m_idList;
     qint32 m_rowCounter = 0;
     std::unique_ptr<db::Connection> m_local;
+    db::BatchedTransaction* m_marks = nullptr; // the run's marking of rows, committed in batches
     std::unique_ptr<odbc::Connection> m_server;
     std::unique_ptr<odbc::Connection> m_delete;
     std::unique_ptr<odbc::Connection> m_lookup;
