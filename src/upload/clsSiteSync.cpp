@@ -9,6 +9,7 @@
 #include "core/SystemInfo.h"
 #include "core/TimeStamps.h"
 #include "core/modFileUtils.h"
+#include "core/modRecordGUID.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "upload/ExceptionImageStore.h"
@@ -1090,6 +1091,379 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
             return questionFailure(f.number, f.description);
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Members the upload screen does not call
+
+namespace {
+
+// The ids of a local query as a list.
+QList<qint64> localIds(db::Connection& conn, const QString& sql, const QVariantList& params = {})
+{
+    QList<qint64> ids;
+    db::Statement st(conn, sql);
+    st.bindAll(params);
+    while (st.step())
+        ids.append(st.value(0).toLongLong());
+    return ids;
+}
+
+// "?, ?, ?" for n values, with the values: the id lists of TransferAll are bound, never spliced.
+QString placeholders(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+QVariantList asParams(const QList<qint64>& ids)
+{
+    QVariantList params;
+    for (const qint64 id : ids)
+        params << id;
+    return params;
+}
+
+[[noreturn]] void raiseStop(int n, const QString& loc, const std::exception& e)
+{
+    const Failure f = failureOf(e);
+    throw platform::Error(
+        SyncErrorNumber(n), SyncErrorIndex(f.number) != 0 ? f.description : loc + kCrLf + f.description);
+}
+
+} // namespace
+
+qint32 clsSiteSync::TransferAll()
+{
+    const auto label = [this](const QString& text) {
+        showLabel(text);
+        if (m_progress.caption)
+            m_progress.caption(text);
+    };
+    try {
+        label(QStringLiteral("Initializing .... Please wait."));
+        showRange(0, 1);
+        const QList<qint64> boards
+            = localIds(*m_local, QStringLiteral("SELECT BoardID FROM cc_board ORDER BY BoardID"));
+        if (boards.isEmpty()) {
+            SyncErrorText(1) = QStringLiteral("No board data.");
+            return SyncErrorNumber(1);
+        }
+        const QList<qint64> classes = localIds(*m_local,
+            QStringLiteral("SELECT ClassID FROM cc_class WHERE BoardID IN (%1) ORDER BY ClassID")
+                .arg(placeholders(boards.size())),
+            asParams(boards));
+        if (classes.isEmpty()) {
+            SyncErrorText(2) = QStringLiteral("No class data.");
+            return SyncErrorNumber(2);
+        }
+        const QList<qint64> subjects = localIds(*m_local,
+            QStringLiteral("SELECT SubjectID FROM cc_subject WHERE ClassID IN (%1) ORDER BY SubjectID")
+                .arg(placeholders(classes.size())),
+            asParams(classes));
+        if (subjects.isEmpty()) {
+            SyncErrorText(3) = QStringLiteral("No subject data.");
+            return SyncErrorNumber(3);
+        }
+        const QList<qint64> chapters = localIds(*m_local,
+            QStringLiteral("SELECT ChapterID FROM cc_chapter WHERE SubjectID IN (%1) ORDER BY ChapterID")
+                .arg(placeholders(subjects.size())),
+            asParams(subjects));
+        if (chapters.isEmpty()) {
+            SyncErrorText(4) = QStringLiteral("No chapter data.");
+            return SyncErrorNumber(4);
+        }
+        showValue(1);
+        showLabel(QStringLiteral("Initialization complte. Starting data transfer, please wait."));
+
+        label(QStringLiteral("Transferring boards..."));
+        showRange(0, int(boards.size()));
+        int i = 0;
+        const auto each = [this](const QList<qint64>& ids, qint32 (clsSiteSync::*routine)(qint32),
+                              const std::function<void(int)>& step) -> qint32 {
+            int n = 0;
+            for (const qint64 id : ids) {
+                const qint32 r = (this->*routine)(qint32(id));
+                if (r != 0 && r != kRecordHeldBack)
+                    return r;
+                if (step)
+                    step(++n);
+            }
+            return 0;
+        };
+        if (const qint32 r = each(boards, &clsSiteSync::TransferBoard, [&](int n) {
+                i = n;
+                showValue(n);
+                showLabel(QStringLiteral("Board transfer %1").arg(n));
+            }))
+            return r;
+        for (const auto& [ids, routine] :
+            { std::pair { classes, &clsSiteSync::TransferClass }, std::pair { subjects, &clsSiteSync::TransferSubject },
+                std::pair { chapters, &clsSiteSync::TransferChapter } })
+            if (const qint32 r = each(ids, routine, {}))
+                return r;
+
+        const QList<qint64> questions = localIds(*m_local,
+            QStringLiteral("SELECT QuestionID FROM cc_question WHERE ChapterID IN (%1) ORDER BY QuestionID")
+                .arg(placeholders(chapters.size())),
+            asParams(chapters));
+        if (!questions.isEmpty()) {
+            const int n = int(questions.size());
+            label(QStringLiteral("Transferring %1 questions.").arg(n));
+            showRange(0, n);
+            if (const qint32 r = each(questions, &clsSiteSync::TransferQuestion, [&](int k) {
+                    showValue(k);
+                    showLabel(QStringLiteral("Transferred %1 of %2 questions.").arg(k).arg(n));
+                }))
+                return r;
+        }
+        showFrame(QStringLiteral("Data transferred successfully."));
+        return 0;
+    } catch (const std::exception& e) {
+        SyncErrorText(14) = failureOf(e).description;
+        return SyncErrorNumber(14);
+    }
+}
+
+bool clsSiteSync::UpdateContentImage(int mode, qint64 id, const QString& name, const QString& path)
+{
+    Q_UNUSED(path); // the copy went to a folder under the never-set destination path
+    try {
+        if (mode != 4) {
+            const QList<QVariantList> rows = m_server->query(
+                QStringLiteral("SELECT ContentImageID FROM cc_contentimage WHERE ImagePath = ?"), { name.trimmed() });
+            if (!rows.isEmpty()) {
+                ContentPictureId = rows.first().first().toLongLong();
+                return true;
+            }
+        }
+        m_server->begin();
+        const qint64 affected = mode == 4
+            ? m_server->execute(QStringLiteral("DELETE FROM cc_contentimage WHERE ContentImageID = ?"), { id })
+            : m_server->execute(QStringLiteral("INSERT INTO cc_contentimage (ImagePath, LastUpdateDate, RecordGUID) "
+                                               "VALUES (?, ?, ?)"),
+                { textValue(name), stamp(), modRecordGUID::CreateGUID() });
+        if (affected == 0) {
+            m_server->rollback();
+            ShowAlert(QStringLiteral(" clsDBSync - UpdateContentImage "), 16,
+                QStringLiteral("No picture row was changed."), 0, ApplicationTitle());
+            return false;
+        }
+        if (mode != 4)
+            ContentPictureId = m_server->query(QStringLiteral("SELECT MAX(ContentImageID) FROM cc_contentimage"))
+                                   .at(0)
+                                   .at(0)
+                                   .toLongLong();
+        m_server->commit();
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            m_server->rollback();
+        } catch (...) {
+        }
+        ShowAlert(failureOf(e).description + QStringLiteral(" clsDBSync - UpdateContentImage "), 16, ApplicationTitle(),
+            0, QString());
+        return false;
+    }
+}
+
+void clsSiteSync::TransferFormula(qint32 localSubjectId, qint32 serverSubjectId)
+{
+    m_rowCounter = 0;
+    try {
+        db::Statement st(*m_local,
+            QStringLiteral("SELECT FormulaID, SubjectID, FormulaName, FormulaText, RecordGUID "
+                           "FROM CC_Formula WHERE SubjectID = ? ORDER BY FormulaID"));
+        st.bindAll({ localSubjectId });
+        bool any = false;
+        while (st.step()) {
+            any = true;
+            const QString guid = guidValue(st.value(4));
+            qint64 affected = 0;
+            if (CheckRecordExists(QStringLiteral("RecordGUID"), QStringLiteral("cc_formula"), guid))
+                affected = m_server->execute(QStringLiteral("UPDATE cc_formula SET SubjectID = ?, FormulaName = ?, "
+                                                            "FormulaText = ? WHERE RecordGUID = ?"),
+                    { serverSubjectId, textValue(st.value(2)), textValue(st.value(3)), guid });
+            else
+                affected
+                    = m_server->execute(QStringLiteral("INSERT INTO cc_formula (FormulaID, SubjectID, FormulaName, "
+                                                       "FormulaText, LastUpdateDate, RecordGUID) "
+                                                       "VALUES (?, ?, ?, ?, ?, ?)"),
+                        { GetDestinationNextID(QStringLiteral("FormulaID"), QStringLiteral("cc_formula")),
+                            serverSubjectId, textValue(st.value(2)), textValue(st.value(3)), stamp(), guid });
+            // An update that changes nothing leaves the row as it is: that is done too.
+            if (affected == 0 && !CheckRecordExists(QStringLiteral("RecordGUID"), QStringLiteral("cc_formula"), guid))
+                throw platform::Error(SyncErrorNumber(5),
+                    QStringLiteral("TransferFormulaData : ") + kCrLf + QStringLiteral("The formula was not written."));
+            ++m_rowCounter;
+        }
+        if (any)
+            AddReportLine(QStringLiteral("CC_Formula"), m_rowCounter, m_rowCounter);
+    } catch (const std::exception& e) {
+        raiseStop(5, QStringLiteral("TransferFormulaData : "), e);
+    }
+}
+
+void clsSiteSync::TransferSubmitterData()
+{
+    m_rowCounter = 0;
+    try {
+        db::Statement st(*m_local,
+            QStringLiteral(
+                "SELECT SubmitterID, FirstName, LastName, RecordGUID FROM CC_Submitter ORDER BY SubmitterID"));
+        bool any = false;
+        while (st.step()) {
+            any = true;
+            const QString guid = guidValue(st.value(3));
+            if (CheckRecordExists(QStringLiteral("RecordGUID"), QStringLiteral("cc_submitter"), guid))
+                m_server->execute(
+                    QStringLiteral("UPDATE cc_submitter SET FirstName = ?, LastName = ? WHERE RecordGUID = ?"),
+                    { textValue(st.value(1)), textValue(st.value(2)), guid });
+            else if (m_server->execute(QStringLiteral("INSERT INTO cc_submitter (SubmitterID, FirstName, LastName, "
+                                                      "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)"),
+                         { GetDestinationNextID(QStringLiteral("SubmitterID"), QStringLiteral("cc_submitter")),
+                             textValue(st.value(1)), textValue(st.value(2)), stamp(), guid })
+                == 0)
+                throw platform::Error(SyncErrorNumber(9),
+                    QStringLiteral("TransferSubmitterData : ") + kCrLf
+                        + QStringLiteral("The submitter was not written."));
+            ++m_rowCounter;
+        }
+        if (any)
+            AddReportLine(QStringLiteral("CC_Submitter"), m_rowCounter, m_rowCounter);
+    } catch (const std::exception& e) {
+        raiseStop(9, QStringLiteral("TransferSubmitterData : "), e);
+    }
+}
+
+void clsSiteSync::TransferQuestionYearData(qint32 localQuestionId, qint32 serverQuestionId)
+{
+    m_rowCounter = 0;
+    const QString loc = QStringLiteral("Transferring QuestionYear Data for QuestionID: %1").arg(localQuestionId);
+    try {
+        db::Statement st(*m_local,
+            QStringLiteral("SELECT QuestionYearID, QuestionID, QuestionYear, RecordGUID "
+                           "FROM cc_questionyear WHERE QuestionID = ? ORDER BY QuestionYearID"));
+        st.bindAll({ localQuestionId });
+        bool any = false;
+        while (st.step()) {
+            any = true;
+            const qint64 yearId = st.value(0).toLongLong();
+            if (GetDestIDUsingSourceID(
+                    *m_lookup, QStringLiteral("QuestionYearID"), QStringLiteral("cc_questionyear"), yearId)
+                != 0)
+                m_server->execute(QStringLiteral("UPDATE cc_questionyear SET QuestionYear = ?, QuestionID = ? "
+                                                 "WHERE QuestionYearID = ?"),
+                    { textValue(st.value(2)), serverQuestionId, yearId });
+            else if (m_server->execute(
+                         QStringLiteral("INSERT INTO cc_questionyear (QuestionYearID, QuestionID, "
+                                        "QuestionYear, LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)"),
+                         { yearId, serverQuestionId, textValue(st.value(2)), stamp(), guidValue(st.value(3)) })
+                == 0)
+                throw platform::Error(-1, QStringLiteral("The year row was not written."));
+            ++m_rowCounter;
+        }
+        if (any)
+            AddReportLine(QStringLiteral("CC_QuestionYear"), m_rowCounter, m_rowCounter);
+    } catch (const std::exception& e) {
+        throw platform::Error(SyncErrorNumber(11), loc + kCrLf + failureOf(e).description);
+    }
+}
+
+void clsSiteSync::TransferCompQue(qint32 serverQuestionId)
+{
+    Q_UNUSED(serverQuestionId);
+}
+
+bool clsSiteSync::IsFileLocked(const QString& path)
+{
+    if (!IsFileInUse(path))
+        return false;
+    ShowAlert(QString(), 0, QStringLiteral("The file %1 is opened by another program.").arg(path), 48,
+        QStringLiteral("Warning File is opened"));
+    return true;
+}
+
+namespace {
+
+void showLookupFailure(const std::exception& e, const QString& routine, const QString& text)
+{
+    ShowAlert(failureOf(e).description + QLatin1Char(' ') + routine, 16, text, 0, QString());
+}
+
+} // namespace
+
+bool clsSiteSync::CheckRecordExists(const QString& column, const QString& table, const QString& guid)
+{
+    try {
+        return !m_server->query(QStringLiteral("SELECT %1 FROM %2 WHERE RecordGUID = ?").arg(column, table), { guid })
+                    .isEmpty();
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - CheckRecordExists"), ApplicationTitle());
+        return false;
+    }
+}
+
+qint64 clsSiteSync::GetDestIDByGUID(const QString& column, const QString& table, const QString& guid)
+{
+    try {
+        const auto rows
+            = m_server->query(QStringLiteral("SELECT %1 FROM %2 WHERE RecordGUID = ?").arg(column, table), { guid });
+        return rows.isEmpty() ? 0 : rows.first().first().toLongLong();
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - GetDestIDByGUID"), ApplicationTitle());
+        return 0;
+    }
+}
+
+qint64 clsSiteSync::GetSourceIDForCompque(qint64 questionId, const QString& guid)
+{
+    try {
+        const auto rows = m_server->query(QStringLiteral("SELECT GroupID FROM cc_questions_comprehensive "
+                                                         "WHERE GroupID = ? AND RecordGUID = ?"),
+            { questionId, guid });
+        return rows.isEmpty() ? 0 : rows.first().first().toLongLong();
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - GetSourceIDForCompque"), ApplicationTitle());
+        return 0;
+    }
+}
+
+QVariant clsSiteSync::GetNextSequence(
+    const QString& column, const QString& table, const QString& parentColumn, qint64 parentId)
+{
+    try {
+        const auto rows = m_server->query(
+            QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?").arg(column, table, parentColumn), { parentId });
+        const qint64 max = rows.isEmpty() ? 0 : rows.first().first().toLongLong();
+        return max == 0 ? qint64(1) : max + 1;
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - GetNextSequence"), QString());
+        return qint64(0);
+    }
+}
+
+QString clsSiteSync::CheckEntityGUID(
+    const QString& column, const QString& table, const QString& value, const QString& parentColumn, qint64 parentId)
+{
+    try {
+        const auto rows = m_server->query(
+            QStringLiteral("SELECT RecordGUID, %1 FROM %2 WHERE %1 = ? AND %3 = ?").arg(column, table, parentColumn),
+            { value, parentId });
+        return rows.isEmpty() ? QString() : rows.first().first().toString();
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - CheckEntityGUID"), ApplicationTitle());
+        return QString();
+    }
+}
+
+qint64 clsSiteSync::GetDestinationNextID(const QString& column, const QString& table)
+{
+    const auto rows = m_server->query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+    const qint64 max = rows.isEmpty() ? 0 : rows.first().first().toLongLong();
+    return max <= 0 ? 1 : max + 1;
 }
 
 } // namespace upload

@@ -132,6 +132,31 @@ public:
     // each such picture is counted in FailedPictureCount and recorded for the exception window.
     QString UploadContentImages(const QString& html, bool* allSent = nullptr);
 
+    // Members the upload screen does not call. TransferAll sends every board, class, subject and
+    // chapter and the questions of those chapters (0 or the first error); the others raise
+    // platform::Error with the error number of their routine (5, 9, 11) when they stop.
+    qint32 TransferAll();
+    // Mode 4 deletes the picture row of id; other modes register the picture name unless it is
+    // there, keeping its id in ContentPictureId. False (after a message) when the server refused.
+    bool UpdateContentImage(int mode, qint64 id, const QString& name, const QString& path);
+    void TransferFormula(qint32 localSubjectId, qint32 serverSubjectId);
+    void TransferSubmitterData();
+    void TransferQuestionYearData(qint32 localQuestionId, qint32 serverQuestionId);
+    void TransferCompQue(qint32 serverQuestionId);
+    // True (after a message) when another holds the file, as IsFileInUse tells.
+    bool IsFileLocked(const QString& path);
+    qint64 ContentPictureId = 0;
+
+    // Lookups on the site: a failure is shown and answers false, 0 or "".
+    bool CheckRecordExists(const QString& column, const QString& table, const QString& guid);
+    qint64 GetDestIDByGUID(const QString& column, const QString& table, const QString& guid);
+    qint64 GetSourceIDForCompque(qint64 questionId, const QString& guid);
+    QVariant GetNextSequence(const QString& column, const QString& table, const QString& parentColumn, qint64 parentId);
+    QString CheckEntityGUID(const QString& column, const QString& table, const QString& value,
+        const QString& parentColumn, qint64 parentId);
+    // The largest id of the column + 1 (1 for none); failures are raised.
+    qint64 GetDestinationNextID(const QString& column, const QString& table);
+
     // Called inside a question's transaction once its row is written, before its answers (with the
     // attempt, from 1); a check of the resending breaks the link here.
     std::function<void(int)> QuestionWritten;

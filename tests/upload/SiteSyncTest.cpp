@@ -10,6 +10,7 @@
 #include "upload/clsSiteSync.h"
 
 #include <QDir>
+#include <QProcess>
 
 using namespace modMainModule;
 using upload::clsSiteSync;
@@ -519,4 +520,156 @@ TEST_F(QuestionUploadTest, ALostConnectionSendsTheWholeQuestionAgainOnce)
     EXPECT_EQ(server(QStringLiteral("SELECT AnswerID FROM cc_answer ORDER BY 1")),
         (QList<QVariantList> { { 10 }, { 11 }, { 12 } }));
     EXPECT_EQ(announced, QList<qint32> { 1 });
+}
+
+TEST_F(SiteSyncTest, TransferAllSendsTheCatalogueOnceAndNamesWhatIsMissing)
+{
+    struct Refusal
+    {
+        const char* add;
+        int n;
+        const char* text;
+    };
+    const Refusal refusals[] = {
+        { nullptr, 1, "No board data." },
+        { "INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'B')", 2, "No class data." },
+        { "INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (2, 1, 'C')", 3, "No subject data." },
+        { "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (3, 2, 'S')", 4, "No chapter data." },
+    };
+    for (const Refusal& r : refusals) {
+        if (r.add)
+            local(QLatin1String(r.add));
+        auto sync = engine();
+        ASSERT_EQ(sync->setSourcePath(QString()), 0);
+        ASSERT_EQ(sync->ConnectToDestDB(), 0);
+        // The run opens the local file; a direct call does so through a run of nothing.
+        sync->Entity2Transfer(QStringLiteral("nothing"), QStringLiteral("1"));
+        EXPECT_EQ(sync->TransferAll(), SyncErrorNumber(r.n)) << r.text;
+        EXPECT_EQ(SyncErrorText(r.n), QLatin1String(r.text));
+    }
+    EXPECT_EQ(serverCount(QStringLiteral("cc_board")), 0);
+
+    local(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterName) VALUES (4, 3, 'Ch')"));
+    local(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, RecordGUID) "
+                         "VALUES (5, 4, 1, ?, '{Q5}')"),
+        { EncryptText(QStringLiteral("Q"), 1) });
+    local(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, AnswerText) VALUES (50, 5, ?)"),
+        { EncryptText(QStringLiteral("A"), 1) });
+    for (int run = 0; run < 2; ++run) {
+        auto sync = engine();
+        sync->Entity2Transfer(QStringLiteral("nothing"), QStringLiteral("1"));
+        ASSERT_EQ(sync->TransferAll(), 0) << run;
+        for (const char* table : { "cc_board", "cc_class", "cc_subject", "cc_chapter", "cc_question", "cc_answer" })
+            EXPECT_EQ(serverCount(QLatin1String(table)), 1) << table << " run " << run;
+    }
+    // Nothing is marked by it.
+    EXPECT_EQ(localSyncStates(QStringLiteral("CC_Board"), QStringLiteral("BoardID")), QList<qint64> { 1 });
+    EXPECT_TRUE(announced.isEmpty());
+}
+
+TEST_F(SiteSyncTest, FormulasSubmittersAndYearsAreSentAndUpdated)
+{
+    local(QStringLiteral("INSERT INTO CC_Formula (FormulaID, SubjectID, FormulaName, FormulaText, RecordGUID) "
+                         "VALUES (1, 3, 'Area', 'a''b', '{F1}')"));
+    local(QStringLiteral("INSERT INTO CC_Submitter (SubmitterID, FirstName, LastName, RecordGUID) "
+                         "VALUES (1, 'Ann', 'Lee', '{S1}')"));
+    local(QStringLiteral("INSERT INTO CC_QuestionYear (QuestionYearID, QuestionID, QuestionYear, RecordGUID) "
+                         "VALUES (8, 5, '2019', '{Y8}')"));
+    auto sync = engine();
+    sync->Entity2Transfer(QStringLiteral("nothing"), QStringLiteral("1"));
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            local(QStringLiteral("UPDATE CC_Formula SET FormulaText = 'changed'"));
+            local(QStringLiteral("UPDATE CC_Submitter SET LastName = 'Li'"));
+            local(QStringLiteral("UPDATE CC_QuestionYear SET QuestionYear = '2020'"));
+        }
+        sync->TransferFormula(3, 30);
+        sync->TransferSubmitterData();
+        sync->TransferQuestionYearData(5, 50);
+        sync->TransferCompQue(50);
+    }
+    EXPECT_EQ(server(QStringLiteral("SELECT FormulaID, SubjectID, FormulaName, FormulaText FROM cc_formula")),
+        (QList<QVariantList> { { 1, 30, QStringLiteral("Area"), QStringLiteral("changed") } }));
+    EXPECT_EQ(server(QStringLiteral("SELECT FirstName, LastName, RecordGUID FROM cc_submitter")),
+        (QList<QVariantList> { { QStringLiteral("Ann"), QStringLiteral("Li"), QStringLiteral("{S1}") } }));
+    EXPECT_EQ(server(QStringLiteral("SELECT QuestionYearID, QuestionID, QuestionYear FROM cc_questionyear")),
+        (QList<QVariantList> { { 8, 50, QStringLiteral("2020") } }));
+
+    // A stop raises the routine's error number.
+    site.execute(QStringLiteral("DROP TABLE cc_formula"));
+    try {
+        sync->TransferFormula(3, 30);
+        ADD_FAILURE() << "no error raised";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), SyncErrorNumber(5));
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("TransferFormulaData : \r\n")));
+    }
+}
+
+TEST_F(SiteSyncTest, ContentPicturesLookupsAndLockedFiles)
+{
+    auto sync = engine();
+    ASSERT_EQ(sync->ConnectToDestDB(), 0);
+    ASSERT_TRUE(sync->UpdateContentImage(1, 0, QStringLiteral(" a.png "), QString()));
+    const qint64 id = sync->ContentPictureId;
+    EXPECT_GT(id, 0);
+    sync->ContentPictureId = 0;
+    ASSERT_TRUE(sync->UpdateContentImage(1, 0, QStringLiteral("a.png"), QString()));
+    EXPECT_EQ(sync->ContentPictureId, id);
+    EXPECT_EQ(serverCount(QStringLiteral("cc_contentimage")), 1);
+    ASSERT_TRUE(sync->UpdateContentImage(4, id, QString(), QString()));
+    EXPECT_EQ(serverCount(QStringLiteral("cc_contentimage")), 0);
+
+    site.execute(QStringLiteral("INSERT INTO cc_board (BoardID, BoardName, RecordGUID) VALUES (1, 'B', '{B1}')"));
+    site.execute(QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName, RecordGUID) "
+                                "VALUES (4, 3, 'Ch', '{C4}')"));
+    site.execute(QStringLiteral("INSERT INTO cc_questions_comprehensive (GroupID, RecordGUID) VALUES (6, '{G6}')"));
+    const QString board = QStringLiteral("cc_board");
+    EXPECT_TRUE(sync->CheckRecordExists(QStringLiteral("BoardID"), board, QStringLiteral("{B1}")));
+    EXPECT_FALSE(sync->CheckRecordExists(QStringLiteral("BoardID"), board, QStringLiteral("{B2}")));
+    EXPECT_EQ(sync->GetDestIDByGUID(QStringLiteral("BoardID"), board, QStringLiteral("{B1}")), 1);
+    EXPECT_EQ(sync->GetDestIDByGUID(QStringLiteral("BoardID"), board, QStringLiteral("x' OR '1'='1")), 0);
+    EXPECT_EQ(sync->GetSourceIDForCompque(6, QStringLiteral("{G6}")), 6);
+    EXPECT_EQ(sync->GetSourceIDForCompque(6, QStringLiteral("{G7}")), 0);
+    EXPECT_EQ(sync->GetNextSequence(
+                  QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), QStringLiteral("SubjectID"), 3),
+        5);
+    EXPECT_EQ(sync->GetNextSequence(
+                  QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), QStringLiteral("SubjectID"), 9),
+        1);
+    EXPECT_EQ(sync->CheckEntityGUID(QStringLiteral("ChapterName"), QStringLiteral("cc_chapter"), QStringLiteral("Ch"),
+                  QStringLiteral("SubjectID"), 3),
+        QStringLiteral("{C4}"));
+    EXPECT_EQ(sync->CheckEntityGUID(QStringLiteral("ChapterName"), QStringLiteral("cc_chapter"), QStringLiteral("Ch"),
+                  QStringLiteral("SubjectID"), 9),
+        QString());
+
+    // A dropped connection: each answers its "none" after a message.
+    sync->ServerConnection().close();
+    dialogs->clear();
+    EXPECT_FALSE(sync->CheckRecordExists(QStringLiteral("BoardID"), board, QStringLiteral("{B1}")));
+    EXPECT_EQ(sync->GetDestIDByGUID(QStringLiteral("BoardID"), board, QStringLiteral("{B1}")), 0);
+    EXPECT_EQ(sync->GetSourceIDForCompque(6, QStringLiteral("{G6}")), 0);
+    EXPECT_EQ(sync->GetNextSequence(
+                  QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), QStringLiteral("SubjectID"), 3),
+        0);
+    EXPECT_EQ(sync->CheckEntityGUID(QStringLiteral("ChapterName"), QStringLiteral("cc_chapter"), QStringLiteral("Ch"),
+                  QStringLiteral("SubjectID"), 3),
+        QString());
+    EXPECT_FALSE(sync->UpdateContentImage(1, 0, QStringLiteral("b.png"), QString()));
+    EXPECT_EQ(dialogs->count(), 6);
+
+    // A file another process holds open is locked; a free one is not.
+    const QString file = localFile(QStringLiteral("held.txt"), "x");
+    dialogs->clear();
+    EXPECT_FALSE(sync->IsFileLocked(file));
+    EXPECT_EQ(dialogs->count(), 0);
+    QProcess holder;
+    holder.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; echo held; sleep 30"), file });
+    ASSERT_TRUE(holder.waitForReadyRead(5000));
+    EXPECT_TRUE(sync->IsFileLocked(file));
+    EXPECT_EQ(dialogs->count(), 1);
+    holder.kill();
+    holder.waitForFinished();
 }

@@ -177,8 +177,8 @@ CREATE TABLE t_customtestsubject (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE cc_contentimage (
-    ContentImageID INT NOT NULL PRIMARY KEY,
-    ImageName VARCHAR(255),
+    ContentImageID INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ImagePath VARCHAR(255),
     LastUpdateDate DATETIME NULL,
     RecordGUID VARCHAR(38),
     INDEX (RecordGUID)
@@ -195,7 +195,8 @@ CREATE TABLE cc_questionyear (
 
 CREATE TABLE cc_formula (
     FormulaID INT NOT NULL PRIMARY KEY,
-    ChapterID INT,
+    SubjectID INT,
+    FormulaName VARCHAR(255),
     FormulaText LONGTEXT,
     LastUpdateDate DATETIME NULL,
     RecordGUID VARCHAR(38),
