@@ -6,6 +6,7 @@
 //   source scripts/test-servers.sh && start_mariadb && start_ftp && build/bench/upload_bench
 
 #include "RatioReporter.h"
+#include "SiteSchema.h"
 #include "TestProgramFolder.h"
 
 #include "core/Globals.h"
@@ -39,18 +40,7 @@ std::unique_ptr<TestProgramFolder> folder;
 
 void resetSite(odbc::Connection& site)
 {
-    QFile f(QStringLiteral(QL_SOURCE_DIR "/tests/upload/site_schema.sql"));
-    f.open(QIODevice::ReadOnly);
-    QString statement;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        if (line.trimmed().startsWith(QLatin1String("--")))
-            continue;
-        statement += line + QLatin1Char('\n');
-        if (line.trimmed().endsWith(QLatin1Char(';'))) {
-            site.execute(statement.trimmed().chopped(1));
-            statement.clear();
-        }
-    }
+    createSiteTables(site);
     site.execute(QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName) VALUES (1, 1, 'Chapter')"));
 }
 
@@ -163,8 +153,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     if (env("QL_TEST_ODBC_DSN").isEmpty() || env("QL_TEST_FTP_PORT").isEmpty()) {
-        std::fprintf(stderr, "upload_bench needs the test servers: source scripts/test-servers.sh && "
-                             "start_mariadb && start_ftp\n");
+        std::fprintf(stderr,
+            "upload_bench needs the test servers: source scripts/test-servers.sh && "
+            "start_mariadb && start_ftp\n");
         return 1;
     }
     folder = std::make_unique<TestProgramFolder>(false);
@@ -196,8 +187,8 @@ int main(int argc, char** argv)
     const double project = reporter.figure("BM_QuestionUpload");
     const double plain = reporter.figure("BM_PlainTransactionsAndPictures");
     if (project > 0 && plain > 0) {
-        std::printf("\n%-44s %12s %10s %8s\n", "1,000 questions, 4 answers, 100 pictures", "upload ms", "plain ms",
-            "ratio");
+        std::printf(
+            "\n%-44s %12s %10s %8s\n", "1,000 questions, 4 answers, 100 pictures", "upload ms", "plain ms", "ratio");
         std::printf("%-44s %12.0f %10.0f %8.2f %s\n", "", project, plain, project / plain,
             project < 10000 ? "holds" : "MISSED");
         std::printf("goal: the upload under 10 s\n");

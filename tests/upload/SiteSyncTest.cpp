@@ -2,6 +2,7 @@
 // error numbers, the catalogue rows on the site's MariaDB database, the marking of local rows, and
 // the pictures of a text sent by FTP with their references rewritten.
 
+#include "SiteSchema.h"
 #include "UploadTestSupport.h"
 
 #include "core/BlankAnswers.h"
@@ -35,17 +36,7 @@ protected:
         }
         ASSERT_EQ(site.connect(dsn, dbUser, QString(), 10), 0) << site.lastError().toStdString();
         // The site's tables, fresh for every test.
-        const QString script = readBytes(QStringLiteral(QL_SOURCE_DIR "/tests/upload/site_schema.sql"));
-        QString statement;
-        for (const QString& line : script.split(QLatin1Char('\n'))) {
-            if (line.trimmed().startsWith(QLatin1String("--")))
-                continue;
-            statement += line + QLatin1Char('\n');
-            if (line.trimmed().endsWith(QLatin1Char(';'))) {
-                site.execute(statement.trimmed().chopped(1));
-                statement.clear();
-            }
-        }
+        createSiteTables(site);
         QDir().mkpath(images());
         for (auto& text : SyncErrorTexts)
             text.clear();
