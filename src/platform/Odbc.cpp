@@ -28,6 +28,7 @@ struct Diagnostic
 {
     long number = 0;
     QString text;
+    QString state;
 };
 
 // Every diagnostic record of a handle, joined; the first native error number found is the number.
@@ -47,6 +48,8 @@ Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle)
             break;
         if (d.number == 0 && native != 0)
             d.number = native;
+        if (d.state.isEmpty())
+            d.state = fromWide(state, 5);
         if (!d.text.isEmpty())
             d.text += QStringLiteral("; ");
         const qsizetype shown = qMin<qsizetype>(length, qsizetype(std::size(message)) - 1);
@@ -62,7 +65,7 @@ Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle)
     Diagnostic d = diagnose(type, handle);
     if (d.text.isEmpty())
         d.text = QStringLiteral("The data source reported an error.");
-    throw platform::Error(d.number, d.text, context);
+    throw Error(d.number, d.text, context, d.state);
 }
 
 bool ok(SQLRETURN rc)
@@ -262,6 +265,17 @@ QVariant readColumn(SQLHSTMT stmt, SQLUSMALLINT column, ColumnKind kind)
 
 } // namespace
 
+bool isConnectionLost(const QString& sqlState)
+{
+    return sqlState == QLatin1String("08S01") || sqlState == QLatin1String("08003")
+        || sqlState == QLatin1String("HYT01");
+}
+
+bool Error::connectionLost() const
+{
+    return isConnectionLost(m_sqlState) || number() == 2006 || number() == 2013 || number() == 2055;
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -272,8 +286,12 @@ Connection::~Connection()
 void Connection::freeHandles()
 {
     if (m_dbc) {
-        if (m_connected)
+        if (m_connected) {
+            // Whatever was left open is undone, as the server would on a dropped link.
+            if (m_inTransaction)
+                SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
             SQLDisconnect(m_dbc);
+        }
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
         m_dbc = nullptr;
     }
@@ -282,6 +300,7 @@ void Connection::freeHandles()
         m_env = nullptr;
     }
     m_connected = false;
+    m_inTransaction = false;
 }
 
 void Connection::close()
@@ -294,10 +313,12 @@ long Connection::connect(const QString& dsn, const QString& user, const QString&
     close();
     m_lastError.clear();
     m_lastErrorNumber = 0;
+    m_lastState.clear();
 
-    auto fail = [this](long number, const QString& text) {
+    auto fail = [this](long number, const QString& text, const QString& state = QString()) {
         m_lastErrorNumber = number != 0 ? number : kErrGeneral;
         m_lastError = text;
+        m_lastState = state;
         freeHandles();
         return m_lastErrorNumber;
     };
@@ -338,16 +359,70 @@ long Connection::connect(const QString& dsn, const QString& user, const QString&
         SQLSMALLINT(std::size(completed)), &completedLength, SQL_DRIVER_NOPROMPT);
     if (!ok(rc)) {
         const Diagnostic d = diagnose(SQL_HANDLE_DBC, dbc);
-        return fail(d.number, d.text.isEmpty() ? QStringLiteral("Could not connect to the data source.") : d.text);
+        return fail(
+            d.number, d.text.isEmpty() ? QStringLiteral("Could not connect to the data source.") : d.text, d.state);
     }
     m_connected = true;
     return 0;
 }
 
+void Connection::begin()
+{
+    if (!isOpen())
+        throw Error(
+            kErrGeneral, QStringLiteral("The connection is closed."), QStringLiteral("begin"), QStringLiteral("08003"));
+    if (m_inTransaction)
+        return;
+    if (!ok(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        raise(SQL_HANDLE_DBC, m_dbc, QStringLiteral("begin"));
+    m_inTransaction = true;
+}
+
+namespace {
+
+void endTransaction(SQLHDBC dbc, SQLSMALLINT how, bool& inTransaction)
+{
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc, how);
+    if (!ok(rc)) {
+        // Keep the diagnostics of the end before anything else is called on the handle.
+        Diagnostic d = diagnose(SQL_HANDLE_DBC, dbc);
+        SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        inTransaction = false;
+        if (d.text.isEmpty())
+            d.text = QStringLiteral("The data source reported an error.");
+        throw Error(
+            d.number, d.text, how == SQL_COMMIT ? QStringLiteral("commit") : QStringLiteral("rollback"), d.state);
+    }
+    inTransaction = false;
+    if (!ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
+        raise(SQL_HANDLE_DBC, dbc, QStringLiteral("autocommit"));
+}
+
+} // namespace
+
+void Connection::commit()
+{
+    if (!isOpen())
+        throw Error(kErrGeneral, QStringLiteral("The connection is closed."), QStringLiteral("commit"),
+            QStringLiteral("08003"));
+    if (m_inTransaction)
+        endTransaction(m_dbc, SQL_COMMIT, m_inTransaction);
+}
+
+void Connection::rollback()
+{
+    if (!isOpen()) {
+        m_inTransaction = false;
+        return;
+    }
+    if (m_inTransaction)
+        endTransaction(m_dbc, SQL_ROLLBACK, m_inTransaction);
+}
+
 qint64 Connection::execute(const QString& sql, const QVariantList& params)
 {
     if (!isOpen())
-        throw platform::Error(kErrGeneral, QStringLiteral("The connection is closed."));
+        throw Error(kErrGeneral, QStringLiteral("The connection is closed."), sql, QStringLiteral("08003"));
     StatementHandle stmt(m_dbc);
     std::vector<BoundValue> values;
     prepareAndBind(stmt.get(), sql, params, values);
@@ -361,7 +436,7 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
 QList<QVariantList> Connection::query(const QString& sql, const QVariantList& params, QStringList* columns)
 {
     if (!isOpen())
-        throw platform::Error(kErrGeneral, QStringLiteral("The connection is closed."));
+        throw Error(kErrGeneral, QStringLiteral("The connection is closed."), sql, QStringLiteral("08003"));
     StatementHandle stmt(m_dbc);
     std::vector<BoundValue> values;
     prepareAndBind(stmt.get(), sql, params, values);

@@ -13,6 +13,28 @@ namespace odbc {
 // Number answered when the driver manager or driver reports a failure without a native error number.
 inline constexpr long kErrGeneral = -1;
 
+// A failure of a statement or call, with the five-character SQLSTATE of its first diagnostic record
+// ("23000", "08S01"...; empty when the driver gave none).
+class Error : public platform::Error
+{
+public:
+    Error(long number, const QString& description, const QString& source, const QString& sqlState)
+        : platform::Error(number, description, source)
+        , m_sqlState(sqlState)
+    {
+    }
+    const QString& sqlState() const { return m_sqlState; }
+    // The link to the server is gone: by SQLSTATE, or by the client's "server has gone away" and
+    // "lost connection" numbers, which the driver reports under a general SQLSTATE.
+    bool connectionLost() const;
+
+private:
+    QString m_sqlState;
+};
+
+// True for the SQLSTATEs of a connection that is gone (link failure, no connection, time-out).
+bool isConnectionLost(const QString& sqlState);
+
 class Connection
 {
 public:
@@ -34,6 +56,14 @@ public:
     // Runs a query and answers all its rows; column names go to columns when given.
     QList<QVariantList> query(const QString& sql, const QVariantList& params = {}, QStringList* columns = nullptr);
 
+    // Transactions. A connection starts in autocommit; begin() turns it off, and commit() or rollback()
+    // end the transaction through SQLEndTran and turn it on again. Raised as odbc::Error.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+    bool autoCommit() const { return !m_inTransaction; }
+
     const QString& lastError() const { return m_lastError; }
     long lastErrorNumber() const { return m_lastErrorNumber; }
 
@@ -43,8 +73,14 @@ private:
     void* m_env = nullptr; // SQLHENV
     void* m_dbc = nullptr; // SQLHDBC
     bool m_connected = false;
+    bool m_inTransaction = false;
     QString m_lastError;
     long m_lastErrorNumber = 0;
+    QString m_lastState;
+
+public:
+    // The SQLSTATE of the last failed connect ("" when it gave none).
+    const QString& lastSqlState() const { return m_lastState; }
 };
 
 } // namespace odbc

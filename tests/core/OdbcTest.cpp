@@ -170,3 +170,65 @@ TEST(Odbc, UnknownDataSourceOrUnsafeNamesAnswerNonZero)
         EXPECT_THROW(c.execute(QStringLiteral("SELECT 1")), platform::Error);
     }
 }
+
+TEST_F(OdbcTest, TransactionsKeepWhatIsCommittedAndDropWhatIsRolledBack)
+{
+    odbc::Connection site, other;
+    ASSERT_EQ(site.connect(m_dsn, m_user, QString(), 10), 0) << site.lastError().toStdString();
+    ASSERT_EQ(other.connect(m_dsn, m_user, QString(), 10), 0) << other.lastError().toStdString();
+    MySqlDSN = m_dsn; // TearDown drops the table through the shared connection
+    MySqlUserID = m_user;
+    ASSERT_EQ(ConnectRemoteDatabase(), 0);
+    site.execute(QStringLiteral("CREATE TABLE %1 (Id INT PRIMARY KEY, Name VARCHAR(20)) ENGINE=InnoDB").arg(m_table));
+    const QString insert = QStringLiteral("INSERT INTO %1 (Id, Name) VALUES (?, ?)").arg(m_table);
+    const QString names = QStringLiteral("SELECT Name FROM %1 ORDER BY Id").arg(m_table);
+
+    EXPECT_FALSE(site.inTransaction());
+    EXPECT_TRUE(site.autoCommit());
+
+    site.begin();
+    EXPECT_TRUE(site.inTransaction());
+    EXPECT_FALSE(site.autoCommit());
+    site.execute(insert, { 1, QStringLiteral("dropped") });
+    // Not visible to another connection before the end, and gone after the rollback.
+    EXPECT_TRUE(other.query(names).isEmpty());
+    site.rollback();
+    EXPECT_FALSE(site.inTransaction());
+    EXPECT_TRUE(site.query(names).isEmpty());
+
+    site.begin();
+    site.execute(insert, { 2, QStringLiteral("kept") });
+    site.commit();
+    EXPECT_FALSE(site.inTransaction());
+    ASSERT_EQ(other.query(names).size(), 1);
+    EXPECT_EQ(other.query(names).at(0).at(0).toString(), QStringLiteral("kept"));
+
+    // Back in autocommit: a statement outside a transaction stays without a commit.
+    site.execute(insert, { 3, QStringLiteral("auto") });
+    EXPECT_EQ(other.query(names).size(), 2);
+
+    // A duplicate key carries its SQLSTATE; the transaction it broke can still be rolled back.
+    site.begin();
+    site.execute(insert, { 4, QStringLiteral("half") });
+    try {
+        site.execute(insert, { 2, QStringLiteral("again") });
+        ADD_FAILURE() << "a duplicate key was accepted";
+    } catch (const odbc::Error& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23000")) << e.description().toStdString();
+    }
+    site.rollback();
+    EXPECT_EQ(other.query(names).size(), 2);
+
+    // Closing with a transaction open undoes it.
+    site.begin();
+    site.execute(insert, { 5, QStringLiteral("closed") });
+    site.close();
+    EXPECT_FALSE(site.inTransaction());
+    EXPECT_EQ(other.query(names).size(), 2);
+    try {
+        site.begin();
+        ADD_FAILURE() << "began on a closed connection";
+    } catch (const odbc::Error& e) {
+        EXPECT_TRUE(odbc::isConnectionLost(e.sqlState()));
+    }
+}

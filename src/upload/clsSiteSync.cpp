@@ -1,0 +1,1469 @@
+#include "upload/clsSiteSync.h"
+
+#include "core/Alert.h"
+#include "core/BlankAnswers.h"
+#include "core/Connections.h"
+#include "core/IdList.h"
+#include "core/PictureRefs.h"
+#include "core/Scrambler.h"
+#include "core/SystemInfo.h"
+#include "core/TimeStamps.h"
+#include "core/modFileUtils.h"
+#include "core/modRecordGUID.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "upload/ExceptionImageStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTime>
+#include <limits>
+
+using namespace modMainModule;
+
+namespace upload {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct Failure
+{
+    long number = 0;
+    QString description;
+};
+
+// A failure as the synchronisation numbers it: the server's duplicate key and lost connection by
+// their SQLSTATE, anything else by its own number.
+Failure failureOf(const std::exception& e)
+{
+    if (const auto* o = dynamic_cast<const odbc::Error*>(&e)) {
+        if (o->sqlState() == QLatin1String("23000"))
+            return { kErrDuplicateKey, o->description() };
+        if (o->connectionLost())
+            return { kErrConnectionFailed, o->description() };
+        return { o->number(), o->description() };
+    }
+    if (const auto* p = dynamic_cast<const platform::Error*>(&e))
+        return { p->number(), p->description() };
+    return { -1, QString::fromUtf8(e.what()) };
+}
+
+// A text value: trimmed, a single blank when empty (the site's columns keep no empty texts).
+QVariant textValue(const QVariant& v)
+{
+    const QString t = v.isNull() ? QString() : v.toString().trimmed();
+    return t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+// A number: 0 when null, whole numbers as such, the rest as reals.
+QVariant numberValue(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return qlonglong(0);
+    bool whole = false;
+    const qlonglong n = v.toLongLong(&whole);
+    if (whole && v.typeId() != QMetaType::Double)
+        return n;
+    const double d = v.toDouble();
+    if (d == double(qlonglong(d)))
+        return qlonglong(d);
+    return d;
+}
+
+QString stamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A stored date as the site's date columns take it; NULL for none.
+QVariant dateValue(const QVariant& stored)
+{
+    if (stored.isNull())
+        return QVariant();
+    const QDateTime when = modUtility::ParseStoredDate(stored.toString());
+    if (!when.isValid())
+        return QVariant();
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString guidValue(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString nameFor(const QVariant& v)
+{
+    return v.isNull() ? QStringLiteral("Unknown") : v.toString();
+}
+
+} // namespace
+
+int SyncErrorIndex(long number)
+{
+    const long n = number - kSyncErrorBase;
+    return n >= 1 && n <= 20 ? int(n) : 0;
+}
+
+QString& SyncErrorText(int n)
+{
+    static QString scratch;
+    if (n < 1 || n > 20) {
+        scratch.clear();
+        return scratch;
+    }
+    return SyncErrorTexts[std::size_t(n)];
+}
+
+// What each catalogue routine is told by.
+struct clsSiteSync::CatalogueRoutine
+{
+    int n;
+    QString reportTable;
+    QString table;
+    QString key;
+    QString nameColumn;
+    QString parentTable; // empty: no parent
+    QString parentColumn; // the server parent table's key, and the local row's column
+    QString parentMessage; // %1: the row's name upper-cased
+    QString loc;
+    QString duplicateLoc;
+    QString duplicatePhrase;
+    QString refusedPhrase;
+};
+
+clsSiteSync::clsSiteSync(QObject* parent)
+    : QObject(parent)
+    , m_local(std::make_unique<db::Connection>())
+    , m_server(std::make_unique<odbc::Connection>())
+    , m_delete(std::make_unique<odbc::Connection>())
+    , m_lookup(std::make_unique<odbc::Connection>())
+{
+}
+
+clsSiteSync::~clsSiteSync() = default;
+
+long clsSiteSync::setSourcePath(const QString& path)
+{
+    m_sourcePath = path.isEmpty() ? LocalDatabasePath() : path;
+    const QString folder = QFileInfo(m_sourcePath).absolutePath() + QLatin1Char('/');
+    m_sourceImagePath = folder + QStringLiteral("images/");
+    m_sourceMediaPath = folder + QStringLiteral("media/");
+    if (QFileInfo(m_sourcePath).isFile())
+        return 0;
+    SyncErrorText(15) = QStringLiteral("Required source files do not exist.") + kCrLf
+        + QStringLiteral("Please make sure you are installing from correct installer CD.") + kCrLf
+        + QStringLiteral("Trying to find: ") + m_sourcePath;
+    return SyncErrorNumber(15);
+}
+
+void clsSiteSync::setDestinationPath(const QString& path)
+{
+    if (path.isEmpty()) {
+        DestinationImagePath = QStringLiteral("images/");
+        DestinationMediaPath = QStringLiteral("media/");
+    } else {
+        DestinationImagePath = path + QStringLiteral("/images/");
+        DestinationMediaPath = path + QStringLiteral("/media/");
+    }
+}
+
+void clsSiteSync::setFileSender(UploadFiles* sender)
+{
+    m_sender = sender;
+}
+
+void clsSiteSync::AddMessage(const QString& msg)
+{
+    showLabel(msg);
+}
+
+void clsSiteSync::showLabel(const QString& text)
+{
+    if (m_progress.label)
+        m_progress.label(text);
+}
+
+void clsSiteSync::showFrame(const QString& text)
+{
+    if (m_progress.frame)
+        m_progress.frame(text);
+}
+
+void clsSiteSync::showRange(int min, int max)
+{
+    if (m_progress.range)
+        m_progress.range(min, max);
+}
+
+void clsSiteSync::showValue(int value)
+{
+    if (m_progress.value)
+        m_progress.value(value);
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+qint32 clsSiteSync::Entity2Transfer(const QString& ename, const QString& eidString)
+{
+    m_entityName = ename;
+    if (eidString.isEmpty())
+        return 0;
+    m_idList = eidString;
+    return SyncDB();
+}
+
+qint32 clsSiteSync::SyncDB()
+{
+    const auto cleanUp = [this](qint32 result) {
+        m_entityName.clear();
+        m_idList.clear();
+        showFrame(QString());
+        showRange(0, 0);
+        showValue(0);
+        return result;
+    };
+
+    // The list is checked before anything is opened: a list that is not plain ids sends nothing.
+    const std::optional<QList<qint64>> parsed = core::parseIdsStrict(m_idList);
+    bool fits = parsed.has_value();
+    if (fits)
+        for (const qint64 id : *parsed)
+            fits = fits && id <= std::numeric_limits<qint32>::max();
+    if (!fits) {
+        SyncErrorText(14) = QStringLiteral("The list of records to upload is not a list of record ids: ") + m_idList;
+        LastSyncErrorNumber = SyncErrorNumber(14);
+        return cleanUp(SyncErrorNumber(14));
+    }
+
+    m_local = std::make_unique<db::Connection>();
+    CheckNetworkConnection();
+    if (!IsNetworkAvailable()) {
+        ShowAlert(QStringLiteral("Question Entry"), 0,
+            QStringLiteral("Please check your network connection and try again."), 5, QStringLiteral("Quizloom"));
+        return 0;
+    }
+
+    const qint32 d = ConnectToSourceDB();
+    const qint32 e = ConnectToDestDB();
+    if (d != 0 || e != 0)
+        return cleanUp(e != 0 ? e : d);
+
+    DBSyncReport.clear();
+    if (parsed->isEmpty()) {
+        dialogs::plainMessage(QStringLiteral("Questions not found in database."), 0, ApplicationTitle());
+        return cleanUp(0);
+    }
+
+    struct Dispatch
+    {
+        const char* entity;
+        const char* opening;
+        bool labelOpening;
+        qint32 (clsSiteSync::*routine)(qint32);
+        const char* step;
+    };
+    static const Dispatch table[] = {
+        { "Boards", "Transferring boards...", false, &clsSiteSync::TransferBoard, "Board transfer %1 of %2" },
+        { "Classes", "Transferring classes...", false, &clsSiteSync::TransferClass, "Class transfer %1 of %2" },
+        { "Subjects", "Transferring subjects...", false, &clsSiteSync::TransferSubject, "Subject transfer %1 of %2" },
+        { "Chapters", "Transferring chapters...", false, &clsSiteSync::TransferChapter, "Chapter transfer %1 of %2" },
+        { "Topics", "Transferring Topics...", false, &clsSiteSync::TransferTopic, "Chapter transfer %1 of %2" },
+        { "Questions", "Transferring questions...", true, &clsSiteSync::TransferQuestion,
+            "Question transfer %1 of %2" },
+        { "Question Types", "Transferring Question Types...", false, &clsSiteSync::TransferQuestionType,
+            "Custom Question Types transfer %1 of %2" },
+    };
+
+    const QList<qint64>& ids = *parsed;
+    const int count = int(ids.size());
+    if (m_progress.startTime)
+        m_progress.startTime(QTime::currentTime().toString(QStringLiteral("hh:mm AP")));
+
+    const Dispatch* row = nullptr;
+    for (const Dispatch& candidate : table)
+        if (m_entityName == QLatin1String(candidate.entity))
+            row = &candidate;
+    if (!row)
+        return cleanUp(0);
+
+    const bool questions = row->routine == &clsSiteSync::TransferQuestion;
+    if (questions)
+        FailedPictureCount = 0;
+    const QDateTime started = QDateTime::currentDateTime();
+    const QString opening = QLatin1String(row->opening);
+    if (row->labelOpening) {
+        showLabel(opening);
+        if (m_progress.caption)
+            m_progress.caption(opening);
+    } else {
+        showFrame(opening);
+    }
+    showRange(0, count);
+
+    // A row is marked right after the site took it; the marks reach the file in batches, as one
+    // commit of the encrypted file costs more than sending a row.
+    db::BatchedTransaction marks(*m_local);
+    m_marks = &marks;
+    const auto finishMarks = qScopeGuard([&] {
+        m_marks = nullptr;
+        try {
+            marks.finish();
+        } catch (const std::exception& e) {
+            ReportError(QStringLiteral("clsSiteSync - SyncDB"), e);
+        }
+    });
+
+    qint32 result = 0;
+    int i = 0;
+    for (const qint64 id : ids) {
+        ++i;
+        const qint32 r = (this->*row->routine)(qint32(id));
+        if (questions && m_progress.timeSpent)
+            m_progress.timeSpent(
+                QTime(0, 0).addSecs(started.secsTo(QDateTime::currentDateTime())).toString(QStringLiteral("hh:mm:ss")));
+        if (r == SyncErrorNumber(7))
+            return r; // a question's failure leaves the run as it stands
+        if (r == kRecordHeldBack) {
+            // A picture of this row was not sent: the row waits for the next run.
+        } else if (r != 0) {
+            result = r;
+            LastSyncErrorNumber = r;
+            break;
+        } else {
+            MarkRecordUploaded(m_entityName, qint32(id));
+        }
+        if (questions)
+            QCoreApplication::processEvents();
+        showValue(i);
+        const QString step = QString::fromLatin1(row->step).arg(i).arg(count);
+        row->labelOpening&& questions ? showLabel(step) : showFrame(step);
+    }
+    return cleanUp(result);
+}
+
+qint32 clsSiteSync::ConnectToSourceDB()
+{
+    try {
+        if (!QFileInfo(m_sourcePath).isFile()) {
+            setSourcePath(m_sourcePath);
+            return SyncErrorNumber(15);
+        }
+        m_local = std::make_unique<db::Connection>();
+        OpenDatabaseFile(*m_local, m_sourcePath);
+        return 0;
+    } catch (const std::exception& e) {
+        SyncErrorText(15) = failureOf(e).description;
+        return SyncErrorNumber(15);
+    }
+}
+
+qint32 clsSiteSync::ConnectToDestDB()
+{
+    // Dropping a connection abandons what was left open on it; the server undoes it.
+    m_server = std::make_unique<odbc::Connection>();
+    m_delete = std::make_unique<odbc::Connection>();
+    m_lookup = std::make_unique<odbc::Connection>();
+    for (odbc::Connection* c : { m_server.get(), m_delete.get(), m_lookup.get() }) {
+        if (c->connect(RemoteDSN, DestMySqlUserID, QString(), 15) != 0) {
+            SyncErrorText(16) = QStringLiteral("Can't connect to destination MySQL server using ") + RemoteDSN
+                + QStringLiteral(" DSN");
+            return SyncErrorNumber(16);
+        }
+    }
+    return 0;
+}
+
+qint32 clsSiteSync::MarkRecordUploaded(const QString& entity, qint32 id)
+{
+    static const QHash<QString, QString> statements = {
+        { QStringLiteral("Boards"), QStringLiteral("UPDATE cc_board SET dataSyncState = 0 WHERE BoardID = ?") },
+        { QStringLiteral("Classes"), QStringLiteral("UPDATE cc_class SET dataSyncState = 0 WHERE ClassID = ?") },
+        { QStringLiteral("Subjects"), QStringLiteral("UPDATE cc_subject SET dataSyncState = 0 WHERE SubjectID = ?") },
+        { QStringLiteral("Chapters"), QStringLiteral("UPDATE cc_chapter SET dataSyncState = 0 WHERE ChapterID = ?") },
+        { QStringLiteral("Topics"), QStringLiteral("UPDATE cc_topic SET dataSyncState = 0 WHERE TopicID = ?") },
+        { QStringLiteral("Flashcards"),
+            QStringLiteral("UPDATE cc_flashcard SET dataSyncState = 0 WHERE FlashCardID = ?") },
+        { QStringLiteral("Questions"),
+            QStringLiteral("UPDATE cc_question SET dataSyncState = 0, UploadStatus = 'done' WHERE QuestionID = ?") },
+        { QStringLiteral("Custom Test"),
+            QStringLiteral("UPDATE t_customtest SET dataSyncState = 0 WHERE CustomTestID = ?") },
+        { QStringLiteral("Question Types"),
+            QStringLiteral("UPDATE CC_QuestionType SET dataSyncState = 0 WHERE QuestionTypeID = ?") },
+    };
+    const auto it = statements.constFind(entity);
+    if (it == statements.constEnd())
+        return 0;
+    try {
+        if (m_marks) {
+            m_marks->beginRecord();
+            try {
+                m_local->execute(*it, { id });
+                m_marks->commitRecord();
+            } catch (...) {
+                m_marks->rollbackRecord();
+                throw;
+            }
+        } else {
+            m_local->execute(*it, { id });
+        }
+    } catch (const std::exception& e) {
+        return qint32(failureOf(e).number);
+    }
+    emit RecordUploaded(id);
+    return 0;
+}
+
+void clsSiteSync::AddReportLine(const QString& table, qint32 inserted, qint32 updated)
+{
+    DBSyncReport += QStringLiteral("Table Name :- ") + table + QStringLiteral(" Total Record Inserted :- ")
+        + QString::number(inserted) + QStringLiteral(" Total Record Updated :- ") + QString::number(updated) + kCrLf
+        + kCrLf;
+    InsertedTotal += inserted;
+    UpdatedTotal += updated;
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+bool clsSiteSync::readLocalRow(const QString& sql, qint64 id, Row& row)
+{
+    db::Statement st(*m_local, sql);
+    st.bindAll({ id });
+    if (!st.step())
+        return false;
+    row.clear();
+    for (int i = 0; i < st.columnCount(); ++i)
+        row.insert(st.columnName(i), st.value(i));
+    return true;
+}
+
+qint64 clsSiteSync::GetDestIDUsingSourceID(
+    odbc::Connection& connection, const QString& column, const QString& table, const QVariant& value)
+{
+    const QList<QVariantList> rows
+        = connection.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(column, table), { value });
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return 0;
+    return rows.first().first().toLongLong();
+}
+
+bool clsSiteSync::ParentExists(const QString& column, const QString& table, qint64 id)
+{
+    return GetDestIDUsingSourceID(*m_lookup, column, table, id) != 0;
+}
+
+qint64 clsSiteSync::GetDestSubmitterID(qint64 localId)
+{
+    QString first, last;
+    Row row;
+    if (readLocalRow(
+            QStringLiteral("SELECT FirstName, LastName FROM CC_Submitter WHERE SubmitterID = ?"), localId, row)) {
+        first = row.value(QStringLiteral("FirstName")).toString();
+        last = row.value(QStringLiteral("LastName")).toString();
+    }
+    const QList<QVariantList> rows = m_server->query(
+        QStringLiteral("SELECT SubmitterID FROM cc_submitter WHERE FirstName = ? AND LastName = ?"), { first, last });
+    if (rows.isEmpty())
+        return -1;
+    return rows.first().first().toLongLong();
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
+{
+    bool ok = true;
+    const QList<core::PictureRef> refs = core::ListPictureRefs(html, m_sourceImagePath);
+    if (refs.isEmpty()) {
+        if (allSent)
+            *allSent = true;
+        return html;
+    }
+
+    UploadFiles* sender = m_sender;
+    if (!sender) {
+        if (!m_ownSender)
+            m_ownSender = std::make_unique<UploadFiles>();
+        sender = m_ownSender.get();
+    }
+    sender->setStatusCallback([this](const QString& text) { AddMessage(text); });
+    if (m_local && m_local->isOpen())
+        sender->setExceptionDatabase(m_local.get());
+
+    // Every reference is checked before anything is sent: a text that names a file outside the
+    // picture folder sends none of its pictures. Each refusal counts as a picture not sent.
+    QStringList refused;
+    for (const core::PictureRef& ref : refs)
+        if (!ref.accepted && !refused.contains(ref.path))
+            refused << ref.path;
+    if (!refused.isEmpty()) {
+        for (const QString& ref : refused) {
+            ++FailedPictureCount;
+            AddMessage(
+                QStringLiteral("The picture \"%1\" is not in the picture folder and was not uploaded.").arg(ref));
+            try {
+                if (m_local && m_local->isOpen())
+                    ExceptionImageStore(*m_local).add(ref);
+            } catch (const std::exception& e) {
+                ReportError(QStringLiteral("clsSiteSync - UploadContentImages"), e);
+            }
+        }
+        if (allSent)
+            *allSent = false;
+        return html;
+    }
+
+    // Each file is staged for the exception window's later sending and sent once; its references
+    // take the remote path the sending answers.
+    const QString staging = platform::programPath(QStringLiteral("db/uploadimages"));
+    QDir().mkpath(staging);
+    const QString remoteFolder = RemotePath(DestinationImagePath, QString());
+    const core::PictureRewrite rewrite
+        = core::RewritePictureRefs(html, m_sourceImagePath, QString(), [&](const QString& name) {
+              const QString source = m_sourceImagePath + name;
+              if (QFileInfo(source).isFile())
+                  modFileUtils::CopyFile(source, staging + QLatin1Char('/') + name, true);
+              const QString remote = sender->FTPCopyFile(m_sourceImagePath, remoteFolder, name, QString());
+              if (remote.isEmpty())
+                  ok = false;
+              return remote;
+          });
+    if (allSent)
+        *allSent = ok;
+    return ok ? rewrite.text : html;
+}
+
+bool clsSiteSync::convertStoredText(const QVariant& stored, QString& out, bool blanks)
+{
+    if (stored.isNull()) {
+        out.clear();
+        return true;
+    }
+    const QString scrambled = stored.toString();
+    const QString plain = DecryptText(scrambled, 1);
+    // A text that does not come back as it was stored is not ours to rewrite: it goes as stored.
+    if (EncryptText(plain, 1) != scrambled) {
+        out = scrambled;
+        return true;
+    }
+    // The blanks of a fill-in answer: the site keeps them joined by "#".
+    if (blanks && plain.contains(modUtility::kBlankSeparator)) {
+        QStringList parts = modUtility::SplitBlankAnswers(plain);
+        for (QString& part : parts) {
+            bool sent = true;
+            part = UploadContentImages(part, &sent);
+            if (!sent)
+                return false;
+        }
+        out = EncryptText(parts.join(QLatin1Char('#')), 1);
+        return true;
+    }
+    bool sent = true;
+    const QString converted = UploadContentImages(plain, &sent);
+    if (!sent)
+        return false;
+    out = converted == plain ? scrambled : EncryptText(converted, 1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Catalogue
+
+qint32 clsSiteSync::transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
+    const std::function<bool(QString&, QVariantList&, QString&, QVariantList&)>& build)
+{
+    m_rowCounter = 0;
+    const QString name = nameFor(row.value(routine.nameColumn));
+    const long failNumber = SyncErrorNumber(routine.n);
+    try {
+        const bool exists = GetDestIDUsingSourceID(*m_lookup, routine.key, routine.table, id) != 0;
+        if (!routine.parentTable.isEmpty()) {
+            const qint64 parent = row.value(routine.parentColumn).toLongLong();
+            if (!ParentExists(routine.parentColumn, routine.parentTable, parent)) {
+                SyncErrorText(20) = routine.parentMessage.arg(name.toUpper());
+                return SyncErrorNumber(20);
+            }
+        }
+        QString updateSql, insertSql;
+        QVariantList updateParams, insertParams;
+        if (!build(updateSql, updateParams, insertSql, insertParams))
+            return kRecordHeldBack;
+
+        // The row is one statement; an update that changes nothing is told from a missing row by
+        // the key, in the same transaction, and a row that went missing meanwhile is inserted.
+        m_server->begin();
+        bool done = false;
+        if (exists)
+            done = m_server->execute(updateSql, updateParams) > 0
+                || GetDestIDUsingSourceID(*m_server, routine.key, routine.table, id) != 0;
+        if (!done && m_server->execute(insertSql, insertParams) == 0) {
+            m_server->rollback();
+            SyncErrorText(routine.n) = routine.refusedPhrase + name.toUpper() + QStringLiteral(". Please try again.");
+            return failNumber;
+        }
+        m_server->commit();
+        ++m_rowCounter;
+        AddReportLine(routine.reportTable, m_rowCounter, m_rowCounter);
+        return 0;
+    } catch (const std::exception& e) {
+        try {
+            m_server->rollback();
+        } catch (...) {
+        }
+        const Failure f = failureOf(e);
+        QString text;
+        if (SyncErrorIndex(f.number) != 0) {
+            text = f.description;
+        } else if (f.number == kErrDuplicateKey) {
+            QString serverName;
+            try {
+                const QList<QVariantList> rows
+                    = m_server->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                          .arg(routine.nameColumn, routine.table, routine.key),
+                        { id });
+                if (!rows.isEmpty())
+                    serverName = nameFor(rows.first().value(0));
+            } catch (...) {
+            }
+            text = routine.duplicateLoc + kCrLf + routine.duplicatePhrase + serverName
+                + QStringLiteral(" already exists at destination with ID you are trying to add.");
+        } else {
+            text = routine.loc + kCrLf + f.description;
+        }
+        SyncErrorText(routine.n) = text;
+        return failNumber;
+    }
+}
+
+namespace {
+
+// Reads the local row; a failure of the local file fails the routine with its number.
+template <typename Read> qint32 readOr(int n, const QString& loc, Read read, bool& found)
+{
+    try {
+        found = read();
+        return 0;
+    } catch (const std::exception& e) {
+        SyncErrorText(n) = loc + kCrLf + failureOf(e).description;
+        return SyncErrorNumber(n);
+    }
+}
+
+} // namespace
+
+qint32 clsSiteSync::TransferBoard(qint32 id)
+{
+    static const CatalogueRoutine routine { 1, QStringLiteral("cc_board"), QStringLiteral("cc_board"),
+        QStringLiteral("BoardID"), QStringLiteral("BoardName"), {}, {}, {}, QStringLiteral("TransferBoard : "),
+        QStringLiteral("TransferBoard : "), QStringLiteral("Duplicate Board ID: The board "),
+        QStringLiteral("Could not update board ") };
+    Row row;
+    bool found = false;
+    if (const qint32 r = readOr(
+            routine.n, routine.loc,
+            [&] {
+                return readLocalRow(
+                    QStringLiteral(
+                        "SELECT BoardID, BoardName, Description, RecordGUID FROM cc_board WHERE BoardID = ?"),
+                    id, row);
+            },
+            found))
+        return r;
+    if (!found)
+        return 0;
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        u = QStringLiteral("UPDATE cc_board SET BoardName = ?, Description = ? WHERE BoardID = ?");
+        up = { textValue(row.value("BoardName")), textValue(row.value("Description")), id };
+        i = QStringLiteral("INSERT INTO cc_board (BoardID, BoardName, Description, LastUpdateDate, RecordGUID) "
+                           "VALUES (?, ?, ?, ?, ?)");
+        ip = { id, textValue(row.value("BoardName")), textValue(row.value("Description")), stamp(),
+            guidValue(row.value("RecordGUID")) };
+        return true;
+    });
+}
+
+qint32 clsSiteSync::TransferClass(qint32 id)
+{
+    static const CatalogueRoutine routine { 2, QStringLiteral("cc_class"), QStringLiteral("cc_class"),
+        QStringLiteral("ClassID"), QStringLiteral("ClassName"), QStringLiteral("cc_board"), QStringLiteral("BoardID"),
+        QStringLiteral(
+            "The Board which class %1 belongs to does not exist. Please upload it first and then try again."),
+        QStringLiteral("TransferClass : "), QStringLiteral("TransferClass : "),
+        QStringLiteral("Duplicate Class ID: The class "), QStringLiteral("Could not update class ") };
+    Row row;
+    bool found = false;
+    if (const qint32 r = readOr(
+            routine.n, routine.loc,
+            [&] {
+                return readLocalRow(QStringLiteral("SELECT BoardID, ClassID, ClassName, Description, RecordGUID FROM "
+                                                   "cc_class WHERE ClassID = ?"),
+                    id, row);
+            },
+            found))
+        return r;
+    if (!found)
+        return 0;
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        u = QStringLiteral("UPDATE cc_class SET BoardID = ?, ClassName = ?, Description = ? WHERE ClassID = ?");
+        up = { numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
+            textValue(row.value("Description")), id };
+        i = QStringLiteral("INSERT INTO cc_class (ClassID, BoardID, ClassName, Description, LastUpdateDate, "
+                           "RecordGUID) VALUES (?, ?, ?, ?, ?, ?)");
+        ip = { id, numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
+            textValue(row.value("Description")), stamp(), guidValue(row.value("RecordGUID")) };
+        return true;
+    });
+}
+
+qint32 clsSiteSync::TransferSubject(qint32 id)
+{
+    static const CatalogueRoutine routine { 3, QStringLiteral("cc_subject"), QStringLiteral("cc_subject"),
+        QStringLiteral("SubjectID"), QStringLiteral("SubjectName"), QStringLiteral("cc_class"),
+        QStringLiteral("ClassID"),
+        QStringLiteral("The class which subject %1 belongs to does not exist. Please upload it first, then try again."),
+        QStringLiteral("TransferSubject : "), QStringLiteral("TransferSubject : "),
+        QStringLiteral("Duplicate Subject ID: The subject "), QStringLiteral("Could not update subject ") };
+    Row row;
+    bool found = false;
+    if (const qint32 r = readOr(
+            routine.n, routine.loc,
+            [&] {
+                return readLocalRow(QStringLiteral("SELECT SubjectID, ClassID, SubjectName, Description, TipsTricks, "
+                                                   "RecordGUID, NegativePercent, PassingScore FROM cc_subject "
+                                                   "WHERE SubjectID = ?"),
+                    id, row);
+            },
+            found))
+        return r;
+    if (!found)
+        return 0;
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        const QVariantList values = { numberValue(row.value("ClassID")), textValue(row.value("SubjectName")),
+            textValue(row.value("Description")), textValue(row.value("TipsTricks")),
+            numberValue(row.value("NegativePercent")), numberValue(row.value("PassingScore")) };
+        u = QStringLiteral("UPDATE cc_subject SET ClassID = ?, SubjectName = ?, Description = ?, TipsTricks = ?, "
+                           "NegativePercent = ?, PassingScore = ? WHERE SubjectID = ?");
+        up = values;
+        up << id;
+        i = QStringLiteral("INSERT INTO cc_subject (SubjectID, ClassID, SubjectName, Description, TipsTricks, "
+                           "NegativePercent, PassingScore, LastUpdateDate, RecordGUID) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        ip = QVariantList { id } + values;
+        ip << stamp() << guidValue(row.value("RecordGUID"));
+        return true;
+    });
+}
+
+qint32 clsSiteSync::TransferChapter(qint32 id)
+{
+    static const CatalogueRoutine routine { 4, QStringLiteral("CC_Chapter"), QStringLiteral("cc_chapter"),
+        QStringLiteral("ChapterID"), QStringLiteral("ChapterName"), QStringLiteral("cc_subject"),
+        QStringLiteral("SubjectID"),
+        QStringLiteral(
+            "The subject which chapter %1 belongs to does not exist. Please upload it first, then try again."),
+        QStringLiteral("TransferChapter : "), QStringLiteral("TransferChapter : "),
+        QStringLiteral("Duplicate Chapter ID: The chapter "), QStringLiteral("Could not update chapter ") };
+    Row row;
+    bool found = false;
+    if (const qint32 r = readOr(
+            routine.n, routine.loc,
+            [&] {
+                return readLocalRow(
+                    QStringLiteral("SELECT ChapterID, SubjectID, ChapterNumber, ChapterName, Description, "
+                                   "Summary, SubmitDate, Weightage, RecordGUID, SubmitterID FROM "
+                                   "cc_chapter WHERE ChapterID = ?"),
+                    id, row);
+            },
+            found))
+        return r;
+    if (!found)
+        return 0;
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        QString summary;
+        if (!convertStoredText(row.value("Summary"), summary))
+            return false;
+        const QVariant submitterId = row.value("SubmitterID");
+        qint64 submitter = -1;
+        if (!submitterId.isNull() && submitterId.toLongLong() != 0 && submitterId.toLongLong() != -1)
+            submitter = GetDestSubmitterID(submitterId.toLongLong());
+        const QVariantList values = { numberValue(row.value("SubjectID")), textValue(row.value("ChapterNumber")),
+            textValue(row.value("ChapterName")), textValue(row.value("Description")), textValue(summary),
+            dateValue(row.value("SubmitDate")), numberValue(row.value("Weightage")), submitter };
+        u = QStringLiteral("UPDATE cc_chapter SET SubjectID = ?, ChapterNumber = ?, ChapterName = ?, Description = ?, "
+                           "Summary = ?, SubmitDate = ?, Weightage = ?, SubmitterID = ? WHERE ChapterID = ?");
+        up = values;
+        up << id;
+        i = QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, Description, "
+                           "Summary, SubmitDate, Weightage, SubmitterID, LastUpdateDate, RecordGUID) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        ip = QVariantList { id } + values;
+        ip << stamp() << guidValue(row.value("RecordGUID"));
+        return true;
+    });
+}
+
+qint32 clsSiteSync::TransferTopic(qint32 id)
+{
+    static const CatalogueRoutine routine { 4, QStringLiteral("CC_Topic"), QStringLiteral("cc_topic"),
+        QStringLiteral("TopicID"), QStringLiteral("TopicName"), QStringLiteral("cc_chapter"),
+        QStringLiteral("ChapterID"),
+        QStringLiteral("The Chapter which Topic %1 belongs to does not exist. Please upload it first, then try again."),
+        QStringLiteral("TransferTopic : "), QStringLiteral("TransferChapter : "),
+        QStringLiteral("Duplicate Topic ID: The Topic "), QStringLiteral("Could not update Topic ") };
+    Row row;
+    bool found = false;
+    if (const qint32 r = readOr(
+            routine.n, routine.loc,
+            [&] {
+                return readLocalRow(QStringLiteral("SELECT TopicID, ChapterID, TopicNo, TopicName, TopicDescription, "
+                                                   "LastUpdateDate, RecordGUID FROM cc_topic WHERE TopicID = ?"),
+                    id, row);
+            },
+            found))
+        return r;
+    if (!found)
+        return 0;
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        u = QStringLiteral("UPDATE cc_topic SET ChapterID = ?, TopicNo = ?, TopicName = ?, TopicDescription = ?, "
+                           "LastUpdateDate = ? WHERE TopicID = ?");
+        up = { numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")), textValue(row.value("TopicName")),
+            textValue(row.value("TopicDescription")), dateValue(row.value("LastUpdateDate")), id };
+        i = QStringLiteral("INSERT INTO cc_topic (TopicID, ChapterID, TopicNo, TopicName, TopicDescription, "
+                           "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        ip = { id, numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")),
+            textValue(row.value("TopicName")), textValue(row.value("TopicDescription")), stamp(),
+            guidValue(row.value("RecordGUID")) };
+        return true;
+    });
+}
+
+qint32 clsSiteSync::TransferQuestionType(qint32 id)
+{
+    static const CatalogueRoutine routine { 2, QStringLiteral("cc_questiontype"), QStringLiteral("cc_questiontype"),
+        QStringLiteral("QuestionTypeID"), QStringLiteral("QuestionTypeName"), {}, {}, {},
+        QStringLiteral("Transfer Question Type Name : "), QStringLiteral("TransferClass : "),
+        QStringLiteral("Duplicate Question Type ID: The Question Type "),
+        QStringLiteral("Could not update Question Type Name ") };
+    Row row;
+    bool found = false;
+    if (const qint32 r = readOr(
+            routine.n, routine.loc,
+            [&] {
+                return readLocalRow(QStringLiteral("SELECT QuestionTypeID, QuestionTypeID1, QuestionTypeName, "
+                                                   "LastUpdateDate, RecordGUID FROM CC_QuestionType "
+                                                   "WHERE QuestionTypeID = ?"),
+                    id, row);
+            },
+            found))
+        return r;
+    if (!found)
+        return 0;
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        u = QStringLiteral("UPDATE cc_questiontype SET QuestionTypeID1 = ?, QuestionTypeName = ? "
+                           "WHERE QuestionTypeID = ?");
+        up = { numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), id };
+        i = QStringLiteral("INSERT INTO cc_questiontype (QuestionTypeID, QuestionTypeID1, QuestionTypeName, "
+                           "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)");
+        ip = { id, numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), stamp(),
+            guidValue(row.value("RecordGUID")) };
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Questions
+
+qint32 clsSiteSync::questionFailure(long number, const QString& description, const QString& shown)
+{
+    try {
+        if (m_server->isOpen())
+            m_server->rollback();
+    } catch (...) {
+    }
+    ShowAlert(QString(), number, shown.isEmpty() ? description : shown, 0, QString());
+    if (SyncErrorIndex(number) != 0)
+        SyncErrorText(7) = description;
+    else if (number == kErrDuplicateKey)
+        SyncErrorText(7) = QStringLiteral("TransferQuestion : ") + kCrLf
+            + QStringLiteral("Duplicate Question ID: Could not insert record.");
+    else
+        SyncErrorText(7) = QStringLiteral("TransferQuestion : ") + kCrLf + description;
+    LastSyncErrorNumber = number;
+    return SyncErrorNumber(7);
+}
+
+qint32 clsSiteSync::TransferQuestion(qint32 id)
+{
+    m_rowCounter = 0;
+    Row q;
+    QList<Row> answers;
+    Row passage;
+    bool comprehension = false;
+    try {
+        if (!readLocalRow(QStringLiteral("SELECT QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
+                                         "QuestionText, Hint, Marks, Explanation, IsDemo, QuestionOnly, "
+                                         "ProbableQuestion, RecordGUID, GroupId, Duration, IsApproved "
+                                         "FROM cc_question WHERE QuestionID = ?"),
+                id, q))
+            return 0;
+        db::Statement st(*m_local,
+            QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID "
+                           "FROM cc_answer WHERE QuestionID = ? ORDER BY AnswerID"));
+        st.bindAll({ id });
+        while (st.step()) {
+            Row a;
+            for (int c = 0; c < st.columnCount(); ++c)
+                a.insert(st.columnName(c), st.value(c));
+            answers.append(a);
+        }
+        // Every comprehension type sends its group's passage: the built-in ones and the user's own
+        // types based on them.
+        const qint64 type = q.value("QuestionTypeID").toLongLong();
+        Row typeRow;
+        const qint64 base
+            = readLocalRow(
+                  QStringLiteral("SELECT QuestionTypeID1 FROM CC_QuestionType WHERE QuestionTypeID = ?"), type, typeRow)
+            ? typeRow.value("QuestionTypeID1").toLongLong()
+            : type;
+        comprehension = (type == 11 || type == 17 || base == 11 || base == 17) && q.value("GroupId").toLongLong() > 0;
+        if (comprehension) {
+            db::Statement p(*m_local,
+                QStringLiteral("SELECT GroupID, QuestionText, RecordGUID FROM CC_Questions_Comprehensive "
+                               "WHERE RecordGUID = ?"));
+            p.bindAll({ guidValue(q.value("RecordGUID")) });
+            if (p.step())
+                for (int c = 0; c < p.columnCount(); ++c)
+                    passage.insert(p.columnName(c), p.value(c));
+        }
+    } catch (const std::exception& e) {
+        const Failure f = failureOf(e);
+        return questionFailure(f.number, f.description);
+    }
+
+    const QString guid = guidValue(q.value("RecordGUID"));
+    const qint64 chapter = q.value("ChapterID").toLongLong();
+    QString questionText, hint, explanation, passageText;
+    QStringList answerTexts;
+    bool converted = false;
+    bool newQuestion = true;
+
+    // A lost connection undoes the open transaction on the server; the question is sent again whole.
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        while (!MachineOnline()) {
+            YieldToWindows(3);
+            platform::pause(100);
+            AddMessage(QStringLiteral("Checking connection.."));
+        }
+        // The connections of the run serve question after question; they are opened again only
+        // when one is gone.
+        const bool open = m_server->isOpen() && m_delete->isOpen() && m_lookup->isOpen();
+        if ((attempt > 1 || !open) && ConnectToDestDB() != 0)
+            return questionFailure(SyncErrorNumber(16), SyncErrorText(16));
+        try {
+            const QList<QVariantList> found
+                = m_server->query(QStringLiteral("SELECT RecordGUID FROM cc_question WHERE RecordGUID = ?"), { guid });
+            const QString serverGuid = found.isEmpty() ? QString() : found.first().first().toString();
+            if (!ParentExists(QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), chapter)) {
+                SyncErrorText(20) = QStringLiteral("The chapter which this question (QuestionID = %1) belongs to does "
+                                                   "not exist. Please upload it first, then try again.")
+                                        .arg(id);
+                return questionFailure(SyncErrorNumber(20), SyncErrorText(20));
+            }
+
+            // The texts are converted once: their pictures are sent before anything is written.
+            if (!converted) {
+                newQuestion = serverGuid.isEmpty();
+                const bool convert = !newQuestion || UploadImagesFlag;
+                const auto take = [&](const QVariant& stored, QString& out, bool blanks) {
+                    if (!convert) {
+                        out = stored.isNull() ? QString() : stored.toString();
+                        return true;
+                    }
+                    return convertStoredText(stored, out, blanks);
+                };
+                if (!take(q.value("QuestionText"), questionText, false) || !take(q.value("Hint"), hint, false)
+                    || !take(q.value("Explanation"), explanation, false))
+                    return kRecordHeldBack;
+                for (const Row& a : answers) {
+                    QString text;
+                    if (!take(a.value("AnswerText"), text, true))
+                        return kRecordHeldBack;
+                    answerTexts.append(text);
+                }
+                if (!passage.isEmpty() && !convertStoredText(passage.value("QuestionText"), passageText))
+                    return kRecordHeldBack;
+                converted = true;
+            }
+
+            m_server->begin();
+            const QVariantList values = { id, chapter, numberValue(q.value("TopicID")),
+                numberValue(q.value("QuestionTypeID")), numberValue(q.value("QuestionLevelID")),
+                textValue(questionText), textValue(hint), numberValue(q.value("Marks")), textValue(explanation),
+                numberValue(q.value("IsDemo")), numberValue(q.value("QuestionOnly")),
+                numberValue(q.value("ProbableQuestion")), stamp(), numberValue(q.value("GroupId")),
+                numberValue(q.value("Duration")), numberValue(q.value("IsApproved")) };
+            if (!serverGuid.isEmpty()) {
+                m_server->execute(
+                    QStringLiteral("UPDATE cc_question SET QuestionID = ?, ChapterID = ?, TopicID = ?, "
+                                   "QuestionTypeID = ?, QuestionLevelID = ?, QuestionText = ?, Hint = ?, Marks = ?, "
+                                   "Explanation = ?, IsDemo = ?, QuestionOnly = ?, ProbableQuestion = ?, "
+                                   "LastUpdateDate = ?, GroupId = ?, Duration = ?, IsApproved = ? "
+                                   "WHERE RecordGUID = ?"),
+                    values + QVariantList { serverGuid });
+            } else if (m_server->execute(
+                           QStringLiteral("INSERT INTO cc_question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
+                                          "QuestionLevelID, QuestionText, Hint, Marks, Explanation, IsDemo, "
+                                          "QuestionOnly, ProbableQuestion, LastUpdateDate, GroupId, Duration, "
+                                          "IsApproved, RecordGUID) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           values + QVariantList { guid })
+                == 0) {
+                return questionFailure(SyncErrorNumber(7),
+                    QStringLiteral("TransferQuestion : ") + kCrLf
+                        + QStringLiteral("Duplicate Question ID: Could not insert record."));
+            }
+            qint32 questionRows = 1;
+            if (QuestionWritten)
+                QuestionWritten(attempt);
+
+            qint32 answerRows = 0;
+            for (qsizetype a = 0; a < answers.size(); ++a) {
+                const Row& answer = answers[a];
+                const qint64 answerId = answer.value("AnswerID").toLongLong();
+                const QVariant correctSequence = answer.value("CorrectSequence").isNull()
+                    ? QVariant(QStringLiteral("0"))
+                    : QVariant(answer.value("CorrectSequence").toString());
+                if (GetDestIDUsingSourceID(*m_server, QStringLiteral("AnswerID"), QStringLiteral("cc_answer"), answerId)
+                    != 0) {
+                    m_server->execute(QStringLiteral("UPDATE cc_answer SET QuestionID = ?, IsCorrect = ?, "
+                                                     "AnswerText = ?, CorrectSequence = ? WHERE AnswerID = ?"),
+                        { id, numberValue(answer.value("IsCorrect")), textValue(answerTexts[a]),
+                            textValue(correctSequence), answerId });
+                } else {
+                    m_server->execute(QStringLiteral("INSERT INTO cc_answer (AnswerID, QuestionID, IsCorrect, "
+                                                     "AnswerText, CorrectSequence, LastUpdateDate, RecordGUID) "
+                                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        { answerId, id, numberValue(answer.value("IsCorrect")), textValue(answerTexts[a]),
+                            textValue(correctSequence), stamp(), guidValue(answer.value("RecordGUID")) });
+                }
+                ++answerRows;
+            }
+
+            if (!passage.isEmpty()) {
+                const QString passageGuid = guidValue(passage.value("RecordGUID")).trimmed();
+                const QList<QVariantList> there = m_server->query(
+                    QStringLiteral("SELECT RecordGUID FROM cc_questions_comprehensive WHERE RecordGUID = ?"),
+                    { passageGuid });
+                const QVariant group = numberValue(q.value("GroupId"));
+                if (!there.isEmpty())
+                    m_server->execute(QStringLiteral("UPDATE cc_questions_comprehensive SET GroupID = ?, "
+                                                     "QuestionParaText = ? WHERE RecordGUID = ?"),
+                        { group, textValue(passageText), passageGuid });
+                else
+                    m_server->execute(QStringLiteral("INSERT INTO cc_questions_comprehensive (GroupID, "
+                                                     "QuestionParaText, RecordGUID) VALUES (?, ?, ?)"),
+                        { group, textValue(passageText), passageGuid });
+            }
+
+            m_server->commit();
+            m_rowCounter = questionRows;
+            if (!answers.isEmpty())
+                AddReportLine(QStringLiteral("cc_answer"), answerRows, answerRows);
+            AddReportLine(QStringLiteral("CC_QUESTION"), questionRows, questionRows);
+            return 0;
+        } catch (const odbc::Error& e) {
+            if (e.connectionLost() && attempt < kAttempts) {
+                AddMessage(QStringLiteral("Connecting to server.."));
+                continue;
+            }
+            const Failure f = failureOf(e);
+            return questionFailure(f.number, f.description);
+        } catch (const std::exception& e) {
+            const Failure f = failureOf(e);
+            return questionFailure(f.number, f.description);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Members the upload screen does not call
+
+namespace {
+
+// The ids of a local query as a list.
+QList<qint64> localIds(db::Connection& conn, const QString& sql, const QVariantList& params = {})
+{
+    QList<qint64> ids;
+    db::Statement st(conn, sql);
+    st.bindAll(params);
+    while (st.step())
+        ids.append(st.value(0).toLongLong());
+    return ids;
+}
+
+// "?, ?, ?" for n values, with the values: the id lists of TransferAll are bound, never spliced.
+QString placeholders(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+QVariantList asParams(const QList<qint64>& ids)
+{
+    QVariantList params;
+    for (const qint64 id : ids)
+        params << id;
+    return params;
+}
+
+[[noreturn]] void raiseStop(int n, const QString& loc, const std::exception& e)
+{
+    const Failure f = failureOf(e);
+    throw platform::Error(
+        SyncErrorNumber(n), SyncErrorIndex(f.number) != 0 ? f.description : loc + kCrLf + f.description);
+}
+
+} // namespace
+
+qint32 clsSiteSync::TransferAll()
+{
+    const auto label = [this](const QString& text) {
+        showLabel(text);
+        if (m_progress.caption)
+            m_progress.caption(text);
+    };
+    try {
+        label(QStringLiteral("Initializing .... Please wait."));
+        showRange(0, 1);
+        const QList<qint64> boards
+            = localIds(*m_local, QStringLiteral("SELECT BoardID FROM cc_board ORDER BY BoardID"));
+        if (boards.isEmpty()) {
+            SyncErrorText(1) = QStringLiteral("No board data.");
+            return SyncErrorNumber(1);
+        }
+        const QList<qint64> classes = localIds(*m_local,
+            QStringLiteral("SELECT ClassID FROM cc_class WHERE BoardID IN (%1) ORDER BY ClassID")
+                .arg(placeholders(boards.size())),
+            asParams(boards));
+        if (classes.isEmpty()) {
+            SyncErrorText(2) = QStringLiteral("No class data.");
+            return SyncErrorNumber(2);
+        }
+        const QList<qint64> subjects = localIds(*m_local,
+            QStringLiteral("SELECT SubjectID FROM cc_subject WHERE ClassID IN (%1) ORDER BY SubjectID")
+                .arg(placeholders(classes.size())),
+            asParams(classes));
+        if (subjects.isEmpty()) {
+            SyncErrorText(3) = QStringLiteral("No subject data.");
+            return SyncErrorNumber(3);
+        }
+        const QList<qint64> chapters = localIds(*m_local,
+            QStringLiteral("SELECT ChapterID FROM cc_chapter WHERE SubjectID IN (%1) ORDER BY ChapterID")
+                .arg(placeholders(subjects.size())),
+            asParams(subjects));
+        if (chapters.isEmpty()) {
+            SyncErrorText(4) = QStringLiteral("No chapter data.");
+            return SyncErrorNumber(4);
+        }
+        showValue(1);
+        showLabel(QStringLiteral("Initialization complte. Starting data transfer, please wait."));
+
+        label(QStringLiteral("Transferring boards..."));
+        showRange(0, int(boards.size()));
+        int i = 0;
+        const auto each = [this](const QList<qint64>& ids, qint32 (clsSiteSync::*routine)(qint32),
+                              const std::function<void(int)>& step) -> qint32 {
+            int n = 0;
+            for (const qint64 id : ids) {
+                const qint32 r = (this->*routine)(qint32(id));
+                if (r != 0 && r != kRecordHeldBack)
+                    return r;
+                if (step)
+                    step(++n);
+            }
+            return 0;
+        };
+        if (const qint32 r = each(boards, &clsSiteSync::TransferBoard, [&](int n) {
+                i = n;
+                showValue(n);
+                showLabel(QStringLiteral("Board transfer %1").arg(n));
+            }))
+            return r;
+        for (const auto& [ids, routine] :
+            { std::pair { classes, &clsSiteSync::TransferClass }, std::pair { subjects, &clsSiteSync::TransferSubject },
+                std::pair { chapters, &clsSiteSync::TransferChapter } })
+            if (const qint32 r = each(ids, routine, {}))
+                return r;
+
+        const QList<qint64> questions = localIds(*m_local,
+            QStringLiteral("SELECT QuestionID FROM cc_question WHERE ChapterID IN (%1) ORDER BY QuestionID")
+                .arg(placeholders(chapters.size())),
+            asParams(chapters));
+        if (!questions.isEmpty()) {
+            const int n = int(questions.size());
+            label(QStringLiteral("Transferring %1 questions.").arg(n));
+            showRange(0, n);
+            if (const qint32 r = each(questions, &clsSiteSync::TransferQuestion, [&](int k) {
+                    showValue(k);
+                    showLabel(QStringLiteral("Transferred %1 of %2 questions.").arg(k).arg(n));
+                }))
+                return r;
+        }
+        showFrame(QStringLiteral("Data transferred successfully."));
+        return 0;
+    } catch (const std::exception& e) {
+        SyncErrorText(14) = failureOf(e).description;
+        return SyncErrorNumber(14);
+    }
+}
+
+bool clsSiteSync::UpdateContentImage(int mode, qint64 id, const QString& name, const QString& path)
+{
+    Q_UNUSED(path); // the copy went to a folder under the never-set destination path
+    try {
+        if (mode != 4) {
+            const QList<QVariantList> rows = m_server->query(
+                QStringLiteral("SELECT ContentImageID FROM cc_contentimage WHERE ImagePath = ?"), { name.trimmed() });
+            if (!rows.isEmpty()) {
+                ContentPictureId = rows.first().first().toLongLong();
+                return true;
+            }
+        }
+        m_server->begin();
+        const qint64 affected = mode == 4
+            ? m_server->execute(QStringLiteral("DELETE FROM cc_contentimage WHERE ContentImageID = ?"), { id })
+            : m_server->execute(QStringLiteral("INSERT INTO cc_contentimage (ImagePath, LastUpdateDate, RecordGUID) "
+                                               "VALUES (?, ?, ?)"),
+                { textValue(name), stamp(), modRecordGUID::CreateGUID() });
+        if (affected == 0) {
+            m_server->rollback();
+            ShowAlert(QStringLiteral(" clsDBSync - UpdateContentImage "), 16,
+                QStringLiteral("No picture row was changed."), 0, ApplicationTitle());
+            return false;
+        }
+        if (mode != 4)
+            ContentPictureId = m_server->query(QStringLiteral("SELECT MAX(ContentImageID) FROM cc_contentimage"))
+                                   .at(0)
+                                   .at(0)
+                                   .toLongLong();
+        m_server->commit();
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            m_server->rollback();
+        } catch (...) {
+        }
+        ShowAlert(failureOf(e).description + QStringLiteral(" clsDBSync - UpdateContentImage "), 16, ApplicationTitle(),
+            0, QString());
+        return false;
+    }
+}
+
+void clsSiteSync::TransferFormula(qint32 localSubjectId, qint32 serverSubjectId)
+{
+    m_rowCounter = 0;
+    try {
+        db::Statement st(*m_local,
+            QStringLiteral("SELECT FormulaID, SubjectID, FormulaName, FormulaText, RecordGUID "
+                           "FROM CC_Formula WHERE SubjectID = ? ORDER BY FormulaID"));
+        st.bindAll({ localSubjectId });
+        bool any = false;
+        while (st.step()) {
+            any = true;
+            const QString guid = guidValue(st.value(4));
+            qint64 affected = 0;
+            if (CheckRecordExists(QStringLiteral("RecordGUID"), QStringLiteral("cc_formula"), guid))
+                affected = m_server->execute(QStringLiteral("UPDATE cc_formula SET SubjectID = ?, FormulaName = ?, "
+                                                            "FormulaText = ? WHERE RecordGUID = ?"),
+                    { serverSubjectId, textValue(st.value(2)), textValue(st.value(3)), guid });
+            else
+                affected
+                    = m_server->execute(QStringLiteral("INSERT INTO cc_formula (FormulaID, SubjectID, FormulaName, "
+                                                       "FormulaText, LastUpdateDate, RecordGUID) "
+                                                       "VALUES (?, ?, ?, ?, ?, ?)"),
+                        { GetDestinationNextID(QStringLiteral("FormulaID"), QStringLiteral("cc_formula")),
+                            serverSubjectId, textValue(st.value(2)), textValue(st.value(3)), stamp(), guid });
+            // An update that changes nothing leaves the row as it is: that is done too.
+            if (affected == 0 && !CheckRecordExists(QStringLiteral("RecordGUID"), QStringLiteral("cc_formula"), guid))
+                throw platform::Error(SyncErrorNumber(5),
+                    QStringLiteral("TransferFormulaData : ") + kCrLf + QStringLiteral("The formula was not written."));
+            ++m_rowCounter;
+        }
+        if (any)
+            AddReportLine(QStringLiteral("CC_Formula"), m_rowCounter, m_rowCounter);
+    } catch (const std::exception& e) {
+        raiseStop(5, QStringLiteral("TransferFormulaData : "), e);
+    }
+}
+
+void clsSiteSync::TransferSubmitterData()
+{
+    m_rowCounter = 0;
+    try {
+        db::Statement st(*m_local,
+            QStringLiteral(
+                "SELECT SubmitterID, FirstName, LastName, RecordGUID FROM CC_Submitter ORDER BY SubmitterID"));
+        bool any = false;
+        while (st.step()) {
+            any = true;
+            const QString guid = guidValue(st.value(3));
+            if (CheckRecordExists(QStringLiteral("RecordGUID"), QStringLiteral("cc_submitter"), guid))
+                m_server->execute(
+                    QStringLiteral("UPDATE cc_submitter SET FirstName = ?, LastName = ? WHERE RecordGUID = ?"),
+                    { textValue(st.value(1)), textValue(st.value(2)), guid });
+            else if (m_server->execute(QStringLiteral("INSERT INTO cc_submitter (SubmitterID, FirstName, LastName, "
+                                                      "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)"),
+                         { GetDestinationNextID(QStringLiteral("SubmitterID"), QStringLiteral("cc_submitter")),
+                             textValue(st.value(1)), textValue(st.value(2)), stamp(), guid })
+                == 0)
+                throw platform::Error(SyncErrorNumber(9),
+                    QStringLiteral("TransferSubmitterData : ") + kCrLf
+                        + QStringLiteral("The submitter was not written."));
+            ++m_rowCounter;
+        }
+        if (any)
+            AddReportLine(QStringLiteral("CC_Submitter"), m_rowCounter, m_rowCounter);
+    } catch (const std::exception& e) {
+        raiseStop(9, QStringLiteral("TransferSubmitterData : "), e);
+    }
+}
+
+void clsSiteSync::TransferQuestionYearData(qint32 localQuestionId, qint32 serverQuestionId)
+{
+    m_rowCounter = 0;
+    const QString loc = QStringLiteral("Transferring QuestionYear Data for QuestionID: %1").arg(localQuestionId);
+    try {
+        db::Statement st(*m_local,
+            QStringLiteral("SELECT QuestionYearID, QuestionID, QuestionYear, RecordGUID "
+                           "FROM cc_questionyear WHERE QuestionID = ? ORDER BY QuestionYearID"));
+        st.bindAll({ localQuestionId });
+        bool any = false;
+        while (st.step()) {
+            any = true;
+            const qint64 yearId = st.value(0).toLongLong();
+            if (GetDestIDUsingSourceID(
+                    *m_lookup, QStringLiteral("QuestionYearID"), QStringLiteral("cc_questionyear"), yearId)
+                != 0)
+                m_server->execute(QStringLiteral("UPDATE cc_questionyear SET QuestionYear = ?, QuestionID = ? "
+                                                 "WHERE QuestionYearID = ?"),
+                    { textValue(st.value(2)), serverQuestionId, yearId });
+            else if (m_server->execute(
+                         QStringLiteral("INSERT INTO cc_questionyear (QuestionYearID, QuestionID, "
+                                        "QuestionYear, LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)"),
+                         { yearId, serverQuestionId, textValue(st.value(2)), stamp(), guidValue(st.value(3)) })
+                == 0)
+                throw platform::Error(-1, QStringLiteral("The year row was not written."));
+            ++m_rowCounter;
+        }
+        if (any)
+            AddReportLine(QStringLiteral("CC_QuestionYear"), m_rowCounter, m_rowCounter);
+    } catch (const std::exception& e) {
+        throw platform::Error(SyncErrorNumber(11), loc + kCrLf + failureOf(e).description);
+    }
+}
+
+void clsSiteSync::TransferCompQue(qint32 serverQuestionId)
+{
+    Q_UNUSED(serverQuestionId);
+}
+
+bool clsSiteSync::IsFileLocked(const QString& path)
+{
+    if (!IsFileInUse(path))
+        return false;
+    ShowAlert(QString(), 0, QStringLiteral("The file %1 is opened by another program.").arg(path), 48,
+        QStringLiteral("Warning File is opened"));
+    return true;
+}
+
+namespace {
+
+void showLookupFailure(const std::exception& e, const QString& routine, const QString& text)
+{
+    ShowAlert(failureOf(e).description + QLatin1Char(' ') + routine, 16, text, 0, QString());
+}
+
+} // namespace
+
+bool clsSiteSync::CheckRecordExists(const QString& column, const QString& table, const QString& guid)
+{
+    try {
+        return !m_server->query(QStringLiteral("SELECT %1 FROM %2 WHERE RecordGUID = ?").arg(column, table), { guid })
+                    .isEmpty();
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - CheckRecordExists"), ApplicationTitle());
+        return false;
+    }
+}
+
+qint64 clsSiteSync::GetDestIDByGUID(const QString& column, const QString& table, const QString& guid)
+{
+    try {
+        const auto rows
+            = m_server->query(QStringLiteral("SELECT %1 FROM %2 WHERE RecordGUID = ?").arg(column, table), { guid });
+        return rows.isEmpty() ? 0 : rows.first().first().toLongLong();
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - GetDestIDByGUID"), ApplicationTitle());
+        return 0;
+    }
+}
+
+qint64 clsSiteSync::GetSourceIDForCompque(qint64 questionId, const QString& guid)
+{
+    try {
+        const auto rows = m_server->query(QStringLiteral("SELECT GroupID FROM cc_questions_comprehensive "
+                                                         "WHERE GroupID = ? AND RecordGUID = ?"),
+            { questionId, guid });
+        return rows.isEmpty() ? 0 : rows.first().first().toLongLong();
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - GetSourceIDForCompque"), ApplicationTitle());
+        return 0;
+    }
+}
+
+QVariant clsSiteSync::GetNextSequence(
+    const QString& column, const QString& table, const QString& parentColumn, qint64 parentId)
+{
+    try {
+        const auto rows = m_server->query(
+            QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?").arg(column, table, parentColumn), { parentId });
+        const qint64 max = rows.isEmpty() ? 0 : rows.first().first().toLongLong();
+        return max == 0 ? qint64(1) : max + 1;
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - GetNextSequence"), QString());
+        return qint64(0);
+    }
+}
+
+QString clsSiteSync::CheckEntityGUID(
+    const QString& column, const QString& table, const QString& value, const QString& parentColumn, qint64 parentId)
+{
+    try {
+        const auto rows = m_server->query(
+            QStringLiteral("SELECT RecordGUID, %1 FROM %2 WHERE %1 = ? AND %3 = ?").arg(column, table, parentColumn),
+            { value, parentId });
+        return rows.isEmpty() ? QString() : rows.first().first().toString();
+    } catch (const std::exception& e) {
+        showLookupFailure(e, QStringLiteral("clsSiteSync - CheckEntityGUID"), ApplicationTitle());
+        return QString();
+    }
+}
+
+qint64 clsSiteSync::GetDestinationNextID(const QString& column, const QString& table)
+{
+    const auto rows = m_server->query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+    const qint64 max = rows.isEmpty() ? 0 : rows.first().first().toLongLong();
+    return max <= 0 ? 1 : max + 1;
+}
+
+} // namespace upload

@@ -1,0 +1,218 @@
+#pragma once
+
+// The site synchronisation: sends chosen rows of the local database to the web site's database
+// (reached through an ODBC data source) one at a time, the pictures their texts refer to by FTP,
+// marks every row the site accepted as uploaded and announces it. Headless: the upload screen hands
+// it the settings, listens to RecordUploaded and shows the progress texts it is given.
+//
+// Every server statement binds its values, and every server table is named in lower case, so the
+// site works on a server that compares table names with case.
+
+#include "platform/Database.h"
+#include "platform/Odbc.h"
+#include "upload/UploadFiles.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace modMainModule {
+
+// The message of synchronisation error n (1 to 20), kept until the next failure of the same n.
+inline std::array<QString, 21> SyncErrorTexts;
+// The number of the failure that stopped the last run (0 when none).
+inline long LastSyncErrorNumber = 0;
+// Whether the texts of new questions have their pictures sent (else they go as stored).
+inline bool UploadImagesFlag = true;
+
+} // namespace modMainModule
+
+namespace upload {
+
+// Error n of the synchronisation: -2147220504 + n.
+inline constexpr long kSyncErrorBase = -2147220504L;
+constexpr long SyncErrorNumber(int n)
+{
+    return kSyncErrorBase + n;
+}
+// n for a number of the synchronisation's range (1 to 20), else 0.
+int SyncErrorIndex(long number);
+// The message of error n; an index outside 1 to 20 gives a scratch text.
+QString& SyncErrorText(int n);
+
+// How the server's failures are numbered: a duplicate key, and a connection that failed or was lost.
+inline constexpr long kErrDuplicateKey = -2147217900L;
+inline constexpr long kErrConnectionFailed = -2147467259L;
+
+// Answered by a transfer routine for a row that was not written because a picture of it could not be
+// sent (counted and recorded for the exception window): the row stays unmarked and the run goes on.
+inline constexpr long kRecordHeldBack = 1;
+
+// What a run shows while it goes; every member is optional.
+struct SyncProgress
+{
+    std::function<void(const QString&)> label; // the transfer label (and AddMessage)
+    std::function<void(const QString&)> caption; // the window's caption
+    std::function<void(const QString&)> frame; // the progress frame's caption
+    std::function<void(int, int)> range; // minimum, maximum of the progress bar
+    std::function<void(int)> value; // the progress bar's value
+    std::function<void(const QString&)> startTime; // "hh:mm AM/PM" when a question run begins
+    std::function<void(const QString&)> timeSpent; // "hh:mm:ss" after every question
+};
+
+class clsSiteSync : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit clsSiteSync(QObject* parent = nullptr);
+    ~clsSiteSync() override;
+
+    // The local database file: an empty text means the program's own "db/Brenlow.mdb". Derives the
+    // picture and media folders beside it. A missing file answers error 15 with its message;
+    // the path is kept either way.
+    long setSourcePath(const QString& path);
+    const QString& SetSourcePath() const { return m_sourcePath; }
+    const QString& SourceImagePath() const { return m_sourceImagePath; }
+    const QString& SourceMediaPath() const { return m_sourceMediaPath; }
+    // An empty text sets the remote folders to "images/" and "media/", else to text + "/images/" and
+    // "/media/". The path itself is never kept.
+    void setDestinationPath(const QString& path);
+    QString SetDestinationPath() const { return QString(); }
+
+    QString DestinationImagePath;
+    QString DestinationMediaPath;
+    QString DestMySqlUserID;
+    QString RemoteDSN;
+    bool FetchAll = false;
+    int DBType = 0;
+    qint64 SelectedBoardID = -1;
+    qint64 SelectedClassID = -1;
+    QString SelectedSubjectIDs;
+    QString DBSyncReport;
+    qint32 InsertedTotal = 0;
+    qint32 UpdatedTotal = 0;
+
+    // Where files are sent (the upload screen's sender); without one the engine keeps its own.
+    void setFileSender(UploadFiles* sender);
+    void setProgress(SyncProgress progress) { m_progress = std::move(progress); }
+
+    // Uploads the rows of an entity ("Boards", "Classes", "Subjects", "Chapters", "Topics",
+    // "Question Types", "Questions") given as a comma list of local ids; 0 or an error number whose
+    // message stands in SyncErrorText. An empty list answers 0 at once; a list that is not a plain
+    // list of ids uploads nothing.
+    qint32 Entity2Transfer(const QString& ename, const QString& eidString);
+    qint32 SyncDB();
+    // (Re)opens the three server connections; 0 or error 16.
+    qint32 ConnectToDestDB();
+    // Writes a waiting or status text to the transfer label.
+    void AddMessage(const QString& msg);
+
+    // The catalogue routines: 0, kRecordHeldBack, or an error number (error 20 for a parent missing
+    // on the server).
+    qint32 TransferBoard(qint32 id);
+    qint32 TransferClass(qint32 id);
+    qint32 TransferSubject(qint32 id);
+    qint32 TransferChapter(qint32 id);
+    qint32 TransferTopic(qint32 id);
+    qint32 TransferQuestionType(qint32 id);
+
+    // A question with its answers and its group's passage, in one server transaction: 0,
+    // kRecordHeldBack, or error 7 (the text in SyncErrorText(7)). A connection lost on the way is
+    // opened again and the whole question sent again.
+    qint32 TransferQuestion(qint32 id);
+
+    // Sends every picture an HTML text refers to (src with double, single or no quotes) and answers
+    // the text with those references pointed at the remote picture folder. allSent is false when a
+    // reference was refused (not a plain name inside the picture folder) or a picture was not sent;
+    // each such picture is counted in FailedPictureCount and recorded for the exception window.
+    QString UploadContentImages(const QString& html, bool* allSent = nullptr);
+
+    // Members the upload screen does not call. TransferAll sends every board, class, subject and
+    // chapter and the questions of those chapters (0 or the first error); the others raise
+    // platform::Error with the error number of their routine (5, 9, 11) when they stop.
+    qint32 TransferAll();
+    // Mode 4 deletes the picture row of id; other modes register the picture name unless it is
+    // there, keeping its id in ContentPictureId. False (after a message) when the server refused.
+    bool UpdateContentImage(int mode, qint64 id, const QString& name, const QString& path);
+    void TransferFormula(qint32 localSubjectId, qint32 serverSubjectId);
+    void TransferSubmitterData();
+    void TransferQuestionYearData(qint32 localQuestionId, qint32 serverQuestionId);
+    void TransferCompQue(qint32 serverQuestionId);
+    // True (after a message) when another holds the file, as IsFileInUse tells.
+    bool IsFileLocked(const QString& path);
+    qint64 ContentPictureId = 0;
+
+    // Lookups on the site: a failure is shown and answers false, 0 or "".
+    bool CheckRecordExists(const QString& column, const QString& table, const QString& guid);
+    qint64 GetDestIDByGUID(const QString& column, const QString& table, const QString& guid);
+    qint64 GetSourceIDForCompque(qint64 questionId, const QString& guid);
+    QVariant GetNextSequence(const QString& column, const QString& table, const QString& parentColumn, qint64 parentId);
+    QString CheckEntityGUID(const QString& column, const QString& table, const QString& value,
+        const QString& parentColumn, qint64 parentId);
+    // The largest id of the column + 1 (1 for none); failures are raised.
+    qint64 GetDestinationNextID(const QString& column, const QString& table);
+
+    // Called inside a question's transaction once its row is written, before its answers (with the
+    // attempt, from 1); a check of the resending breaks the link here.
+    std::function<void(int)> QuestionWritten;
+
+    // The engine's connections, open during and after a run.
+    db::Connection& LocalConnection() { return *m_local; }
+    odbc::Connection& ServerConnection() { return *m_server; }
+    odbc::Connection& DeleteConnection() { return *m_delete; }
+    odbc::Connection& LookupConnection() { return *m_lookup; }
+
+signals:
+    // A row was sent and marked uploaded.
+    void RecordUploaded(qint32 recordId);
+
+private:
+    struct CatalogueRoutine;
+    using Row = QVariantMap;
+
+    qint32 ConnectToSourceDB();
+    qint32 MarkRecordUploaded(const QString& entity, qint32 id);
+    void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
+
+    bool readLocalRow(const QString& sql, qint64 id, Row& row);
+    qint32 transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
+        const std::function<bool(
+            QString& updateSql, QVariantList& updateParams, QString& insertSql, QVariantList& insertParams)>& build);
+    // A server lookup: the first column of the first row of "SELECT column FROM table WHERE column = ?",
+    // 0 when there is none. Failures are raised.
+    qint64 GetDestIDUsingSourceID(
+        odbc::Connection& connection, const QString& column, const QString& table, const QVariant& value);
+    bool ParentExists(const QString& column, const QString& table, qint64 id);
+    qint64 GetDestSubmitterID(qint64 localId);
+    // Decrypts a stored text, sends its pictures and scrambles it again; false when a picture was
+    // not sent.
+    bool convertStoredText(const QVariant& stored, QString& out, bool blanks = false);
+    qint32 questionFailure(long number, const QString& description, const QString& shown = QString());
+
+    void showLabel(const QString& text);
+    void showFrame(const QString& text);
+    void showRange(int min, int max);
+    void showValue(int value);
+
+    QString m_sourcePath;
+    QString m_sourceImagePath;
+    QString m_sourceMediaPath;
+    QString m_entityName;
+    QString m_idList;
+    qint32 m_rowCounter = 0;
+    std::unique_ptr<db::Connection> m_local;
+    db::BatchedTransaction* m_marks = nullptr; // the run's marking of rows, committed in batches
+    std::unique_ptr<odbc::Connection> m_server;
+    std::unique_ptr<odbc::Connection> m_delete;
+    std::unique_ptr<odbc::Connection> m_lookup;
+    std::unique_ptr<UploadFiles> m_ownSender;
+    UploadFiles* m_sender = nullptr;
+    SyncProgress m_progress;
+};
+
+} // namespace upload

@@ -1,0 +1,666 @@
+// The site synchronisation against the test servers (scripts/test-servers.sh): the run and its
+// error numbers, the catalogue rows on the site's MariaDB database, the marking of local rows, and
+// the pictures of a text sent by FTP with their references rewritten.
+
+#include "SiteSchema.h"
+#include "UploadTestSupport.h"
+
+#include "core/BlankAnswers.h"
+#include "core/Scrambler.h"
+#include "platform/Database.h"
+#include "upload/clsSiteSync.h"
+
+#include <QDir>
+#include <QProcess>
+
+using namespace modMainModule;
+using upload::clsSiteSync;
+using upload::SyncErrorNumber;
+using upload::SyncErrorText;
+
+namespace {
+
+class SiteSyncTest : public FtpServerTest
+{
+protected:
+    void SetUp() override
+    {
+        FtpServerTest::SetUp();
+        if (IsSkipped())
+            return;
+        dsn = qEnvironmentVariable("QL_TEST_ODBC_DSN");
+        dbUser = qEnvironmentVariable("QL_TEST_ODBC_USER");
+        if (dsn.isEmpty() || dbUser.isEmpty()) {
+            reportMissingTestServer("QL_TEST_ODBC_DSN / QL_TEST_ODBC_USER");
+            GTEST_SKIP() << "no test MariaDB server (run through test.sh)";
+        }
+        ASSERT_EQ(site.connect(dsn, dbUser, QString(), 10), 0) << site.lastError().toStdString();
+        // The site's tables, fresh for every test.
+        createSiteTables(site);
+        QDir().mkpath(images());
+        for (auto& text : SyncErrorTexts)
+            text.clear();
+        LastSyncErrorNumber = 0;
+    }
+
+    QString images() const { return folder->file(QStringLiteral("db/images")); }
+
+    // An engine set up as the upload screen sets it up, recording the ids it announces.
+    std::unique_ptr<clsSiteSync> engine()
+    {
+        auto sync = std::make_unique<clsSiteSync>();
+        EXPECT_EQ(sync->setSourcePath(QString()), 0);
+        sync->DestinationImagePath = QStringLiteral("images");
+        sync->DestinationMediaPath = QStringLiteral("media");
+        sync->DestMySqlUserID = dbUser;
+        sync->RemoteDSN = dsn;
+        announced.clear();
+        QObject::connect(sync.get(), &clsSiteSync::RecordUploaded, [this](qint32 id) { announced.append(id); });
+        return sync;
+    }
+
+    void local(const QString& sql, const QVariantList& params = {}) { DBConnection->execute(sql, params); }
+    QVariant localValue(const QString& sql, const QVariantList& params = {})
+    {
+        return DBConnection->scalar(sql, params);
+    }
+    QList<QVariantList> server(const QString& sql, const QVariantList& params = {}) { return site.query(sql, params); }
+    qint64 serverCount(const QString& table)
+    {
+        return server(QStringLiteral("SELECT COUNT(*) FROM ") + table).at(0).at(0).toLongLong();
+    }
+    QList<qint64> localSyncStates(const QString& table, const QString& key)
+    {
+        QList<qint64> states;
+        db::Statement st(*DBConnection, QStringLiteral("SELECT dataSyncState FROM %1 ORDER BY %2").arg(table, key));
+        while (st.step())
+            states.append(st.value(0).toLongLong());
+        return states;
+    }
+
+    QString dsn, dbUser;
+    odbc::Connection site;
+    QList<qint32> announced;
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+TEST_F(SiteSyncTest, ARunAnswersItsErrorNumbersAndTexts)
+{
+    local(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName, dataSyncState) VALUES (1, 'One', 1)"));
+
+    // An empty list: nothing opened, nothing sent.
+    auto sync = engine();
+    sync->DBSyncReport = QStringLiteral("kept");
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QString()), 0);
+    EXPECT_FALSE(sync->ServerConnection().isOpen());
+    EXPECT_FALSE(sync->LocalConnection().isOpen());
+    EXPECT_EQ(sync->DBSyncReport, QStringLiteral("kept"));
+
+    // A data source that does not exist.
+    sync = engine();
+    sync->RemoteDSN = QStringLiteral("no_such_site");
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QStringLiteral("1")), -2147220488L);
+    EXPECT_EQ(SyncErrorText(16), QStringLiteral("Can't connect to destination MySQL server using no_such_site DSN"));
+
+    // A local file that is not there: error 15, and the program goes on.
+    sync = engine();
+    const QString missing = folder->file(QStringLiteral("db/none.mdb"));
+    EXPECT_EQ(sync->setSourcePath(missing), SyncErrorNumber(15));
+    EXPECT_TRUE(SyncErrorText(15).startsWith(QStringLiteral("Required source files do not exist.")));
+    EXPECT_TRUE(SyncErrorText(15).endsWith(QStringLiteral("Trying to find: ") + missing));
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QStringLiteral("1")), SyncErrorNumber(15));
+
+    // A list that is not plain ids sends nothing.
+    for (const char* list : { "1,,x", "1,", " 1", "-1", "99999999999" }) {
+        sync = engine();
+        EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QLatin1String(list)), SyncErrorNumber(14)) << list;
+        EXPECT_FALSE(sync->ServerConnection().isOpen()) << list;
+    }
+    EXPECT_EQ(serverCount(QStringLiteral("cc_board")), 0);
+    EXPECT_TRUE(announced.isEmpty());
+
+    // An entity nobody knows transfers nothing.
+    sync = engine();
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("boards"), QStringLiteral("1")), 0);
+    EXPECT_EQ(serverCount(QStringLiteral("cc_board")), 0);
+    EXPECT_EQ(localSyncStates(QStringLiteral("CC_Board"), QStringLiteral("BoardID")), QList<qint64> { 1 });
+}
+
+TEST_F(SiteSyncTest, BoardsArriveByteIdenticalAndOnlyTheirSyncStateIsMarked)
+{
+    local(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName, Description, LastUpdateDate, RecordGUID, "
+                         "dataSyncState) VALUES (1, ?, ?, '2020-01-02 03:04:05', '{AAAA}', 1)"),
+        { QStringLiteral("Year's End"), QStringLiteral("C:\\new\\table \u00e9\u4e2d") });
+    local(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName, Description, dataSyncState) "
+                         "VALUES (2, 'Second', NULL, 1)"));
+    // Board 2 is on the site already, under an older name.
+    site.execute(QStringLiteral("INSERT INTO cc_board (BoardID, BoardName) VALUES (2, 'Old')"));
+
+    auto sync = engine();
+    sync->DBSyncReport = QStringLiteral("cleared");
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QStringLiteral("1")), 0)
+        << SyncErrorText(1).toStdString();
+    EXPECT_EQ(sync->DBSyncReport,
+        QStringLiteral("Table Name :- cc_board Total Record Inserted :- 1 Total Record Updated :- 1\r\n\r\n"));
+    announced.clear();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QStringLiteral("2,1")), 0)
+        << SyncErrorText(1).toStdString();
+    EXPECT_EQ(announced, (QList<qint32> { 2, 1 }));
+
+    const auto rows = server(QStringLiteral("SELECT BoardID, BoardName, Description, RecordGUID, LastUpdateDate "
+                                            "FROM cc_board ORDER BY BoardID"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("Year's End"));
+    EXPECT_EQ(rows[0][2].toString(), QStringLiteral("C:\\new\\table \u00e9\u4e2d"));
+    EXPECT_EQ(rows[0][3].toString(), QStringLiteral("{AAAA}"));
+    EXPECT_FALSE(rows[0][4].isNull());
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("Second"));
+    EXPECT_EQ(rows[1][2].toString(), QStringLiteral(" ")); // a Null description: a single blank
+
+    // Marked: dataSyncState alone.
+    EXPECT_EQ(localSyncStates(QStringLiteral("CC_Board"), QStringLiteral("BoardID")), (QList<qint64> { 0, 0 }));
+    EXPECT_EQ(localValue(QStringLiteral("SELECT LastUpdateDate || RecordGUID || BoardName FROM CC_Board "
+                                        "WHERE BoardID = 1"))
+                  .toString(),
+        QStringLiteral("2020-01-02 03:04:05{AAAA}Year's End"));
+
+    // The same rows again, unchanged: updated, not inserted again, and announced again.
+    sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QStringLiteral("1,2")), 0)
+        << SyncErrorText(1).toStdString();
+    EXPECT_EQ(serverCount(QStringLiteral("cc_board")), 2);
+    EXPECT_EQ(announced, (QList<qint32> { 1, 2 }));
+}
+
+TEST_F(SiteSyncTest, AClassWhoseBoardIsMissingStopsTheRunThere)
+{
+    local(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'Board')"));
+    local(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName, dataSyncState) VALUES "
+                         "(10, 1, 'First', 1), (11, 9, 'Orphan', 1), (12, 1, 'Third', 1)"));
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QStringLiteral("1")), 0);
+
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Classes"), QStringLiteral("10,11,12")), -2147220484L);
+    EXPECT_EQ(SyncErrorText(20),
+        QStringLiteral(
+            "The Board which class ORPHAN belongs to does not exist. Please upload it first and then try again."));
+    EXPECT_EQ(announced, (QList<qint32> { 1, 10 }));
+    const auto classes = server(QStringLiteral("SELECT ClassID, BoardID, ClassName FROM cc_class"));
+    ASSERT_EQ(classes.size(), 1);
+    EXPECT_EQ(classes[0][0].toLongLong(), 10);
+    EXPECT_EQ(classes[0][1].toLongLong(), 1);
+    EXPECT_EQ(localSyncStates(QStringLiteral("CC_Class"), QStringLiteral("ClassID")), (QList<qint64> { 0, 1, 1 }));
+}
+
+TEST_F(SiteSyncTest, ALookupThatFailsFailsTheRowAndTheServersRefusalStopsTheRun)
+{
+    local(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'Board'), (2, ?), (3, 'After')"),
+        { QString(300, QLatin1Char('x')) });
+    local(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (10, 1, 'Class')"));
+
+    // A name longer than the site's column: the server refuses it, nothing of it stays, and the
+    // board after it is not sent.
+    auto sync = engine();
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QStringLiteral("1,2,3")), SyncErrorNumber(1));
+    EXPECT_TRUE(SyncErrorText(1).startsWith(QStringLiteral("TransferBoard : ") + kCrLf))
+        << SyncErrorText(1).toStdString();
+    EXPECT_TRUE(SyncErrorText(1).contains(QStringLiteral("BoardName"))) << SyncErrorText(1).toStdString();
+    EXPECT_EQ(server(QStringLiteral("SELECT BoardID FROM cc_board")).size(), 1);
+    EXPECT_EQ(announced, QList<qint32> { 1 });
+
+    // The parent's table gone: the lookup fails, and the class is neither taken as present nor sent.
+    site.execute(QStringLiteral("DROP TABLE cc_board"));
+    sync = engine();
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Classes"), QStringLiteral("10")), SyncErrorNumber(2));
+    EXPECT_TRUE(SyncErrorText(2).startsWith(QStringLiteral("TransferClass : ") + kCrLf))
+        << SyncErrorText(2).toStdString();
+    EXPECT_TRUE(SyncErrorText(2).contains(QStringLiteral("cc_board"))) << SyncErrorText(2).toStdString();
+    EXPECT_EQ(serverCount(QStringLiteral("cc_class")), 0);
+}
+
+TEST_F(SiteSyncTest, ChaptersAndTopicsKeepTheirOwnDates)
+{
+    local(QStringLiteral("INSERT INTO CC_Submitter (SubmitterID, FirstName, LastName) VALUES (5, 'Ann', 'O''Hara')"));
+    site.execute(QStringLiteral("INSERT INTO cc_submitter (SubmitterID, FirstName, LastName) VALUES (77, ?, ?)"),
+        { QStringLiteral("Ann"), QStringLiteral("O'Hara") });
+    site.execute(QStringLiteral("INSERT INTO cc_subject (SubjectID, ClassID, SubjectName) VALUES (3, 1, 'S')"));
+    local(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, SubmitDate, "
+                         "Weightage, SubmitterID) VALUES (20, 3, 2.5, 'New', '2019-03-04 05:06:07', NULL, 5), "
+                         "(21, 3, 1, 'Nobody', NULL, 7, 0)"));
+    local(QStringLiteral("INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName, LastUpdateDate) VALUES "
+                         "(30, 20, 1, 'Dated', '05/06/2018 07:08'), (31, 20, 2, 'Undated', NULL)"));
+    // Topic 31 is on the site with a date; its Null date replaces it.
+    site.execute(QStringLiteral("INSERT INTO cc_topic (TopicID, ChapterID, TopicName, LastUpdateDate) "
+                                "VALUES (31, 20, 'Undated', '2001-01-01 00:00:00')"));
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Chapters"), QStringLiteral("20,21")), 0)
+        << SyncErrorText(4).toStdString();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Topics"), QStringLiteral("30,31")), 0)
+        << SyncErrorText(4).toStdString();
+    EXPECT_EQ(announced, (QList<qint32> { 20, 21, 30, 31 }));
+
+    const auto chapters = server(QStringLiteral("SELECT ChapterID, ChapterNumber, "
+                                                "DATE_FORMAT(SubmitDate, '%Y-%m-%d %H:%i:%s'), Weightage, SubmitterID "
+                                                "FROM cc_chapter ORDER BY ChapterID"));
+    ASSERT_EQ(chapters.size(), 2);
+    EXPECT_EQ(chapters[0][1].toString(), QStringLiteral("2.5"));
+    EXPECT_EQ(chapters[0][2].toString(), QStringLiteral("2019-03-04 05:06:07"));
+    EXPECT_EQ(chapters[0][3].toDouble(), 0.0);
+    EXPECT_EQ(chapters[0][4].toLongLong(), 77); // the submitter found by name
+    EXPECT_TRUE(chapters[1][2].isNull());
+    EXPECT_EQ(chapters[1][3].toDouble(), 7.0);
+    EXPECT_EQ(chapters[1][4].toLongLong(), -1);
+
+    const auto topics = server(QStringLiteral("SELECT TopicID, DATE_FORMAT(LastUpdateDate, '%Y-%m-%d'), TopicNo "
+                                              "FROM cc_topic ORDER BY TopicID"));
+    ASSERT_EQ(topics.size(), 2);
+    EXPECT_FALSE(topics[0][1].isNull()); // a new topic: the time of sending
+    EXPECT_TRUE(topics[1][1].isNull());
+    EXPECT_EQ(topics[0][2].toString(), QStringLiteral("1"));
+}
+
+TEST_F(SiteSyncTest, PicturesOfASummaryAreSentAndItsReferencesPointAtTheSite)
+{
+    writeBytes(images() + QStringLiteral("/a.png"), "picture a");
+    writeBytes(images() + QStringLiteral("/b b.bmp"), "picture b");
+    writeBytes(images() + QStringLiteral("/c.jpg"), "picture c");
+    writeBytes(folder->file(QStringLiteral("x.png")), "outside");
+    site.execute(QStringLiteral("INSERT INTO cc_subject (SubjectID, ClassID, SubjectName) VALUES (3, 1, 'S')"));
+
+    struct Chapter
+    {
+        int id;
+        QString summary;
+    };
+    // Bare names, a path of another machine into its picture folder, and this machine's own folder.
+    const QString good = QStringLiteral("<p><img src=\"a.png\"> and <IMG SRC='C:\\quiz\\db\\images\\b b.bmp' alt=x> "
+                                        "<img src=%1/c.jpg> <img src=\"a.png\"/> data-src=\"keep.png\"</p>")
+                             .arg(images());
+    const QList<Chapter> chapters = {
+        { 40, good },
+        { 41, QStringLiteral("<img src=\"a.png\"><img src=\"../../x.png\">") },
+        { 42, QStringLiteral("<img src='missing.png'>") },
+        { 43, QStringLiteral("no pictures") },
+    };
+    for (const Chapter& c : chapters)
+        local(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterName, Summary) VALUES (?, 3, ?, ?)"),
+            { c.id, QStringLiteral("C%1").arg(c.id), EncryptText(c.summary, 1) });
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Chapters"), QStringLiteral("40,41,42,43")), 0)
+        << SyncErrorText(4).toStdString();
+
+    // The refused and the missing picture hold their chapters back; the run goes on.
+    EXPECT_EQ(announced, (QList<qint32> { 40, 43 }));
+    EXPECT_EQ(
+        localSyncStates(QStringLiteral("CC_Chapter"), QStringLiteral("ChapterID")), (QList<qint64> { 0, 1, 1, 0 }));
+    EXPECT_EQ(FailedPictureCount, 2);
+    const QStringList recorded = exceptionRows();
+    EXPECT_TRUE(recorded.contains(QStringLiteral("../../x.png"))) << recorded.join(',').toStdString();
+    EXPECT_EQ(recorded.filter(QStringLiteral("missing.png")).size(), 1) << recorded.join(',').toStdString();
+
+    const auto rows = server(QStringLiteral("SELECT ChapterID, Summary FROM cc_chapter ORDER BY ChapterID"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(DecryptText(rows[0][1].toString(), 1),
+        QStringLiteral("<p><img src=\"images/a.png\"> and <IMG SRC=\"images/b b.bmp\" alt=x> "
+                       "<img src=\"images/c.jpg\"> <img src=\"images/a.png\"/> data-src=\"keep.png\"</p>"));
+    EXPECT_EQ(DecryptText(rows[1][1].toString(), 1), QStringLiteral("no pictures"));
+
+    // Sent once each, also staged for the exception window; nothing from outside the folder.
+    for (const char* name : { "a.png", "b b.bmp", "c.jpg" }) {
+        EXPECT_EQ(readBytes(remote(QStringLiteral("images/") + QLatin1String(name))),
+            QByteArray("picture ") + QByteArray(name).left(1))
+            << name;
+        EXPECT_TRUE(QFileInfo::exists(folder->file(QStringLiteral("db/uploadimages/")) + QLatin1String(name))) << name;
+    }
+    EXPECT_EQ(count(QStringLiteral("STOR")), 3) << commands().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(remote(QStringLiteral("images/x.png"))));
+    EXPECT_FALSE(QFileInfo::exists(folder->file(QStringLiteral("db/uploadimages/x.png"))));
+}
+
+namespace {
+
+// A question with its answers in the local file; texts are stored scrambled as the program keeps them.
+struct LocalQuestion
+{
+    int id;
+    int type;
+    QString text;
+    QStringList answers;
+    int group = 0;
+};
+
+class QuestionUploadTest : public SiteSyncTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteSyncTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        site.execute(QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName) VALUES (7, 1, 'C')"));
+        local(QStringLiteral("INSERT INTO CC_QuestionType (QuestionTypeID, QuestionTypeName, QuestionTypeID1) "
+                             "VALUES (117, 'My passage type', 17)"));
+    }
+
+    void addQuestion(const LocalQuestion& q)
+    {
+        const QString guid = QStringLiteral("{Q-%1}").arg(q.id);
+        local(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, Marks, "
+                             "RecordGUID, GroupId, UploadStatus, dataSyncState) "
+                             "VALUES (?, 7, ?, ?, 2, ?, ?, 'upload', 1)"),
+            { q.id, q.type, EncryptText(q.text, 1), guid, q.group });
+        for (qsizetype a = 0; a < q.answers.size(); ++a)
+            local(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                { q.id * 10 + a, q.id, a == 0 ? 1 : 0, EncryptText(q.answers[a], 1),
+                    QStringLiteral("{A-%1-%2}").arg(q.id).arg(a) });
+    }
+
+    QList<QVariantList> questionStates()
+    {
+        QList<QVariantList> rows;
+        db::Statement st(*DBConnection,
+            QStringLiteral("SELECT QuestionID, dataSyncState, UploadStatus FROM CC_Question ORDER BY QuestionID"));
+        while (st.step())
+            rows.append({ st.value(0), st.value(1), st.value(2) });
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(QuestionUploadTest, AQuestionArrivesWithItsAnswersAndPicturesAndIsMarked)
+{
+    writeBytes(images() + QStringLiteral("/q.png"), "question picture");
+    addQuestion(
+        { 1, 1, QStringLiteral("<p>Which? <img src='q.png'></p>"), { QStringLiteral("Yes"), QStringLiteral("No") } });
+    addQuestion({ 2, 1, QStringLiteral("<img src=\"../../x.png\">"), { QStringLiteral("A") } });
+    addQuestion({ 3, 1, QStringLiteral("Plain"), {} });
+
+    auto sync = engine();
+    QStringList spent;
+    upload::SyncProgress progress;
+    progress.timeSpent = [&](const QString& t) { spent.append(t); };
+    sync->setProgress(progress);
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,2,3")), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_EQ(spent.size(), 3);
+
+    EXPECT_EQ(announced, (QList<qint32> { 1, 3 }));
+    const auto states = questionStates();
+    ASSERT_EQ(states.size(), 3);
+    EXPECT_EQ(states[0], (QVariantList { 1, 0, QStringLiteral("done") }));
+    EXPECT_EQ(states[1], (QVariantList { 2, 1, QStringLiteral("upload") })); // refused picture: held back
+    EXPECT_EQ(states[2], (QVariantList { 3, 0, QStringLiteral("done") }));
+
+    const auto questions = server(QStringLiteral("SELECT QuestionID, QuestionText FROM cc_question ORDER BY 1"));
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(DecryptText(questions[0][1].toString(), 1), QStringLiteral("<p>Which? <img src=\"images/q.png\"></p>"));
+    const auto answers = server(QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText FROM cc_answer "
+                                               "ORDER BY AnswerID"));
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers[0], (QVariantList { 10, 1, 1, EncryptText(QStringLiteral("Yes"), 1) }));
+    EXPECT_EQ(answers[1][0].toLongLong(), 11);
+    EXPECT_EQ(readBytes(remote(QStringLiteral("images/q.png"))), QByteArray("question picture"));
+    EXPECT_TRUE(QFileInfo::exists(folder->file(QStringLiteral("db/uploadimages/q.png"))));
+    EXPECT_EQ(count(QStringLiteral("STOR")), 1);
+
+    // Sent again: updated in place, nothing doubled.
+    sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,3")), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_EQ(serverCount(QStringLiteral("cc_question")), 2);
+    EXPECT_EQ(serverCount(QStringLiteral("cc_answer")), 2);
+}
+
+TEST_F(QuestionUploadTest, AQuestionTheServerRefusesLeavesNothingOfItBehind)
+{
+    // Question 1's id is taken on the site by another question; question 2 has an answer the site
+    // refuses (its GUID is longer than the column).
+    site.execute(QStringLiteral("INSERT INTO cc_question (QuestionID, RecordGUID) VALUES (1, '{OTHER}')"));
+    addQuestion({ 1, 1, QStringLiteral("One"), { QStringLiteral("A"), QStringLiteral("B") } });
+    addQuestion({ 2, 1, QStringLiteral("Two"), { QStringLiteral("A"), QStringLiteral("B") } });
+    local(QStringLiteral("UPDATE CC_Answer SET RecordGUID = ? WHERE AnswerID = 21"), { QString(60, QLatin1Char('g')) });
+
+    struct Case
+    {
+        const char* ids;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "1", "TransferQuestion : \r\nDuplicate Question ID: Could not insert record." },
+        { "2", "TransferQuestion : \r\n" },
+    };
+    for (const Case& c : cases) {
+        auto sync = engine();
+        EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QLatin1String(c.ids)), -2147220497L) << c.ids;
+        EXPECT_TRUE(SyncErrorText(7).startsWith(QLatin1String(c.text))) << SyncErrorText(7).toStdString();
+        EXPECT_TRUE(announced.isEmpty()) << c.ids;
+    }
+    EXPECT_TRUE(SyncErrorText(7).contains(QStringLiteral("RecordGUID"))) << SyncErrorText(7).toStdString();
+    EXPECT_EQ(server(QStringLiteral("SELECT RecordGUID FROM cc_question")), (QList<QVariantList> { { "{OTHER}" } }));
+    EXPECT_EQ(serverCount(QStringLiteral("cc_answer")), 0);
+    for (const auto& state : questionStates())
+        EXPECT_EQ(state[1].toInt(), 1);
+}
+
+TEST_F(QuestionUploadTest, PassagesOfEveryComprehensionTypeAndFillInBlanksArrive)
+{
+    const QString alpha = QStringLiteral("&#945;");
+    const QStringList blanks = { alpha, QStringLiteral("<b>two</b>") };
+    struct Case
+    {
+        int id;
+        int type;
+        int group;
+    };
+    const Case cases[] = { { 1, 11, 4 }, { 2, 17, 5 }, { 3, 117, 6 }, { 4, 11, 0 } };
+    for (const Case& c : cases) {
+        addQuestion({ c.id, c.type, QStringLiteral("Q%1").arg(c.id), {}, c.group });
+        if (c.group > 0)
+            local(QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText, RecordGUID) "
+                                 "VALUES (?, ?, ?)"),
+                { c.group, EncryptText(QStringLiteral("Passage %1").arg(c.group), 1),
+                    QStringLiteral("{Q-%1}").arg(c.id) });
+    }
+    addQuestion({ 5, 3, QStringLiteral("Fill"), { modUtility::JoinBlankAnswers(blanks) } });
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,2,3,4,5")), 0)
+        << SyncErrorText(7).toStdString();
+    const auto passages = server(QStringLiteral("SELECT GroupID, QuestionParaText FROM cc_questions_comprehensive "
+                                                "ORDER BY GroupID"));
+    ASSERT_EQ(passages.size(), 3);
+    for (qsizetype i = 0; i < passages.size(); ++i) {
+        EXPECT_EQ(passages[i][0].toInt(), 4 + i);
+        EXPECT_EQ(DecryptText(passages[i][1].toString(), 1), QStringLiteral("Passage %1").arg(4 + i));
+    }
+
+    const QString fill = DecryptText(
+        server(QStringLiteral("SELECT AnswerText FROM cc_answer WHERE QuestionID = 5")).value(0).value(0).toString(),
+        1);
+    EXPECT_EQ(fill, alpha + QStringLiteral("#<b>two</b>"));
+    EXPECT_FALSE(fill.contains(modUtility::kBlankSeparator));
+}
+
+TEST_F(QuestionUploadTest, ALostConnectionSendsTheWholeQuestionAgainOnce)
+{
+    addQuestion({ 1, 1, QStringLiteral("One"), { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") } });
+    odbc::Connection killer;
+    ASSERT_EQ(killer.connect(dsn, dbUser, QString(), 10), 0);
+
+    auto sync = engine();
+    QList<int> attempts;
+    sync->QuestionWritten = [&](int attempt) {
+        attempts.append(attempt);
+        if (attempt == 1) {
+            const qint64 victim
+                = sync->ServerConnection().query(QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0).toLongLong();
+            killer.execute(QStringLiteral("KILL CONNECTION ") + QString::number(victim));
+        }
+    };
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1")), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_EQ(attempts, (QList<int> { 1, 2 }));
+    EXPECT_EQ(serverCount(QStringLiteral("cc_question")), 1);
+    EXPECT_EQ(server(QStringLiteral("SELECT AnswerID FROM cc_answer ORDER BY 1")),
+        (QList<QVariantList> { { 10 }, { 11 }, { 12 } }));
+    EXPECT_EQ(announced, QList<qint32> { 1 });
+}
+
+TEST_F(SiteSyncTest, TransferAllSendsTheCatalogueOnceAndNamesWhatIsMissing)
+{
+    struct Refusal
+    {
+        const char* add;
+        int n;
+        const char* text;
+    };
+    const Refusal refusals[] = {
+        { nullptr, 1, "No board data." },
+        { "INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'B')", 2, "No class data." },
+        { "INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (2, 1, 'C')", 3, "No subject data." },
+        { "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (3, 2, 'S')", 4, "No chapter data." },
+    };
+    for (const Refusal& r : refusals) {
+        if (r.add)
+            local(QLatin1String(r.add));
+        auto sync = engine();
+        ASSERT_EQ(sync->setSourcePath(QString()), 0);
+        ASSERT_EQ(sync->ConnectToDestDB(), 0);
+        // The run opens the local file; a direct call does so through a run of nothing.
+        sync->Entity2Transfer(QStringLiteral("nothing"), QStringLiteral("1"));
+        EXPECT_EQ(sync->TransferAll(), SyncErrorNumber(r.n)) << r.text;
+        EXPECT_EQ(SyncErrorText(r.n), QLatin1String(r.text));
+    }
+    EXPECT_EQ(serverCount(QStringLiteral("cc_board")), 0);
+
+    local(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterName) VALUES (4, 3, 'Ch')"));
+    local(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, RecordGUID) "
+                         "VALUES (5, 4, 1, ?, '{Q5}')"),
+        { EncryptText(QStringLiteral("Q"), 1) });
+    local(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, AnswerText) VALUES (50, 5, ?)"),
+        { EncryptText(QStringLiteral("A"), 1) });
+    for (int run = 0; run < 2; ++run) {
+        auto sync = engine();
+        sync->Entity2Transfer(QStringLiteral("nothing"), QStringLiteral("1"));
+        ASSERT_EQ(sync->TransferAll(), 0) << run;
+        for (const char* table : { "cc_board", "cc_class", "cc_subject", "cc_chapter", "cc_question", "cc_answer" })
+            EXPECT_EQ(serverCount(QLatin1String(table)), 1) << table << " run " << run;
+    }
+    // Nothing is marked by it.
+    EXPECT_EQ(localSyncStates(QStringLiteral("CC_Board"), QStringLiteral("BoardID")), QList<qint64> { 1 });
+    EXPECT_TRUE(announced.isEmpty());
+}
+
+TEST_F(SiteSyncTest, FormulasSubmittersAndYearsAreSentAndUpdated)
+{
+    local(QStringLiteral("INSERT INTO CC_Formula (FormulaID, SubjectID, FormulaName, FormulaText, RecordGUID) "
+                         "VALUES (1, 3, 'Area', 'a''b', '{F1}')"));
+    local(QStringLiteral("INSERT INTO CC_Submitter (SubmitterID, FirstName, LastName, RecordGUID) "
+                         "VALUES (1, 'Ann', 'Lee', '{S1}')"));
+    local(QStringLiteral("INSERT INTO CC_QuestionYear (QuestionYearID, QuestionID, QuestionYear, RecordGUID) "
+                         "VALUES (8, 5, '2019', '{Y8}')"));
+    auto sync = engine();
+    sync->Entity2Transfer(QStringLiteral("nothing"), QStringLiteral("1"));
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            local(QStringLiteral("UPDATE CC_Formula SET FormulaText = 'changed'"));
+            local(QStringLiteral("UPDATE CC_Submitter SET LastName = 'Li'"));
+            local(QStringLiteral("UPDATE CC_QuestionYear SET QuestionYear = '2020'"));
+        }
+        sync->TransferFormula(3, 30);
+        sync->TransferSubmitterData();
+        sync->TransferQuestionYearData(5, 50);
+        sync->TransferCompQue(50);
+    }
+    EXPECT_EQ(server(QStringLiteral("SELECT FormulaID, SubjectID, FormulaName, FormulaText FROM cc_formula")),
+        (QList<QVariantList> { { 1, 30, QStringLiteral("Area"), QStringLiteral("changed") } }));
+    EXPECT_EQ(server(QStringLiteral("SELECT FirstName, LastName, RecordGUID FROM cc_submitter")),
+        (QList<QVariantList> { { QStringLiteral("Ann"), QStringLiteral("Li"), QStringLiteral("{S1}") } }));
+    EXPECT_EQ(server(QStringLiteral("SELECT QuestionYearID, QuestionID, QuestionYear FROM cc_questionyear")),
+        (QList<QVariantList> { { 8, 50, QStringLiteral("2020") } }));
+
+    // A stop raises the routine's error number.
+    site.execute(QStringLiteral("DROP TABLE cc_formula"));
+    try {
+        sync->TransferFormula(3, 30);
+        ADD_FAILURE() << "no error raised";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), SyncErrorNumber(5));
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("TransferFormulaData : \r\n")));
+    }
+}
+
+TEST_F(SiteSyncTest, ContentPicturesLookupsAndLockedFiles)
+{
+    auto sync = engine();
+    ASSERT_EQ(sync->ConnectToDestDB(), 0);
+    ASSERT_TRUE(sync->UpdateContentImage(1, 0, QStringLiteral(" a.png "), QString()));
+    const qint64 id = sync->ContentPictureId;
+    EXPECT_GT(id, 0);
+    sync->ContentPictureId = 0;
+    ASSERT_TRUE(sync->UpdateContentImage(1, 0, QStringLiteral("a.png"), QString()));
+    EXPECT_EQ(sync->ContentPictureId, id);
+    EXPECT_EQ(serverCount(QStringLiteral("cc_contentimage")), 1);
+    ASSERT_TRUE(sync->UpdateContentImage(4, id, QString(), QString()));
+    EXPECT_EQ(serverCount(QStringLiteral("cc_contentimage")), 0);
+
+    site.execute(QStringLiteral("INSERT INTO cc_board (BoardID, BoardName, RecordGUID) VALUES (1, 'B', '{B1}')"));
+    site.execute(QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName, RecordGUID) "
+                                "VALUES (4, 3, 'Ch', '{C4}')"));
+    site.execute(QStringLiteral("INSERT INTO cc_questions_comprehensive (GroupID, RecordGUID) VALUES (6, '{G6}')"));
+    const QString board = QStringLiteral("cc_board");
+    EXPECT_TRUE(sync->CheckRecordExists(QStringLiteral("BoardID"), board, QStringLiteral("{B1}")));
+    EXPECT_FALSE(sync->CheckRecordExists(QStringLiteral("BoardID"), board, QStringLiteral("{B2}")));
+    EXPECT_EQ(sync->GetDestIDByGUID(QStringLiteral("BoardID"), board, QStringLiteral("{B1}")), 1);
+    EXPECT_EQ(sync->GetDestIDByGUID(QStringLiteral("BoardID"), board, QStringLiteral("x' OR '1'='1")), 0);
+    EXPECT_EQ(sync->GetSourceIDForCompque(6, QStringLiteral("{G6}")), 6);
+    EXPECT_EQ(sync->GetSourceIDForCompque(6, QStringLiteral("{G7}")), 0);
+    EXPECT_EQ(sync->GetNextSequence(
+                  QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), QStringLiteral("SubjectID"), 3),
+        5);
+    EXPECT_EQ(sync->GetNextSequence(
+                  QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), QStringLiteral("SubjectID"), 9),
+        1);
+    EXPECT_EQ(sync->CheckEntityGUID(QStringLiteral("ChapterName"), QStringLiteral("cc_chapter"), QStringLiteral("Ch"),
+                  QStringLiteral("SubjectID"), 3),
+        QStringLiteral("{C4}"));
+    EXPECT_EQ(sync->CheckEntityGUID(QStringLiteral("ChapterName"), QStringLiteral("cc_chapter"), QStringLiteral("Ch"),
+                  QStringLiteral("SubjectID"), 9),
+        QString());
+
+    // A dropped connection: each answers its "none" after a message.
+    sync->ServerConnection().close();
+    dialogs->clear();
+    EXPECT_FALSE(sync->CheckRecordExists(QStringLiteral("BoardID"), board, QStringLiteral("{B1}")));
+    EXPECT_EQ(sync->GetDestIDByGUID(QStringLiteral("BoardID"), board, QStringLiteral("{B1}")), 0);
+    EXPECT_EQ(sync->GetSourceIDForCompque(6, QStringLiteral("{G6}")), 0);
+    EXPECT_EQ(sync->GetNextSequence(
+                  QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), QStringLiteral("SubjectID"), 3),
+        0);
+    EXPECT_EQ(sync->CheckEntityGUID(QStringLiteral("ChapterName"), QStringLiteral("cc_chapter"), QStringLiteral("Ch"),
+                  QStringLiteral("SubjectID"), 3),
+        QString());
+    EXPECT_FALSE(sync->UpdateContentImage(1, 0, QStringLiteral("b.png"), QString()));
+    EXPECT_EQ(dialogs->count(), 6);
+
+    // A file another process holds open is locked; a free one is not.
+    const QString file = localFile(QStringLiteral("held.txt"), "x");
+    dialogs->clear();
+    EXPECT_FALSE(sync->IsFileLocked(file));
+    EXPECT_EQ(dialogs->count(), 0);
+    QProcess holder;
+    holder.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; echo held; sleep 30"), file });
+    ASSERT_TRUE(holder.waitForReadyRead(5000));
+    EXPECT_TRUE(sync->IsFileLocked(file));
+    EXPECT_EQ(dialogs->count(), 1);
+    holder.kill();
+    holder.waitForFinished();
+}
