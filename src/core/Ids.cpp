@@ -187,10 +187,9 @@ QString CheckNull(const QString& value, bool withComma, const QString& typeCode,
         QString literal;
         if (typeCode == QLatin1String("S")) {
             // SQLite ends a statement's text at a NUL: one inside the literal would cut it open.
-            const QString t = trimBlanks(QString(value).remove(QChar(0)));
-            literal = t.isEmpty()
-                ? QStringLiteral("' '")
-                : QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+            const QString t = CheckNullText(QString(value).remove(QChar(0)));
+            literal
+                = QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
         } else if (typeCode == QLatin1String("N")) {
             literal = numberLiteral(value, false, emptyWhenZero);
         } else if (typeCode == QLatin1String("NN")) {
@@ -208,6 +207,12 @@ QString CheckNull(const QString& value, bool withComma, const QString& typeCode,
         ReportError(QStringLiteral("modMainModule - CheckNull"), e);
         return QString();
     }
+}
+
+QString CheckNullText(const QString& value)
+{
+    const QString t = trimBlanks(value);
+    return t.isEmpty() ? QStringLiteral(" ") : t;
 }
 
 QString Concatnate_Condition(const QString& condition, const QString& joiner, const QString& furtherCondition)

@@ -46,6 +46,10 @@ qint32 GetNextSequence(db::Connection& connection, const QString& column, const 
 QString CheckNull(const QString& value, bool withComma = false, const QString& typeCode = QStringLiteral("S"),
     bool emptyWhenZero = false);
 
+// The value an "S" literal stores, for statements that bind it: the value without blanks at both
+// ends, one space when that leaves nothing.
+QString CheckNullText(const QString& value);
+
 // Joins WHERE fragments: the further condition alone while the condition is blank, else
 // condition + joiner + further (the joiner carries its own spaces, as " AND ").
 QString Concatnate_Condition(const QString& condition, const QString& joiner, const QString& furtherCondition);

@@ -90,22 +90,10 @@ qint64 id(const QVariantHash& row, const char* column)
     return row.value(QLatin1String(column)).toLongLong();
 }
 
-// VB's Trim: blanks only.
-QString trimBlanks(const QString& s)
-{
-    qsizetype first = 0, last = s.size();
-    while (first < last && s.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && s.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return s.mid(first, last - first);
-}
-
 // The value a text literal of the statements stores: trimmed, one blank for an empty text.
 QString literal(const QString& value)
 {
-    const QString t = trimBlanks(value);
-    return t.isEmpty() ? QStringLiteral(" ") : t;
+    return modMainModule::CheckNullText(value);
 }
 
 QString literal(const QVariantHash& row, const char* column)

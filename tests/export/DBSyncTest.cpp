@@ -1,5 +1,6 @@
 #include "export/clsDBSync.h"
 
+#include "FileBytes.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
@@ -15,20 +16,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QString scrambled(const QString& html)
 {
@@ -355,7 +342,7 @@ TEST_F(DBSyncTest, ContentIsMatchedByGuidGroupsArriveWholeAndTopicsAreMapped)
     EXPECT_EQ(
         destValue(QStringLiteral("SELECT TopicID || '|' || MMFileName FROM CC_FlashCard")).toString(), "3|clip.wav");
     EXPECT_EQ(plain(destValue(QStringLiteral("SELECT FlashCardText FROM CC_FlashCard"))), "<P>it's fast</P>");
-    EXPECT_EQ(bytesOf(destDir.path() + QStringLiteral("/db/media/clip.wav")), "clip");
+    EXPECT_EQ(readBytes(destDir.path() + QStringLiteral("/db/media/clip.wav")), "clip");
 
     // Again: the group is found where it went, nothing doubles.
     ASSERT_TRUE(engine(dbsync::Regular)->SyncDB());
@@ -440,8 +427,8 @@ TEST_F(DBSyncTest, PicturesAreCopiedOnceRenamedOnAClashAndKeptInTheirFolder)
             .arg(d, folder->path()));
     EXPECT_EQ(
         QDir(d).entryList(QDir::Files, QDir::Name), (QStringList { "a.bmp", "b.bmp", "b_1.bmp", "c.bmp", "sum.bmp" }));
-    EXPECT_EQ(bytesOf(d + QStringLiteral("/b_1.bmp")), "picture B");
-    EXPECT_EQ(bytesOf(d + QStringLiteral("/b.bmp")), "another B");
+    EXPECT_EQ(readBytes(d + QStringLiteral("/b_1.bmp")), "picture B");
+    EXPECT_EQ(readBytes(d + QStringLiteral("/b.bmp")), "another B");
     const QString report = content->DBSyncReport();
     EXPECT_TRUE(report.contains(QStringLiteral("Picture reference refused: ../../secret.bmp")));
     EXPECT_TRUE(report.contains(
@@ -499,7 +486,7 @@ TEST_F(DBSyncTest, AFileThatDoesNotOpenChangesNothing)
 {
     addCourse();
     destConn.close();
-    const QByteArray before = bytesOf(destPath);
+    const QByteArray before = readBytes(destPath);
     writeBytes(destDir.path() + QStringLiteral("/junk.mdb"), QByteArray(4096, 'x'));
     QTemporaryDir other;
     const QString wrongKey = other.path() + QStringLiteral("/other.mdb");
@@ -532,7 +519,7 @@ TEST_F(DBSyncTest, AFileThatDoesNotOpenChangesNothing)
         dialogs->clear();
         EXPECT_FALSE(sync.TransferJustSubjectData(100, 100));
         EXPECT_EQ(dialogs->count(), 1);
-        EXPECT_EQ(bytesOf(destPath), before);
+        EXPECT_EQ(readBytes(destPath), before);
     }
 
     // A subject list that is no id list transfers nothing and says so.
@@ -547,7 +534,7 @@ TEST_F(DBSyncTest, AFileThatDoesNotOpenChangesNothing)
         EXPECT_EQ(e.number(), dbsync::ErrorNumber(dbsync::Subjects));
         EXPECT_TRUE(e.description().contains(QStringLiteral("3,,x")));
     }
-    EXPECT_EQ(bytesOf(destPath), before);
+    EXPECT_EQ(readBytes(destPath), before);
 }
 
 TEST_F(DBSyncTest, ImportCopiesTheChaptersOfOneSubjectIntoAnother)
@@ -593,7 +580,7 @@ TEST_F(DBSyncTest, YearRowsAndRegisteredPictures)
     ASSERT_TRUE(sync->UpdateContentImage(1, 0, QStringLiteral("'new.bmp'"), picture));
     const qint64 id = sync->ContentImageID();
     EXPECT_GT(id, 0);
-    EXPECT_EQ(bytesOf(destImages() + QStringLiteral("/new.bmp")), "new picture");
+    EXPECT_EQ(readBytes(destImages() + QStringLiteral("/new.bmp")), "new picture");
     ASSERT_TRUE(sync->UpdateContentImage(1, 0, QStringLiteral("'new.bmp'"), picture)); // found, not again
     EXPECT_EQ(sync->ContentImageID(), id);
     EXPECT_EQ(destCount(QStringLiteral("CC_ContentImage")), 1);
