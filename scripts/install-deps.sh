@@ -6,7 +6,7 @@ PKGS=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-de
       libsqlcipher-dev sqlcipher unixodbc-dev odbc-mariadb mariadb-server
       libcurl4-openssl-dev libzip-dev libpugixml-dev libxlsxwriter-dev libgif-dev
       python3-pyftpdlib xvfb xauth ccache fonts-dejavu-core fonts-dejavu-extra
-      libreoffice-writer-nogui poppler-utils fonts-liberation2)
+      libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui poppler-utils fonts-liberation2)
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -26,13 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::XlsxReader book;
     if (!book.open(path))
         return 0;
-    (void)book.sheetNames();
+    for (const QString& name : book.sheetNames())
+        (void)book.sheetIndex(name);
     for (int s = 0; s < book.sheetCount(); ++s) {
+        (void)book.sheetDamaged(s);
         // The cells near the top left, as an importer reads a header and its first rows.
         for (int r = 1; r <= qMin(book.rowCount(s), 20); ++r)
             for (int c = 1; c <= qMin(book.columnCount(s), 20); ++c) {
                 (void)book.text(s, r, c);
                 (void)book.isBold(s, r, c);
+                (void)book.value(s, r, c);
             }
     }
     return 0;

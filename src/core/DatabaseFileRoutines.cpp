@@ -1,6 +1,8 @@
 #include "core/DatabaseFileRoutines.h"
 
+#include "core/Alert.h"
 #include "core/Globals.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/WaitCursor.h"
@@ -108,6 +110,100 @@ bool CopyFileWindowsWay(const QString& sourceFile, const QString& destinationFil
         return false;
     }
     return true;
+}
+
+// --- the source database's questions and field types ----------------------------------------
+
+QString SourceImagesFolder(const QString& databaseFilePath)
+{
+    QString path = QDir::fromNativeSeparators(databaseFilePath);
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    QString folder = slash < 0 ? QString() : path.left(slash);
+    folder.chop(qMin<qsizetype>(3, folder.size()));
+    return folder + QStringLiteral("/db/images");
+}
+
+namespace {
+
+// Deletes the regular files directly inside the folder; a missing folder is nothing to do.
+void deletePictureFiles(const QString& folder)
+{
+    const fs::path dir = nativePath(folder);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(dir, ec);
+    if (ec || !fs::is_directory(status))
+        return; // no such folder, or a link standing in for it
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status entry = it->symlink_status(ec);
+        if (ec)
+            break;
+        if (!fs::is_regular_file(entry))
+            continue;
+        fs::remove(it->path(), ec);
+        if (ec)
+            break;
+    }
+    if (ec)
+        throw platform::Error(kErrPathFileAccess, QString::fromLocal8Bit(ec.message().c_str()));
+}
+
+} // namespace
+
+bool ClearSourceQuestions(db::Connection& connection, const QString& databaseFilePath, const QString& caption)
+{
+    platform::WaitCursor wait;
+    using modMainModule::ActiveFormTitle;
+    if (dialogs::plainMessage(
+            QStringLiteral("This will delete records from Source database table(s), Do you want to continue?"),
+            4 + 64, ActiveFormTitle)
+        != 6)
+        return false;
+    db::Transaction transaction(connection);
+    try {
+        connection.execute(QStringLiteral("delete from CC_QuestionYear"));
+        connection.execute(QStringLiteral("delete from CC_Answer"));
+        connection.execute(QStringLiteral("delete from CC_Question"));
+        deletePictureFiles(SourceImagesFolder(databaseFilePath));
+        if (dialogs::plainMessage(QStringLiteral("Do you want delete the chapters and its details?"), 4, ActiveFormTitle)
+            == 6) {
+            connection.execute(QStringLiteral("delete from CC_FlashCard"));
+            connection.execute(QStringLiteral("delete from CC_Chapter"));
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        transaction.rollback();
+        const auto* error = dynamic_cast<const platform::Error*>(&e);
+        const QString text = error ? QStringLiteral("%1 %2").arg(error->number()).arg(error->description())
+                                   : QString::fromLocal8Bit(e.what());
+        modMainModule::ShowAlert(QString(), -1, text, 64, caption);
+        return false;
+    }
+    dialogs::plainMessage(QStringLiteral("Records deleted Successfully !!!!!!"), 64, ActiveFormTitle);
+    return true;
+}
+
+QString FieldTypeName(int code)
+{
+    switch (code) {
+    case 3:
+        return QStringLiteral("Long Integer");
+    case 5:
+        return QStringLiteral("Double");
+    case 6:
+        return QStringLiteral("Currency");
+    case 7:
+        return QStringLiteral("Date/Time");
+    case 11:
+        return QStringLiteral("Yes/No");
+    case 130:
+        return QStringLiteral("Char");
+    case 202:
+        return QStringLiteral("Text");
+    case 205:
+        return QStringLiteral("OLE Object");
+    default:
+        return QString::number(code);
+    }
 }
 
 } // namespace DatabaseFileRoutines

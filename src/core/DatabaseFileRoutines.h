@@ -7,6 +7,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace db {
+class Connection;
+}
+
 namespace DatabaseFileRoutines {
 
 // --- numbers ---------------------------------------------------------------------------------
@@ -26,5 +30,24 @@ bool FileExists(const QString& path);
 // so the destination is never left half written. An existing destination is replaced; a folder as
 // destination receives the file under its own name. A failure is shown and answers false.
 bool CopyFileWindowsWay(const QString& sourceFile, const QString& destinationFile);
+
+// --- the source database's questions and field types ----------------------------------------
+
+// The pictures folder of a database file in the usual layout: the file's folder less its last
+// three characters (the "/db" of ".../db/Brenlow.mdb") followed by "/db/images".
+QString SourceImagesFolder(const QString& databaseFilePath);
+
+// Asks "This will delete records from Source database table(s), Do you want to continue?" and,
+// on Yes, in one transaction on `connection`: empties CC_QuestionYear, CC_Answer and CC_Question,
+// deletes the pictures of SourceImagesFolder(databaseFilePath), asks whether the chapters go too
+// (CC_FlashCard and CC_Chapter), commits and says so. Only regular files directly inside that
+// folder are deleted: links and folders in it are left, and nothing outside it is touched. An
+// error rolls everything back and is shown through ShowAlert with `caption` as title. True when
+// the deletes were committed.
+bool ClearSourceQuestions(db::Connection& connection, const QString& databaseFilePath, const QString& caption);
+
+// The name of a field type code: 3 "Long Integer", 5 "Double", 6 "Currency", 7 "Date/Time",
+// 11 "Yes/No", 130 "Char", 202 "Text", 205 "OLE Object"; any other code as decimal text.
+QString FieldTypeName(int code);
 
 } // namespace DatabaseFileRoutines

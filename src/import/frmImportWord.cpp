@@ -9,6 +9,7 @@
 #include "forms/CatalogueParts.h"
 #include "forms/CourseChain.h"
 #include "forms/CourseLists.h"
+#include "import/ImportWindowParts.h"
 #include "import/ImportWordQueries.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
@@ -26,35 +27,12 @@
 #include <QProgressBar>
 
 using namespace modMainModule;
+using namespace importparts;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Import data");
 const QString kTitle = QStringLiteral("Import Word Data");
-
-QFont fontOf(const char* family, double points, bool bold)
-{
-    QFont f { QString::fromLatin1(family) };
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
-
-void colour(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
-}
 
 } // namespace
 

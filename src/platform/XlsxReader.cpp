@@ -146,6 +146,7 @@ bool XlsxReader::open(const QString& path)
         }
         pugi::xml_document doc;
         if (!readPackageMember(archive, memberOf(targets.value(rid)), data) || !parse(data, doc)) {
+            sheet.damaged = true;
             m_sheets << sheet;
             continue;
         }
@@ -167,6 +168,8 @@ bool XlsxReader::open(const QString& path)
                     cell.text = runText(child(c, "is"));
                 else
                     cell.text = value;
+                // Numbers carry no type or "n"; a formula's text result is "str", a boolean "b".
+                cell.number = (type.isEmpty() || type == QLatin1String("n")) && !value.isEmpty();
                 const pugi::xml_attribute style = c.attribute("s");
                 cell.bold = style ? boldOf(style.as_int()) : (rowStyled && boldOf(rowStyle));
                 sheet.cells.insert({ r, col }, cell);
@@ -189,6 +192,37 @@ QStringList XlsxReader::sheetNames() const
     for (const Sheet& s : m_sheets)
         out << s.name;
     return out;
+}
+
+int XlsxReader::sheetIndex(const QString& name) const
+{
+    for (int i = 0; i < m_sheets.size(); ++i)
+        if (m_sheets.at(i).name == name)
+            return i;
+    return -1;
+}
+
+bool XlsxReader::sheetDamaged(int index) const
+{
+    const Sheet* s = sheet(index);
+    return !s || s->damaged;
+}
+
+QVariant XlsxReader::value(int index, int row, int col) const
+{
+    const Sheet* s = sheet(index);
+    if (!s)
+        return {};
+    const auto it = s->cells.constFind({ row, col });
+    if (it == s->cells.constEnd() || it->text.isEmpty())
+        return {};
+    if (it->number) {
+        bool ok = false;
+        const double d = it->text.toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    return it->text;
 }
 
 const XlsxReader::Sheet* XlsxReader::sheet(int index) const

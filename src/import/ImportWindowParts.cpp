@@ -1,0 +1,51 @@
+#include "import/ImportWindowParts.h"
+
+#include "core/Connections.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
+#include "platform/WaitCursor.h"
+
+#include <QLabel>
+
+namespace importparts {
+
+QFont fontOf(const char* family, double points, bool bold)
+{
+    QFont f { QString::fromLatin1(family) };
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(place);
+    return label;
+}
+
+void colour(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    w->setPalette(pal);
+}
+
+int openProgramDatabase(std::unique_ptr<db::Connection>& connection)
+{
+    platform::WaitCursor wait;
+    auto conn = std::make_unique<db::Connection>();
+    try {
+        modMainModule::OpenDatabaseFile(*conn, modMainModule::LocalDatabasePath(), modMainModule::DatabaseKey());
+    } catch (const platform::Error& e) {
+        return int(e.number());
+    } catch (const std::exception&) {
+        return db::ErrNotADatabase;
+    }
+    connection = std::move(conn);
+    return 0;
+}
+
+} // namespace importparts

@@ -1,0 +1,28 @@
+#pragma once
+
+// What the import windows build alike: fonts, plain labels and their colours, and the program's
+// own database opened on a connection of the window's own.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QWidget;
+namespace db {
+class Connection;
+}
+
+namespace importparts {
+
+QFont fontOf(const char* family, double points, bool bold);
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place);
+void colour(QWidget* w, const QColor& c);
+
+// Opens the program's database ("db/Brenlow.mdb" with the database key) into `connection`: 0, or
+// the error number (the connection is then left as it was).
+int openProgramDatabase(std::unique_ptr<db::Connection>& connection);
+
+} // namespace importparts

@@ -1,0 +1,636 @@
+#include "import/frmImportExcel.h"
+
+#include "core/Alert.h"
+#include "core/Connections.h"
+#include "core/DatabaseFileRoutines.h"
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "core/Processing.h"
+#include "core/SystemInfo.h"
+#include "core/Texts.h"
+#include "core/WindowChrome.h"
+#include "core/clsFillCombo.h"
+#include "core/modFileUtils.h"
+#include "forms/CatalogueParts.h"
+#include "forms/CourseChain.h"
+#include "import/ExcelImportQueries.h"
+#include "import/ExcelRowImport.h"
+#include "import/ImportWindowParts.h"
+#include "platform/ClickableImage.h"
+#include "platform/ComboList.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+#include "platform/WaitCursor.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace modMainModule;
+using namespace importparts;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Import Data");
+const QString kTitle = QStringLiteral("Import Excel Data");
+const QString kSelect = QStringLiteral("SELECT");
+constexpr int kMappingLists = 16;
+
+QLabel* picture(QWidget* parent, const QString& name, const QRect& place, bool hover)
+{
+    auto* image = new QLabel(parent);
+    image->setObjectName(name);
+    image->setGeometry(place);
+    image->setPixmap(chrome::ownButtonPicture(QString(), place.size(), hover));
+    return image;
+}
+
+platform::ClickableImage* labelButton(
+    QWidget* parent, const QString& name, const QString& caption, const QString& tip, const QRect& place)
+{
+    auto* button = new platform::ClickableImage(parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setText(caption);
+    button->setAlignment(Qt::AlignCenter);
+    button->setFont(fontOf("MS Sans Serif", 9.75, true));
+    button->setToolTip(tip);
+    colour(button, Qt::white);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+const char* const kDataFields[]
+    = { "Question Text", "Option A", "Option B", "Option C", "Option D", "Option E", "Correct Answer", "Explanation",
+          "Hint", "Difficulty Level", "Marks", "Time Duration", "Chapter No", "Topic No", "Paragraph Text" };
+
+} // namespace
+
+frmImportExcel::frmImportExcel(QWidget* parent)
+    : ReviewWindow(QStringLiteral("frmImportExcel"), kCaption, QStringLiteral("Import From"), parent)
+{
+    setProperty("Tag", QStringLiteral("Ms Excel"));
+    setGeometry(platform::twRect(60, 250, 11805, 9300));
+    lblFormCaption()->setText(kTitle);
+    lblFormCaption()->setGeometry(platform::twRect(120, 120, 4455, 315));
+    lblFormCaption()->setFont(fontOf("Verdana", 9.75, true));
+    chrome::setSkinBackground(this, SkinImagePath + QStringLiteral("workingBK.jpg"));
+    buildControls();
+    Form_Load();
+}
+
+frmImportExcel::~frmImportExcel() = default;
+
+void frmImportExcel::buildControls()
+{
+    using platform::twRect;
+    auto* note = makeLabel(this, QStringLiteral("Label1"),
+        QStringLiteral("(Note: Images and equations are not supported in Excel import. Please use Word import for this "
+                       "support)"),
+        twRect(4700, 120, 7000, 315));
+    colour(note, Qt::red);
+
+    const struct
+    {
+        const char* label;
+        const char* text;
+        const char* combo;
+        QRect place;
+    } combos[] = {
+        { "Label2", "Board:", "cboBoard", twRect(120, 600, 2775, 315) },
+        { "Label3", "Class:", "cboClass", twRect(4080, 600, 2775, 315) },
+        { "Label4", "Subjects:", "cboSubjects", twRect(8040, 600, 2775, 315) },
+        { "Label7", "Chapter:", "cboChapter", twRect(120, 1080, 2775, 315) },
+        { "Label11", "Topics :", "cboTopic", twRect(4080, 1080, 2775, 315) },
+        { "Label12", "Question Type:", "cboAnswerType", twRect(8040, 1080, 2775, 315) },
+        { "Label13", "Difficulty Level :", "cboDifficultyLevel", twRect(120, 1560, 2775, 315) },
+        { "Label14", "Marks :", "cboMarks", twRect(4080, 1560, 2775, 315) },
+    };
+    TwoColumnCombo** targets[] = { &m_cboBoard, &m_cboClass, &m_cboSubjects, &m_cboChapter, &m_cboTopic,
+        &m_cboAnswerType, &m_cboDifficultyLevel, &m_cboMarks };
+    for (int i = 0; i < 8; ++i) {
+        const QRect p = combos[i].place;
+        makeLabel(
+            this, QLatin1String(combos[i].label), QLatin1String(combos[i].text), QRect(p.x(), p.y(), 110, p.height()));
+        *targets[i] = catalogue::combo(
+            this, QLatin1String(combos[i].combo), QRect(p.x() + 112, p.y(), p.width() - 40, p.height()));
+    }
+
+    m_Frame2
+        = new QGroupBox(QStringLiteral("Select Source Excel file (*.xls) from where you want to Import Data"), this);
+    m_Frame2->setObjectName(QStringLiteral("Frame2"));
+    m_Frame2->setFont(fontOf("Verdana", 9, true));
+    colour(m_Frame2, platform::vbColor(0x800000));
+    makeLabel(m_Frame2, QStringLiteral("Label15"), QStringLiteral("File Path:"), twRect(120, 360, 1300, 300));
+    m_txtExcelFile = new QLineEdit(m_Frame2);
+    m_txtExcelFile->setObjectName(QStringLiteral("txtExcelFile"));
+    m_txtExcelFile->setGeometry(twRect(1440, 360, 8055, 300));
+    m_txtExcelFile->setEnabled(false); // only the file dialog fills it
+    m_txtExcelFile->setToolTip(QStringLiteral("Use Browse button to select Source Database"));
+    connect(m_txtExcelFile, &QLineEdit::textChanged, m_txtExcelFile,
+        [this](const QString& text) { m_txtExcelFile->setToolTip(text); });
+    auto* browse = labelButton(m_Frame2, QStringLiteral("lblBrowseExcel"), QStringLiteral("Browse"),
+        QStringLiteral("Browse for Database Path"), twRect(9840, 360, 1200, 315));
+    m_optFormat[0] = new QRadioButton(QStringLiteral("Standard Format"), m_Frame2);
+    m_optFormat[1] = new QRadioButton(QStringLiteral("Custom Format"), m_Frame2);
+    for (int i = 0; i < 2; ++i) {
+        m_optFormat[i]->setObjectName(QStringLiteral("optFormat_%1").arg(i));
+        m_optFormat[i]->setGeometry(twRect(1440 + 2400 * i, 780, 2300, 300));
+        connect(m_optFormat[i], &QRadioButton::clicked, this, [this, i] { optFormat_Click(i); });
+    }
+    m_optFormat[0]->setChecked(true);
+    makeLabel(m_Frame2, QStringLiteral("Label16"), QStringLiteral("Worksheet Name :"), twRect(6500, 780, 1800, 300));
+    m_txtWorksheet = new QLineEdit(QStringLiteral("Sheet1"), m_Frame2);
+    m_txtWorksheet->setObjectName(QStringLiteral("txtWorksheet"));
+    m_txtWorksheet->setMaxLength(50);
+    m_txtWorksheet->setGeometry(twRect(8300, 780, 1500, 300));
+    connect(m_txtWorksheet, &QLineEdit::returnPressed, this, &frmImportExcel::lblConnect_Click);
+    auto* connectButton = labelButton(m_Frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
+        QStringLiteral("Connect to Source Database"), twRect(9840, 780, 1200, 315));
+    m_Frame2->resize(twRect(0, 0, 11295, 1200).size());
+
+    m_Frame1 = new QGroupBox(this);
+    m_Frame1->setObjectName(QStringLiteral("Frame1"));
+    m_Frame1->setGeometry(twRect(120, 3100, 11295, 5200));
+    m_Label5[0]
+        = makeLabel(this, QStringLiteral("Label5_0"), QStringLiteral("DB Columns"), twRect(600, 3000, 2000, 255));
+    m_Label5[1]
+        = makeLabel(this, QStringLiteral("Label5_1"), QStringLiteral("Excel Columns"), twRect(3600, 3000, 2000, 255));
+    for (int k = 0; k < kExcelPositions; ++k)
+        makeLabel(m_Frame1, QStringLiteral("lblDataFields_%1").arg(k), QLatin1String(kDataFields[k]),
+            twRect(480, 240 + 315 * k, 2500, 285));
+    auto* importInFrame = labelButton(m_Frame1, QStringLiteral("Label9"), QStringLiteral("Import"),
+        QStringLiteral("Import from source DB."), twRect(7000, 240, 1200, 315));
+    auto* cancelInFrame = labelButton(m_Frame1, QStringLiteral("Label10"), QStringLiteral("Cancel"),
+        QStringLiteral("Import from source DB."), twRect(8400, 240, 1200, 315));
+    // Position 0 exists from the start; the others come with the sheet's columns.
+    auto* first = new QComboBox(m_Frame1);
+    first->setObjectName(QStringLiteral("cboExcelFields_0"));
+    first->setEditable(true);
+    first->setGeometry(twRect(3480, 240, 3000, 285));
+    connect(first, qOverload<int>(&QComboBox::activated), this, [this] { cboExcelFields_Click(0); });
+    m_cboExcelFields << first;
+
+    // Placed by the format choice.
+    const QRect button = twRect(0, 0, 1200, 400);
+    m_imgImport[0] = picture(this, QStringLiteral("imgImport_0"), button, false);
+    m_imgImport[1] = picture(this, QStringLiteral("imgImport_1"), button, true);
+    m_imgImport[1]->hide();
+    m_imgCancel = picture(this, QStringLiteral("imgCancel"), button, false);
+    m_lblImport = labelButton(
+        this, QStringLiteral("lblImport"), QStringLiteral("Import"), QStringLiteral("Import from source DB."), button);
+    m_lblCancel = labelButton(
+        this, QStringLiteral("lblCancel"), QStringLiteral("Cancel"), QStringLiteral("Import from source DB."), button);
+
+    const char* notes[][2] = {
+        { "lblNote", "Note :" },
+        { "Label8_1",
+            "1)  For import file format, please see sample import files in import_excel_files folder in the Quizloom "
+            "installation directory." },
+        { "lblNote2", "2) If you import data from same file again, duplicate question entries will be created." },
+        { "Label6_1",
+            "3) If the chapters/topics are selected from the list, then the chapter/topic number in the import file "
+            "will be ignored." },
+    };
+    for (int i = 0; i < 4; ++i) {
+        QLabel* n = makeLabel(
+            this, QLatin1String(notes[i][0]), QString::fromUtf8(notes[i][1]), twRect(120, 3800 + 330 * i, 11600, 330));
+        colour(n, Qt::red);
+    }
+
+    m_chain = new CourseChain(this, { m_cboBoard, m_cboClass, m_cboSubjects, m_cboChapter, m_cboTopic });
+    m_chain->setErrorHandler([this](const QString&, const std::exception& e) { courseError(e); });
+    connect(m_cboSubjects, &TwoColumnCombo::Click, this, &frmImportExcel::cboSubjects_Click);
+    connect(m_cboChapter, &TwoColumnCombo::Click, this, &frmImportExcel::cboChapter_Click);
+    connect(
+        browse, &platform::ClickableImage::clicked, this, &frmImportExcel::lblBrowseExcel_Click, Qt::QueuedConnection);
+    connect(connectButton, &platform::ClickableImage::clicked, this, &frmImportExcel::lblConnect_Click,
+        Qt::QueuedConnection);
+    for (platform::ClickableImage* b : { m_lblImport, importInFrame })
+        connect(b, &platform::ClickableImage::clicked, this, &frmImportExcel::lblImport_Click, Qt::QueuedConnection);
+    for (platform::ClickableImage* b : { m_lblCancel, cancelInFrame })
+        connect(b, &platform::ClickableImage::clicked, this, &frmImportExcel::lblCancel_Click, Qt::QueuedConnection);
+    connect(m_lblImport, &platform::ClickableImage::entered, this, [this] {
+        if (m_lblImport->isVisible())
+            m_imgImport[1]->show();
+    });
+}
+
+void frmImportExcel::placeForFormat(bool custom)
+{
+    using platform::twRect;
+    const int buttonsTop = custom ? 8445 : 3245;
+    m_Frame2->move(twRect(120, custom ? 1800 : 2000, 0, 0).topLeft());
+    m_Frame1->setVisible(custom);
+    m_Label5[0]->setVisible(custom);
+    m_Label5[1]->setVisible(custom);
+    if (custom) {
+        m_Frame1->move(twRect(120, 3100, 0, 0).topLeft());
+        m_Label5[0]->move(twRect(600, 3050, 0, 0).topLeft());
+        m_Label5[1]->move(twRect(3600, 3050, 0, 0).topLeft());
+    }
+    m_lblImport->setGeometry(twRect(8880, buttonsTop, 1200, 315));
+    m_lblCancel->setGeometry(twRect(10320, buttonsTop, 1200, 315));
+    for (QLabel* p : { m_imgImport[0], m_imgImport[1] })
+        p->setGeometry(twRect(8880, buttonsTop - 45, 1200, 400));
+    m_imgCancel->setGeometry(twRect(10320, buttonsTop - 45, 1200, 400));
+    m_lblImport->raise();
+    m_lblCancel->raise();
+    // The notes sit below the buttons.
+    const char* notes[] = { "lblNote", "Label8_1", "lblNote2", "Label6_1" };
+    for (int i = 0; i < 4; ++i)
+        if (QWidget* n = findChild<QLabel*>(QLatin1String(notes[i])))
+            n->move(twRect(120, buttonsTop + 500 + 330 * i, 0, 0).topLeft());
+}
+
+void frmImportExcel::Form_Load()
+{
+    ChildFormOpen = true;
+    placeForFormat(false);
+    WorkbookConnected = false;
+    try {
+        m_chain->load();
+        clsFillCombo fill;
+        fill.FillCombo(m_cboAnswerType, QStringLiteral("QUESTION_TYPE"), QStringLiteral(" "), QStringLiteral(" "));
+        if (m_cboAnswerType->ListCount() > 0)
+            m_cboAnswerType->setListIndex(0);
+        fill.FillCombo(
+            m_cboDifficultyLevel, QStringLiteral("QUESTION_LEVEL"), QStringLiteral(" "), QStringLiteral(" "));
+        m_cboDifficultyLevel->setListIndex(-1);
+        for (int i = 1; i <= 20; ++i)
+            m_cboMarks->AddItem(QString::number(i * 0.5));
+        m_cboMarks->setListIndex(-1);
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("Form_Load"), e);
+    }
+}
+
+void frmImportExcel::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        ActiveFormTitle = kTitle;
+    ReviewWindow::changeEvent(e);
+}
+
+void frmImportExcel::showEvent(QShowEvent* e)
+{
+    ActiveFormTitle = kTitle;
+    ReviewWindow::showEvent(e);
+}
+
+void frmImportExcel::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        CloseForm();
+        return;
+    }
+    ReviewWindow::keyPressEvent(e);
+}
+
+void frmImportExcel::onUnload()
+{
+    m_workbook.reset();
+    m_destination.reset();
+    ChildFormOpen = false;
+}
+
+bool frmImportExcel::CloseForm()
+{
+    if (ImportRunning)
+        return false;
+    return ReviewWindow::CloseForm();
+}
+
+void frmImportExcel::lblCancel_Click()
+{
+    imgClose_Click();
+}
+
+void frmImportExcel::alert(const QString& text, int style) const
+{
+    ShowAlert(QString(), -1, text, style, ActiveFormTitle);
+}
+
+void frmImportExcel::courseError(const std::exception& e)
+{
+    ShowAlert(QString(), -1, QStringLiteral("%1 %2").arg(catalogue::errorNumberOf(e)).arg(catalogue::descriptionOf(e)),
+        64, kCaption);
+}
+
+// --- course lists ----------------------------------------------------------------------------
+
+void frmImportExcel::cboSubjects_Click()
+{
+    if (m_cboSubjects->ListIndex() < 0)
+        return;
+    m_cboSubjects->setToolTip(m_cboSubjects->Text());
+    LastSelectedSubjectID = m_chain->chosenId(CourseChain::Subject);
+}
+
+void frmImportExcel::cboChapter_Click()
+{
+    if (m_cboChapter->ListIndex() >= 0)
+        m_cboChapter->setToolTip(m_cboChapter->Text().mid(3));
+}
+
+// --- the workbook ----------------------------------------------------------------------------
+
+void frmImportExcel::lblBrowseExcel_Click()
+{
+    // Only workbooks (.xlsx) can be read; the older format is refused at Connect.
+    const QString path = dialogs::getOpenFileName(this, QStringLiteral("Open"), platform::programFolder(),
+        QStringLiteral("MS Excel 2007 file (*.xlsx);;MS Excel 2003 file (*.xls)"));
+    if (!path.isEmpty())
+        m_txtExcelFile->setText(path);
+}
+
+int frmImportExcel::openWorkbook(const QString& path, bool firstRowIsData)
+{
+    platform::WaitCursor wait;
+    m_workbook.reset();
+    auto book = std::make_unique<platform::XlsxReader>();
+    if (!book->open(path))
+        return db::ErrNotADatabase;
+    m_workbook = std::move(book);
+    m_firstRowIsData = firstRowIsData;
+    return 0;
+}
+
+int frmImportExcel::OpenXLS(const QString& path)
+{
+    return openWorkbook(path, false);
+}
+
+int frmImportExcel::OpenNetworkXLS(const QString& path)
+{
+    return openWorkbook(path, true);
+}
+
+void frmImportExcel::lblConnect_Click()
+{
+    try {
+        const QString path = m_txtExcelFile->text().trimmed();
+        if (path.isEmpty()) {
+            alert(GetMessageText(QStringLiteral("frmImportData"), QStringLiteral("select_xls")));
+            return;
+        }
+        if (m_txtWorksheet->text().trimmed().isEmpty()) {
+            alert(GetMessageText(QStringLiteral("frmImportData"), QStringLiteral("blank_worksheet")));
+            m_txtWorksheet->clear();
+            m_txtWorksheet->setFocus();
+            return;
+        }
+        if (!modFileUtils::FileExists(path)) {
+            alert(GetMessageText(QStringLiteral("common"), QStringLiteral("no_file")));
+            m_txtExcelFile->setFocus();
+            return;
+        }
+        if (IsFileInUse(path)) {
+            dialogs::plainMessage(
+                path + QStringLiteral("  is opened by another process. Pl. close it and then import."), 0, QString(),
+                this);
+            return;
+        }
+        WorkbookPath = path;
+        WorksheetName = m_txtWorksheet->text().trimmed();
+        // Only the workbook format (.xlsx, the extension in small letters) can be read.
+        if (modFileUtils::GetFileExtension(path) != QLatin1String("xlsx")) {
+            WorkbookConnected = false;
+            m_workbook.reset();
+            alert(QStringLiteral("This file cannot be read: only Excel workbooks saved as \".xlsx\" (the extension in "
+                                 "small letters) can be imported. Please save the file as .xlsx and connect again."));
+            return;
+        }
+        if (OpenXLS(WorkbookPath) != 0) {
+            WorkbookConnected = false;
+            alert(GetMessageText(QStringLiteral("frmImportExcel"), QStringLiteral("invalid_password")));
+            return;
+        }
+        ShowAlert(QString(), -1, QStringLiteral("File connected successfully"), 64, kCaption);
+        WorkbookConnected = true;
+        if (m_optFormat[1]->isChecked())
+            FillMappingLists();
+    } catch (const std::exception& e) {
+        WorkbookConnected = false;
+        dialogs::plainMessage(QStringLiteral("%1 %2").arg(catalogue::errorNumberOf(e)).arg(catalogue::descriptionOf(e)),
+            64, ActiveFormTitle, this);
+    }
+}
+
+std::optional<StandardExcelSheet> frmImportExcel::ReadSheet()
+{
+    if (!m_workbook)
+        return std::nullopt;
+    StandardExcelSheet sheet;
+    QString error;
+    if (!sheet.read(*m_workbook, m_txtWorksheet->text().trimmed(), m_firstRowIsData, &error)) {
+        alert(error);
+        return std::nullopt;
+    }
+    return sheet;
+}
+
+void frmImportExcel::optFormat_Click(int index)
+{
+    m_optFormat[index]->setChecked(true);
+    placeForFormat(index == 1);
+    if (index == 1 && WorkbookConnected)
+        FillMappingLists();
+}
+
+void frmImportExcel::FillMappingLists()
+{
+    if (WorkbookPath.isEmpty())
+        return;
+    const std::optional<StandardExcelSheet> sheet = ReadSheet();
+    if (!sheet)
+        return;
+    while (m_cboExcelFields.size() > 1)
+        delete m_cboExcelFields.takeLast();
+    QComboBox* first = m_cboExcelFields.first();
+    for (int k = 1; k < kMappingLists; ++k) {
+        auto* combo = new QComboBox(m_Frame1);
+        combo->setObjectName(QStringLiteral("cboExcelFields_%1").arg(k));
+        combo->setEditable(true);
+        combo->setGeometry(first->geometry().translated(0, platform::tw(315) * k));
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, k] { cboExcelFields_Click(k); });
+        combo->show();
+        m_cboExcelFields << combo;
+    }
+    for (QComboBox* combo : m_cboExcelFields) {
+        combo->clear();
+        combo->addItem(kSelect);
+        // The sheet's first column is never offered: list position j is sheet column j.
+        for (int j = 1; j < sheet->columnCount(); ++j)
+            combo->addItem(sheet->columnNames().at(j).trimmed());
+        combo->setCurrentIndex(0);
+    }
+}
+
+void frmImportExcel::cboExcelFields_Click(int index)
+{
+    QComboBox* chosen = m_cboExcelFields.value(index);
+    if (!chosen)
+        return;
+    const QString text = chosen->currentText().trimmed();
+    if (text == kSelect)
+        return;
+    for (int k = 0; k < m_cboExcelFields.size(); ++k) {
+        if (k == index)
+            continue;
+        if (m_cboExcelFields.at(k)->currentText().trimmed() == text) {
+            ShowAlert(QString(), -1, QStringLiteral("Excel field ") + text + QStringLiteral(" is already mapped."), 16,
+                ActiveFormTitle);
+            chosen->setCurrentIndex(-1);
+            chosen->setEditText(QString());
+        }
+    }
+}
+
+ExcelImportChoices frmImportExcel::Choices() const
+{
+    ExcelImportChoices c;
+    c.connected = WorkbookConnected;
+    c.workbook = m_workbook.get();
+    c.firstRowIsData = m_firstRowIsData;
+    c.sheetName = m_txtWorksheet->text();
+    if (m_cboAnswerType->ListIndex() >= 0) {
+        c.typeId = m_cboAnswerType->ItemData(m_cboAnswerType->ListIndex());
+        c.typeText = m_cboAnswerType->Text();
+    }
+    c.subjectId = m_chain->chosenId(CourseChain::Subject);
+    c.chapterId = m_chain->chosenId(CourseChain::Chapter);
+    c.topicId = m_chain->chosenId(CourseChain::Topic);
+    if (m_cboDifficultyLevel->ListIndex() >= 0)
+        c.levelId = m_cboDifficultyLevel->ItemData(m_cboDifficultyLevel->ListIndex());
+    c.marksText = m_cboMarks->Text().trimmed();
+    if (m_optFormat[1]->isChecked()) {
+        for (int k = 0; k < kExcelPositions; ++k) {
+            const QComboBox* combo = m_cboExcelFields.value(k);
+            int column = -1;
+            if (combo) {
+                const QString text = combo->currentText().trimmed();
+                int at = combo->currentIndex();
+                if (at < 0 || combo->itemText(at).trimmed() != text)
+                    at = combo->findText(text, Qt::MatchExactly);
+                column = at > 0 ? at : -1;
+            }
+            c.mapping[k] = column;
+        }
+    }
+    return c;
+}
+
+// --- import ----------------------------------------------------------------------------------
+
+void frmImportExcel::lblImport_Click()
+{
+    if (ImportRunning)
+        return;
+    ImportRunning = true;
+    int outcome = 0;
+    try {
+        if (m_cboBoard->ListIndex() < 0) {
+            alert(GetMessageText(QStringLiteral("common"), QStringLiteral("no_board")));
+            m_cboBoard->setFocus();
+            outcome = 2;
+        } else if (m_cboClass->ListIndex() < 0) {
+            alert(GetMessageText(QStringLiteral("common"), QStringLiteral("no_class")));
+            m_cboClass->setFocus();
+            outcome = 2;
+        } else if (m_cboSubjects->ListIndex() < 0) {
+            alert(GetMessageText(QStringLiteral("common"), QStringLiteral("no_subject")));
+            m_cboSubjects->setFocus();
+            outcome = 2;
+        } else if (m_cboAnswerType->ListIndex() < 0) {
+            alert(QStringLiteral("Please select Question type."));
+            m_cboAnswerType->setFocus();
+            outcome = 2;
+        } else if (dialogs::plainMessage(
+                       QStringLiteral("Are you sure you want to import data from ") + m_txtExcelFile->text(), 1 + 64,
+                       QStringLiteral("Import Confirmation"), this)
+            == 1) {
+            modUtility::ShowProcessingWindow(QStringLiteral("Importing Data"));
+            const ExcelImportChoices c = Choices();
+            if (m_optFormat[0]->isChecked()) {
+                outcome = ExcelRowImport::ImportStandardFormat(c);
+            } else {
+                QStringList texts;
+                for (QComboBox* combo : m_cboExcelFields)
+                    texts << combo->currentText();
+                if (ExcelQuestionSheet::CheckMapping(texts, c.baseType()))
+                    outcome = ExcelRowImport::ImportCustomFormat(c);
+            }
+            modUtility::CloseProcessingWindow();
+        }
+    } catch (const std::exception& e) {
+        ShowAlert(QStringLiteral("Import Data"), -1, catalogue::descriptionOf(e), 16, AppTitle);
+        modUtility::CloseProcessingWindow();
+    }
+    ImportRunning = false;
+    if (outcome == 1) {
+        ShowAlert(QString(), -1, QStringLiteral("Import completed successfully."), 0, kCaption);
+        WorkbookConnected = false;
+    } else if (outcome == 0) {
+        ShowAlert(QString(), -1, QStringLiteral("Question import not successful."), 0, kCaption);
+    }
+}
+
+// --- members without callers -----------------------------------------------------------------
+
+int frmImportExcel::OpenMDB()
+{
+    return openProgramDatabase(m_destination);
+}
+
+bool frmImportExcel::FileExists(const QString& path)
+{
+    return DatabaseFileRoutines::FileExists(path);
+}
+
+void frmImportExcel::CopyFileWindowsWay(const QString& source, const QString& destination)
+{
+    DatabaseFileRoutines::CopyFileWindowsWay(source, destination);
+}
+
+qint16 frmImportExcel::MixedRandom(qint16 a, qint16 b, qint16 m, qint16 previous)
+{
+    return DatabaseFileRoutines::MixedRandom(a, b, m, previous);
+}
+
+void frmImportExcel::ClearSourceQuestions()
+{
+    DatabaseFileRoutines::ClearSourceQuestions(
+        m_destination ? *m_destination : *DBConnection, WorkbookPath, lblFormCaption()->text());
+}
+
+QString frmImportExcel::FieldTypeName(int code)
+{
+    return DatabaseFileRoutines::FieldTypeName(code);
+}
+
+void frmImportExcel::SetImportButtonVisible(bool visible)
+{
+    // The roll-over picture shows again only under the pointer.
+    m_lblImport->setVisible(visible);
+    m_imgImport[0]->setVisible(visible);
+    m_imgImport[1]->hide();
+}
+
+void frmImportExcel::FillBoards()
+{
+    m_cboBoard->Clear();
+    try {
+        for (const auto& board : ExcelImportQueries::Boards(m_destination ? *m_destination : *DBConnection))
+            m_cboBoard->AddItem(board.second, board.first);
+    } catch (const std::exception& e) {
+        ShowAlert(QStringLiteral("frmImportExcel - FillBoards"), catalogue::errorNumberOf(e),
+            catalogue::descriptionOf(e), 16, AppTitle);
+    }
+}
