@@ -3,6 +3,7 @@
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/RegisterCatalogueForms.h"
 #include "core/Forms.h"
+#include "export/RegisterDatabaseTransferForms.h"
 #include "import/RegisterImportForms.h"
 #include "questions/RegisterQuestionForms.h"
 #include "richcontent/RegisterEquationForms.h"
@@ -45,6 +46,7 @@ void RegisterForms()
     RegisterApprovalForms();
     RegisterPickerForms();
     RegisterImportForms();
+    RegisterDatabaseTransferForms();
     RegisterUploadForms();
 
     // Windows that open another window as a child of the main window go through the main window.
