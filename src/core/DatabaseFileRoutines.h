@@ -61,8 +61,8 @@ namespace DatabaseFileRoutines {
 // --- opening the two files of a transfer window ----------------------------------------------
 
 // Opens `path` with the program's database key into a new connection that replaces `connection`:
-// 0, or the error's number (db::ErrNotADatabase for a file that is no database of this program or
-// has another key); `connection` is then empty.
+// 0, or the error's number (db::ErrWrongKey for a file under another key, db::ErrNotADatabase for
+// one that is no database of this program); `connection` is then empty.
 int OpenMDB(std::unique_ptr<db::Connection>& connection, const QString& path);
 // The same on the program's local database file ("db/Brenlow.mdb" in the program folder).
 int OpenDestMDB(std::unique_ptr<db::Connection>& connection);

@@ -248,7 +248,7 @@ void frmExportToDB::lblConnect_Click()
     try {
         SourceFilePath = m_txtAccessFile->text();
         const int r = OpenMDB();
-        if (r == db::ErrNotADatabase) {
+        if (r == db::ErrNotADatabase || r == db::ErrWrongKey) {
             ShowAlert(QString(), -1,
                 GetMessageText(QStringLiteral("frmExportToDB"), QStringLiteral("invalid_password")), 64,
                 ActiveFormTitle);

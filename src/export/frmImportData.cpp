@@ -288,7 +288,7 @@ void frmImportData::lblConnect_Click()
         }
         SourceFilePath = path;
         const int r = OpenMDB();
-        if (r == db::ErrNotADatabase) {
+        if (r == db::ErrNotADatabase || r == db::ErrWrongKey) {
             alert(GetMessageText(QStringLiteral("frmImportData"), QStringLiteral("invalid_password")));
             return;
         }
