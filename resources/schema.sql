@@ -281,6 +281,23 @@ CREATE TABLE CC_ContentImage (
 );
 CREATE INDEX IX_CC_ContentImage_ImagePath ON CC_ContentImage (ImagePath);
 
+-- The demo student of a copy made for demonstration, with its start-up preferences.
+CREATE TABLE Stud_Student (
+    StudentID       INTEGER PRIMARY KEY,
+    FirstName       TEXT COLLATE NOCASE,
+    LastName        TEXT COLLATE NOCASE
+);
+CREATE TABLE Preferences (
+    PreferencesID   INTEGER PRIMARY KEY,
+    StudentID       INTEGER,
+    Board           INTEGER,
+    Class           INTEGER,
+    Display_Introduction INTEGER DEFAULT 1,
+    Display_ToolTips INTEGER DEFAULT 1,
+    Enable_StartupHelp INTEGER DEFAULT 1,
+    Display_Instruction INTEGER DEFAULT 1
+);
+
 -- Student attempts: only the question delete touches these two.
 CREATE TABLE T_StudentAnswer (
     TestID          INTEGER,

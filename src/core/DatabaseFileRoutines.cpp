@@ -1,13 +1,18 @@
 #include "core/DatabaseFileRoutines.h"
 
 #include "core/Alert.h"
+#include "core/Connections.h"
 #include "core/Globals.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/WaitCursor.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QLocale>
+#include <QPalette>
+#include <QWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -204,6 +209,97 @@ QString FieldTypeName(int code)
     default:
         return QString::number(code);
     }
+}
+
+} // namespace DatabaseFileRoutines
+
+namespace DatabaseFileRoutines {
+
+// --- opening the two files of a transfer window ----------------------------------------------
+
+int OpenMDB(std::unique_ptr<db::Connection>& connection, const QString& path)
+{
+    platform::WaitCursor wait;
+    connection.reset();
+    auto conn = std::make_unique<db::Connection>();
+    try {
+        modMainModule::OpenDatabaseFile(*conn, path, modMainModule::DatabaseKey());
+    } catch (const platform::Error& e) {
+        return int(e.number());
+    } catch (const std::exception&) {
+        return db::ErrNotADatabase;
+    }
+    connection = std::move(conn);
+    return 0;
+}
+
+int OpenDestMDB(std::unique_ptr<db::Connection>& connection)
+{
+    return OpenMDB(connection, modMainModule::LocalDatabasePath());
+}
+
+QString BackupLocalDatabase(const QDateTime& now)
+{
+    platform::WaitCursor wait;
+    const QString local = modMainModule::LocalDatabasePath();
+    const QString stem = local.left(local.size() - 4);
+    const QString stamp = QLocale::c().toString(now, QStringLiteral("ddMMyy")) + QLatin1Char('_')
+        + QLocale::c().toString(now, QStringLiteral("hhmmAP"));
+    QString name;
+    for (int i = 1;; ++i) {
+        name = stem + QStringLiteral("_BAK%1_").arg(i) + stamp + QStringLiteral(".mdb");
+        if (!FileExists(name))
+            break;
+    }
+    if (!CopyFileWindowsWay(local, name))
+        return QString();
+    dialogs::plainMessage(
+        QStringLiteral("Destination Database backup completed.!!!!!"), 64, modMainModule::ActiveFormTitle);
+    return name;
+}
+
+QString BackupLocalDatabase()
+{
+    return BackupLocalDatabase(QDateTime::currentDateTime());
+}
+
+void MakeRolloverEffect(QWidget* form, const QString& name)
+{
+    static const char* const buttons[][2] = { { "lblBrowseAccess", "imgBrowsAccess" }, { "lblConnect", "imgConnect" },
+        { "lblBrowseDestination", "imgBrowseDestination" }, { "lblExport", "imgExport" } };
+    platform::WaitCursor wait;
+    auto child = [form](const QString& n) { return form->findChild<QWidget*>(n); };
+    auto show = [&](const QString& image, bool hover) {
+        if (QWidget* normal = child(image + QStringLiteral("_0")))
+            normal->setVisible(!hover);
+        if (QWidget* over = child(image + QStringLiteral("_1")))
+            over->setVisible(hover);
+    };
+    auto caption = [&](const char* label, const QColor& c) {
+        if (QWidget* w = child(QLatin1String(label))) {
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::WindowText, c);
+            w->setPalette(pal);
+        }
+    };
+    const QString n = name.trimmed();
+    if (n.isEmpty()) {
+        for (const auto& b : buttons) {
+            show(QLatin1String(b[1]), false);
+            caption(b[0], Qt::white);
+        }
+        show(QStringLiteral("imgClose"), false);
+        return;
+    }
+    if (n == QLatin1String("imgClose")) {
+        show(n, true);
+        return;
+    }
+    for (const auto& b : buttons)
+        if (n == QLatin1String(b[0])) {
+            show(QLatin1String(b[1]), true);
+            caption(b[0], Qt::black);
+        }
 }
 
 } // namespace DatabaseFileRoutines

@@ -6,6 +6,10 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
+
+class QDateTime;
+class QWidget;
 
 namespace db {
 class Connection;
@@ -49,5 +53,31 @@ bool ClearSourceQuestions(db::Connection& connection, const QString& databaseFil
 // The name of a field type code: 3 "Long Integer", 5 "Double", 6 "Currency", 7 "Date/Time",
 // 11 "Yes/No", 130 "Char", 202 "Text", 205 "OLE Object"; any other code as decimal text.
 QString FieldTypeName(int code);
+
+} // namespace DatabaseFileRoutines
+
+namespace DatabaseFileRoutines {
+
+// --- opening the two files of a transfer window ----------------------------------------------
+
+// Opens `path` with the program's database key into a new connection that replaces `connection`:
+// 0, or the error's number (db::ErrWrongKey for a file under another key, db::ErrNotADatabase for
+// one that is no database of this program); `connection` is then empty.
+int OpenMDB(std::unique_ptr<db::Connection>& connection, const QString& path);
+// The same on the program's local database file ("db/Brenlow.mdb" in the program folder).
+int OpenDestMDB(std::unique_ptr<db::Connection>& connection);
+
+// Copies the local database file to "Brenlow_BAK<i>_<ddmmyy>_<hhmmAM/PM>.mdb" beside it, i the
+// first number for which no such file exists at `now`, and says "Destination Database backup
+// completed.!!!!!". The copy's path, or "" after a failure (which has been shown).
+QString BackupLocalDatabase(const QDateTime& now);
+QString BackupLocalDatabase();
+
+// The hover look of a window's image buttons: "lblBrowseAccess", "lblConnect",
+// "lblBrowseDestination" and "lblExport" show the hover picture of their button (pictures
+// "<image>_0" normal, "<image>_1" hover) and a black caption; "imgClose" shows the close image's
+// hover picture; an empty name puts every button and the close image back. Other names and
+// buttons the window lacks change nothing.
+void MakeRolloverEffect(QWidget* form, const QString& name);
 
 } // namespace DatabaseFileRoutines

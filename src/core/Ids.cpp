@@ -53,11 +53,11 @@ qint64 wholeNumber(const QVariant& value)
     return n;
 }
 
-qint64 largestValue(const QString& column, const QString& table)
+qint64 largestValue(db::Connection& connection, const QString& column, const QString& table)
 {
     const QString sql = QStringLiteral("SELECT MAX( ") + requireIdentifier(column) + QStringLiteral(" ) AS ID FROM ")
         + requireIdentifier(table);
-    return wholeNumber(connection().scalar(sql));
+    return wholeNumber(connection.scalar(sql));
 }
 
 qint64 plusOne(qint64 value)
@@ -128,12 +128,17 @@ QString dateLiteral(const QString& value, const QString& typeCode)
 
 } // namespace
 
+qint64 Max_ID(db::Connection& connection, const QString& column, const QString& table)
+{
+    const qint64 largest = largestValue(connection, column, table);
+    return largest == 0 ? 1 : plusOne(largest);
+}
+
 qint64 Max_ID(const QString& column, const QString& table)
 {
     try {
         platform::WaitCursor wait;
-        const qint64 largest = largestValue(column, table);
-        return largest == 0 ? 1 : plusOne(largest);
+        return Max_ID(connection(), column, table);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("modMainModule - Max_ID"), e);
         return 0;
@@ -144,7 +149,7 @@ qint64 Max_IDForUserType(const QString& column, const QString& table)
 {
     try {
         platform::WaitCursor wait;
-        const qint64 largest = largestValue(column, table);
+        const qint64 largest = largestValue(connection(), column, table);
         return largest <= 100 ? 101 : plusOne(largest);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("modMainModule - Max_IDForUserType"), e);
@@ -152,18 +157,24 @@ qint64 Max_IDForUserType(const QString& column, const QString& table)
     }
 }
 
+qint32 GetNextSequence(db::Connection& connection, const QString& column, const QString& table,
+    const QString& parentColumn, qint64 parentId)
+{
+    const QString sql = QStringLiteral("Select Max(") + requireIdentifier(column)
+        + QStringLiteral(") as Curr_Sequence  FROM ") + requireIdentifier(table) + QStringLiteral(" WHERE ")
+        + requireIdentifier(parentColumn) + QStringLiteral(" = ?");
+    const qint64 largest = wholeNumber(connection.scalar(sql, { parentId }));
+    if (largest == 0)
+        return 1;
+    if (largest >= std::numeric_limits<qint32>::max() || largest < std::numeric_limits<qint32>::min())
+        throw platform::Error(6, QStringLiteral("Overflow"));
+    return static_cast<qint32>(largest + 1);
+}
+
 qint32 GetNextSequence(const QString& column, const QString& table, const QString& parentColumn, qint64 parentId)
 {
     try {
-        const QString sql = QStringLiteral("Select Max(") + requireIdentifier(column)
-            + QStringLiteral(") as Curr_Sequence  FROM ") + requireIdentifier(table) + QStringLiteral(" WHERE ")
-            + requireIdentifier(parentColumn) + QStringLiteral(" = ?");
-        const qint64 largest = wholeNumber(connection().scalar(sql, { parentId }));
-        if (largest == 0)
-            return 1;
-        if (largest >= std::numeric_limits<qint32>::max() || largest < std::numeric_limits<qint32>::min())
-            throw platform::Error(6, QStringLiteral("Overflow"));
-        return static_cast<qint32>(largest + 1);
+        return GetNextSequence(connection(), column, table, parentColumn, parentId);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("modMainModule - GetNextSequence()"), e);
         return 0;
@@ -176,10 +187,9 @@ QString CheckNull(const QString& value, bool withComma, const QString& typeCode,
         QString literal;
         if (typeCode == QLatin1String("S")) {
             // SQLite ends a statement's text at a NUL: one inside the literal would cut it open.
-            const QString t = trimBlanks(QString(value).remove(QChar(0)));
-            literal = t.isEmpty()
-                ? QStringLiteral("' '")
-                : QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+            const QString t = CheckNullText(QString(value).remove(QChar(0)));
+            literal
+                = QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
         } else if (typeCode == QLatin1String("N")) {
             literal = numberLiteral(value, false, emptyWhenZero);
         } else if (typeCode == QLatin1String("NN")) {
@@ -197,6 +207,12 @@ QString CheckNull(const QString& value, bool withComma, const QString& typeCode,
         ReportError(QStringLiteral("modMainModule - CheckNull"), e);
         return QString();
     }
+}
+
+QString CheckNullText(const QString& value)
+{
+    const QString t = trimBlanks(value);
+    return t.isEmpty() ? QStringLiteral(" ") : t;
 }
 
 QString Concatnate_Condition(const QString& condition, const QString& joiner, const QString& furtherCondition)

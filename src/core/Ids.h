@@ -7,6 +7,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace db {
+class Connection;
+}
+
 namespace modMainModule {
 
 // The largest value of the column plus 1; 1 when the table is empty or its largest value is 0.
@@ -15,6 +19,9 @@ namespace modMainModule {
 // same largest value until this transaction ends. Read outside it, two users get the same id.
 // Errors are reported (location "modMainModule - Max_ID") and answer 0, which is never an id.
 qint64 Max_ID(const QString& column, const QString& table);
+// The same on the given connection (another database file than the one the program has open); a
+// failure raises platform::Error instead of being reported, for the caller's transaction to decide.
+qint64 Max_ID(db::Connection& connection, const QString& column, const QString& table);
 
 // As Max_ID, but user question types start at 101: 101 while the largest value is empty or at most 100.
 qint64 Max_IDForUserType(const QString& column, const QString& table);
@@ -22,6 +29,9 @@ qint64 Max_IDForUserType(const QString& column, const QString& table);
 // The largest value of the column among the rows whose parentColumn is parentId, plus 1; 1 when
 // there is none (or it is 0). Errors are reported and answer 0. Take it inside the saving transaction.
 qint32 GetNextSequence(const QString& column, const QString& table, const QString& parentColumn, qint64 parentId);
+// The same on the given connection; a failure raises platform::Error instead of being reported.
+qint32 GetNextSequence(db::Connection& connection, const QString& column, const QString& table,
+    const QString& parentColumn, qint64 parentId);
 
 // The SQL literal of a value, by type code:
 //  "S"  the value without blanks at both ends, apostrophes doubled, between apostrophes; an empty
@@ -35,6 +45,10 @@ qint32 GetNextSequence(const QString& column, const QString& table, const QStrin
 // is an error (reported, answer ""), so no text reaches the SQL unquoted.
 QString CheckNull(const QString& value, bool withComma = false, const QString& typeCode = QStringLiteral("S"),
     bool emptyWhenZero = false);
+
+// The value an "S" literal stores, for statements that bind it: the value without blanks at both
+// ends, one space when that leaves nothing.
+QString CheckNullText(const QString& value);
 
 // Joins WHERE fragments: the further condition alone while the condition is blank, else
 // condition + joiner + further (the joiner carries its own spaces, as " AND ").

@@ -1,6 +1,6 @@
 #include "import/ImportWindowParts.h"
 
-#include "core/Connections.h"
+#include "core/DatabaseFileRoutines.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/WaitCursor.h"
@@ -35,17 +35,12 @@ void colour(QWidget* w, const QColor& c)
 
 int openProgramDatabase(std::unique_ptr<db::Connection>& connection)
 {
-    platform::WaitCursor wait;
-    auto conn = std::make_unique<db::Connection>();
-    try {
-        modMainModule::OpenDatabaseFile(*conn, modMainModule::LocalDatabasePath(), modMainModule::DatabaseKey());
-    } catch (const platform::Error& e) {
-        return int(e.number());
-    } catch (const std::exception&) {
-        return db::ErrNotADatabase;
-    }
-    connection = std::move(conn);
-    return 0;
+    // The connection is left as it was when the file does not open.
+    std::unique_ptr<db::Connection> opened;
+    const int r = DatabaseFileRoutines::OpenDestMDB(opened);
+    if (r == 0)
+        connection = std::move(opened);
+    return r;
 }
 
 } // namespace importparts

@@ -4,6 +4,7 @@
 #include "catalogue/RegisterCatalogueForms.h"
 #include "core/Forms.h"
 #include "export/RegisterExportForms.h"
+#include "export/RegisterDatabaseTransferForms.h"
 #include "import/RegisterImportForms.h"
 #include "questions/RegisterQuestionForms.h"
 #include "richcontent/RegisterEquationForms.h"
@@ -47,6 +48,7 @@ void RegisterForms()
     RegisterPickerForms();
     RegisterImportForms();
     RegisterExportForms();
+    RegisterDatabaseTransferForms();
     RegisterUploadForms();
 
     // Windows that open another window as a child of the main window go through the main window.

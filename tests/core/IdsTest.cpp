@@ -5,8 +5,10 @@
 #include "core/TimeStamps.h"
 #include "core/modRecordGUID.h"
 #include "platform/Database.h"
+#include "platform/Error.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QWidget> // ProgramTest holds a QWidget by unique_ptr
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
@@ -403,3 +405,22 @@ TEST(ToUnixTimeTest, CountsWallClockSecondsFrom1970)
 }
 
 } // namespace
+
+// The forms taking a connection read that file, not the one the program has open, and raise
+// what they cannot answer so that the caller's transaction decides.
+TEST_F(IdsDbTest, ConnectionFormsReadTheirOwnFileAndRaise)
+{
+    refill({ 41 });
+    QTemporaryDir dir;
+    db::Connection other;
+    other.open(dir.path() + QStringLiteral("/other.db"), TestProgramFolder::key().toUtf8(), true);
+    other.executeScript(QStringLiteral("CREATE TABLE IdProbe (ID INTEGER, ParentID INTEGER, Seq INTEGER);"
+                                       "INSERT INTO IdProbe VALUES (7, 3, 4);"));
+    EXPECT_EQ(Max_ID(other, QStringLiteral("ID"), QStringLiteral("IdProbe")), 8);
+    EXPECT_EQ(GetNextSequence(other, QStringLiteral("Seq"), QStringLiteral("IdProbe"), QStringLiteral("ParentID"), 3), 5);
+    EXPECT_EQ(GetNextSequence(other, QStringLiteral("Seq"), QStringLiteral("IdProbe"), QStringLiteral("ParentID"), 9), 1);
+    EXPECT_THROW(Max_ID(other, QStringLiteral("ID"), QStringLiteral("Missing")), platform::Error);
+    EXPECT_THROW(Max_ID(other, QStringLiteral("ID; --"), QStringLiteral("IdProbe")), platform::Error);
+    EXPECT_EQ(reports(), 0);
+    EXPECT_EQ(Max_ID(QStringLiteral("ID"), QStringLiteral("IdProbe")), 42);
+}

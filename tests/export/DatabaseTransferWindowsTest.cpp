@@ -1,0 +1,492 @@
+// The database export and import windows driven as a user drives them: lists, checks, the
+// destination prepared and confirmed, the own-file guard, a foreign file, an import of one subject
+// and the test-question generator.
+
+#include "export/RegisterDatabaseTransferForms.h"
+#include "export/frmExportToDB.h"
+#include "export/frmImportData.h"
+
+#include "FileBytes.h"
+#include "ScriptedDialogs.h"
+#include "TestProgramFolder.h"
+
+#include "core/Connections.h"
+#include "core/Forms.h"
+#include "core/Globals.h"
+#include "core/Scrambler.h"
+#include "platform/ClickableImage.h"
+#include "platform/ComboList.h"
+#include "platform/Database.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString scrambled(const QString& html)
+{
+    return modMainModule::EncryptText(html, 1);
+}
+
+// Board 4 "State", class 10 "science" with subjects 12 "Physics", 15 "Chemistry", 16 "Biology";
+// one chapter with a question (and its picture) in each of the three subjects.
+void addCourse(db::Connection& c, const QString& imagesFolder, qint64 firstSubject = 12)
+{
+    c.execute(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName, RecordGUID) VALUES (4, 'State', 'B4')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO CC_Class (ClassID, BoardID, ClassName, RecordGUID) VALUES (10, 4, 'science', 'C10')"));
+    const qint64 subjects[] = { firstSubject, 15, 16 };
+    const char* names[] = { "Physics", "Chemistry", "Biology" };
+    for (int i = 0; i < 3; ++i) {
+        const qint64 s = subjects[i];
+        c.execute(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName, RecordGUID) "
+                                 "VALUES (?, 10, ?, ?)"),
+            { s, QLatin1String(names[i]), QStringLiteral("U%1").arg(s) });
+        c.execute(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, "
+                                 "RecordGUID) VALUES (?, ?, 1, 'First', ?)"),
+            { s * 10, s, QStringLiteral("H%1").arg(s) });
+        c.execute(QStringLiteral("INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName, RecordGUID) "
+                                 "VALUES (?, ?, 1, 'Basics', ?)"),
+            { s * 10, s * 10, QStringLiteral("T%1").arg(s) });
+        c.execute(QStringLiteral("INSERT INTO CC_FlashCard (FlashCardID, ChapterID, TopicID, FlashCardText, Sequence, "
+                                 "RecordGUID) VALUES (?, ?, ?, ?, 1, ?)"),
+            { s, s * 10, s * 10, scrambled(QStringLiteral("<P>card</P>")), QStringLiteral("FC%1").arg(s) });
+        const QString picture = QStringLiteral("p%1.bmp").arg(s);
+        c.execute(QStringLiteral(
+                      "INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
+                      "QuestionText, Marks, IsDemo, RecordGUID, IsApproved) VALUES (?, ?, ?, 1, 1, ?, 2, 0, ?, 1)"),
+            { s * 100, s * 10, s * 10, scrambled(QStringLiteral("<P>q <IMG src=\"%1\"></P>").arg(picture)),
+                QStringLiteral("Q%1").arg(s) });
+        c.execute(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) "
+                                 "VALUES (?, ?, 1, ?, ?)"),
+            { s * 100, s * 100, scrambled(QStringLiteral("<P>yes</P>")), QStringLiteral("A%1").arg(s) });
+        writeBytes(imagesFolder + QLatin1Char('/') + picture, "picture " + QByteArray::number(s));
+    }
+}
+
+qint64 count(db::Connection& c, const QString& sql, const QVariantList& params = {})
+{
+    return c.scalar(sql, params).toLongLong();
+}
+
+class TransferWindowsTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        dialogs = std::make_unique<ScriptedDialogs>();
+        modMainModule::AppTitle = QStringLiteral("Quizloom");
+        modMainModule::AllowedSubjectIds.clear();
+        modMainModule::ChildFormOpen = false;
+    }
+    void TearDown() override
+    {
+        Forms::unload(QStringLiteral("frmExportToDB"));
+        Forms::unload(QStringLiteral("frmImportData"));
+        dialogs.reset();
+        modMainModule::AllowedSubjectIds.clear();
+        ProgramTest::TearDown();
+    }
+
+    db::Connection& local() { return *modMainModule::DBConnection; }
+
+    // The export window on board 4, class 10, with the subjects of the given rows selected.
+    frmExportToDB* exportWindow(const QList<int>& subjectRows = {})
+    {
+        auto* w = new frmExportToDB;
+        const int board = w->cboBoard()->ListCount() - 1;
+        if (board > 0)
+            w->cboBoard()->setListIndex(board);
+        if (w->cboClass()->ListCount() > 0)
+            w->cboClass()->setListIndex(0);
+        for (int row : subjectRows)
+            w->lstSubjects()->setSelected(row, true);
+        return w;
+    }
+
+    QTemporaryDir target;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+};
+
+} // namespace
+
+TEST_F(TransferWindowsTest, BothWindowsAreCreatedByName)
+{
+    RegisterDatabaseTransferForms();
+    for (const char* name : { "frmExportToDB", "frmImportData" }) {
+        QWidget* w = Forms::create(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->objectName(), QLatin1String(name));
+        delete w;
+    }
+}
+
+TEST_F(TransferWindowsTest, ExportChecksItsChoicesInOrder)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    struct Case
+    {
+        bool path;
+        bool board;
+        bool klass;
+        bool subject;
+        const char* text;
+    };
+    const Case cases[] = {
+        { false, true, true, true, "Please select Destination database path." },
+        { true, false, false, false, "Please select Board" },
+        { true, true, false, false, "Please select Class" },
+        { true, true, true, false, "Please select Subject" },
+    };
+    for (const Case& c : cases) {
+        auto* w = new frmExportToDB;
+        EXPECT_EQ(w->cboBoard()->List(0, 0), QStringLiteral("ALL"));
+        EXPECT_EQ(w->cboBoard()->ListIndex(), 0);
+        if (c.path)
+            w->txtDestinationPath()->setText(target.path());
+        if (c.board)
+            w->cboBoard()->setListIndex(1);
+        if (c.klass)
+            w->cboClass()->setListIndex(0);
+        if (c.subject)
+            w->lstSubjects()->setSelected(0, true);
+        dialogs->clear();
+        w->lblExport_Click();
+        EXPECT_EQ(dialogs->texts(), QStringList { QLatin1String(c.text) }) << c.text;
+        EXPECT_FALSE(w->ExportRunning);
+        EXPECT_FALSE(QDir(target.path() + QStringLiteral("/db")).exists()) << c.text;
+        delete w;
+    }
+}
+
+TEST_F(TransferWindowsTest, ExportMakesTheDatabaseWithTheChosenSubjectsAndTheirPictures)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    frmExportToDB* w = exportWindow({ 0, 1 });
+    ASSERT_EQ(w->lstSubjects()->ListCount(), 3);
+    EXPECT_TRUE(w->lblExport()->isEnabled()) << "a subject selection enables Export";
+    dialogs->choosePath(target.path());
+    w->lblBrowseDestination_Click();
+    EXPECT_EQ(w->txtDestinationPath()->text(), target.path());
+    dialogs->answer(1); // OK at the confirmation
+    w->lblExport_Click();
+
+    EXPECT_EQ(w->SelectedSubjectIDs, QStringLiteral("12,15"));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to export data to ") + target.path()));
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Export completed successfully."));
+    for (const char* sub : { "db", "db/images", "db/media" })
+        EXPECT_TRUE(QDir(target.path() + QLatin1Char('/') + QLatin1String(sub)).exists()) << sub;
+    EXPECT_FALSE(QFileInfo::exists(target.path() + QStringLiteral("/db/Brenlow.mdb.new")));
+
+    db::Connection dest;
+    dest.open(target.path() + QStringLiteral("/db/Brenlow.mdb"), modMainModule::DatabaseKey());
+    EXPECT_EQ(count(dest, QStringLiteral("SELECT COUNT(*) FROM CC_Subject")), 2);
+    EXPECT_EQ(count(dest, QStringLiteral("SELECT COUNT(*) FROM CC_Question")), 2);
+    EXPECT_EQ(count(dest, QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE RecordGUID = 'Q16'")), 0);
+    for (const char* picture : { "p12.bmp", "p15.bmp" })
+        EXPECT_TRUE(QFileInfo::exists(target.path() + QStringLiteral("/db/images/") + QLatin1String(picture)))
+            << picture;
+    EXPECT_FALSE(QFileInfo::exists(target.path() + QStringLiteral("/db/images/p16.bmp")));
+    delete w;
+}
+
+TEST_F(TransferWindowsTest, CancelAtTheConfirmationLeavesAnExistingDatabaseByteIdentical)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    QDir().mkpath(target.path() + QStringLiteral("/db"));
+    const QString existing = target.path() + QStringLiteral("/db/Brenlow.mdb");
+    writeBytes(existing, "the user's own database");
+    frmExportToDB* w = exportWindow({ 0 });
+    w->txtDestinationPath()->setText(target.path());
+    dialogs->answer(6); // Yes, replace it ...
+    dialogs->answer(2); // ... then Cancel at "Export Confirmation"
+    w->lblExport_Click();
+    EXPECT_EQ(readBytes(existing), QByteArray("the user's own database"));
+    EXPECT_EQ(QDir(target.path() + QStringLiteral("/db")).entryList(QDir::Files), QStringList { "Brenlow.mdb" });
+    EXPECT_FALSE(dialogs->saw(QStringLiteral("Export completed successfully.")));
+    EXPECT_EQ(w->lstSubjects()->ListCount(), 0) << "Cancel clears the class choice and the subjects";
+
+    // No at the replace question keeps it too, without asking further.
+    dialogs->clear();
+    w->cboClass()->setListIndex(0);
+    w->lstSubjects()->setSelected(0, true);
+    dialogs->answer(7);
+    w->lblExport_Click();
+    EXPECT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(readBytes(existing), QByteArray("the user's own database"));
+    delete w;
+}
+
+TEST_F(TransferWindowsTest, AMissingBlankDatabaseStopsAfterTheFolders)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    ASSERT_TRUE(QFile::remove(folder->file(QStringLiteral("Blank_Brenlow.mdb"))));
+    frmExportToDB* w = exportWindow({ 0 });
+    w->txtDestinationPath()->setText(target.path());
+    w->lblExport_Click();
+    EXPECT_EQ(dialogs->texts(),
+        QStringList { QStringLiteral("Could not find blank database file blank_Brenlow.mdb. Make sure it is present "
+                                     "in folder ")
+            + folder->file(QString()).chopped(1) + QStringLiteral("/") });
+    for (const char* sub : { "db", "db/images", "db/media" })
+        EXPECT_TRUE(QDir(target.path() + QLatin1Char('/') + QLatin1String(sub)).exists()) << sub;
+    EXPECT_TRUE(QDir(target.path() + QStringLiteral("/db")).entryList(QDir::Files).isEmpty());
+    delete w;
+}
+
+TEST_F(TransferWindowsTest, ALimitedUserSeesOnlyTheAllowedClassesAndSubjects)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    local().execute(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (11, 4, 'arts')"));
+    local().execute(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (20, 11, 'Art')"));
+    struct Case
+    {
+        QString allowed;
+        int classes;
+        QStringList subjects;
+    };
+    const Case cases[] = {
+        { QString(), 2, { "Physics", "Chemistry", "Biology" } },
+        { QStringLiteral("15,16"), 1, { "Chemistry", "Biology" } },
+        { QStringLiteral("0"), 0, {} },
+    };
+    for (const Case& c : cases) {
+        modMainModule::AllowedSubjectIds = c.allowed;
+        frmExportToDB* w = exportWindow();
+        EXPECT_EQ(w->cboClass()->ListCount(), c.classes) << c.allowed.toStdString();
+        QStringList shown;
+        for (int i = 0; i < w->lstSubjects()->ListCount(); ++i)
+            shown << w->lstSubjects()->List(i, 0);
+        EXPECT_EQ(shown, c.subjects) << c.allowed.toStdString();
+        delete w;
+    }
+}
+
+TEST_F(TransferWindowsTest, TheCloseImageLightsUnderThePointer)
+{
+    auto* w = new frmExportToDB;
+    w->MakeRolloverEffect(QStringLiteral("lblExport"));
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("imgExport_0"))->isHidden());
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("imgExport_1"))->isHidden());
+    w->MakeRolloverEffect(QStringLiteral("imgClose"));
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("imgClose_1"))->isHidden());
+    w->MakeRolloverEffect(QStringLiteral("nothing"));
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("imgClose_1"))->isHidden());
+    w->MakeRolloverEffect(QString());
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("imgExport_1"))->isHidden());
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("imgClose_1"))->isHidden());
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("imgClose_0"))->isHidden());
+    delete w;
+}
+
+// --- import ----------------------------------------------------------------------------------------
+
+namespace {
+
+// A second database file "X" in a folder of its own, laid out as the program's (db/images).
+class ImportWindowTest : public TransferWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        TransferWindowsTest::SetUp();
+        QDir().mkpath(other.path() + QStringLiteral("/db/images"));
+        QDir().mkpath(other.path() + QStringLiteral("/db/media"));
+        source = other.path() + QStringLiteral("/db/Brenlow.mdb");
+        TestProgramFolder::makeDatabase(source);
+    }
+
+    // Source subject 3 in X; local subject 7.
+    void addBothCourses()
+    {
+        db::Connection x;
+        x.open(source, modMainModule::DatabaseKey());
+        addCourse(x, other.path() + QStringLiteral("/db/images"), 3);
+        local().execute(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (1, 'Home')"));
+        local().execute(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (2, 1, 'ten')"));
+        local().execute(
+            QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (7, 2, 'Own')"));
+    }
+
+    frmImportData* connected()
+    {
+        auto* w = new frmImportData;
+        w->chooseSource(source);
+        w->lblConnect_Click();
+        return w;
+    }
+
+    // Source board, class and subject by name; destination board 1, class 2, subject 7.
+    void choose(frmImportData* w, const QString& subject)
+    {
+        w->cboBoard()->setListIndex(0);
+        w->cboClass()->setListIndex(0);
+        for (int i = 0; i < w->cboSubject()->ListCount(); ++i)
+            if (w->cboSubject()->List(i, 0) == subject)
+                w->cboSubject()->setListIndex(i);
+        w->cboDestBoard()->setListIndex(0);
+        w->cboDestClass()->setListIndex(0);
+        w->cboDestSubject()->setListIndex(0);
+    }
+
+    QTemporaryDir other;
+    QString source;
+};
+
+} // namespace
+
+TEST_F(ImportWindowTest, TheProgramsOwnDatabaseIsRefusedInAnySpelling)
+{
+    const QString own = folder->databasePath();
+    const QString link = other.path() + QStringLiteral("/link.mdb");
+    ASSERT_TRUE(QFile::link(own, link));
+    const QString relative = QDir::current().relativeFilePath(own);
+    const QString spellings[] = { own, link, folder->file(QStringLiteral("db/../db/Brenlow.mdb")), relative };
+    for (const QString& path : spellings) {
+        auto* w = new frmImportData;
+        dialogs->clear();
+        dialogs->choosePath(path);
+        w->lblBrowseAccess_Click();
+        EXPECT_TRUE(w->txtAccessFile()->text().isEmpty()) << path.toStdString();
+        EXPECT_EQ(dialogs->last().text,
+            QStringLiteral("Application's database can't be SOURCE for importing! Please select different source "
+                           "database."))
+            << path.toStdString();
+        delete w;
+    }
+    auto* w = new frmImportData;
+    dialogs->choosePath(source);
+    w->lblBrowseAccess_Click();
+    EXPECT_EQ(w->txtAccessFile()->text(), source);
+    delete w;
+}
+
+TEST_F(ImportWindowTest, AForeignFileIsRefusedAndTheNextConnectWorks)
+{
+    addBothCourses();
+    const QString junk = other.path() + QStringLiteral("/junk.mdb");
+    writeBytes(junk, QByteArray(4096, 'j'));
+    auto* w = new frmImportData;
+    w->chooseSource(junk);
+    w->lblConnect_Click();
+    EXPECT_EQ(
+        dialogs->last().text, QStringLiteral("The file is no database of this program, or its password differs."));
+    EXPECT_TRUE(w->Frame4()->isHidden());
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), QString()) << "the key is never shown";
+
+    w->chooseSource(source);
+    w->lblConnect_Click();
+    EXPECT_FALSE(w->Frame4()->isHidden());
+    EXPECT_EQ(w->cboBoard()->ListCount(), 1);
+    EXPECT_EQ(w->cboDestBoard()->ListCount(), 1);
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(), QString());
+    delete w;
+}
+
+TEST_F(ImportWindowTest, OneSubjectArrivesWholeUnderTheChosenLocalSubject)
+{
+    addBothCourses();
+    frmImportData* w = connected();
+    choose(w, QStringLiteral("Physics"));
+    ASSERT_EQ(w->cboSubject()->ItemData(w->cboSubject()->ListIndex()), 3);
+    dialogs->clear();
+    dialogs->answer(6);
+    w->lblImport_Click();
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Import completed successfully."));
+    EXPECT_TRUE(w->Frame4()->isHidden()) << "a completed import hides the selection";
+
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter WHERE SubjectID = 7")), 1);
+    EXPECT_EQ(count(local(),
+                  QStringLiteral("SELECT COUNT(*) FROM CC_Topic t JOIN CC_Chapter c ON c.ChapterID = t.ChapterID "
+                                 "WHERE c.SubjectID = 7")),
+        1);
+    EXPECT_EQ(count(local(),
+                  QStringLiteral("SELECT COUNT(*) FROM CC_FlashCard f JOIN CC_Chapter c ON c.ChapterID = f.ChapterID "
+                                 "WHERE c.SubjectID = 7")),
+        1);
+    EXPECT_EQ(count(local(),
+                  QStringLiteral("SELECT COUNT(*) FROM CC_Question q JOIN CC_Chapter c ON c.ChapterID = q.ChapterID "
+                                 "WHERE c.SubjectID = 7")),
+        1);
+    EXPECT_EQ(readBytes(folder->file(QStringLiteral("db/images/p3.bmp"))), QByteArray("picture 3"));
+    EXPECT_FALSE(QFileInfo::exists(folder->file(QStringLiteral("db/images/p15.bmp"))));
+    delete w;
+}
+
+TEST_F(ImportWindowTest, DecliningHidesTheSelectionAndTheWindowMayClose)
+{
+    addBothCourses();
+    Forms::add(connected());
+    auto* w = static_cast<frmImportData*>(Forms::find(QStringLiteral("frmImportData")));
+    choose(w, QStringLiteral("Physics"));
+    dialogs->answer(7);
+    w->lblImport_Click();
+    EXPECT_TRUE(w->Frame4()->isHidden());
+    EXPECT_FALSE(w->ImportRunning);
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter")), 0);
+    dialogs->clear();
+    dialogs->answer(6);
+    EXPECT_TRUE(w->CloseForm());
+    EXPECT_EQ(dialogs->count(), 1) << "the close question is asked";
+}
+
+TEST_F(ImportWindowTest, ASourceThatDisappearsGivesTheErrorAndNoSuccess)
+{
+    addBothCourses();
+    frmImportData* w = connected();
+    choose(w, QStringLiteral("Physics"));
+    ASSERT_TRUE(QFile::remove(source));
+    dialogs->clear();
+    dialogs->answer(6);
+    w->lblImport_Click();
+    EXPECT_GE(dialogs->count(), 2);
+    EXPECT_FALSE(dialogs->saw(QStringLiteral("Import completed successfully.")));
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter")), 0);
+    delete w;
+}
+
+TEST_F(ImportWindowTest, TheGeneratorChecksItsInputAndFillsTheSourceFile)
+{
+    addBothCourses();
+    frmImportData* w = connected();
+    // Letters are swallowed with the message; digits pass.
+    for (QLineEdit* box : { w->txtNumberofChapter(), w->txtNumberofQuestion() }) {
+        dialogs->clear();
+        for (const char* key : { "a", ":", "1" }) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QLatin1String(key));
+            QApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(box->text(), QStringLiteral("1"));
+        EXPECT_EQ(dialogs->texts(),
+            (QStringList { QStringLiteral("Please enter Valid Numeric Value."),
+                QStringLiteral("Please enter Valid Numeric Value.") }));
+    }
+    w->txtNumberofQuestion()->clear();
+    choose(w, QStringLiteral("Physics"));
+    dialogs->clear();
+    w->lblDummyQuestions_Click();
+    EXPECT_EQ(dialogs->texts(), QStringList { QStringLiteral("Please enter Number of Questions.") });
+
+    w->txtNumberofQuestion()->setText(QStringLiteral("1"));
+    dialogs->clear();
+    dialogs->answer(6);
+    w->lblDummyQuestions_Click();
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Dummy Questions Generated in selected [Source] database."));
+    EXPECT_TRUE(w->Frame4()->isHidden());
+    db::Connection x;
+    x.open(source, modMainModule::DatabaseKey());
+    EXPECT_EQ(count(x, QStringLiteral("SELECT COUNT(*) FROM CC_Chapter WHERE SubjectID = 3")), 2);
+    EXPECT_EQ(count(x, QStringLiteral("SELECT COUNT(*) FROM CC_Question")), 3 + 12);
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Question")), 0) << "only the source is written";
+    delete w;
+}
