@@ -215,8 +215,9 @@ QString CopyQuestionImages(const QString& html, QList<LeftOutPicture>* leftOut, 
                     continue;
                 }
             }
-            const QString copied = later ? later->promise(slashes(folder), ImageTargetFolder, name)
-                                         : modFileUtils::CopyMediaFile(slashes(folder), ImageTargetFolder, name, QString());
+            const QString copied = later
+                ? later->promise(slashes(folder), ImageTargetFolder, name)
+                : modFileUtils::CopyMediaFile(slashes(folder), ImageTargetFolder, name, QString());
             if (copied.isEmpty())
                 continue;
             // Occurrences before this one change length too: resume where this attribute now ends.

@@ -496,8 +496,7 @@ void FrmBrowseQueTypeWise::FillQuestionTypeList()
     if (m_chapters.isEmpty() || !DBConnection)
         return;
     try {
-        for (const QVariantList& r :
-            selection::TypeWiseTypes(m_chapters))
+        for (const QVariantList& r : selection::TypeWiseTypes(m_chapters))
             m_cboType->addItem(fieldText(r.at(1)), r.at(0).toLongLong());
     } catch (const std::exception& e) {
         ReportError(location("FillQuestionTypeList"), e);
@@ -511,8 +510,7 @@ void FrmBrowseQueTypeWise::FillLevelList(qint64 typeId)
     m_cboLevel->clear();
     if (m_chapters.isEmpty() || typeId <= 0)
         return;
-    for (const QVariantList& r :
-        selection::TypeWiseLevels(m_chapters, typeId))
+    for (const QVariantList& r : selection::TypeWiseLevels(m_chapters, typeId))
         m_cboLevel->addItem(fieldText(r.at(1)), r.at(0).toLongLong());
     m_cboLevel->setCurrentIndex(-1);
 }

@@ -474,7 +474,8 @@ QString SelectionDialog::exclusionSubjects() const
     if (own > 0)
         subjects << QString::number(own);
     if (DBConnection)
-        for (const QString& s : selection::SubjectsOfOffered(m_kind, m_offered).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString& s :
+            selection::SubjectsOfOffered(m_kind, m_offered).split(QLatin1Char(','), Qt::SkipEmptyParts))
             if (!subjects.contains(s))
                 subjects << s;
     subjects.removeAll(QString());

@@ -1,9 +1,9 @@
 #include "selection/SelectionQueries.h"
 
-#include "core/Globals.h"
-#include "core/Scrambler.h"
 #include "core/FormHelpers.h"
+#include "core/Globals.h"
 #include "core/QuestionImages.h"
+#include "core/Scrambler.h"
 #include "core/TimeStamps.h"
 #include "platform/Database.h"
 #include "richcontent/modHTML.h"
@@ -292,7 +292,8 @@ std::optional<QuestionPreview> LoadQuestionPreview(qint64 questionId)
     };
     QuestionPreview out;
     {
-        db::Statement st(conn, QStringLiteral("SELECT AnswerText FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"));
+        db::Statement st(
+            conn, QStringLiteral("SELECT AnswerText FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"));
         st.bind(1, questionId);
         while (st.step())
             out.answers << readable(st.value(0));
@@ -337,7 +338,8 @@ QList<QVariantList> queryRows(const QString& sql, const QVariantList& params)
     return out;
 }
 
-QList<AvailabilityRow> LoadChapterAvailability(const QString& chapterIds, const QString& levels, const QString& excluded)
+QList<AvailabilityRow> LoadChapterAvailability(
+    const QString& chapterIds, const QString& levels, const QString& excluded)
 {
     const QString f = filters(safeIds(levels), safeIds(excluded));
     const QList<QVariantList> chapters
@@ -433,7 +435,8 @@ QList<AvailabilityRow> LoadTopicAvailability(const QString& offered, const QStri
     return rows;
 }
 
-QList<AvailabilityRow> LoadSubjectAvailability(const QString& subjectIds, const QString& levels, const QString& excluded)
+QList<AvailabilityRow> LoadSubjectAvailability(
+    const QString& subjectIds, const QString& levels, const QString& excluded)
 {
     const QString f = filters(safeIds(levels), safeIds(excluded));
     QStringList chapterIds;
@@ -482,7 +485,6 @@ QList<AvailabilityRow> LoadSubjectAvailability(const QString& subjectIds, const 
     return rows;
 }
 
-
 QString SubjectsOfOffered(SelectionKind kind, const QString& offered)
 {
     const QString ids = safeIds(offered);
@@ -517,16 +519,17 @@ QList<QVariantList> TypeWiseAvailability(const QString& chapterIds)
     const QString ids = safeIds(chapterIds);
     if (ids.isEmpty())
         return {};
-    return queryRows(QStringLiteral("SELECT t.QuestionTypeName, l.QuestionLevelName, q.Marks, COUNT(q.QuestionID), "
-                                    "q.QuestionTypeID, q.QuestionLevelID "
-                                    "FROM CC_Question q INNER JOIN CC_QuestionType t ON t.QuestionTypeID = q.QuestionTypeID "
-                                    "INNER JOIN CC_QuestionLevel l ON l.QuestionLevelID = q.QuestionLevelID "
-                                    "WHERE q.ChapterID IN (%1) AND IFNULL(t.QuestionTypeID1, 0) <> 11 "
-                                    "AND q.QuestionID > 0 AND q.IsApproved <> 0 "
-                                    "GROUP BY q.QuestionTypeID, t.QuestionTypeName, q.QuestionLevelID, "
-                                    "l.QuestionLevelName, q.Marks "
-                                    "ORDER BY q.QuestionTypeID, q.QuestionLevelID, q.Marks")
-                         .arg(ids));
+    return queryRows(
+        QStringLiteral("SELECT t.QuestionTypeName, l.QuestionLevelName, q.Marks, COUNT(q.QuestionID), "
+                       "q.QuestionTypeID, q.QuestionLevelID "
+                       "FROM CC_Question q INNER JOIN CC_QuestionType t ON t.QuestionTypeID = q.QuestionTypeID "
+                       "INNER JOIN CC_QuestionLevel l ON l.QuestionLevelID = q.QuestionLevelID "
+                       "WHERE q.ChapterID IN (%1) AND IFNULL(t.QuestionTypeID1, 0) <> 11 "
+                       "AND q.QuestionID > 0 AND q.IsApproved <> 0 "
+                       "GROUP BY q.QuestionTypeID, t.QuestionTypeName, q.QuestionLevelID, "
+                       "l.QuestionLevelName, q.Marks "
+                       "ORDER BY q.QuestionTypeID, q.QuestionLevelID, q.Marks")
+            .arg(ids));
 }
 
 QList<QVariantList> TypeWiseTypes(const QString& chapterIds)
@@ -558,11 +561,12 @@ QList<QVariant> TypeWiseMarks(const QString& chapterIds, qint64 typeId, qint64 l
     QList<QVariant> marks;
     if (ids.isEmpty())
         return marks;
-    for (const QVariantList& r : queryRows(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE QuestionTypeID = ? "
-                                                          "AND IsApproved <> 0 AND ChapterID IN (%1) AND "
-                                                          "QuestionLevelID = ? ORDER BY Marks")
-                                               .arg(ids),
-             { typeId, levelId }))
+    for (const QVariantList& r :
+        queryRows(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE QuestionTypeID = ? "
+                                 "AND IsApproved <> 0 AND ChapterID IN (%1) AND "
+                                 "QuestionLevelID = ? ORDER BY Marks")
+                      .arg(ids),
+            { typeId, levelId }))
         marks << r.at(0);
     return marks;
 }

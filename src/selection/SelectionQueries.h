@@ -90,11 +90,13 @@ struct AvailabilityRow
 // levels: the question levels allowed ("" for all); excluded: questions never offered ("" for
 // none). A list that is not ids reads as none given.
 // By chapter (in id order), then type and mark value; section "1".
-QList<AvailabilityRow> LoadChapterAvailability(const QString& chapterIds, const QString& levels, const QString& excluded);
+QList<AvailabilityRow> LoadChapterAvailability(
+    const QString& chapterIds, const QString& levels, const QString& excluded);
 // By topic (in id order), then type and mark value; a topic counts its own questions alone.
 QList<AvailabilityRow> LoadTopicAvailability(const QString& topicIds, const QString& levels, const QString& excluded);
 // By type first, then subject and mark value.
-QList<AvailabilityRow> LoadSubjectAvailability(const QString& subjectIds, const QString& levels, const QString& excluded);
+QList<AvailabilityRow> LoadSubjectAvailability(
+    const QString& subjectIds, const QString& levels, const QString& excluded);
 
 // The subjects the offered chapters, topics or subjects belong to, each once, in id order.
 QString SubjectsOfOffered(SelectionKind kind, const QString& offered);

@@ -11,10 +11,10 @@
 #include "core/QuestionImages.h"
 #include "core/Scrambler.h"
 #include "core/TestBuilderState.h"
-#include "forms/CourseLists.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "core/clsFillCombo.h"
+#include "forms/CourseLists.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
@@ -26,9 +26,9 @@
 #include "questions/frmQuestionEntry.h"
 #include "questions/frmQuestionPreview.h"
 #include "selection/DurationBoxes.h"
-#include "selection/SelectionQueries.h"
 #include "selection/SelectionHost.h"
 #include "selection/SelectionParts.h"
+#include "selection/SelectionQueries.h"
 #include "selection/SelectionStrings.h"
 
 #include <QApplication>

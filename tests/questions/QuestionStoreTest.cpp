@@ -586,8 +586,8 @@ TEST_F(QuestionStoreTest, OpeningAQuestionReadsItsRowParentsAndUses)
     EXPECT_TRUE(q.StoredPassage(10).isNull());
 
     EXPECT_TRUE(q.TestsUsingQuestion(id).isEmpty());
-    conn().execute(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (1, ?), (2, ?)"),
-        { id, id });
+    conn().execute(
+        QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (1, ?), (2, ?)"), { id, id });
     EXPECT_EQ(q.TestsUsingQuestion(id), QStringList { QString::number(id) });
 
     conn().execute(QStringLiteral("DELETE FROM CC_Chapter"));

@@ -90,8 +90,8 @@ struct Source
 QList<Source> sourceTree()
 {
     QList<Source> files;
-    QDirIterator it(kSourceRoot, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        kSourceRoot, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
@@ -138,12 +138,11 @@ QSet<QString> widgetClasses(const QHash<QString, QStringList>& bases)
              "QPlainTextEdit", "QTextBrowser", "QComboBox", "QFontComboBox", "QAbstractButton", "QPushButton",
              "QToolButton", "QCheckBox", "QRadioButton", "QGroupBox", "QTabWidget", "QTabBar", "QStackedWidget",
              "QSplitter", "QMenu", "QMenuBar", "QStatusBar", "QToolBar", "QAbstractScrollArea", "QScrollArea",
-             "QAbstractItemView", "QListView", "QListWidget", "QTreeView", "QTreeWidget", "QTableView",
-             "QTableWidget", "QHeaderView", "QProgressBar", "QAbstractSpinBox", "QSpinBox", "QDoubleSpinBox",
-             "QDateTimeEdit", "QDateEdit", "QAbstractSlider", "QSlider", "QScrollBar", "QDial", "QGraphicsView",
-             "QCalendarWidget", "QDockWidget", "QMdiArea", "QMdiSubWindow", "QWizard", "QWizardPage",
-             "QMessageBox", "QFileDialog", "QInputDialog", "QProgressDialog", "QSplashScreen", "QToolBox",
-             "QRubberBand", "QSizeGrip", "QLCDNumber" })
+             "QAbstractItemView", "QListView", "QListWidget", "QTreeView", "QTreeWidget", "QTableView", "QTableWidget",
+             "QHeaderView", "QProgressBar", "QAbstractSpinBox", "QSpinBox", "QDoubleSpinBox", "QDateTimeEdit",
+             "QDateEdit", "QAbstractSlider", "QSlider", "QScrollBar", "QDial", "QGraphicsView", "QCalendarWidget",
+             "QDockWidget", "QMdiArea", "QMdiSubWindow", "QWizard", "QWizardPage", "QMessageBox", "QFileDialog",
+             "QInputDialog", "QProgressDialog", "QSplashScreen", "QToolBox", "QRubberBand", "QSizeGrip", "QLCDNumber" })
         widgets.insert(QLatin1String(name));
     for (bool grew = true; grew;) {
         grew = false;
@@ -219,7 +218,8 @@ TEST(WindowsRunNoSql, TheCheckFindsWindowsAndTheirStatements)
     const QList<Source> files {
         { QStringLiteral("a/frmPlain.cpp"), QStringLiteral("void f() { conn.execute(x); }") },
         { QStringLiteral("a/Base.h"), QStringLiteral("class Base : public QDialog {};") },
-        { QStringLiteral("a/Derived.h"), QStringLiteral("class Derived final : public ::Base, private Other<int> {};") },
+        { QStringLiteral("a/Derived.h"),
+            QStringLiteral("class Derived final : public ::Base, private Other<int> {};") },
         { QStringLiteral("a/DerivedMore.cpp"),
             QStringLiteral("void Derived::load(int a)\n{\n    db::Statement st(c, q);\n}\n") },
         { QStringLiteral("a/Texts.cpp"),
@@ -231,9 +231,9 @@ TEST(WindowsRunNoSql, TheCheckFindsWindowsAndTheirStatements)
     };
     EXPECT_EQ(windowsRunningSql(files).join(QLatin1Char('\n')).toStdString(),
         (QStringList { QStringLiteral("a/DerivedMore.cpp:3: db::Statement st(c, q);"),
-            QStringLiteral("a/Texts.cpp:2: const char* q = \"SELECT 1 FROM t\";"),
-            QStringLiteral("a/frmPlain.cpp:1: void f() { conn.execute(x); }"),
-            QStringLiteral("a/frmRecords.cpp:1: void g() { rs.open(*DBConnection, sql); }") })
+             QStringLiteral("a/Texts.cpp:2: const char* q = \"SELECT 1 FROM t\";"),
+             QStringLiteral("a/frmPlain.cpp:1: void f() { conn.execute(x); }"),
+             QStringLiteral("a/frmRecords.cpp:1: void g() { rs.open(*DBConnection, sql); }") })
             .join(QLatin1Char('\n'))
             .toStdString());
 
