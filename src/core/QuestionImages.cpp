@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <functional>
+#include <utility>
 
 namespace modUtility {
 
@@ -123,7 +124,28 @@ qsizetype replaceAllTracking(QString& text, const QString& what, const QString& 
 
 } // namespace
 
-QString CopyQuestionImages(const QString& html, QList<LeftOutPicture>* leftOut)
+QString PictureCopies::promise(const QString& folder, const QString& targetFolder, const QString& name)
+{
+    const modFileUtils::MediaCopy copy
+        = modFileUtils::PlanMediaCopy(folder, targetFolder, name, QString(), [this](const QString& target) {
+              for (const modFileUtils::MediaCopy& c : std::as_const(m_copies))
+                  if (c.target == target)
+                      return c.source;
+              return QString();
+          });
+    if (!copy.source.isEmpty())
+        m_copies.append(copy);
+    return copy.name;
+}
+
+void PictureCopies::carryOut()
+{
+    const QList<modFileUtils::MediaCopy> copies = std::exchange(m_copies, {});
+    for (const modFileUtils::MediaCopy& copy : copies)
+        modFileUtils::CarryOut(copy);
+}
+
+QString CopyQuestionImages(const QString& html, QList<LeftOutPicture>* leftOut, PictureCopies* later)
 {
     QString text = html;
     QString baseFolder;
@@ -193,7 +215,9 @@ QString CopyQuestionImages(const QString& html, QList<LeftOutPicture>* leftOut)
                     continue;
                 }
             }
-            const QString copied = modFileUtils::CopyMediaFile(slashes(folder), ImageTargetFolder, name, QString());
+            const QString copied = later
+                ? later->promise(slashes(folder), ImageTargetFolder, name)
+                : modFileUtils::CopyMediaFile(slashes(folder), ImageTargetFolder, name, QString());
             if (copied.isEmpty())
                 continue;
             // Occurrences before this one change length too: resume where this attribute now ends.

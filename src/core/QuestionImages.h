@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modFileUtils.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,7 +23,29 @@ struct LeftOutPicture
 // reader shows are copied (the editor, the preview, the export and the upload would leave any
 // other out). With `leftOut` given, the IMG elements of such files are taken out of the text and
 // listed there, each file once; without it they keep their path. A src naming no file keeps it too.
-QString CopyQuestionImages(const QString& html, QList<LeftOutPicture>* leftOut = nullptr);
+//
+// With `later` given nothing is copied yet: the text names the copies as they will be, and the
+// copies wait in `later` until the record that names them is stored (PictureCopies::carryOut).
+class PictureCopies;
+QString CopyQuestionImages(
+    const QString& html, QList<LeftOutPicture>* leftOut = nullptr, PictureCopies* later = nullptr);
+
+// Pictures promised to the images folder by texts not yet stored. A save that fails drops them
+// (clear), and the images folder keeps no picture of a question that was never stored.
+class PictureCopies
+{
+public:
+    // The name the copy of folder/name gets in the images folder, as CopyMediaFile would give it
+    // while every copy promised before is taken into account; "" where it would fail.
+    QString promise(const QString& folder, const QString& targetFolder, const QString& name);
+    // Copies every promised picture, then forgets them. A failed copy raises platform::Error.
+    void carryOut();
+    void clear() { m_copies.clear(); }
+    bool isEmpty() const { return m_copies.isEmpty(); }
+
+private:
+    QList<modFileUtils::MediaCopy> m_copies;
+};
 
 // Points the src paths of a stored text at the images folder now in use (old texts may hold
 // Windows paths such as C:\...\db\images\x.png). Callers pass an empty target folder.

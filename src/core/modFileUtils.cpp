@@ -200,27 +200,27 @@ bool IsPlainFileName(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-QString CopyMediaFile(
-    const QString& sourceFolder, const QString& targetFolder, const QString& fileName, const QString& targetName)
+MediaCopy PlanMediaCopy(const QString& sourceFolder, const QString& targetFolder, const QString& fileName,
+    const QString& targetName, const std::function<QString(const QString&)>& promised)
 {
     const QString from = endsWithSeparator(sourceFolder) ? sourceFolder : sourceFolder + QLatin1Char('/');
     const QString to = endsWithSeparator(targetFolder) ? targetFolder : targetFolder + QLatin1Char('/');
     if (fileName.trimmed().isEmpty())
-        return QString();
+        return {};
 
     // Names come from stored data: they must not lead out of their folders.
     const QString wanted = targetName.isEmpty() ? fileName : targetName;
     for (const QString& name : { fileName, wanted }) {
         if (!IsPlainFileName(name)) {
             fail(QStringLiteral("\"%1\" is not a plain file name.").arg(name));
-            return QString();
+            return {};
         }
     }
 
     const QString source = from + fileName;
     if (!FileExists(source)) {
         fail(to + fileName + QStringLiteral(" is missing.\r\nPlease contact CD provider."));
-        return QString();
+        return {};
     }
 
     // "_n" goes before the extension, or at the end of a name that has none.
@@ -231,17 +231,35 @@ QString CopyMediaFile(
     QString name = wanted;
     for (int n = 1;; ++n) {
         const QString target = to + name;
-        if (!occupied(target)) {
-            std::error_code ec;
-            fs::copy_file(nativePath(source), nativePath(target), fs::copy_options::overwrite_existing, ec);
-            if (ec)
-                throw platform::Error(ec.value(), QString::fromStdString(ec.message()));
-            return name;
+        const QString promisedTo = promised ? promised(target) : QString();
+        if (!promisedTo.isEmpty()) {
+            if (promisedTo == source)
+                return { name, QString(), QString() };
+        } else if (!occupied(target)) {
+            return { name, source, target };
+        } else if (FilesAreEqual(source, target, true)) {
+            return { name, QString(), QString() };
         }
-        if (FilesAreEqual(source, target, true))
-            return name;
         name = base + QLatin1Char('_') + QString::number(n) + extension;
     }
+}
+
+void CarryOut(const MediaCopy& copy)
+{
+    if (copy.source.isEmpty())
+        return;
+    std::error_code ec;
+    fs::copy_file(nativePath(copy.source), nativePath(copy.target), fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        throw platform::Error(ec.value(), QString::fromStdString(ec.message()));
+}
+
+QString CopyMediaFile(
+    const QString& sourceFolder, const QString& targetFolder, const QString& fileName, const QString& targetName)
+{
+    const MediaCopy copy = PlanMediaCopy(sourceFolder, targetFolder, fileName, targetName);
+    CarryOut(copy);
+    return copy.name;
 }
 
 } // namespace modFileUtils

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace modFileUtils {
 
 // Attribute bits as stored data and callers give them; only ReadOnly has a POSIX counterpart.
@@ -49,6 +51,22 @@ bool FilesAreEqual(const QString& first, const QString& second, bool compareCont
 // message and answer "". A failed copy raises platform::Error.
 QString CopyMediaFile(
     const QString& sourceFolder, const QString& targetFolder, const QString& fileName, const QString& targetName);
+
+// CopyMediaFile in two steps, for a copy that must wait until what names it is stored. The plan
+// chooses the name as CopyMediaFile would (messages and "" alike) without copying; `promised`
+// answers, for a target path, the source file already promised to it by copies planned but not yet
+// carried out ("" when none), so two plans never take one name for two files. A plan with an empty
+// source needs no copy (the same file is there, or promised).
+struct MediaCopy
+{
+    QString name;
+    QString source;
+    QString target;
+};
+MediaCopy PlanMediaCopy(const QString& sourceFolder, const QString& targetFolder, const QString& fileName,
+    const QString& targetName, const std::function<QString(const QString&)>& promised = {});
+// Copies the planned file; a failed copy raises platform::Error.
+void CarryOut(const MediaCopy& copy);
 
 // True when the name is a plain file name that cannot leave the folder it is joined to.
 bool IsPlainFileName(const QString& name);

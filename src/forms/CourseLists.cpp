@@ -16,7 +16,7 @@ struct Row
     qint64 id;
 };
 
-enum class Label { Plain, Counted, Numbered };
+enum class Label { Plain, Counted, Numbered, WithId };
 
 // Column 0 the id, column 1 the name and, for Numbered, column 2 the number shown before it.
 QList<Row> rowsOf(db::Recordset& rs, Label label)
@@ -29,6 +29,8 @@ QList<Row> rowsOf(db::Recordset& rs, Label label)
             text = QStringLiteral("%1) %2").arg(n).arg(name);
         else if (label == Label::Numbered)
             text = rs.text(2).trimmed() + QStringLiteral(") ") + name;
+        else if (label == Label::WithId)
+            text = rs.text(0).trimmed() + QLatin1Char(')') + name;
         rows.append({ text, rs.field(0).toLongLong() });
     }
     return rows;
@@ -86,13 +88,37 @@ void fillClasses(TwoColumnList* list, const QString& boardIds)
     put(list, rowsOf(rs, Label::Counted));
 }
 
-void fillSubjects(TwoColumnList* list, const QString& classIds)
+namespace {
+
+QList<Row> subjects(const QString& classIds, Label label)
 {
     clsGetRec rec;
     db::Recordset rs;
     rec.CC_SUBJECT(rs, QStringLiteral("DISTINCT SUBJECTID, SUBJECTNAME"), QStringLiteral(" "), classIds,
         QStringLiteral(" "), QStringLiteral(" "), QString());
-    put(list, rowsOf(rs, Label::Counted));
+    return rowsOf(rs, label);
+}
+
+} // namespace
+
+void fillSubjects(TwoColumnList* list, const QString& classIds)
+{
+    put(list, subjects(classIds, Label::Counted));
+}
+
+void fillEveryClassWithIds(TwoColumnList* list)
+{
+    clsGetRec rec;
+    db::Recordset rs;
+    rec.CC_CLASS(rs, QStringLiteral("DISTINCT CLASSID, CLASSNAME"), QStringLiteral(" "), QStringLiteral(" "),
+        QStringLiteral(" "), QStringLiteral(" "), QString());
+    put(list, rowsOf(rs, Label::WithId));
+}
+
+void fillSubjectsWithIds(TwoColumnList* list, const QString& classIds)
+{
+    // No class chosen is no subject, not every subject.
+    put(list, db::isIdList(classIds.trimmed()) ? subjects(classIds.trimmed(), Label::WithId) : QList<Row>());
 }
 
 void fillChapters(TwoColumnList* list, const QString& subjectIds)

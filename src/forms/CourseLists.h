@@ -17,6 +17,10 @@ void fillBoards(TwoColumnCombo* combo);
 // "1) name", numbered in list order.
 void fillClasses(TwoColumnList* list, const QString& boardIds);
 void fillSubjects(TwoColumnList* list, const QString& classIds);
+// "id)name": every class, and the subjects of the classes (none for no class), as the question
+// picker first shows them.
+void fillEveryClassWithIds(TwoColumnList* list);
+void fillSubjectsWithIds(TwoColumnList* list, const QString& classIds);
 // "number) name", by subject and chapter number.
 void fillChapters(TwoColumnList* list, const QString& subjectIds);
 // "number) name", by chapter and topic number.

@@ -391,6 +391,86 @@ void clsQuestionEntry::write(int p_intmode, int p_intAnswerCount, bool ownSavepo
     }
 }
 
+// --- opening a question for the entry window --------------------------------------------------------
+
+std::optional<clsQuestionEntry::StoredQuestion> clsQuestionEntry::LoadQuestion(qint64 questionId)
+{
+    db::Statement st(connection(),
+        QStringLiteral("SELECT QuestionTypeID, QuestionLevelID, SubQuestionTypeId, IsApproved, Marks, Duration, "
+                       "QuestionText, Hint, Explanation, GroupId, Tag, IsDemo, QuestionOnly, ProbableQuestion "
+                       "FROM CC_Question WHERE QuestionID = ?"));
+    st.bindAll({ questionId });
+    if (!st.step())
+        return std::nullopt;
+    StoredQuestion q;
+    QVariant* fields[] = { &q.typeId, &q.levelId, &q.subTypeId, &q.approved, &q.marks, &q.duration, &q.text, &q.hint,
+        &q.explanation, &q.groupId, &q.tag, &q.demo, &q.questionOnly, &q.probable };
+    for (int i = 0; i < int(std::size(fields)); ++i)
+        *fields[i] = st.value(i);
+    return q;
+}
+
+std::optional<std::array<qint64, 5>> clsQuestionEntry::QuestionParents(qint64 questionId)
+{
+    db::Statement st(connection(),
+        QStringLiteral("SELECT CC_Board.BoardID, CC_Class.ClassID, CC_Subject.SubjectID, CC_Chapter.ChapterID, "
+                       "CC_Topic.TopicID FROM ((((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = CC_Class.BoardID) "
+                       "INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) INNER JOIN CC_Chapter ON "
+                       "CC_Subject.SubjectID = CC_Chapter.SubjectID) INNER JOIN CC_Question ON CC_Chapter.ChapterID = "
+                       "CC_Question.ChapterID) LEFT JOIN CC_Topic ON CC_Question.TopicID = CC_Topic.TopicID WHERE "
+                       "CC_Question.QuestionID = ?"));
+    st.bindAll({ questionId });
+    if (!st.step())
+        return std::nullopt;
+    return std::array<qint64, 5> { wholeNumber(st.value(0)), wholeNumber(st.value(1)), wholeNumber(st.value(2)),
+        wholeNumber(st.value(3)), wholeNumber(st.value(4)) };
+}
+
+QVariant clsQuestionEntry::QuestionSubject(qint64 questionId)
+{
+    return connection().scalar(
+        QStringLiteral("SELECT CC_Chapter.SubjectID FROM CC_Question INNER JOIN CC_Chapter ON "
+                       "CC_Question.ChapterID = CC_Chapter.ChapterID WHERE CC_Question.QuestionID = ?"),
+        { questionId });
+}
+
+QVariant clsQuestionEntry::QuestionOperator(qint64 questionId)
+{
+    return connection().scalar(
+        QStringLiteral("SELECT OperatorId FROM CC_Operator WHERE QuestionId = ? ORDER BY ID LIMIT 1"), { questionId });
+}
+
+QVariant clsQuestionEntry::StoredPassage(qint64 groupId)
+{
+    return connection().scalar(
+        QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ? LIMIT 1"), { groupId });
+}
+
+bool clsQuestionEntry::PassageExists(qint64 groupId)
+{
+    return !connection()
+                .scalar(QStringLiteral("SELECT GroupID FROM CC_Questions_Comprehensive WHERE GroupID = ?"), { groupId })
+                .isNull();
+}
+
+QStringList clsQuestionEntry::TestsUsingQuestion(qint64 questionId)
+{
+    QStringList ids;
+    db::Statement st(connection(),
+        QStringLiteral("SELECT DISTINCT T_CustomTestQues.QuestionID FROM CC_Question INNER JOIN T_CustomTestQues "
+                       "ON CC_Question.QuestionID = T_CustomTestQues.QuestionID WHERE CC_Question.QuestionID = ?"));
+    st.bindAll({ questionId });
+    while (st.step())
+        ids << st.value(0).toString();
+    return ids;
+}
+
+bool clsQuestionEntry::ApprovalSetting()
+{
+    const QVariant approve = connection().scalar(QStringLiteral("SELECT ApproveStatus FROM T_Configuration LIMIT 1"));
+    return !approve.isNull() && approve.toLongLong() != 0;
+}
+
 // --- look-ups ---------------------------------------------------------------------------------------------
 
 qint64 clsQuestionEntry::CheckGroupid(qint64 groupId)

@@ -11,8 +11,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
 #include <array>
+#include <optional>
 
 class FlexGrid;
 
@@ -53,6 +55,30 @@ public:
     bool RetriveAnswerDetail(qint64 questionId, int& baseType, qint64 chosenTypeId);
     // Reads the question's reference row into QuestionYear_Id and Question_Year. False after the error box.
     bool RetriveQuestionYearDetail(qint64 questionId);
+
+    // A stored question's row as the entry window shows it; values as stored (texts scrambled).
+    struct StoredQuestion
+    {
+        QVariant typeId, levelId, subTypeId, approved, marks, duration;
+        QVariant text, hint, explanation, groupId, tag, demo, questionOnly, probable;
+    };
+    // None when no question has the number.
+    std::optional<StoredQuestion> LoadQuestion(qint64 questionId);
+    // The board, class, subject, chapter and topic (0 for none) of a question; none when the
+    // question or one of its parents above the chapter is missing.
+    std::optional<std::array<qint64, 5>> QuestionParents(qint64 questionId);
+    // The subject of a question's chapter; null when the question or its chapter is missing.
+    QVariant QuestionSubject(qint64 questionId);
+    // The user written down as the question's operator (its first operator row); null when none.
+    QVariant QuestionOperator(qint64 questionId);
+    // The stored (scrambled) passage of a group; null when the group has no passage row.
+    QVariant StoredPassage(qint64 groupId);
+    bool PassageExists(qint64 groupId);
+    // The ids of the stored tests' question rows that name the question (each once); none when no
+    // test uses it.
+    QStringList TestsUsingQuestion(qint64 questionId);
+    // Whether new questions start approved (T_Configuration.ApproveStatus).
+    bool ApprovalSetting();
 
     // Number of stored answers found by the last detail load; 0 when none.
     qint64 m_curAnswerCount = 0;

@@ -287,9 +287,7 @@ frmQuestionEntry::frmQuestionEntry(QWidget* parent)
         }
         if (UserCanApprove) {
             m_chkApproved->show();
-            const QVariant approve
-                = SharedConnection().scalar(QStringLiteral("SELECT ApproveStatus FROM T_Configuration LIMIT 1"));
-            QuestionApprovalOn = !approve.isNull() && approve.toLongLong() != 0;
+            QuestionApprovalOn = m_record.ApprovalSetting();
             m_chkApproved->setChecked(QuestionApprovalOn);
         } else {
             m_chkApproved->hide();
@@ -774,10 +772,7 @@ int frmQuestionEntry::editAction(bool byNumber)
         const QString number = m_txtQueID->text().trimmed();
         QVariant subject;
         if (digits.match(number).hasMatch())
-            subject = SharedConnection().scalar(
-                QStringLiteral("SELECT CC_Chapter.SubjectID FROM CC_Question INNER JOIN CC_Chapter ON "
-                               "CC_Question.ChapterID = CC_Chapter.ChapterID WHERE CC_Question.QuestionID = ?"),
-                { number.toLongLong() });
+            subject = m_record.QuestionSubject(number.toLongLong());
         if (subject.isNull() || !UserRights::canSeeSubject(subject.toLongLong())) {
             dialogs::plainMessage(kNoSuchNumber, 64, kEntryTitle, this);
             return 0;
@@ -835,8 +830,17 @@ void frmQuestionEntry::setEditLabels(bool byNumber)
 bool frmQuestionEntry::writeRecord(int mode)
 {
     const bool newGroup = m_record.NewGroup();
-    if (!m_record.Update(mode, m_txtAnswerOptions->text().trimmed().toInt()))
+    if (!m_record.Update(mode, m_txtAnswerOptions->text().trimmed().toInt())) {
+        // Nothing of the question is stored, so none of its new pictures is copied.
+        m_pictureCopies.clear();
         return false;
+    }
+    // The pictures go into the images folder only now that the question naming them is stored.
+    try {
+        m_pictureCopies.carryOut();
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), catalogue::errorNumberOf(e), QString::fromUtf8(e.what()), 16, windowTitle());
+    }
     if (newGroup) {
         // The group now exists: a further save of this face joins it rather than starting another.
         const QSignalBlocker block(m_ChkNewGp);
@@ -1356,10 +1360,7 @@ void frmQuestionEntry::applyGroup(bool refillSubTypes, const QVariant& subType, 
             m_cbosubqtype, QStringLiteral("SUB_QUESTION_TYPE"), QStringLiteral(" "), QStringLiteral(" "));
         SetCombo_ItemData(m_cbosubqtype, wholeNumber(subType));
     }
-    db::Statement st(SharedConnection(),
-        QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupId = ? LIMIT 1"));
-    st.bindAll({ m_curGroupID });
-    m_sComprehensionQue = st.step() ? loadedText(st.value(0)) : QString();
+    m_sComprehensionQue = loadedText(m_record.StoredPassage(m_curGroupID));
     m_chkAddGp->show();
     m_ChkNewGp->show();
     m_chkAddGp->setEnabled(true);
@@ -1392,8 +1393,7 @@ bool frmQuestionEntry::SetDataFromGrid()
         CurrentSubQuestionType = m_cbosubqtype->ListIndex() >= 0 ? baseTypeOf(chosenTypeId(m_cbosubqtype)) : 0;
         applyFlags(cell(11), cell(12), cell(13));
 
-        const QVariant operatorId = SharedConnection().scalar(
-            QStringLiteral("SELECT OperatorId FROM CC_Operator WHERE QuestionId = ? ORDER BY ID LIMIT 1"), { id });
+        const QVariant operatorId = m_record.QuestionOperator(id);
         if (!operatorId.isNull())
             for (int i = 0; i < m_cboUserNameInner->ListCount(); ++i)
                 if (m_cboUserNameInner->List(i, 1).compare(operatorId.toString(), Qt::CaseInsensitive) == 0) {
@@ -1402,17 +1402,13 @@ bool frmQuestionEntry::SetDataFromGrid()
                 }
 
         m_curGroupID = 0;
-        db::Statement st(SharedConnection(),
-            QStringLiteral("SELECT QuestionText, Hint, Explanation, Tag, GroupId, IsApproved FROM CC_Question "
-                           "WHERE QuestionID = ?"));
-        st.bindAll({ id });
-        if (st.step()) {
-            m_questionEditor->setText(loadedText(st.value(0)));
-            m_sHintHTML = loadedText(st.value(1));
-            m_sExplanationHTML = loadedText(st.value(2));
-            m_curGroupID = wholeNumber(st.value(4));
-            m_txtQuestionYear->setText(st.value(3).toString().trimmed());
-            applyApproval(st.value(5));
+        if (const auto q = m_record.LoadQuestion(id)) {
+            m_questionEditor->setText(loadedText(q->text));
+            m_sHintHTML = loadedText(q->hint);
+            m_sExplanationHTML = loadedText(q->explanation);
+            m_curGroupID = wholeNumber(q->groupId);
+            m_txtQuestionYear->setText(q->tag.toString().trimmed());
+            applyApproval(q->approved);
         }
         applyGroup(true, cell(17), false);
         return true;
@@ -1430,45 +1426,31 @@ bool frmQuestionEntry::SetDataUsingQueID()
         m_txtQueID->show();
         m_cmdSearch->show();
         const qint64 id = m_txtQueID->text().trimmed().toLongLong();
-        db::Statement st(SharedConnection(),
-            QStringLiteral("SELECT QuestionTypeID, QuestionLevelID, SubQuestionTypeId, IsApproved, Marks, Duration, "
-                           "QuestionText, Hint, Explanation, GroupId, Tag, IsDemo, QuestionOnly, ProbableQuestion "
-                           "FROM CC_Question WHERE QuestionID = ?"));
-        st.bindAll({ id });
-        if (!st.step()) {
+        const std::optional<clsQuestionEntry::StoredQuestion> q = m_record.LoadQuestion(id);
+        if (!q) {
             dialogs::plainMessage(kNoSuchNumber, 64, kEntryTitle, this);
             return false;
         }
         m_curGroupID = 0;
-        SetCombo_ItemData(m_cboAnswerType, wholeNumber(st.value(0)));
-        SetCombo_ItemData(m_cboQuestionLevel, wholeNumber(st.value(1)));
-        if (!st.value(2).isNull())
-            SetCombo_ItemData(m_cbosubqtype, wholeNumber(st.value(2)));
+        SetCombo_ItemData(m_cboAnswerType, wholeNumber(q->typeId));
+        SetCombo_ItemData(m_cboQuestionLevel, wholeNumber(q->levelId));
+        if (!q->subTypeId.isNull())
+            SetCombo_ItemData(m_cbosubqtype, wholeNumber(q->subTypeId));
         CurrentSubQuestionType = m_cbosubqtype->ListIndex() >= 0 ? baseTypeOf(chosenTypeId(m_cbosubqtype)) : 0;
-        applyApproval(st.value(3));
+        applyApproval(q->approved);
         idBox()->setText(QString::number(id));
-        m_txtMarks->setText(numberText(st.value(4)));
-        m_txtDuration->setText(numberText(st.value(5)));
-        m_questionEditor->setText(loadedText(st.value(6)));
-        m_sHintHTML = loadedText(st.value(7));
-        m_sExplanationHTML = loadedText(st.value(8));
-        m_curGroupID = wholeNumber(st.value(9));
-        m_txtQuestionYear->setText(st.value(10).toString().trimmed());
-        applyFlags(st.value(11), st.value(12), st.value(13));
-        const QVariant subType = st.value(2);
+        m_txtMarks->setText(numberText(q->marks));
+        m_txtDuration->setText(numberText(q->duration));
+        m_questionEditor->setText(loadedText(q->text));
+        m_sHintHTML = loadedText(q->hint);
+        m_sExplanationHTML = loadedText(q->explanation);
+        m_curGroupID = wholeNumber(q->groupId);
+        m_txtQuestionYear->setText(q->tag.toString().trimmed());
+        applyFlags(q->demo, q->questionOnly, q->probable);
+        const QVariant subType = q->subTypeId;
 
-        db::Statement parents(SharedConnection(),
-            QStringLiteral(
-                "SELECT CC_Board.BoardID, CC_Class.ClassID, CC_Subject.SubjectID, CC_Chapter.ChapterID, "
-                "CC_Topic.TopicID FROM ((((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = CC_Class.BoardID) "
-                "INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) INNER JOIN CC_Chapter ON "
-                "CC_Subject.SubjectID = CC_Chapter.SubjectID) INNER JOIN CC_Question ON CC_Chapter.ChapterID = "
-                "CC_Question.ChapterID) LEFT JOIN CC_Topic ON CC_Question.TopicID = CC_Topic.TopicID WHERE "
-                "CC_Question.QuestionID = ?"));
-        parents.bindAll({ id });
-        if (parents.step())
-            chain()->showRecord({ wholeNumber(parents.value(0)), wholeNumber(parents.value(1)),
-                wholeNumber(parents.value(2)), wholeNumber(parents.value(3)), wholeNumber(parents.value(4)) });
+        if (const auto parents = m_record.QuestionParents(id))
+            chain()->showRecord({ parents->at(0), parents->at(1), parents->at(2), parents->at(3), parents->at(4) });
         applyGroup(false, subType, false);
         return true;
     } catch (const std::exception& e) {

@@ -162,6 +162,7 @@ public:
     QString m_sHintHTML;
     QString m_sExplanationHTML;
     QList<modUtility::LeftOutPicture> m_leftOutPictures; // by the save now under way
+    modUtility::PictureCopies m_pictureCopies; // copied once the save now under way is stored
     QString m_sEditorTarget;
     qint64 m_curGroupID = 0;
     int m_intRebuildRows = 0;

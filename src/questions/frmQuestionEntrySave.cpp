@@ -79,7 +79,7 @@ bool isNumeric(const QString& text)
 QString frmQuestionEntry::storageForm(const QString& html)
 {
     QList<modUtility::LeftOutPicture> leftOut;
-    const QString stored = cleaned(modUtility::CopyQuestionImages(html, &leftOut));
+    const QString stored = cleaned(modUtility::CopyQuestionImages(html, &leftOut, &m_pictureCopies));
     for (const modUtility::LeftOutPicture& picture : std::as_const(leftOut))
         if (std::none_of(m_leftOutPictures.begin(), m_leftOutPictures.end(),
                 [&picture](const modUtility::LeftOutPicture& p) { return p.path == picture.path; }))
@@ -608,16 +608,13 @@ qint64 frmQuestionEntry::GroupIDForSave()
 bool frmQuestionEntry::PassageExists()
 {
     const qint64 id = m_txtgpId->text().trimmed().toLongLong();
-    return !SharedConnection()
-                .scalar(QStringLiteral("SELECT GroupID FROM CC_Questions_Comprehensive WHERE GroupID = ?"), { id })
-                .isNull();
+    return m_record.PassageExists(id);
 }
 
 QString frmQuestionEntry::GetGroupPassage(qint64 groupId)
 {
     SettingComboValue = true; // the caller lowers it
-    const QVariant stored = SharedConnection().scalar(
-        QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"), { groupId });
+    const QVariant stored = m_record.StoredPassage(groupId);
     if (stored.isNull() || stored.toString().trimmed().isEmpty())
         return QString();
     return cleaned(modUtility::RebaseImagePaths(DecryptText(stored.toString(), 1)));
@@ -858,6 +855,7 @@ void frmQuestionEntry::AssingValue()
     Quietly quiet;
     BlankCount = 1;
     m_leftOutPictures.clear();
+    m_pictureCopies.clear();
     const QString question = storageForm(m_questionEditor->Text());
     m_record.Question_Id(idBox()->text().trimmed().toLongLong());
     m_record.Chapter_Id(chosenTypeId(m_cbo[3]));
@@ -865,13 +863,7 @@ void frmQuestionEntry::AssingValue()
 
     const bool approved = m_chkApproved->isChecked();
     if (m_intMode == action::MODE_EDIT && !m_bNavigated && !approved) {
-        QStringList ids;
-        db::Statement st(SharedConnection(),
-            QStringLiteral("SELECT DISTINCT T_CustomTestQues.QuestionID FROM CC_Question INNER JOIN T_CustomTestQues "
-                           "ON CC_Question.QuestionID = T_CustomTestQues.QuestionID WHERE CC_Question.QuestionID = ?"));
-        st.bindAll({ m_record.Question_Id() });
-        while (st.step())
-            ids << st.value(0).toString();
+        const QStringList ids = m_record.TestsUsingQuestion(m_record.Question_Id());
         if (!ids.isEmpty()
             && dialogs::plainMessage(
                    QStringLiteral("Selected question is uesd in test(s). Are you sure you want to unapprove it? ")

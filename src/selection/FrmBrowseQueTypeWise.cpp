@@ -17,6 +17,7 @@
 #include "platform/WaitCursor.h"
 #include "selection/DurationBoxes.h"
 #include "selection/SelectionParts.h"
+#include "selection/SelectionQueries.h"
 #include "selection/SelectionStrings.h"
 
 #include <QAbstractItemView>
@@ -35,7 +36,6 @@ using namespace modMainModule;
 using platform::tw;
 using selection::fieldText;
 using selection::leadingNumber;
-using selection::queryRows;
 
 namespace {
 
@@ -408,17 +408,7 @@ void FrmBrowseQueTypeWise::BuildInitialRows()
         if (!DBConnection)
             throw std::runtime_error("The database is not open.");
         if (!m_chapters.isEmpty())
-            rows = queryRows(
-                QStringLiteral("SELECT t.QuestionTypeName, l.QuestionLevelName, q.Marks, COUNT(q.QuestionID), "
-                               "q.QuestionTypeID, q.QuestionLevelID "
-                               "FROM CC_Question q INNER JOIN CC_QuestionType t ON t.QuestionTypeID = q.QuestionTypeID "
-                               "INNER JOIN CC_QuestionLevel l ON l.QuestionLevelID = q.QuestionLevelID "
-                               "WHERE q.ChapterID IN (%1) AND IFNULL(t.QuestionTypeID1, 0) <> 11 "
-                               "AND q.QuestionID > 0 AND q.IsApproved <> 0 "
-                               "GROUP BY q.QuestionTypeID, t.QuestionTypeName, q.QuestionLevelID, "
-                               "l.QuestionLevelName, q.Marks "
-                               "ORDER BY q.QuestionTypeID, q.QuestionLevelID, q.Marks")
-                    .arg(m_chapters));
+            rows = selection::TypeWiseAvailability(m_chapters);
     } catch (const std::exception& e) {
         ShowAlert(QString(), -1, QString::fromStdString(e.what()), 64, AppTitle);
     }
@@ -506,11 +496,7 @@ void FrmBrowseQueTypeWise::FillQuestionTypeList()
     if (m_chapters.isEmpty() || !DBConnection)
         return;
     try {
-        for (const QVariantList& r :
-            queryRows(QStringLiteral("SELECT DISTINCT t.QuestionTypeID, t.QuestionTypeName FROM CC_QuestionType t "
-                                     "INNER JOIN CC_Question q ON q.QuestionTypeID = t.QuestionTypeID "
-                                     "WHERE q.ChapterID IN (%1) ORDER BY t.QuestionTypeID")
-                          .arg(m_chapters)))
+        for (const QVariantList& r : selection::TypeWiseTypes(m_chapters))
             m_cboType->addItem(fieldText(r.at(1)), r.at(0).toLongLong());
     } catch (const std::exception& e) {
         ReportError(location("FillQuestionTypeList"), e);
@@ -524,12 +510,7 @@ void FrmBrowseQueTypeWise::FillLevelList(qint64 typeId)
     m_cboLevel->clear();
     if (m_chapters.isEmpty() || typeId <= 0)
         return;
-    for (const QVariantList& r :
-        queryRows(QStringLiteral("SELECT DISTINCT l.QuestionLevelID, l.QuestionLevelName FROM CC_QuestionLevel l "
-                                 "INNER JOIN CC_Question q ON q.QuestionLevelID = l.QuestionLevelID "
-                                 "WHERE q.QuestionTypeID = ? AND q.ChapterID IN (%1) ORDER BY l.QuestionLevelID")
-                      .arg(m_chapters),
-            { typeId }))
+    for (const QVariantList& r : selection::TypeWiseLevels(m_chapters, typeId))
         m_cboLevel->addItem(fieldText(r.at(1)), r.at(0).toLongLong());
     m_cboLevel->setCurrentIndex(-1);
 }
@@ -540,13 +521,8 @@ void FrmBrowseQueTypeWise::FillMarksList(qint64 typeId, qint64 levelId)
     m_cboMark->clear();
     if (m_chapters.isEmpty() || typeId <= 0 || levelId <= 0)
         return;
-    for (const QVariantList& r :
-        queryRows(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE QuestionTypeID = ? "
-                                 "AND IsApproved <> 0 AND ChapterID IN (%1) AND "
-                                 "QuestionLevelID = ? ORDER BY Marks")
-                      .arg(m_chapters),
-            { typeId, levelId }))
-        m_cboMark->addItem(marksText(r.at(0)));
+    for (const QVariant& marks : selection::TypeWiseMarks(m_chapters, typeId, levelId))
+        m_cboMark->addItem(marksText(marks));
     m_cboMark->setCurrentIndex(-1);
 }
 
@@ -840,11 +816,7 @@ void FrmBrowseQueTypeWise::cboQueType_Click(int index)
         return;
     try {
         const qint64 id = m_cboType->itemData(index).toLongLong();
-        const qint64 base = DBConnection
-                                ->scalar(QStringLiteral("SELECT IFNULL(QuestionTypeID1, 0) FROM CC_QuestionType WHERE "
-                                                        "QuestionTypeID = ?"),
-                                    { id })
-                                .toLongLong();
+        const qint64 base = selection::BaseTypeOf(id);
         const auto chooseNothing = [this] {
             const QSignalBlocker block(m_cboType);
             m_cboType->setCurrentIndex(-1);
@@ -933,13 +905,8 @@ bool FrmBrowseQueTypeWise::isDuplicateRow(int row, const QString& marks) const
 
 qint64 FrmBrowseQueTypeWise::availableCount(const QString& marks) const
 {
-    QString sql = QStringLiteral("SELECT COUNT(QuestionID) FROM CC_Question WHERE QuestionTypeID = ? AND ChapterID IN "
-                                 "(%1) AND QuestionLevelID = ? AND Marks = ? AND IsApproved <> 0")
-                      .arg(m_chapters);
-    const QString excluded = ExcludedQuestionIDList.trimmed();
-    if (!excluded.isEmpty() && db::isIdList(excluded))
-        sql += QStringLiteral(" AND QuestionID NOT IN (%1)").arg(excluded);
-    qint64 count = DBConnection->scalar(sql, { m_typeId, m_levelId, leadingNumber(marks) }).toLongLong();
+    qint64 count = selection::TypeWiseCount(
+        m_chapters, m_typeId, m_levelId, leadingNumber(marks), ExcludedQuestionIDList.trimmed());
     // What the other rows of the same kind have taken already, in any section.
     for (int r = 1; r < m_grid->Rows(); ++r) {
         if (r == m_editRow)

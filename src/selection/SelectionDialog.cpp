@@ -38,8 +38,6 @@
 using namespace modMainModule;
 using platform::tw;
 using platform::twRect;
-using selection::fieldText;
-using selection::queryRows;
 using selection::SelectionRow;
 
 namespace {
@@ -133,57 +131,6 @@ Cells cellsOf(SelectionKind kind)
     default:
         return { 1, 1, 3, 2, 6, 7, 8, 0 };
     }
-}
-
-// The level and exclusion conditions every count and bound query adds.
-QString filters(const QString& levels, const QString& excluded)
-{
-    QString s;
-    if (!levels.isEmpty())
-        s += QStringLiteral(" AND QuestionLevelID IN (") + levels + QLatin1Char(')');
-    if (!excluded.isEmpty())
-        s += QStringLiteral(" AND QuestionID NOT IN (") + excluded + QLatin1Char(')');
-    return s;
-}
-
-// An id list from outside that cannot be spliced as it stands reads as no list.
-QString safeIds(const QString& ids)
-{
-    const QString t = ids.trimmed();
-    return db::isIdList(t) ? t : QString();
-}
-
-struct TypeName
-{
-    QString id, name;
-};
-
-// The question types and mark values the questions of the chapters have (any approval): they bound
-// the combinations a grid can offer.
-void typesAndMarks(const QString& chapters, const QString& f, QList<TypeName>& types, QStringList& marks)
-{
-    for (const QVariantList& r :
-        queryRows(QStringLiteral("SELECT DISTINCT CC_Question.QuestionTypeID, CC_QuestionType.QuestionTypeName FROM "
-                                 "CC_QuestionType INNER JOIN CC_Question ON CC_QuestionType.QuestionTypeID = "
-                                 "CC_Question.QuestionTypeID WHERE CC_Question.ChapterID IN (")
-            + chapters + QLatin1Char(')') + f + QStringLiteral(" ORDER BY CC_Question.QuestionTypeID")))
-        types << TypeName { fieldText(r.at(0)), fieldText(r.at(1)) };
-    for (const QVariantList& r : queryRows(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE ChapterID IN (")
-             + chapters + QLatin1Char(')') + f + QStringLiteral(" AND Marks IS NOT NULL ORDER BY Marks")))
-        marks << fieldText(r.at(0));
-}
-
-// Approved questions per (type, marks) of the questions the condition selects.
-QHash<QString, qint64> countsBy(const QString& where, const QVariantList& params, const QString& f)
-{
-    QHash<QString, qint64> out;
-    for (const QVariantList& r : queryRows(QStringLiteral("SELECT QuestionTypeID, Marks, COUNT(QuestionID) FROM "
-                                                          "CC_Question WHERE ")
-                 + where + QStringLiteral(" AND IsApproved <> 0") + f
-                 + QStringLiteral(" GROUP BY QuestionTypeID, Marks"),
-             params))
-        out.insert(fieldText(r.at(0)) + QLatin1Char('|') + fieldText(r.at(1)), r.at(2).toLongLong());
-    return out;
 }
 
 } // namespace
@@ -526,26 +473,11 @@ QString SelectionDialog::exclusionSubjects() const
     const qint64 own = qint64(selection::leadingNumber(subjectID));
     if (own > 0)
         subjects << QString::number(own);
-    const QString offered = safeIds(m_offered);
-    if (!offered.isEmpty() && DBConnection) {
-        QString sql;
-        if (m_kind == SelectionKind::ChapterWise)
-            sql = QStringLiteral("SELECT DISTINCT SubjectID FROM CC_Chapter WHERE ChapterID IN (") + offered
-                + QStringLiteral(") ORDER BY SubjectID");
-        else if (m_kind == SelectionKind::TopicWise)
-            sql = QStringLiteral("SELECT DISTINCT CC_Chapter.SubjectID FROM CC_Topic INNER JOIN CC_Chapter ON "
-                                 "CC_Chapter.ChapterID = CC_Topic.ChapterID WHERE CC_Topic.TopicID IN (")
-                + offered + QStringLiteral(") ORDER BY CC_Chapter.SubjectID");
-        if (sql.isEmpty()) {
-            for (const QString& s : offered.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                if (!subjects.contains(s.trimmed()))
-                    subjects << s.trimmed();
-        } else {
-            for (const QVariantList& r : queryRows(sql))
-                if (!subjects.contains(fieldText(r.at(0))))
-                    subjects << fieldText(r.at(0));
-        }
-    }
+    if (DBConnection)
+        for (const QString& s :
+            selection::SubjectsOfOffered(m_kind, m_offered).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!subjects.contains(s))
+                subjects << s;
     subjects.removeAll(QString());
     return subjects.join(QLatin1Char(','));
 }
@@ -570,151 +502,6 @@ QString SelectionDialog::prepareTestsExcludeCondition() const
     return QString();
 }
 
-QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadChapterRows(const QString& levels, const QString& excluded)
-{
-    const QString f = filters(levels, excluded);
-    const QList<QVariantList> chapters
-        = queryRows(QStringLiteral("SELECT ChapterID, ChapterNumber, ChapterName FROM CC_Chapter WHERE ChapterID IN (")
-            + safeIds(m_offered) + QStringLiteral(") ORDER BY ChapterID"));
-    QStringList ids;
-    for (const QVariantList& ch : chapters)
-        ids << fieldText(ch.at(0));
-    QList<TypeName> types;
-    QStringList marks;
-    typesAndMarks(ids.join(QLatin1Char(',')), f, types, marks);
-
-    QList<AvailabilityRow> rows;
-    if (types.isEmpty() || marks.isEmpty())
-        return rows;
-    for (const QVariantList& ch : chapters) {
-        const QHash<QString, qint64> counts = countsBy(QStringLiteral("ChapterID = ?"), { ch.at(0) }, f);
-        for (const TypeName& t : types)
-            for (const QString& m : marks) {
-                const qint64 n = counts.value(t.id + QLatin1Char('|') + m);
-                if (n <= 0)
-                    continue;
-                AvailabilityRow a;
-                a.row.section = QStringLiteral("1");
-                a.row.id = a.row.chapterId = fieldText(ch.at(0));
-                a.row.number = fieldText(ch.at(1));
-                a.row.typeId = t.id;
-                a.row.marks = m;
-                a.row.available = QString::number(n);
-                a.chapterName = fieldText(ch.at(2));
-                a.typeName = t.name;
-                rows << a;
-            }
-    }
-    return rows;
-}
-
-QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadTopicRows(const QString& levels, const QString& excluded)
-{
-    const QString f = filters(levels, excluded);
-    const QList<QVariantList> topics = queryRows(
-        QStringLiteral(
-            "SELECT CC_Topic.TopicID, CC_Chapter.ChapterID, CC_Chapter.ChapterNumber, CC_Chapter.ChapterName, "
-            "CC_Topic.TopicNo, CC_Topic.TopicName FROM CC_Chapter INNER JOIN CC_Topic ON "
-            "CC_Chapter.ChapterID = CC_Topic.ChapterID WHERE CC_Topic.TopicID IN (")
-        + safeIds(m_offered) + QStringLiteral(") ORDER BY CC_Topic.TopicID"));
-    QStringList topicIds, chapterIds;
-    for (const QVariantList& t : topics) {
-        topicIds << fieldText(t.at(0));
-        chapterIds << fieldText(t.at(1));
-    }
-    QList<TypeName> types;
-    QStringList marks;
-    // The bounds come from the questions of the offered topics.
-    for (const QVariantList& r :
-        queryRows(QStringLiteral("SELECT DISTINCT CC_Question.QuestionTypeID, CC_QuestionType.QuestionTypeName FROM "
-                                 "CC_QuestionType INNER JOIN CC_Question ON CC_QuestionType.QuestionTypeID = "
-                                 "CC_Question.QuestionTypeID WHERE CC_Question.TopicID IN (")
-            + topicIds.join(QLatin1Char(',')) + QLatin1Char(')') + f
-            + QStringLiteral(" ORDER BY CC_Question.QuestionTypeID")))
-        types << TypeName { fieldText(r.at(0)), fieldText(r.at(1)) };
-    for (const QVariantList& r : queryRows(QStringLiteral("SELECT DISTINCT Marks FROM CC_Question WHERE TopicID IN (")
-             + topicIds.join(QLatin1Char(',')) + QStringLiteral(") AND ChapterID IN (")
-             + chapterIds.join(QLatin1Char(',')) + QLatin1Char(')') + f
-             + QStringLiteral(" AND Marks IS NOT NULL ORDER BY Marks")))
-        marks << fieldText(r.at(0));
-
-    QList<AvailabilityRow> rows;
-    if (types.isEmpty() || marks.isEmpty())
-        return rows;
-    for (const QVariantList& t : topics) {
-        // A topic's count is its own: the chapter does not enter it.
-        const QHash<QString, qint64> counts = countsBy(QStringLiteral("TopicID = ?"), { t.at(0) }, f);
-        for (const TypeName& type : types)
-            for (const QString& m : marks) {
-                const qint64 n = counts.value(type.id + QLatin1Char('|') + m);
-                if (n <= 0)
-                    continue;
-                AvailabilityRow a;
-                a.row.id = fieldText(t.at(0));
-                a.row.chapterId = fieldText(t.at(1));
-                a.row.number = fieldText(t.at(2));
-                a.row.typeId = type.id;
-                a.row.marks = m;
-                a.row.available = QString::number(n);
-                a.chapterName = fieldText(t.at(3));
-                a.topicNumber = fieldText(t.at(4));
-                a.topicName = fieldText(t.at(5));
-                a.typeName = type.name;
-                rows << a;
-            }
-    }
-    return rows;
-}
-
-QList<SelectionDialog::AvailabilityRow> SelectionDialog::loadSubjectRows(const QString& levels, const QString& excluded)
-{
-    const QString f = filters(levels, excluded);
-    QStringList chapterIds;
-    for (const QVariantList& r : queryRows(QStringLiteral("SELECT ChapterID FROM CC_Chapter WHERE SubjectID IN (")
-             + safeIds(m_offered) + QStringLiteral(") ORDER BY ChapterID")))
-        chapterIds << fieldText(r.at(0));
-    QList<TypeName> types;
-    QStringList marks;
-    typesAndMarks(chapterIds.join(QLatin1Char(',')), f, types, marks);
-
-    QList<AvailabilityRow> rows;
-    if (types.isEmpty() || marks.isEmpty())
-        return rows;
-    QHash<QString, QString> typeNames;
-    for (const TypeName& t : types)
-        typeNames.insert(t.id, t.name);
-    // By question type first, then subject and mark value.
-    for (const TypeName& t : types) {
-        const QList<QVariantList> found = queryRows(
-            QStringLiteral(
-                "SELECT CC_Subject.SubjectID, CC_Subject.SubjectName, COUNT(CC_Question.QuestionID), "
-                "CC_Question.Marks FROM CC_Subject INNER JOIN CC_Chapter ON CC_Subject.SubjectID = "
-                "CC_Chapter.SubjectID INNER JOIN CC_Question ON CC_Chapter.ChapterID = CC_Question.ChapterID "
-                "WHERE CC_Chapter.ChapterID IN (")
-                + chapterIds.join(QLatin1Char(','))
-                + QStringLiteral(") AND CC_Question.QuestionTypeID = ? AND "
-                                 "CC_Question.IsApproved <> 0 AND CC_Question.Marks IS NOT NULL")
-                + f
-                + QStringLiteral(" GROUP BY CC_Subject.SubjectID, CC_Subject.SubjectName, CC_Question.Marks "
-                                 "ORDER BY CC_Subject.SubjectID, CC_Question.Marks"),
-            { t.id });
-        for (const QVariantList& r : found) {
-            if (r.at(2).toLongLong() <= 0)
-                continue;
-            AvailabilityRow a;
-            a.row.id = fieldText(r.at(0));
-            a.row.number = fieldText(r.at(0));
-            a.row.typeId = t.id;
-            a.row.marks = fieldText(r.at(3));
-            a.row.available = fieldText(r.at(2));
-            a.subjectName = fieldText(r.at(1));
-            a.typeName = t.name;
-            rows << a;
-        }
-    }
-    return rows;
-}
-
 void SelectionDialog::BuildAvailabilityRows()
 {
     m_editor->hide();
@@ -727,18 +514,18 @@ void SelectionDialog::BuildAvailabilityRows()
     try {
         platform::WaitCursor wait;
         const QString levels = prepareDifficultyCondition();
-        const QString excluded = safeIds(prepareTestsExcludeCondition());
+        const QString excluded = prepareTestsExcludeCondition();
         if (!DBConnection)
             throw std::runtime_error("The database is not open.");
         switch (m_kind) {
         case SelectionKind::TopicWise:
-            rows = loadTopicRows(levels, excluded);
+            rows = selection::LoadTopicAvailability(m_offered, levels, excluded);
             break;
         case SelectionKind::SubjectWise:
-            rows = loadSubjectRows(levels, excluded);
+            rows = selection::LoadSubjectAvailability(m_offered, levels, excluded);
             break;
         default:
-            rows = loadChapterRows(levels, excluded);
+            rows = selection::LoadChapterAvailability(m_offered, levels, excluded);
             break;
         }
     } catch (const std::exception& e) {

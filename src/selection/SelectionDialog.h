@@ -5,6 +5,7 @@
 // question type and mark value to take. The builder and the template editor preset it through its
 // public members, run it through core::runModal and read the answer back.
 
+#include "selection/SelectionQueries.h"
 #include "selection/SelectionStrings.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ namespace platform {
 class ClickableImage;
 }
 
-enum class SelectionKind { ChapterWise, TopicWise, SubjectWise };
+using selection::SelectionKind;
 
 class SelectionDialog : public QDialog
 {
@@ -124,19 +125,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // A row as the availability load builds it, before it reaches the grid.
-    struct AvailabilityRow
-    {
-        selection::SelectionRow row;
-        QString chapterName, topicNumber, topicName, typeName, subjectName;
-    };
+    using AvailabilityRow = selection::AvailabilityRow;
 
     void buildWindow();
     void BuildAvailabilityRows();
     void fillAvailablelGrid(const QList<AvailabilityRow>& rows);
-    QList<AvailabilityRow> loadChapterRows(const QString& levels, const QString& excluded);
-    QList<AvailabilityRow> loadTopicRows(const QString& levels, const QString& excluded);
-    QList<AvailabilityRow> loadSubjectRows(const QString& levels, const QString& excluded);
     // The subjects whose earlier tests are left out: the offered ones and the opener's subject.
     QString exclusionSubjects() const;
     void ColorGridRow(int row);

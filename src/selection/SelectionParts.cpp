@@ -6,7 +6,6 @@
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
-#include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "selection/SelectionStrings.h"
 
@@ -20,25 +19,6 @@
 using namespace modMainModule;
 
 namespace selection {
-
-QString fieldText(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-QList<QVariantList> queryRows(const QString& sql, const QVariantList& params)
-{
-    QList<QVariantList> out;
-    db::Statement st(*DBConnection, sql);
-    st.bindAll(params);
-    while (st.step()) {
-        QVariantList r;
-        for (int i = 0; i < st.columnCount(); ++i)
-            r << st.value(i);
-        out << r;
-    }
-    return out;
-}
 
 platform::ClickableImage* makeClosePicture(QWidget* dialog)
 {

@@ -23,11 +23,6 @@ class ClickableImage;
 
 namespace selection {
 
-// A null value reads as "".
-QString fieldText(const QVariant& v);
-// Every row of a query on the shared connection, its columns in order.
-QList<QVariantList> queryRows(const QString& sql, const QVariantList& params = {});
-
 // The close picture at the top right of a dialog, with its roll-over picture and tooltip.
 platform::ClickableImage* makeClosePicture(QWidget* dialog);
 // A button picture that carries its caption.

@@ -14,6 +14,7 @@
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "core/clsFillCombo.h"
+#include "forms/CourseLists.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
@@ -25,9 +26,9 @@
 #include "questions/frmQuestionEntry.h"
 #include "questions/frmQuestionPreview.h"
 #include "selection/DurationBoxes.h"
-#include "selection/ManualPickerQueries.h"
 #include "selection/SelectionHost.h"
 #include "selection/SelectionParts.h"
+#include "selection/SelectionQueries.h"
 #include "selection/SelectionStrings.h"
 
 #include <QApplication>
@@ -90,23 +91,6 @@ QList<qint64> selectedIdsOf(const selection::PickedQuestions& picked)
     for (const PickedQuestion& q : picked.selected())
         out << q.id;
     return out;
-}
-
-// Fills a list from a query of (id, text) rows.
-void fillList(TwoColumnList* list, const QString& sql, const std::function<QString(int, const db::Statement&)>& item)
-{
-    list->Clear();
-    if (!DBConnection)
-        return;
-    db::Statement st(*DBConnection, sql);
-    int n = 0;
-    while (st.step())
-        list->AddItem(item(++n, st), st.value(0).toLongLong());
-}
-
-QString cell(const db::Statement& st, int i)
-{
-    return st.value(i).isNull() ? QString() : st.value(i).toString().trimmed();
 }
 
 QString checkedIds(const QString& ids)
@@ -398,8 +382,7 @@ void frmBrowseQue::ResetFilters()
 void frmBrowseQue::GetBoard()
 {
     try {
-        fillList(m_lists[0], QStringLiteral("SELECT BoardID, BoardName FROM CC_Board ORDER BY BoardID"),
-            [](int, const db::Statement& st) { return cell(st, 1); });
+        courselists::fillBoards(m_lists[0]);
     } catch (const std::exception& e) {
         ReportError(location("GetBoard"), e);
     }
@@ -408,33 +391,16 @@ void frmBrowseQue::GetBoard()
 void frmBrowseQue::GetClass()
 {
     try {
-        fillList(m_lists[1], QStringLiteral("SELECT ClassID, ClassName FROM CC_Class ORDER BY ClassID"),
-            [](int, const db::Statement& st) { return cell(st, 0) + QLatin1Char(')') + cell(st, 1); });
+        courselists::fillEveryClassWithIds(m_lists[1]);
     } catch (const std::exception& e) {
         ReportError(location("GetClass"), e);
     }
 }
 
-namespace {
-// The subjects the signed-in user may see, as a condition ("" for every subject).
-QString allowedSubjects(const QString& column)
-{
-    if (AllowedSubjectIds.trimmed().isEmpty())
-        return QString();
-    const QString allowed = checkedIds(AllowedSubjectIds);
-    return QStringLiteral(" AND ") + column + QStringLiteral(" IN (")
-        + (allowed.isEmpty() ? QStringLiteral("0") : allowed) + QLatin1Char(')');
-}
-} // namespace
-
 void frmBrowseQue::GetSubject(const QString& classIds)
 {
     try {
-        fillList(m_lists[2],
-            QStringLiteral("SELECT SubjectID, SubjectName FROM CC_Subject WHERE ClassID IN (")
-                + (checkedIds(classIds).isEmpty() ? QStringLiteral("0") : checkedIds(classIds)) + QLatin1Char(')')
-                + allowedSubjects(QStringLiteral("SubjectID")) + QStringLiteral(" ORDER BY SubjectID"),
-            [](int, const db::Statement& st) { return cell(st, 0) + QLatin1Char(')') + cell(st, 1); });
+        courselists::fillSubjectsWithIds(m_lists[2], classIds);
     } catch (const std::exception& e) {
         ReportError(location("GetSubject"), e);
     }
@@ -442,35 +408,22 @@ void frmBrowseQue::GetSubject(const QString& classIds)
 
 void frmBrowseQue::FillClassList(const QString& boardIds)
 {
-    fillList(m_lists[1],
-        QStringLiteral("SELECT DISTINCT ClassID, ClassName FROM CC_Class WHERE BoardID IN (") + boardIds
-            + QStringLiteral(") ORDER BY ClassID"),
-        [](int n, const db::Statement& st) { return QString::number(n) + QStringLiteral(") ") + cell(st, 1); });
+    courselists::fillClasses(m_lists[1], boardIds);
 }
 
 void frmBrowseQue::FillSubjectList(const QString& classIds)
 {
-    fillList(m_lists[2],
-        QStringLiteral("SELECT DISTINCT SubjectID, SubjectName FROM CC_Subject WHERE ClassID IN (") + classIds
-            + QLatin1Char(')') + allowedSubjects(QStringLiteral("SubjectID")) + QStringLiteral(" ORDER BY SubjectID"),
-        [](int n, const db::Statement& st) { return QString::number(n) + QStringLiteral(") ") + cell(st, 1); });
+    courselists::fillSubjects(m_lists[2], classIds);
 }
 
 void frmBrowseQue::FillChapterList(const QString& subjectIds)
 {
-    fillList(m_lists[3],
-        QStringLiteral("SELECT DISTINCT ChapterID, ChapterName, ChapterNumber, SubjectID FROM CC_Chapter WHERE "
-                       "SubjectID IN (")
-            + subjectIds + QStringLiteral(") ORDER BY SubjectID, ChapterNumber, ChapterID"),
-        [](int, const db::Statement& st) { return cell(st, 2) + QStringLiteral(") ") + cell(st, 1); });
+    courselists::fillChapters(m_lists[3], subjectIds);
 }
 
 void frmBrowseQue::FillTopicList(const QString& chapterIds)
 {
-    fillList(m_lists[4],
-        QStringLiteral("SELECT DISTINCT TopicID, TopicName, TopicNo, ChapterID FROM CC_Topic WHERE ChapterID IN (")
-            + chapterIds + QStringLiteral(") ORDER BY ChapterID, TopicNo, TopicID"),
-        [](int, const db::Statement& st) { return cell(st, 2) + QStringLiteral(") ") + cell(st, 1); });
+    courselists::fillTopics(m_lists[4], chapterIds);
 }
 
 namespace {
@@ -1124,33 +1077,10 @@ void frmBrowseQue::PreviewQuestion(qint64 questionId)
 {
     try {
         platform::WaitCursor wait;
-        db::Connection& conn = *DBConnection;
-        auto readable = [](const QVariant& v) {
-            return modUtility::RebaseImagePaths(DecryptText(v.isNull() ? QString() : v.toString(), 1));
-        };
-        QStringList answers;
-        {
-            db::Statement st(
-                conn, QStringLiteral("SELECT AnswerText FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"));
-            st.bind(1, questionId);
-            while (st.step())
-                answers << readable(st.value(0));
-        }
-        db::Statement st(conn,
-            QStringLiteral("SELECT QuestionText, Hint, GroupID, Explanation FROM CC_Question WHERE QuestionID = ?"));
-        st.bind(1, questionId);
-        if (!st.step())
+        const std::optional<selection::QuestionPreview> q = selection::LoadQuestionPreview(questionId);
+        if (!q)
             return;
-        QString question = readable(st.value(0));
-        const qint64 group = st.value(2).toLongLong();
-        if (group > 0) {
-            // A comprehension question shows its passage first.
-            const QString passage = readable(conn.scalar(
-                QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"), { group }));
-            question
-                = modUtility::GetHTMLBody(passage) + QStringLiteral("\r\n<BR>") + modUtility::GetHTMLBody(question);
-        }
-        frmQuestionPreview::ShowQuestion(question, readable(st.value(1)), readable(st.value(3)), answers);
+        frmQuestionPreview::ShowQuestion(q->question, q->hint, q->explanation, q->answers);
     } catch (const std::exception& e) {
         ShowAlert(QString(), -1, QString::fromUtf8(e.what()), 64, AppTitle);
     }

@@ -192,6 +192,15 @@ QList<clsTemplate::TemplateChoice> clsTemplate::TemplateList()
     return templates;
 }
 
+QStringList clsTemplate::StoredMarkValues()
+{
+    QStringList marks;
+    db::Statement st(connection(), QStringLiteral("SELECT DISTINCT Marks FROM CC_Question"));
+    while (st.step())
+        marks << (st.value(0).isNull() ? QStringLiteral("0") : st.value(0).toString());
+    return marks;
+}
+
 QStringList clsTemplate::TemplateNames()
 {
     QStringList names;

@@ -63,6 +63,8 @@ public:
         QString name;
     };
     static QList<TemplateChoice> TemplateList();
+    // Every mark value the questions have, each once, as the range lists show it ("0" for none).
+    static QStringList StoredMarkValues();
 
     // Opens the stored template in the template window's entry face, each value set on the window's
     // controls as the user would set it. An error is reported and stops the load, keeping what was

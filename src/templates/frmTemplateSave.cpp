@@ -267,9 +267,7 @@ void frmTemplate::OpenSelectionForm(int position)
     if (position == 3) {
         QStringList marks;
         try {
-            db::Statement st(*DBConnection, QStringLiteral("SELECT DISTINCT Marks FROM CC_Question"));
-            while (st.step())
-                marks << (st.value(0).isNull() ? QStringLiteral("0") : st.value(0).toString());
+            marks = clsTemplate::StoredMarkValues();
         } catch (const std::exception& e) {
             ShowAlert(QString(), -1, QString::fromUtf8(e.what()), 64, AppTitle);
         }

@@ -1,6 +1,7 @@
 #include "testbuilder/BuilderQueries.h"
 
 #include "core/CustomTestFormats.h"
+#include "core/Globals.h"
 #include "core/QuestionAvailability.h"
 #include "core/SharedConnection.h"
 #include "platform/Database.h"
@@ -226,6 +227,23 @@ QString typeWiseSummary(const QString& details, double solveMarks, double durati
     }
     return text + QStringLiteral("Total Marks:") + customtest::numberText(solveMarks) + QStringLiteral("\r\n")
         + QStringLiteral("Total Time :") + modUtility::FormatDuration(durationMinutes);
+}
+
+QList<TemplateEntry> builderTemplates()
+{
+    QString sql = QStringLiteral("SELECT TemplateName, TemplateID FROM T_Template");
+    const QString allowed = modMainModule::AllowedSubjectIds.trimmed();
+    if (!allowed.isEmpty()) {
+        if (!db::isIdList(allowed))
+            throw platform::Error(13, QStringLiteral("Type mismatch"));
+        sql += QStringLiteral(" WHERE SubjectID IN (%1)").arg(allowed);
+    }
+    QList<TemplateEntry> out;
+    db::Recordset rs;
+    rs.open(modMainModule::SharedConnection(), sql);
+    for (; !rs.eof(); rs.moveNext())
+        out.append({ rs.text(0), rs.field(1).toLongLong() });
+    return out;
 }
 
 } // namespace builder

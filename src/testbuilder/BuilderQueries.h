@@ -89,4 +89,13 @@ QList<DistributionRow> chapterWiseDistribution(qint64 testId);
 // missing are written at the end.
 QString typeWiseSummary(const QString& details, double solveMarks, double durationMinutes);
 
+// The templates the builder's template list offers: those of the subjects the signed-in user may
+// see, as stored (name, id). A rights list that is not ids raises error 13.
+struct TemplateEntry
+{
+    QString name;
+    qint64 id = 0;
+};
+QList<TemplateEntry> builderTemplates();
+
 } // namespace builder

@@ -77,10 +77,6 @@ qint64 clsQuizloom::CreateTest(const testbuilder::CreateRequest& r, QString* det
     s.topicList = r.topicIds;
     const QString summary = customtest::testDetailsAtCreation(s);
 
-    // The draw emptied the subject list; a hand-picked test keeps the subjects it was made for.
-    if (r.testTypeId == 7)
-        modMainModule::SelectedSubjectIDList = r.subjectIds;
-
     QString sql = QStringLiteral("UPDATE T_CustomTest SET TestDetails = ?");
     QVariantList params { summary };
     if (calculated) {

@@ -297,7 +297,6 @@ testbuilder::DrawnQuestions clsQuizloom::DrawQuestions(qint64 testTypeId, int re
     const QString& topicIds)
 {
     platform::WaitCursor wait;
-    modMainModule::SelectedSubjectIDList.clear();
     m_draw.reset();
     m_drawn = testbuilder::DrawnQuestions();
     const qint64 versionBefore = dataVersion(connection());

@@ -564,17 +564,8 @@ void frmQuizloom::PriveiwTemplate()
     try {
         m_cmbTemplateName->Clear();
         m_cmbTemplateName->AddItem(QStringLiteral("Select"));
-        QString sql = QStringLiteral("SELECT TemplateName, TemplateID FROM T_Template");
-        const QString allowed = AllowedSubjectIds.trimmed();
-        if (!allowed.isEmpty()) {
-            if (!db::isIdList(allowed))
-                throw platform::Error(13, QStringLiteral("Type mismatch"));
-            sql += QStringLiteral(" WHERE SubjectID IN (%1)").arg(allowed);
-        }
-        db::Recordset rs;
-        rs.open(SharedConnection(), sql);
-        for (; !rs.eof(); rs.moveNext())
-            m_cmbTemplateName->AddItem(rs.text(0), rs.field(1).toLongLong());
+        for (const builder::TemplateEntry& t : builder::builderTemplates())
+            m_cmbTemplateName->AddItem(t.name, t.id);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("PriveiwTemplate"), e);
     }

@@ -13,7 +13,7 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "questions/clsQuestionEntry.h"
-#include "selection/ManualPickerQueries.h"
+#include "selection/SelectionQueries.h"
 #include "selection/clsApprovedQuestions.h"
 #include "testbuilder/BuilderQueries.h"
 #include "testbuilder/clsQuizloom.h"

@@ -357,6 +357,51 @@ TEST_F(QuestionSave, PicturesTheProgramCannotShowAreLeftOutAfterAMessage)
     EXPECT_FALSE(dialogs->saw(QStringLiteral("left out")));
 }
 
+// Pictures reach the images folder only with the question that names them: a save that fails inside
+// its transaction leaves the folder and the tables as they were, and the same save once the fault is
+// gone stores the question and copies its pictures. Two different files of one name, met in one
+// save, get two names.
+TEST_F(QuestionSave, PicturesAreCopiedOnlyWhenTheQuestionIsStored)
+{
+    const QString questionPicture = outsidePicture(QStringLiteral("p.png"));
+    QTemporaryDir otherFolder;
+    const QString answerPicture = otherFolder.filePath(QStringLiteral("p.png"));
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(answerPicture, "PNG"));
+    }
+    const QDir images(QDir(platform::programFolder()).filePath(QStringLiteral("db/images")));
+    const QStringList before = images.entryList(QDir::Files);
+
+    frmQuestionEntry* w = startQuestion();
+    fillSingleCorrect(w, QStringLiteral("Look <IMG src=\"%1\">").arg(questionPicture));
+    writeRow(w, 2, doc(QStringLiteral("<IMG src=\"%1\">").arg(answerPicture)));
+
+    // The operator row is the save's last write: failing there undoes everything written before it.
+    exec(QStringLiteral("CREATE TRIGGER refuse_operator BEFORE INSERT ON CC_Operator "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    dialogs->clear();
+    EXPECT_NE(w->ExecuteAction(action::INT_SAVE, -1), 0);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("refused"))) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 0);
+    EXPECT_EQ(count(QStringLiteral("CC_Answer")), 0);
+    EXPECT_EQ(images.entryList(QDir::Files), before);
+
+    exec(QStringLiteral("DROP TRIGGER refuse_operator"));
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(count(QStringLiteral("CC_Question")), 1);
+    const QString text = stored(QStringLiteral("SELECT QuestionText FROM CC_Question"));
+    const QString answer
+        = stored(QStringLiteral("SELECT AnswerText FROM CC_Answer ORDER BY AnswerID LIMIT 1 OFFSET 2"));
+    const QString stored = QDir(platform::programFolder()).filePath(QStringLiteral("db/images/"));
+    EXPECT_TRUE(text.contains(stored + QStringLiteral("p.png\""))) << text.toStdString();
+    EXPECT_TRUE(answer.contains(stored + QStringLiteral("p_1.png\""))) << answer.toStdString();
+    EXPECT_EQ(QImage(images.filePath(QStringLiteral("p.png"))).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(QImage(images.filePath(QStringLiteral("p_1.png"))).pixelColor(0, 0), QColor(Qt::blue));
+}
+
 TEST_F(QuestionSave, BlankHintAndExplanationReopenEmpty)
 {
     frmQuestionEntry* w = startQuestion();

@@ -550,3 +550,52 @@ TEST_F(QuestionStoreTest, RecordPropertiesHoldWhatTheyAreGiven)
 }
 
 } // namespace
+
+// What the entry window shows of a stored question is read here: the row as stored, its parents,
+// subject, operator, passage and the tests that use it.
+TEST_F(QuestionStoreTest, OpeningAQuestionReadsItsRowParentsAndUses)
+{
+    conn().executeScript(QStringLiteral(
+        "INSERT INTO CC_Board (BoardID, BoardName) VALUES (3, 'North');"
+        "INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (4, 3, 'One');"
+        "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (5, 4, 'Maths');"
+        "INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES (1, 5, 1, 'Sets');"
+        "INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName) VALUES (7, 1, 1, 'Union');"));
+    const qint64 id = addQuestion(4, QStringLiteral("2020"), 9, QStringLiteral("<P>Read this</P>"));
+    clsQuestionEntry q;
+
+    const std::optional<clsQuestionEntry::StoredQuestion> stored = q.LoadQuestion(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(unscramble(stored->text.toString()), QStringLiteral("<P>Which one is right?</P>"));
+    EXPECT_EQ(stored->marks.toDouble(), 2.5);
+    EXPECT_EQ(stored->duration.toDouble(), 1.5);
+    EXPECT_EQ(stored->groupId.toLongLong(), 9);
+    EXPECT_EQ(stored->tag.toString(), QStringLiteral("2020"));
+    EXPECT_FALSE(q.LoadQuestion(id + 100));
+
+    // Without a topic the topic reads 0; a question whose chapter is gone has no parents.
+    EXPECT_EQ(q.QuestionParents(id), (std::array<qint64, 5> { 3, 4, 5, 1, 0 }));
+    conn().execute(QStringLiteral("UPDATE CC_Question SET TopicID = 7 WHERE QuestionID = ?"), { id });
+    EXPECT_EQ(q.QuestionParents(id), (std::array<qint64, 5> { 3, 4, 5, 1, 7 }));
+    EXPECT_EQ(q.QuestionSubject(id).toLongLong(), 5);
+    EXPECT_EQ(q.QuestionOperator(id).toString(), QStringLiteral("admin"));
+
+    EXPECT_TRUE(q.PassageExists(9));
+    EXPECT_FALSE(q.PassageExists(10));
+    EXPECT_EQ(unscramble(q.StoredPassage(9).toString()), QStringLiteral("<P>Read this</P>"));
+    EXPECT_TRUE(q.StoredPassage(10).isNull());
+
+    EXPECT_TRUE(q.TestsUsingQuestion(id).isEmpty());
+    conn().execute(
+        QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (1, ?), (2, ?)"), { id, id });
+    EXPECT_EQ(q.TestsUsingQuestion(id), QStringList { QString::number(id) });
+
+    conn().execute(QStringLiteral("DELETE FROM CC_Chapter"));
+    EXPECT_FALSE(q.QuestionParents(id));
+    EXPECT_TRUE(q.QuestionSubject(id).isNull());
+
+    conn().execute(QStringLiteral("UPDATE T_Configuration SET ApproveStatus = 1"));
+    const bool on = q.ApprovalSetting();
+    conn().execute(QStringLiteral("UPDATE T_Configuration SET ApproveStatus = 0"));
+    EXPECT_TRUE(on && !q.ApprovalSetting());
+}

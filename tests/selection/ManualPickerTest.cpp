@@ -6,7 +6,7 @@
 #include "questions/Preview.h"
 #include "questions/frmQuestionEntry.h"
 #include "questions/frmQuestionPreview.h"
-#include "selection/ManualPickerQueries.h"
+#include "selection/SelectionQueries.h"
 #include "selection/SelectionHost.h"
 #include "selection/frmBrowseQue.h"
 

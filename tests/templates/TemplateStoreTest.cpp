@@ -300,3 +300,16 @@ TEST(TemplateDuration, SplitsMinutesIntoTheTwoBoxes)
         EXPECT_EQ(boxes.minutes, QString::fromLatin1(c.rest)) << c.minutes;
     }
 }
+
+// The mark values a range list offers: every value the questions have, once, a question without
+// marks offering "0".
+TEST_F(TemplateStoreTest, MarkValuesOfTheQuestions)
+{
+    exec(QStringLiteral("DELETE FROM CC_Question"));
+    EXPECT_TRUE(clsTemplate::StoredMarkValues().isEmpty());
+    exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, Marks) VALUES (1, 1, 2), (2, 1, 2), "
+                        "(3, 1, 0.5), (4, 1, NULL)"));
+    QStringList marks = clsTemplate::StoredMarkValues();
+    marks.sort();
+    EXPECT_EQ(marks, (QStringList { "0", "0.5", "2" }));
+}

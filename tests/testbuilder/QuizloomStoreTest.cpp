@@ -4,6 +4,7 @@
 #include "BuilderTestSupport.h"
 
 #include "platform/FlexGrid.h"
+#include "testbuilder/BuilderQueries.h"
 #include "testbuilder/clsQuizloom.h"
 
 #include <QRegularExpression>
@@ -367,3 +368,34 @@ TEST_F(QuestionLists, TemplateSubjectRows)
 }
 
 } // namespace
+
+// The builder's template list: the templates of the subjects the user may see, each with its id;
+// a rights list that is not ids reaches no statement.
+TEST_F(QuizloomStore, TemplatesOfTheUsersSubjects)
+{
+    exec(QStringLiteral("INSERT INTO T_Template (TemplateID, TemplateName, SubjectId) VALUES (7, 'Weekly', 1), "
+                        "(9, 'Weekly', 2), (11, 'Monthly', 3)"));
+    auto listed = [] {
+        QStringList out;
+        for (const builder::TemplateEntry& t : builder::builderTemplates())
+            out << QStringLiteral("%1=%2").arg(t.name).arg(t.id);
+        out.sort(); // in the order the file gives them
+        return out;
+    };
+    const struct
+    {
+        const char* allowed;
+        QStringList expected;
+    } cases[] = {
+        { "", { "Monthly=11", "Weekly=7", "Weekly=9" } },
+        { "1,3", { "Monthly=11", "Weekly=7" } },
+        { "0", {} },
+    };
+    for (const auto& c : cases) {
+        modMainModule::AllowedSubjectIds = QLatin1String(c.allowed);
+        EXPECT_EQ(listed(), c.expected) << c.allowed;
+    }
+    modMainModule::AllowedSubjectIds = QStringLiteral("1) OR (1=1");
+    EXPECT_THROW(builder::builderTemplates(), std::exception);
+    modMainModule::AllowedSubjectIds.clear();
+}
