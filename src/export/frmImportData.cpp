@@ -80,6 +80,8 @@ void frmImportData::buildControls()
         m_txtAccessFile->setToolTip(text);
         ShowImportControls(false);
     });
+    buttonPicture(frame2, QStringLiteral("imgBrowsAccess"), twRect(9840, 400, 1200, 315), false);
+    buttonPicture(frame2, QStringLiteral("imgConnect"), twRect(9840, 800, 1200, 315), false);
     auto* browse = imageButton(frame2, QStringLiteral("lblBrowseAccess"), QStringLiteral("Browse"),
         QStringLiteral("Browse for Database Path"), twRect(9840, 400, 1200, 315));
     connect(browse, &platform::ClickableImage::clicked, this, &frmImportData::lblBrowseAccess_Click);
@@ -140,6 +142,7 @@ void frmImportData::buildControls()
     m_imgArrow = new QLabel(QStringLiteral("→"), this);
     m_imgArrow->setObjectName(QStringLiteral("imgArrow"));
     m_imgArrow->setAlignment(Qt::AlignCenter);
+    m_imgArrow->setFont(fontOf("Verdana", 24, true));
     m_imgArrow->setGeometry(twRect(5300, 3500, 1100, 600));
     const QRect importPlace = twRect(5300, 4400, 1200, 400);
     m_imgImport[0] = buttonPicture(this, QStringLiteral("imgImport_0"), importPlace, false);
