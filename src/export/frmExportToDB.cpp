@@ -75,22 +75,11 @@ void frmExportToDB::buildControls()
     using platform::twRect;
     auto button = [this](QWidget* parent, int i, const QString& caption, const QString& tip, const QRect& place) {
         Button& b = m_buttons[i];
-        for (int k = 0; k < 2; ++k) {
-            b.picture[k] = new QLabel(parent);
-            b.picture[k]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(kPictureNames[i])).arg(k));
-            b.picture[k]->setGeometry(place);
-            b.picture[k]->setPixmap(chrome::ownButtonPicture(QString(), place.size(), k == 1));
-        }
+        for (int k = 0; k < 2; ++k)
+            b.picture[k] = buttonPicture(
+                parent, QStringLiteral("%1_%2").arg(QLatin1String(kPictureNames[i])).arg(k), place, k == 1);
         b.picture[1]->hide();
-        b.label = new platform::ClickableImage(parent);
-        b.label->setObjectName(QLatin1String(kButtonNames[i]));
-        b.label->setGeometry(place);
-        b.label->setText(caption);
-        b.label->setAlignment(Qt::AlignCenter);
-        b.label->setToolTip(tip);
-        b.label->setFont(fontOf("MS Sans Serif", 9.75, true));
-        colour(b.label, Qt::white);
-        b.label->setCursor(Qt::PointingHandCursor);
+        b.label = imageButton(parent, QLatin1String(kButtonNames[i]), caption, tip, place);
         return b.label;
     };
 

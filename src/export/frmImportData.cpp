@@ -37,30 +37,6 @@ namespace {
 const QString kCaption = QStringLiteral("Import Data");
 const QString kTitle = QStringLiteral("Import Access Data");
 
-platform::ClickableImage* labelButton(
-    QWidget* parent, const QString& name, const QString& caption, const QString& tip, const QRect& place)
-{
-    auto* button = new platform::ClickableImage(parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setText(caption);
-    button->setAlignment(Qt::AlignCenter);
-    button->setFont(fontOf("MS Sans Serif", 9.75, true));
-    button->setToolTip(tip);
-    colour(button, Qt::white);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QLabel* picture(QWidget* parent, const QString& name, const QRect& place, bool hover)
-{
-    auto* image = new QLabel(parent);
-    image->setObjectName(name);
-    image->setGeometry(place);
-    image->setPixmap(chrome::ownButtonPicture(QString(), place.size(), hover));
-    return image;
-}
-
 void alert(const QString& text, const QString& title = ActiveFormTitle)
 {
     ShowAlert(QString(), -1, text, 64, title);
@@ -104,7 +80,9 @@ void frmImportData::buildControls()
         m_txtAccessFile->setToolTip(text);
         ShowImportControls(false);
     });
-    auto* browse = labelButton(frame2, QStringLiteral("lblBrowseAccess"), QStringLiteral("Browse"),
+    buttonPicture(frame2, QStringLiteral("imgBrowsAccess"), twRect(9840, 400, 1200, 315), false);
+    buttonPicture(frame2, QStringLiteral("imgConnect"), twRect(9840, 800, 1200, 315), false);
+    auto* browse = imageButton(frame2, QStringLiteral("lblBrowseAccess"), QStringLiteral("Browse"),
         QStringLiteral("Browse for Database Path"), twRect(9840, 400, 1200, 315));
     connect(browse, &platform::ClickableImage::clicked, this, &frmImportData::lblBrowseAccess_Click);
     // Kept hidden and empty: the other file opens with the program's own key.
@@ -114,7 +92,7 @@ void frmImportData::buildControls()
     m_txtPassword->setEchoMode(QLineEdit::Password);
     m_txtPassword->setMaxLength(50);
     m_txtPassword->hide();
-    auto* connectButton = labelButton(frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
+    auto* connectButton = imageButton(frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
         QStringLiteral("Connect to Source Database"), twRect(9840, 800, 1200, 315));
     connect(connectButton, &platform::ClickableImage::clicked, this, &frmImportData::lblConnect_Click);
 
@@ -153,8 +131,8 @@ void frmImportData::buildControls()
     m_txtNumberofQuestion->setGeometry(twRect(2400, 2400, 800, 300));
     m_txtNumberofChapter->installEventFilter(this);
     m_txtNumberofQuestion->installEventFilter(this);
-    auto* imgDummy = picture(m_Frame4, QStringLiteral("imgDummyQuestions"), twRect(120, 2900, 3000, 315), false);
-    auto* dummy = labelButton(m_Frame4, QStringLiteral("lblDummyQuestions"), QStringLiteral("Generate Dummy Questions"),
+    auto* imgDummy = buttonPicture(m_Frame4, QStringLiteral("imgDummyQuestions"), twRect(120, 2900, 3000, 315), false);
+    auto* dummy = imageButton(m_Frame4, QStringLiteral("lblDummyQuestions"), QStringLiteral("Generate Dummy Questions"),
         QString(), twRect(120, 2900, 3000, 315));
     connect(dummy, &platform::ClickableImage::clicked, this, &frmImportData::lblDummyQuestions_Click);
     for (QWidget* w : std::initializer_list<QWidget*> {
@@ -164,11 +142,12 @@ void frmImportData::buildControls()
     m_imgArrow = new QLabel(QStringLiteral("→"), this);
     m_imgArrow->setObjectName(QStringLiteral("imgArrow"));
     m_imgArrow->setAlignment(Qt::AlignCenter);
+    m_imgArrow->setFont(fontOf("Verdana", 24, true));
     m_imgArrow->setGeometry(twRect(5300, 3500, 1100, 600));
     const QRect importPlace = twRect(5300, 4400, 1200, 400);
-    m_imgImport[0] = picture(this, QStringLiteral("imgImport_0"), importPlace, false);
-    m_imgImport[1] = picture(this, QStringLiteral("imgImport_1"), importPlace, true);
-    m_lblImport = labelButton(this, QStringLiteral("lblImport"), QStringLiteral("Import"),
+    m_imgImport[0] = buttonPicture(this, QStringLiteral("imgImport_0"), importPlace, false);
+    m_imgImport[1] = buttonPicture(this, QStringLiteral("imgImport_1"), importPlace, true);
+    m_lblImport = imageButton(this, QStringLiteral("lblImport"), QStringLiteral("Import"),
         QStringLiteral("Import from source DB."), importPlace);
     connect(m_lblImport, &platform::ClickableImage::clicked, this, &frmImportData::lblImport_Click);
 

@@ -11,6 +11,9 @@
 
 class QLabel;
 class QWidget;
+namespace platform {
+class ClickableImage;
+}
 namespace db {
 class Connection;
 }
@@ -20,6 +23,12 @@ namespace importparts {
 QFont fontOf(const char* family, double points, bool bold);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place);
 void colour(QWidget* w, const QColor& c);
+
+// An image button's picture (normal or hover) and its caption lying on it: white bold text, a
+// pointing hand, the tooltip given.
+QLabel* buttonPicture(QWidget* parent, const QString& name, const QRect& place, bool hover);
+platform::ClickableImage* imageButton(
+    QWidget* parent, const QString& name, const QString& caption, const QString& tip, const QRect& place);
 
 // Opens the program's database ("db/Brenlow.mdb" with the database key) into `connection`: 0, or
 // the error number (the connection is then left as it was).

@@ -42,30 +42,6 @@ const QString kTitle = QStringLiteral("Import Excel Data");
 const QString kSelect = QStringLiteral("SELECT");
 constexpr int kMappingLists = 16;
 
-QLabel* picture(QWidget* parent, const QString& name, const QRect& place, bool hover)
-{
-    auto* image = new QLabel(parent);
-    image->setObjectName(name);
-    image->setGeometry(place);
-    image->setPixmap(chrome::ownButtonPicture(QString(), place.size(), hover));
-    return image;
-}
-
-platform::ClickableImage* labelButton(
-    QWidget* parent, const QString& name, const QString& caption, const QString& tip, const QRect& place)
-{
-    auto* button = new platform::ClickableImage(parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setText(caption);
-    button->setAlignment(Qt::AlignCenter);
-    button->setFont(fontOf("MS Sans Serif", 9.75, true));
-    button->setToolTip(tip);
-    colour(button, Qt::white);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 const char* const kDataFields[]
     = { "Question Text", "Option A", "Option B", "Option C", "Option D", "Option E", "Correct Answer", "Explanation",
           "Hint", "Difficulty Level", "Marks", "Time Duration", "Chapter No", "Topic No", "Paragraph Text" };
@@ -135,7 +111,7 @@ void frmImportExcel::buildControls()
     m_txtExcelFile->setToolTip(QStringLiteral("Use Browse button to select Source Database"));
     connect(m_txtExcelFile, &QLineEdit::textChanged, m_txtExcelFile,
         [this](const QString& text) { m_txtExcelFile->setToolTip(text); });
-    auto* browse = labelButton(m_Frame2, QStringLiteral("lblBrowseExcel"), QStringLiteral("Browse"),
+    auto* browse = imageButton(m_Frame2, QStringLiteral("lblBrowseExcel"), QStringLiteral("Browse"),
         QStringLiteral("Browse for Database Path"), twRect(9840, 360, 1200, 315));
     m_optFormat[0] = new QRadioButton(QStringLiteral("Standard Format"), m_Frame2);
     m_optFormat[1] = new QRadioButton(QStringLiteral("Custom Format"), m_Frame2);
@@ -151,7 +127,7 @@ void frmImportExcel::buildControls()
     m_txtWorksheet->setMaxLength(50);
     m_txtWorksheet->setGeometry(twRect(8300, 780, 1500, 300));
     connect(m_txtWorksheet, &QLineEdit::returnPressed, this, &frmImportExcel::lblConnect_Click);
-    auto* connectButton = labelButton(m_Frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
+    auto* connectButton = imageButton(m_Frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
         QStringLiteral("Connect to Source Database"), twRect(9840, 780, 1200, 315));
     m_Frame2->resize(twRect(0, 0, 11295, 1200).size());
 
@@ -165,9 +141,9 @@ void frmImportExcel::buildControls()
     for (int k = 0; k < kExcelPositions; ++k)
         makeLabel(m_Frame1, QStringLiteral("lblDataFields_%1").arg(k), QLatin1String(kDataFields[k]),
             twRect(480, 240 + 315 * k, 2500, 285));
-    auto* importInFrame = labelButton(m_Frame1, QStringLiteral("Label9"), QStringLiteral("Import"),
+    auto* importInFrame = imageButton(m_Frame1, QStringLiteral("Label9"), QStringLiteral("Import"),
         QStringLiteral("Import from source DB."), twRect(7000, 240, 1200, 315));
-    auto* cancelInFrame = labelButton(m_Frame1, QStringLiteral("Label10"), QStringLiteral("Cancel"),
+    auto* cancelInFrame = imageButton(m_Frame1, QStringLiteral("Label10"), QStringLiteral("Cancel"),
         QStringLiteral("Import from source DB."), twRect(8400, 240, 1200, 315));
     // Position 0 exists from the start; the others come with the sheet's columns.
     auto* first = new QComboBox(m_Frame1);
@@ -179,13 +155,13 @@ void frmImportExcel::buildControls()
 
     // Placed by the format choice.
     const QRect button = twRect(0, 0, 1200, 400);
-    m_imgImport[0] = picture(this, QStringLiteral("imgImport_0"), button, false);
-    m_imgImport[1] = picture(this, QStringLiteral("imgImport_1"), button, true);
+    m_imgImport[0] = buttonPicture(this, QStringLiteral("imgImport_0"), button, false);
+    m_imgImport[1] = buttonPicture(this, QStringLiteral("imgImport_1"), button, true);
     m_imgImport[1]->hide();
-    m_imgCancel = picture(this, QStringLiteral("imgCancel"), button, false);
-    m_lblImport = labelButton(
+    m_imgCancel = buttonPicture(this, QStringLiteral("imgCancel"), button, false);
+    m_lblImport = imageButton(
         this, QStringLiteral("lblImport"), QStringLiteral("Import"), QStringLiteral("Import from source DB."), button);
-    m_lblCancel = labelButton(
+    m_lblCancel = imageButton(
         this, QStringLiteral("lblCancel"), QStringLiteral("Cancel"), QStringLiteral("Import from source DB."), button);
 
     const char* notes[][2] = {

@@ -244,6 +244,34 @@ TEST_F(TransferWindowsTest, AMissingBlankDatabaseStopsAfterTheFolders)
     delete w;
 }
 
+TEST_F(TransferWindowsTest, AFailingTransferShowsTheErrorAndNoSuccess)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    // A "blank" database under the program's key that is no database of this program.
+    const QString blank = folder->file(QStringLiteral("Blank_Brenlow.mdb"));
+    ASSERT_TRUE(QFile::remove(blank));
+    {
+        db::Connection c;
+        c.open(blank, modMainModule::DatabaseKey(), true);
+        c.execute(QStringLiteral("CREATE TABLE Unrelated (A INTEGER)"));
+    }
+    frmExportToDB* w = exportWindow({ 0 });
+    w->txtDestinationPath()->setText(target.path());
+    dialogs->answer(1);
+    w->lblExport_Click();
+    EXPECT_FALSE(dialogs->saw(QStringLiteral("Export completed successfully.")));
+    EXPECT_FALSE(w->ExportRunning);
+    // The engine says why the copy does not open; the window's own alert follows without a text.
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Unrecognized database format")));
+    EXPECT_TRUE(dialogs->last().text.isEmpty());
+    EXPECT_TRUE(w->findChild<QGroupBox*>(QStringLiteral("fraBCSSelection"))->isHidden())
+        << "only the title and the close image stay";
+    dialogs->clear();
+    dialogs->answer(6);
+    EXPECT_TRUE(w->CloseForm()) << "after a failed export the close question is asked";
+    EXPECT_EQ(dialogs->count(), 1);
+}
+
 TEST_F(TransferWindowsTest, ALimitedUserSeesOnlyTheAllowedClassesAndSubjects)
 {
     addCourse(local(), folder->file(QStringLiteral("db/images")));
