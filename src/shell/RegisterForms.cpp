@@ -3,7 +3,6 @@
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/RegisterCatalogueForms.h"
 #include "core/Forms.h"
-#include "export/RegisterDatabaseTransferForms.h"
 #include "export/RegisterExportForms.h"
 #include "import/RegisterImportForms.h"
 #include "questions/RegisterQuestionForms.h"
@@ -48,7 +47,6 @@ void RegisterForms()
     RegisterPickerForms();
     RegisterImportForms();
     RegisterExportForms();
-    RegisterDatabaseTransferForms();
     RegisterUploadForms();
 
     // Windows that open another window as a child of the main window go through the main window.

@@ -2,7 +2,7 @@
 // destination prepared and confirmed, the own-file guard, a foreign file, an import of one subject
 // and the test-question generator.
 
-#include "export/RegisterDatabaseTransferForms.h"
+#include "export/RegisterExportForms.h"
 #include "export/frmExportToDB.h"
 #include "export/frmImportData.h"
 
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(TransferWindowsTest, BothWindowsAreCreatedByName)
 {
-    RegisterDatabaseTransferForms();
+    RegisterExportForms();
     for (const char* name : { "frmExportToDB", "frmImportData" }) {
         QWidget* w = Forms::create(QLatin1String(name));
         ASSERT_NE(w, nullptr) << name;
