@@ -249,7 +249,6 @@ const QStringList kStillToMove {
     QStringLiteral("papers/Form1.cpp"),
     QStringLiteral("richcontent/frmQuestionEditor.cpp"),
     QStringLiteral("shell/frmBackup.cpp"),
-    QStringLiteral("shell/frmFirstPassword.cpp"),
 };
 
 TEST(WindowsRunNoSql, NoWindowFileRunsOrHoldsSql)
