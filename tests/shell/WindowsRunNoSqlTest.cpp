@@ -248,7 +248,6 @@ TEST(WindowsRunNoSql, TheCheckFindsWindowsAndTheirStatements)
 const QStringList kStillToMove {
     QStringLiteral("papers/Form1.cpp"),
     QStringLiteral("richcontent/frmQuestionEditor.cpp"),
-    QStringLiteral("shell/frmBackup.cpp"),
 };
 
 TEST(WindowsRunNoSql, NoWindowFileRunsOrHoldsSql)
