@@ -78,3 +78,10 @@ bool clsBoard::Delete(qint64 id)
         },
         QStringLiteral("DELETE FROM CC_BOARD WHERE BOARDID = ?"));
 }
+
+bool clsBoard::NameTaken(const QString& name, std::optional<qint64> exceptId)
+{
+    return othersMatch(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_BOARD WHERE BOARDNAME = ? COLLATE FOLDCASE"),
+        { storedText(name) }, QStringLiteral("BOARDID"), exceptId);
+}

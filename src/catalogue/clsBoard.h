@@ -22,6 +22,9 @@ public:
     bool Update(int mode);
     bool Delete(qint64 id);
 
+    // Another board (than the one left out) has the name, letter case aside.
+    static bool NameTaken(const QString& name, std::optional<qint64> exceptId);
+
 private:
     qint64 m_Board_Id = 0;
     QString m_Board_Name;

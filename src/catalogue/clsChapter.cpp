@@ -175,3 +175,32 @@ bool clsChapter::Delete(qint64 id)
         },
         QStringLiteral("DELETE FROM CC_Chapter WHERE ChapterID = ?"));
 }
+
+QString clsChapter::NextChapterNumber(qint64 subjectId)
+{
+    return catalogue::nextNumber(
+        QStringLiteral("SELECT MAX(ChapterNumber) AS ID FROM CC_Chapter WHERE SubjectID = ?"), subjectId);
+}
+
+bool clsChapter::NumberTaken(const QString& number, qint64 subjectId, std::optional<qint64> exceptId)
+{
+    return othersMatch(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_CHAPTER WHERE ChapterNumber = ? AND SUBJECTID = ?"),
+        { NumberValue(number), subjectId }, QStringLiteral("CHAPTERID"), exceptId);
+}
+
+bool clsChapter::NameOrNumberTaken(const QString& name, const QString& number, qint64 subjectId, qint64 chapterId)
+{
+    return connection()
+               .scalar(QStringLiteral(
+                           "SELECT count(*) AS TOTALRECORD FROM CC_Chapter WHERE (ChapterNAME = ? COLLATE FOLDCASE OR "
+                           "ChapterNumber = ?) AND SUBJECTID = ? AND ChapterID <> ?"),
+                   { storedText(name), NumberValue(number), subjectId, chapterId })
+               .toLongLong()
+        > 0;
+}
+
+QVariant clsChapter::StoredSummary(qint64 chapterId)
+{
+    return connection().scalar(QStringLiteral("SELECT Summary FROM CC_Chapter WHERE ChapterID = ?"), { chapterId });
+}

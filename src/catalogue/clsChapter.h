@@ -58,6 +58,15 @@ public:
     // media files), then the chapter row: all or nothing.
     bool Delete(qint64 id);
 
+    // The number a new chapter of the subject gets (see catalogue::nextNumber).
+    static QString NextChapterNumber(qint64 subjectId);
+    // Another chapter of the subject (than the one left out) has the number typed.
+    static bool NumberTaken(const QString& number, qint64 subjectId, std::optional<qint64> exceptId);
+    // A chapter of the subject other than `chapterId` has the name (letter case aside) or the number.
+    static bool NameOrNumberTaken(const QString& name, const QString& number, qint64 subjectId, qint64 chapterId);
+    // The summary as stored (scrambled; null when the chapter has none).
+    static QVariant StoredSummary(qint64 chapterId);
+
 private:
     qint64 m_Chapter_Id = 0;
     qint64 m_Subject_Id = 0;

@@ -99,3 +99,11 @@ bool clsClass::Delete(qint64 id)
         },
         QStringLiteral("DELETE FROM CC_CLASS WHERE CLASSID = ?"));
 }
+
+bool clsClass::NameTaken(const QString& name, qint64 boardId, std::optional<qint64> exceptId)
+{
+    return othersMatch(
+        QStringLiteral(
+            "SELECT count(*) AS TOTALRECORD FROM CC_CLASS WHERE CLASSNAME = ? COLLATE FOLDCASE AND BOARDID = ?"),
+        { storedText(name), boardId }, QStringLiteral("CLASSID"), exceptId);
+}

@@ -26,6 +26,9 @@ public:
     bool Update(int mode);
     bool Delete(qint64 id);
 
+    // Another class of the board (than the one left out) has the name, letter case aside.
+    static bool NameTaken(const QString& name, qint64 boardId, std::optional<qint64> exceptId);
+
 private:
     qint64 m_Class_Id = 0;
     qint64 m_Board_Id = 0;

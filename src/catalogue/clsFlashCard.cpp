@@ -232,3 +232,8 @@ void clsFlashCard::DeleteUnusedMediaFiles()
         }
     }
 }
+
+QVariant clsFlashCard::StoredText(qint64 id)
+{
+    return connection().scalar(QStringLiteral("SELECT FlashCardText FROM CC_FlashCard WHERE FlashCardID = ?"), { id });
+}

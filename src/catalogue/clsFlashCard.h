@@ -38,6 +38,8 @@ public:
 
     // The media folder beside the database file in use, ending in "/"; "" while none is set.
     static QString MediaFolder();
+    // The card's text as stored (scrambled; null when it has none).
+    static QVariant StoredText(qint64 id);
     // Deletes the media files of deleted cards that no card names now. Inside a transaction it waits
     // until that has ended: the catalogue deletes call it when their outermost transaction commits, and
     // a short timer catches a caller's own transaction.

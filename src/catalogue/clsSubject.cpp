@@ -113,3 +113,11 @@ bool clsSubject::Delete(qint64 id)
         },
         QStringLiteral("DELETE FROM CC_Subject WHERE SubjectID = ?"));
 }
+
+bool clsSubject::NameTaken(const QString& name, qint64 classId, std::optional<qint64> exceptId)
+{
+    return othersMatch(
+        QStringLiteral(
+            "SELECT count(*) AS TOTALRECORD FROM CC_SUBJECT WHERE SUBJECTNAME = ? COLLATE FOLDCASE AND CLASSID = ?"),
+        { storedText(name), classId }, QStringLiteral("SUBJECTID"), exceptId);
+}

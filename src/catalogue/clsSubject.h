@@ -45,6 +45,9 @@ public:
     // the subject, then the subject row: all or nothing.
     bool Delete(qint64 id);
 
+    // Another subject of the class (than the one left out) has the name, letter case aside.
+    static bool NameTaken(const QString& name, qint64 classId, std::optional<qint64> exceptId);
+
 private:
     qint64 m_Subject_Id = 0;
     qint64 m_Class_Id = 0;

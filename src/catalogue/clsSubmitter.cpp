@@ -67,3 +67,10 @@ bool clsSubmitter::Delete(qint64 id)
         },
         QStringLiteral("DELETE FROM CC_Submitter WHERE SubmitterID = ?"));
 }
+
+bool clsSubmitter::NameTaken(const QString& firstName, const QString& lastName, std::optional<qint64> exceptId)
+{
+    return othersMatch(QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_Submitter WHERE FirstName = ? "
+                                      "COLLATE FOLDCASE AND LastName = ? COLLATE FOLDCASE"),
+        { storedText(firstName), storedText(lastName) }, QStringLiteral("SubmitterID"), exceptId);
+}

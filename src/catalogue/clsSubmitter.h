@@ -23,6 +23,9 @@ public:
     // Deletes the submitter; the chapters that named it get SubmitterID -1 in the same transaction.
     bool Delete(qint64 id);
 
+    // Another submitter (than the one left out) has both names, letter case aside.
+    static bool NameTaken(const QString& firstName, const QString& lastName, std::optional<qint64> exceptId);
+
 private:
     qint64 m_Submitter_Id = 0;
     QString m_Submitter_First_Name;

@@ -5,6 +5,7 @@
 #include "core/Ids.h"
 #include "core/TimeStamps.h"
 #include "core/modRecordGUID.h"
+#include "forms/CatalogueParts.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "questions/clsQuestionEntry.h"
@@ -108,4 +109,25 @@ bool clsTopic::Delete(qint64 id)
             return true;
         },
         QStringLiteral("DELETE FROM CC_TOPIC WHERE TopicID = ?"));
+}
+
+QString clsTopic::NextTopicNo(qint64 chapterId)
+{
+    return catalogue::nextNumber(
+        QStringLiteral("SELECT MAX(TopicNo) AS ID FROM CC_Topic WHERE ChapterId = ?"), chapterId);
+}
+
+bool clsTopic::NumberTaken(qint32 number, qint64 chapterId, std::optional<qint64> exceptId)
+{
+    return othersMatch(
+        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TopicNo = ? AND CHAPTERID = ?"),
+        { number, chapterId }, QStringLiteral("TOPICID"), exceptId);
+}
+
+bool clsTopic::NameTaken(const QString& name, qint64 chapterId, std::optional<qint64> exceptId)
+{
+    return othersMatch(
+        QStringLiteral(
+            "SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TOPICNAME = ? COLLATE FOLDCASE AND CHAPTERID = ?"),
+        { storedText(name), chapterId }, QStringLiteral("TOPICID"), exceptId);
 }

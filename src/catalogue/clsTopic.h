@@ -36,6 +36,13 @@ public:
     // The topic's questions, then the topic row: all or nothing.
     bool Delete(qint64 id);
 
+    // The number a new topic of the chapter gets (see catalogue::nextNumber).
+    static QString NextTopicNo(qint64 chapterId);
+    // Another topic of the chapter (than the one left out) has the number.
+    static bool NumberTaken(qint32 number, qint64 chapterId, std::optional<qint64> exceptId);
+    // Another topic of the chapter (than the one left out) has the name, letter case aside.
+    static bool NameTaken(const QString& name, qint64 chapterId, std::optional<qint64> exceptId);
+
 private:
     qint64 m_Topic_Id = 0;
     qint64 m_Chapter_Id = 0;

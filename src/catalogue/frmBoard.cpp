@@ -127,9 +127,7 @@ bool frmBoard::Findingerror()
 
 bool frmBoard::checkDuplicateEntry()
 {
-    return anotherRecordMatches(
-        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_BOARD WHERE BOARDNAME = ? COLLATE FOLDCASE"),
-        { CatalogueRecord::storedText(m_txtBoardName->text()) }, QStringLiteral("BOARDID"));
+    return clsBoard::NameTaken(m_txtBoardName->text(), editedId());
 }
 
 bool frmBoard::retrieve(long p_navigate)

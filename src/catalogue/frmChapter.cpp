@@ -188,8 +188,7 @@ void frmChapter::cboSubject_Click()
 void frmChapter::GetChapterNo(qint64 subjectId)
 {
     try {
-        m_txtChapterNumber->setText(catalogue::nextNumber(
-            QStringLiteral("SELECT MAX(ChapterNumber) AS ID FROM CC_Chapter WHERE SubjectID = ?"), subjectId));
+        m_txtChapterNumber->setText(clsChapter::NextChapterNumber(subjectId));
     } catch (const std::exception& e) {
         reportError(QStringLiteral("GetChapterNo"), e);
     }
@@ -418,8 +417,7 @@ void frmChapter::SetData()
     if (submitter <= 0 || !SetCombo_ItemData(m_cboSubmitter, submitter))
         m_cboSubmitter->setListIndex(-1);
 
-    const QVariant stored
-        = SharedConnection().scalar(QStringLiteral("SELECT Summary FROM CC_Chapter WHERE ChapterID = ?"), { id });
+    const QVariant stored = clsChapter::StoredSummary(id);
     QString summary;
     if (!stored.isNull() && !stored.toString().trimmed().isEmpty()) {
         summary = modUtility::RebaseImagePaths(DecryptText(stored.toString(), 1), QString());
@@ -491,21 +489,13 @@ bool frmChapter::Findingerror()
 
 bool frmChapter::checkDuplicateEntry()
 {
-    return anotherRecordMatches(
-        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_CHAPTER WHERE ChapterNumber = ? AND SUBJECTID = ?"),
-        { clsChapter::NumberValue(m_txtChapterNumber->text()), chosenId(m_cboSubject) }, QStringLiteral("CHAPTERID"));
+    return clsChapter::NumberTaken(m_txtChapterNumber->text(), chosenId(m_cboSubject), editedId());
 }
 
 bool frmChapter::checkDuplicateName()
 {
-    return SharedConnection()
-               .scalar(QStringLiteral(
-                           "SELECT count(*) AS TOTALRECORD FROM CC_Chapter WHERE (ChapterNAME = ? COLLATE FOLDCASE OR "
-                           "ChapterNumber = ?) AND SUBJECTID = ? AND ChapterID <> ?"),
-                   { CatalogueRecord::storedText(m_txtChapter->text()),
-                       clsChapter::NumberValue(m_txtChapterNumber->text()), chosenId(m_cboSubject), CurrentChapterId })
-               .toLongLong()
-        > 0;
+    return clsChapter::NameOrNumberTaken(
+        m_txtChapter->text(), m_txtChapterNumber->text(), chosenId(m_cboSubject), CurrentChapterId);
 }
 
 QWidget* frmChapter::firstField() const

@@ -275,10 +275,7 @@ bool frmClass::Findingerror()
 
 bool frmClass::checkDuplicateEntry()
 {
-    return anotherRecordMatches(
-        QStringLiteral(
-            "SELECT count(*) AS TOTALRECORD FROM CC_CLASS WHERE CLASSNAME = ? COLLATE FOLDCASE AND BOARDID = ?"),
-        { CatalogueRecord::storedText(m_txtClass->text()), chosenBoardId() }, QStringLiteral("CLASSID"));
+    return clsClass::NameTaken(m_txtClass->text(), chosenBoardId(), editedId());
 }
 
 void frmClass::clearEntryFields()

@@ -493,8 +493,7 @@ void frmFlashCard::SetData()
     SETCombos();
 
     QString text;
-    const QVariant stored = SharedConnection().scalar(
-        QStringLiteral("SELECT FlashCardText FROM CC_FlashCard WHERE FlashCardID = ?"), { id });
+    const QVariant stored = clsFlashCard::StoredText(id);
     if (!stored.isNull()) {
         text = modUtility::RebaseImagePaths(DecryptText(stored.toString(), 1), QString());
         // The bare style sheet name points at the program folder's copy while the card is edited.

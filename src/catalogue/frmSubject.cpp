@@ -304,10 +304,7 @@ bool frmSubject::Findingerror()
 
 bool frmSubject::checkDuplicateEntry()
 {
-    return anotherRecordMatches(
-        QStringLiteral(
-            "SELECT count(*) AS TOTALRECORD FROM CC_SUBJECT WHERE SUBJECTNAME = ? COLLATE FOLDCASE AND CLASSID = ?"),
-        { CatalogueRecord::storedText(m_txtSubjectName->text()), chosenId(m_cboClass) }, QStringLiteral("SUBJECTID"));
+    return clsSubject::NameTaken(m_txtSubjectName->text(), chosenId(m_cboClass), editedId());
 }
 
 QWidget* frmSubject::firstField() const

@@ -138,10 +138,7 @@ bool frmSubmitter::Findingerror()
 bool frmSubmitter::checkDuplicateEntry()
 {
     // The database compares the names without regard to letter case.
-    return anotherRecordMatches(QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_Submitter WHERE FirstName = ? "
-                                               "COLLATE FOLDCASE AND LastName = ? COLLATE FOLDCASE"),
-        { CatalogueRecord::storedText(m_txtFirstName->text()), CatalogueRecord::storedText(m_txtLastName->text()) },
-        QStringLiteral("SubmitterID"));
+    return clsSubmitter::NameTaken(m_txtFirstName->text(), m_txtLastName->text(), editedId());
 }
 
 bool frmSubmitter::retrieve(long p_navigate)

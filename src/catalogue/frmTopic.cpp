@@ -151,8 +151,7 @@ void frmTopic::cboChapter1_Click()
 void frmTopic::GetTopicNo(qint64 chapterId)
 {
     try {
-        m_txtTopicNo->setText(catalogue::nextNumber(
-            QStringLiteral("SELECT MAX(TopicNo) AS ID FROM CC_Topic WHERE ChapterId = ?"), chapterId));
+        m_txtTopicNo->setText(clsTopic::NextTopicNo(chapterId));
     } catch (const std::exception& e) {
         reportError(QStringLiteral("GetTopicNo"), e);
     }
@@ -348,17 +347,12 @@ bool frmTopic::checkDuplicateEntry()
     qint32 number = 0;
     if (!clsTopic::ToTopicNo(m_txtTopicNo->text(), number))
         return false; // no number at all: the save refuses it
-    return anotherRecordMatches(
-        QStringLiteral("SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TopicNo = ? AND CHAPTERID = ?"),
-        { number, chosenId(m_cboChapter) }, QStringLiteral("TOPICID"));
+    return clsTopic::NumberTaken(number, chosenId(m_cboChapter), editedId());
 }
 
 bool frmTopic::checkDuplicateName()
 {
-    return anotherRecordMatches(
-        QStringLiteral(
-            "SELECT count(*) AS TOTALRECORD FROM CC_TOPIC WHERE TOPICNAME = ? COLLATE FOLDCASE AND CHAPTERID = ?"),
-        { CatalogueRecord::storedText(m_txtTopicName->text()), chosenId(m_cboChapter) }, QStringLiteral("TOPICID"));
+    return clsTopic::NameTaken(m_txtTopicName->text(), chosenId(m_cboChapter), editedId());
 }
 
 QWidget* frmTopic::firstField() const

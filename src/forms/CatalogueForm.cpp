@@ -1084,13 +1084,11 @@ bool CatalogueForm::duplicateFound()
     }
 }
 
-bool CatalogueForm::anotherRecordMatches(QString sql, QVariantList params, const QString& idColumn) const
+std::optional<qint64> CatalogueForm::editedId() const
 {
-    if (m_intMode == action::MODE_EDIT) {
-        sql += QStringLiteral(" AND %1 <> ?").arg(idColumn);
-        params << m_idBox->text().trimmed().toLongLong();
-    }
-    return SharedConnection().scalar(sql, params).toLongLong() > 0;
+    if (m_intMode != action::MODE_EDIT)
+        return std::nullopt;
+    return m_idBox->text().trimmed().toLongLong();
 }
 
 bool CatalogueForm::runAssingValue()

@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <QWidget>
+#include <optional>
 
 class CatalogueRecord;
 class CourseChain;
@@ -247,9 +248,8 @@ protected:
 
     // checkDuplicateEntry with the window's error handling: an error is reported and refuses the save.
     bool duplicateFound();
-    // The count of a duplicate test (its statement ends in its WHERE conditions) is above 0; while
-    // editing, the record shown is left out by its id column.
-    bool anotherRecordMatches(QString sql, QVariantList params, const QString& idColumn) const;
+    // The id of the record shown while editing, for the duplicate tests to leave out; none while adding.
+    std::optional<qint64> editedId() const;
 
     // Message texts of the window's section and of "Common".
     QString message(const QString& key) const;

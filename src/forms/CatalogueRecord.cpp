@@ -51,6 +51,16 @@ db::Connection& CatalogueRecord::connection()
     return modMainModule::SharedConnection();
 }
 
+bool CatalogueRecord::othersMatch(
+    QString sql, QVariantList params, const QString& idColumn, std::optional<qint64> exceptId)
+{
+    if (exceptId) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(idColumn);
+        params << *exceptId;
+    }
+    return connection().scalar(sql, params).toLongLong() > 0;
+}
+
 void CatalogueRecord::report(const QString& member, const std::exception& e) const
 {
     modMainModule::ReportError(m_className + QStringLiteral(" - ") + member, e);

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class FlexGrid;
 
@@ -84,6 +85,9 @@ protected:
     static QList<qint64> idsOf(db::Recordset& rs, const QString& field);
 
     static db::Connection& connection();
+    // The count of a duplicate test (its statement ends in its WHERE conditions) is above 0; the
+    // record being edited, when given, is left out by its id column.
+    static bool othersMatch(QString sql, QVariantList params, const QString& idColumn, std::optional<qint64> exceptId);
     void report(const QString& member, const std::exception& e) const;
     void report(const QString& member, long number, const QString& description) const;
 

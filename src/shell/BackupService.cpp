@@ -335,4 +335,23 @@ qint64 SaveApproveStatus(db::Connection& conn, bool approve)
         QStringLiteral("UPDATE T_Configuration SET ApproveStatus = ? WHERE Id = 1"), { approve ? 1 : 0 });
 }
 
+std::optional<LastBackup> ReadLastBackup(db::Connection& conn)
+{
+    db::Recordset rs;
+    rs.open(conn, QStringLiteral("SELECT * FROM T_Backup"));
+    if (rs.eof())
+        return std::nullopt;
+    return LastBackup { rs.text(QStringLiteral("BackupDate")), rs.toLongLong(QStringLiteral("DaysReminder")) != 0,
+        rs.text(QStringLiteral("BackupDays")) };
+}
+
+std::optional<bool> ReadApproveStatus(db::Connection& conn)
+{
+    db::Recordset rs;
+    rs.open(conn, QStringLiteral("SELECT * FROM T_Configuration"));
+    if (rs.eof())
+        return std::nullopt;
+    return rs.toLongLong(QStringLiteral("ApproveStatus")) != 0;
+}
+
 } // namespace BackupService

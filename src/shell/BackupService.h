@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -75,5 +76,17 @@ qint64 SaveReminder(db::Connection& conn, bool remind, int days, const QDateTime
 
 // The default approval of new questions (T_Configuration row 1). Answers the rows changed.
 qint64 SaveApproveStatus(db::Connection& conn, bool approve);
+
+// The last backup and its reminder as the first T_Backup row holds them; none before the first backup.
+struct LastBackup
+{
+    QString backupDate; // as stored
+    bool remind = false; // DaysReminder is not 0
+    QString backupDays; // as stored
+};
+std::optional<LastBackup> ReadLastBackup(db::Connection& conn);
+
+// The default approval of new questions in the first T_Configuration row; none without a row.
+std::optional<bool> ReadApproveStatus(db::Connection& conn);
 
 } // namespace BackupService

@@ -81,6 +81,13 @@ qint64 UserStore::setPasswordDigest(const QString& userId, const QString& digest
         QStringLiteral("UPDATE Admin_User SET UserPassword = ? WHERE UserID = ?"), { digest, userId });
 }
 
+qint64 UserStore::setMissingPasswordDigest(const QString& userId, const QString& digest)
+{
+    return m_conn.execute(QStringLiteral("UPDATE ADMIN_USER SET UserPassword = ? WHERE UserID = ? COLLATE FOLDCASE "
+                                         "AND (UserPassword IS NULL OR TRIM(UserPassword) = '')"),
+        { digest, userId });
+}
+
 qint64 UserStore::deleteUser(const QString& userId)
 {
     if (isBuiltInAdmin(userId))

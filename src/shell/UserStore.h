@@ -51,6 +51,9 @@ public:
     qint64 updateUser(const User& user, const QList<qint64>& subjectIds);
     // Sets the password digest of a user; answers the rows changed.
     qint64 setPasswordDigest(const QString& userId, const QString& digest);
+    // Sets the digest only where the user (id compared without regard to case) has no password yet,
+    // never changing a stored one; answers the rows changed.
+    qint64 setMissingPasswordDigest(const QString& userId, const QString& digest);
     // Deletes a user's subject rows and its row in one transaction; answers the user rows deleted.
     // The built-in administrator is refused (platform::Error).
     qint64 deleteUser(const QString& userId);

@@ -170,25 +170,20 @@ void frmBackup::Form_Load()
     try {
         ShowDatabaseSize();
         m_shownDatabase = DBConnection ? DBConnection->path() : QString();
-        db::Recordset rs;
-        rs.open(SharedConnection(), QStringLiteral("SELECT * FROM T_Backup"));
-        if (!rs.eof()) {
-            const QDateTime date = modUtility::ParseStoredDate(rs.text(QStringLiteral("BackupDate")));
+        if (const auto last = BackupService::ReadLastBackup(SharedConnection())) {
+            const QDateTime date = modUtility::ParseStoredDate(last->backupDate);
             m_lblLastBackupDate->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-            m_check1->setChecked(rs.toLongLong(QStringLiteral("DaysReminder")) != 0);
-            const QString days = rs.text(QStringLiteral("BackupDays"));
-            m_txtdays->setText(days.isEmpty() ? QStringLiteral("0") : days);
+            m_check1->setChecked(last->remind);
+            m_txtdays->setText(last->backupDays.isEmpty() ? QStringLiteral("0") : last->backupDays);
         } else {
             // A database without a backup has no reminder either, whatever the last one showed.
             m_lblLastBackupDate->setText(QStringLiteral("No Backup"));
             m_check1->setChecked(false);
             m_txtdays->clear();
         }
-        rs.open(SharedConnection(), QStringLiteral("SELECT * FROM T_Configuration"));
-        if (!rs.eof()) {
-            const bool approve = rs.toLongLong(QStringLiteral("ApproveStatus")) != 0;
-            m_chkapproveQuestion->setChecked(approve);
-            QuestionApprovalOn = approve;
+        if (const std::optional<bool> approve = BackupService::ReadApproveStatus(SharedConnection())) {
+            m_chkapproveQuestion->setChecked(*approve);
+            QuestionApprovalOn = *approve;
         }
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("frmBackup"), e);

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "shell/ShellUi.h"
+#include "shell/UserStore.h"
 #include "shell/controls/ctlVeritcalMenu.h"
 #include "shell/frmLogin.h"
 
@@ -111,10 +112,7 @@ bool frmFirstPassword::StorePassword()
     MD5 md5;
     const QString digest = md5.DigestString(m_txtNewPassword->text());
     // Only a password that is still missing is set here; a stored one is changed by its owner.
-    const qint64 changed = DBConnection->execute(
-        QStringLiteral("UPDATE ADMIN_USER SET UserPassword = ? WHERE UserID = ? COLLATE FOLDCASE "
-                       "AND (UserPassword IS NULL OR TRIM(UserPassword) = '')"),
-        { digest, frmLogin::kBuiltInAdmin });
+    const qint64 changed = UserStore(*DBConnection).setMissingPasswordDigest(frmLogin::kBuiltInAdmin, digest);
     return changed == 1;
 }
 

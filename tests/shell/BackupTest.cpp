@@ -313,6 +313,32 @@ TEST_F(BackupTest, ApprovalSettingFollowsTheSavedValue)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApproveStatus FROM T_Configuration WHERE Id = 1")).toLongLong(), 0);
 }
 
+// The settings the window shows, read without it: nothing before the first backup or without a
+// configuration row, then the rows as stored.
+TEST_F(BackupTest, SettingsAreReadFromTheirRows)
+{
+    db().execute(QStringLiteral("DELETE FROM T_Backup"));
+    db().execute(QStringLiteral("DELETE FROM T_Configuration"));
+    EXPECT_FALSE(BackupService::ReadLastBackup(db()).has_value());
+    EXPECT_FALSE(BackupService::ReadApproveStatus(db()).has_value());
+
+    db().execute(QStringLiteral("INSERT INTO T_Backup (ID, BackupDate, DaysReminder, BackupDays) VALUES (1, ?, 1, 9)"),
+        { QStringLiteral("2026-03-04 10:00:00") });
+    db().execute(QStringLiteral("INSERT INTO T_Configuration (Id, ApproveStatus) VALUES (1, 1)"));
+    const auto last = BackupService::ReadLastBackup(db());
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->backupDate, QStringLiteral("2026-03-04 10:00:00"));
+    EXPECT_TRUE(last->remind);
+    EXPECT_EQ(last->backupDays, QStringLiteral("9"));
+    EXPECT_EQ(BackupService::ReadApproveStatus(db()), std::optional<bool>(true));
+
+    db().execute(QStringLiteral("UPDATE T_Backup SET DaysReminder = 0, BackupDays = NULL"));
+    db().execute(QStringLiteral("UPDATE T_Configuration SET ApproveStatus = 0"));
+    EXPECT_FALSE(BackupService::ReadLastBackup(db())->remind);
+    EXPECT_TRUE(BackupService::ReadLastBackup(db())->backupDays.isEmpty());
+    EXPECT_EQ(BackupService::ReadApproveStatus(db()), std::optional<bool>(false));
+}
+
 // A Save that found no settings row to write leaves the setting in force as it was.
 TEST_F(BackupTest, ApprovalSettingIsKeptWhenNothingWasSaved)
 {

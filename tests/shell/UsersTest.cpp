@@ -478,3 +478,31 @@ TEST_F(UsersTest, ClosingFreesTheMenu)
     EXPECT_FALSE(ChildFormOpen);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmSubjectUser")));
 }
+
+// The first password is set only where none is stored yet; a stored one stays.
+TEST_F(UsersTest, AMissingPasswordIsSetAndAStoredOneIsKept)
+{
+    UserStore store(db());
+    const struct
+    {
+        const char* id;
+        QVariant stored;
+        qint64 changed;
+    } cases[] = {
+        { "nul", QVariant(), 1 },
+        { "blank", QStringLiteral("  "), 1 },
+        { "kept", kSecret1Digest, 0 },
+    };
+    for (const auto& c : cases) {
+        UserStore::User u;
+        u.userId = QLatin1String(c.id);
+        ASSERT_EQ(store.insertUser(u, kSecret1Digest, {}), 1);
+        db().execute(QStringLiteral("UPDATE Admin_User SET UserPassword = ? WHERE UserID = ?"), { c.stored, u.userId });
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(store.setMissingPasswordDigest(u.userId.toUpper(), QStringLiteral("NEW")), c.changed);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPassword FROM Admin_User WHERE UserID = ?"), { u.userId })
+                      .toString(),
+            c.changed ? QStringLiteral("NEW") : c.stored.toString());
+    }
+    EXPECT_EQ(store.setMissingPasswordDigest(QStringLiteral("nobody"), QStringLiteral("NEW")), 0);
+}

@@ -246,18 +246,8 @@ TEST(WindowsRunNoSql, TheCheckFindsWindowsAndTheirStatements)
 // statements have yet to move into the stores of their libraries. Named one by one, so that no other
 // window joins them; a file that no longer holds SQL leaves the list.
 const QStringList kStillToMove {
-    QStringLiteral("catalogue/frmBoard.cpp"),
-    QStringLiteral("catalogue/frmChapter.cpp"),
-    QStringLiteral("catalogue/frmClass.cpp"),
-    QStringLiteral("catalogue/frmFlashCard.cpp"),
-    QStringLiteral("catalogue/frmSubject.cpp"),
-    QStringLiteral("catalogue/frmSubmitter.cpp"),
-    QStringLiteral("catalogue/frmTopic.cpp"),
-    QStringLiteral("forms/CatalogueForm.cpp"),
     QStringLiteral("papers/Form1.cpp"),
     QStringLiteral("richcontent/frmQuestionEditor.cpp"),
-    QStringLiteral("shell/frmBackup.cpp"),
-    QStringLiteral("shell/frmFirstPassword.cpp"),
 };
 
 TEST(WindowsRunNoSql, NoWindowFileRunsOrHoldsSql)
