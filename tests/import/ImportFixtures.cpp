@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace fixtures {
@@ -95,7 +96,15 @@ QString docx(const QString& name)
         ADD_FAILURE() << "no fixture " << name.toStdString();
         return {};
     }
-    return path;
+    // Each test program imports its own copy: the import refuses a file another program has open,
+    // and test programs running side by side share the fixture folder.
+    static QTemporaryDir own;
+    const QString copy = own.path() + QLatin1Char('/') + name + QStringLiteral(".docx");
+    if (!QFile::exists(copy) && !QFile::copy(path, copy)) {
+        ADD_FAILURE() << "cannot copy fixture " << name.toStdString();
+        return {};
+    }
+    return copy;
 }
 
 QString sourceFolder()
