@@ -18,8 +18,8 @@
 #include "platform/WaitCursor.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
-#include "shell/controls/ctrlNavigation.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QDateEdit>
 #include <QFrame>

@@ -8,7 +8,7 @@
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QFrame>
 #include <QLabel>

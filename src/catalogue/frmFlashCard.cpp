@@ -22,7 +22,7 @@
 #include "questions/Preview.h"
 #include "questions/frmQuestionPreview.h"
 #include "richcontent/ctrlEditor.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QCoreApplication>
 #include <QDir>

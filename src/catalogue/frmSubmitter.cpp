@@ -4,7 +4,7 @@
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "platform/FlexGrid.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -14,7 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QFrame>
 #include <QKeyEvent>

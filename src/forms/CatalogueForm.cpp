@@ -21,9 +21,9 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
-#include "shell/controls/ctlDMLOperation.h"
-#include "shell/controls/ctrlNavigation.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctlDMLOperation.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -26,7 +26,7 @@
 #include "platform/WaitCursor.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -30,7 +30,7 @@
 #include "richcontent/LegacyFonts.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

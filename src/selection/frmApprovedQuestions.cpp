@@ -13,7 +13,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
-#include "shell/controls/ctrlNavigation.h"
+#include "controls/ctrlNavigation.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

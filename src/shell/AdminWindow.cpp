@@ -6,7 +6,7 @@
 #include "core/WindowChrome.h"
 #include "platform/Twips.h"
 #include "shell/ShellUi.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 
 #include <QEvent>
 #include <QKeyEvent>

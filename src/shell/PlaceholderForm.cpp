@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "platform/Twips.h"
 #include "shell/ShellUi.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 
 #include <QFrame>
 #include <QLabel>

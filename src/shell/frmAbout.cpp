@@ -15,7 +15,7 @@
 #include "platform/Twips.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellUi.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -9,7 +9,7 @@
 #include "platform/Error.h"
 #include "shell/ShellUi.h"
 #include "shell/UserStore.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 #include "shell/frmLogin.h"
 
 #include <QLabel>

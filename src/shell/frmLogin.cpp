@@ -19,7 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellUi.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 #include "shell/frmFirstPassword.h"
 #include "shell/mdiMain.h"
 

@@ -19,10 +19,10 @@
 #include "platform/Twips.h"
 #include "shell/ShellUi.h"
 #include "shell/UserStore.h"
-#include "shell/controls/ctlDMLOperation.h"
-#include "shell/controls/ctlVeritcalMenu.h"
-#include "shell/controls/ctrlNavigation.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctlDMLOperation.h"
+#include "controls/ctlVeritcalMenu.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -18,7 +18,7 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "shell/ShellServices.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 #include "shell/frmLogin.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "shell/ShellUi.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
 #include <QScopedValueRollback>

@@ -11,7 +11,7 @@
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -18,8 +18,8 @@
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "shell/controls/ctrlNavigation.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

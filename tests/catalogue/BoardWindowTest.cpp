@@ -7,8 +7,8 @@
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "shell/controls/ctrlNavigation.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QLineEdit>

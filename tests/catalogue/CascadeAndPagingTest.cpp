@@ -8,7 +8,7 @@
 #include "catalogue/frmBoard.h"
 #include "core/ChildForm.h"
 #include "platform/FlexGrid.h"
-#include "shell/controls/ctrlNavigation.h"
+#include "controls/ctrlNavigation.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -12,7 +12,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QLineEdit>

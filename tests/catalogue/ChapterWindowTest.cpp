@@ -10,7 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
-#include "shell/controls/ctrlNavigation.h"
+#include "controls/ctrlNavigation.h"
 
 #include <QDateEdit>
 #include <QDir>

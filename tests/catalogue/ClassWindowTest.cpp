@@ -8,7 +8,7 @@
 #include "core/FormHelpers.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "shell/controls/ctrlNavigation.h"
+#include "controls/ctrlNavigation.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

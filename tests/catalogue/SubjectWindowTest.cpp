@@ -8,8 +8,8 @@
 #include "core/ChildForm.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "shell/controls/ctrlNavigation.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "questions/frmQuestionEntry.h"
 #include "selection/RegisterApprovalForms.h"
 #include "selection/frmApprovedQuestions.h"
-#include "shell/controls/ctrlNavigation.h"
+#include "controls/ctrlNavigation.h"
 
 #include <QCheckBox>
 #include <QLabel>

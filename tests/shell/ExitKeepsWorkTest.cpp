@@ -15,7 +15,7 @@
 #include "questions/frmQuestionEntry.h"
 #include "richcontent/ctrlEditor.h"
 #include "shell/ShellServices.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "platform/DisplayInfo.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/ShellServices.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
 

@@ -6,7 +6,7 @@
 #include "export/frmExportData.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterForms.h"
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
 #include <QMdiArea>

@@ -4,7 +4,7 @@
 #include "TemplateEntryFixture.h"
 
 #include "platform/FlexGrid.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "core/Texts.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "shell/controls/ctrlNavigation.h"
+#include "controls/ctrlNavigation.h"
 #include "templates/frmTemplate.h"
 
 #include <QApplication>

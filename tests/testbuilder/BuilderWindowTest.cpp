@@ -6,8 +6,8 @@
 #include "core/ChildForm.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "shell/controls/ctlDMLOperation.h"
-#include "shell/controls/ctrlNavigation.h"
+#include "controls/ctlDMLOperation.h"
+#include "controls/ctrlNavigation.h"
 #include "testbuilder/frmQuizloom.h"
 
 #include <QApplication>

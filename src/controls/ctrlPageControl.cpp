@@ -1,4 +1,4 @@
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctrlPageControl.h"
 
 #include "core/ChildForm.h"
 #include "platform/ClickableImage.h"

@@ -1,4 +1,4 @@
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 
 #include "core/Alert.h"
 #include "core/Globals.h"

@@ -6,9 +6,9 @@
 
 #include "core/Globals.h"
 #include "platform/ClickableImage.h"
-#include "shell/controls/ctlDMLOperation.h"
-#include "shell/controls/ctrlNavigation.h"
-#include "shell/controls/ctrlPageControl.h"
+#include "controls/ctlDMLOperation.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QDir>

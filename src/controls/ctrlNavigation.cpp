@@ -1,4 +1,4 @@
-#include "shell/controls/ctrlNavigation.h"
+#include "controls/ctrlNavigation.h"
 
 #include "platform/Twips.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // PictureButtonBar, and the list face's Add / Edit / Delete bar with it, as the hosts expect.
-#include "shell/controls/ctlDMLOperation.h"
+#include "controls/ctlDMLOperation.h"
 
 // The record bar of the entry face: Save, Save and Continue, Clear, List, Delete, Preview and Close.
 class ctrlPageControl : public PictureButtonBar

@@ -1,4 +1,4 @@
-#include "shell/controls/ctlVeritcalMenu.h"
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Globals.h"
 #include "platform/Twips.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // PictureButtonBar, and the list face's Add / Edit / Delete bar with it, as the hosts expect.
-#include "shell/controls/ctlDMLOperation.h"
+#include "controls/ctlDMLOperation.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "shell/controls/PictureButtonBar.h"
+#include "controls/PictureButtonBar.h"
 
 #include "core/Alert.h"
 #include "core/Globals.h"

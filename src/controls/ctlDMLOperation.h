@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/controls/PictureButtonBar.h"
+#include "controls/PictureButtonBar.h"
 
 // The Add / Edit / Delete bar of the list face.
 class ctlDMLOperation : public PictureButtonBar

@@ -1,4 +1,4 @@
-#include "shell/controls/ctlDMLOperation.h"
+#include "controls/ctlDMLOperation.h"
 
 #include "core/ChildForm.h"
 #include "platform/Twips.h"
