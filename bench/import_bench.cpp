@@ -188,7 +188,11 @@ void BM_PlainReadAndInsert(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PlainReadAndInsert)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainReadAndInsert)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -53,7 +53,8 @@ bool clsTopic::RetriveGrid(FlexGrid* grid, const QString& /*topicId*/, const QSt
             where.subjects(QStringLiteral("CC_Chapter.SubjectID"), subjectId);
             where.ids(QStringLiteral("CC_TOPIC.ChapterID"), chapterId);
             where.nameContains(QStringLiteral("CC_TOPIC.TopicName"), topicName);
-            sql += where.sql() + QStringLiteral(" ORDER BY boardname, classname, subjectname, topicNo, CC_Topic.TopicID");
+            sql += where.sql()
+                + QStringLiteral(" ORDER BY boardname, classname, subjectname, topicNo, CC_Topic.TopicID");
             rs.open(connection(), sql, where.params());
         },
         [](FlexGrid& g, int row, const db::Recordset& rs) {

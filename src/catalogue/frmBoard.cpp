@@ -1,8 +1,8 @@
 #include "catalogue/frmBoard.h"
 
-#include "forms/CatalogueParts.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "forms/CatalogueParts.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 

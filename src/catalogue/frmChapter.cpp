@@ -1,7 +1,7 @@
 #include "catalogue/frmChapter.h"
 
-#include "forms/CatalogueParts.h"
-#include "forms/CourseChain.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
@@ -10,6 +10,8 @@
 #include "core/SharedConnection.h"
 #include "core/Texts.h"
 #include "core/clsFillCombo.h"
+#include "forms/CatalogueParts.h"
+#include "forms/CourseChain.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -18,8 +20,6 @@
 #include "platform/WaitCursor.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
-#include "controls/ctrlNavigation.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QDateEdit>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/CatalogueForm.h"
 #include "catalogue/clsChapter.h"
+#include "forms/CatalogueForm.h"
 
 #include <memory>
 

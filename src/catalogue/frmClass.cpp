@@ -1,5 +1,6 @@
 #include "catalogue/frmClass.h"
 
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
@@ -8,7 +9,6 @@
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/CatalogueForm.h"
 #include "catalogue/clsClass.h"
+#include "forms/CatalogueForm.h"
 
 class QLabel;
 class QLineEdit;

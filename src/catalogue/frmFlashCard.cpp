@@ -1,6 +1,6 @@
 #include "catalogue/frmFlashCard.h"
 
-#include "forms/CatalogueParts.h"
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
@@ -11,6 +11,7 @@
 #include "core/Texts.h"
 #include "core/clsFillCombo.h"
 #include "core/modFileUtils.h"
+#include "forms/CatalogueParts.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
@@ -22,7 +23,6 @@
 #include "questions/Preview.h"
 #include "questions/frmQuestionPreview.h"
 #include "richcontent/ctrlEditor.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "catalogue/frmQuestionType.h"
 
-#include "forms/CatalogueParts.h"
 #include "catalogue/QuestionTypeStore.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/SystemInfo.h"
 #include "core/clsFillCombo.h"
+#include "forms/CatalogueParts.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"

@@ -1,15 +1,15 @@
 #include "catalogue/frmSubject.h"
 
-#include "forms/CatalogueParts.h"
-#include "forms/CourseChain.h"
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "forms/CatalogueParts.h"
+#include "forms/CourseChain.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QFrame>
 #include <QKeyEvent>

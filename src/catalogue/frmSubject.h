@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/CatalogueForm.h"
 #include "catalogue/clsSubject.h"
+#include "forms/CatalogueForm.h"
 
 class QFrame;
 class QLabel;

@@ -1,10 +1,10 @@
 #include "catalogue/frmSubmitter.h"
 
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "platform/FlexGrid.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QLabel>
 #include <QLineEdit>

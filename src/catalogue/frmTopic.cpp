@@ -1,20 +1,20 @@
 #include "catalogue/frmTopic.h"
 
-#include "forms/CatalogueParts.h"
-#include "forms/CourseChain.h"
 #include "catalogue/clsChapter.h"
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/SharedConnection.h"
 #include "core/clsFillCombo.h"
+#include "forms/CatalogueParts.h"
+#include "forms/CourseChain.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QFrame>
 #include <QKeyEvent>

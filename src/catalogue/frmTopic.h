@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/CatalogueForm.h"
 #include "catalogue/clsTopic.h"
+#include "forms/CatalogueForm.h"
 
 class QFrame;
 class QLineEdit;

@@ -68,7 +68,7 @@ int ShowAlert(const QString& location, long /*errorNumber*/, const QString& text
         if (platform::isTestMode()) {
             // Unattended: nothing modal may wait for a person.
             std::fprintf(stderr, "%s: %s\n", frmAlert::captionFor(formCaption).toLocal8Bit().constData(),
-                         text.toLocal8Bit().constData());
+                text.toLocal8Bit().constData());
             AlertResult = unseenAnswer(buttonType);
             return AlertResult;
         }
@@ -119,7 +119,7 @@ int Unload_Confirmation(QWidget* form, const QString& caption, int screenMode)
 
         const QString question = isMain ? GetMessageText(QStringLiteral("frmMDI"), QStringLiteral("Exit-confirm"))
                                         : GetMessageText(QStringLiteral("Common"), QStringLiteral("close_confirm"))
-                                              + QStringLiteral(" ") + caption + QStringLiteral(" form?");
+                + QStringLiteral(" ") + caption + QStringLiteral(" form?");
         return ShowAlert(QString(), -1, question, 36, title) == 6 ? 0 : 1;
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("modMainModule - Unload_Confirmation"), e);

@@ -10,12 +10,12 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QLocale>
-#include <QPalette>
-#include <QWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QPalette>
 #include <QTemporaryFile>
+#include <QWidget>
 
 #include <filesystem>
 #include <limits>
@@ -159,8 +159,8 @@ bool ClearSourceQuestions(db::Connection& connection, const QString& databaseFil
     platform::WaitCursor wait;
     using modMainModule::ActiveFormTitle;
     if (dialogs::plainMessage(
-            QStringLiteral("This will delete records from Source database table(s), Do you want to continue?"),
-            4 + 64, ActiveFormTitle)
+            QStringLiteral("This will delete records from Source database table(s), Do you want to continue?"), 4 + 64,
+            ActiveFormTitle)
         != 6)
         return false;
     db::Transaction transaction(connection);
@@ -169,7 +169,8 @@ bool ClearSourceQuestions(db::Connection& connection, const QString& databaseFil
         connection.execute(QStringLiteral("delete from CC_Answer"));
         connection.execute(QStringLiteral("delete from CC_Question"));
         deletePictureFiles(SourceImagesFolder(databaseFilePath));
-        if (dialogs::plainMessage(QStringLiteral("Do you want delete the chapters and its details?"), 4, ActiveFormTitle)
+        if (dialogs::plainMessage(
+                QStringLiteral("Do you want delete the chapters and its details?"), 4, ActiveFormTitle)
             == 6) {
             connection.execute(QStringLiteral("delete from CC_FlashCard"));
             connection.execute(QStringLiteral("delete from CC_Chapter"));

@@ -12,10 +12,10 @@ namespace modMainModule {
 
 // --- start-up --------------------------------------------------------------
 inline const QString ProjectTitle = QStringLiteral("Quizloom 5.2"); // the title the system shows for the program
-inline QString AppTitle;       // "Quizloom": title of the program's own message boxes
-inline QString SkinImagePath;  // program folder + "/images/skins/default/"
-inline QString ManualPath;     // program folder + "/Quizloom_5.0_UserDoc.doc"
-inline int ShowToolTips = 0;   // windows set their tooltips only while it is 1
+inline QString AppTitle; // "Quizloom": title of the program's own message boxes
+inline QString SkinImagePath; // program folder + "/images/skins/default/"
+inline QString ManualPath; // program folder + "/Quizloom_5.0_UserDoc.doc"
+inline int ShowToolTips = 0; // windows set their tooltips only while it is 1
 inline QString ActiveFormTitle;
 
 inline QString MinimizeImagePath, MinimizeOverImagePath;
@@ -27,7 +27,8 @@ inline QString CancelToolTip, CloseToolTip, GoToolTip, MaximizeToolTip, Minimize
 inline QString FileToolTip, EditToolTip, HelpToolTip, ResetPaginationToolTip;
 
 // Display mode recorded at start-up.
-struct DisplayMode {
+struct DisplayMode
+{
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;
@@ -36,7 +37,8 @@ inline DisplayMode DisplaySettings;
 
 // The editing control's insert-table parameters: rows, columns and the attributes of
 // the table and its cells.
-struct InsertTableParamRecord {
+struct InsertTableParamRecord
+{
     int NumRows = 2;
     int NumCols = 2;
     QString TableAttrs;
@@ -53,13 +55,13 @@ inline QString HoveredButtonName;
 inline std::unique_ptr<db::Connection> DBConnection; // not set before the first connect
 inline QString NetworkDatabasePath;
 inline QString QuestionImagePath; // folder of the open database file + "images", no closing separator
-inline QString MediaPath;         // folder of the open database file + "media", no closing separator
+inline QString MediaPath; // folder of the open database file + "media", no closing separator
 inline QString ConnectedDatabaseText;
 inline QString MySqlUserID;
 inline QString MySqlDSN;
 
 // --- signed-in user ----------------------------------------------------------------
-inline QString CurrentUserId;   // empty while nobody is signed in
+inline QString CurrentUserId; // empty while nobody is signed in
 inline QString CurrentUserName;
 inline int CurrentUserIsAdmin = 0;
 inline int UserCanDelete = 0;

@@ -67,7 +67,7 @@ QString writeWorkbook(const FlexGrid* grid, int rowCount, int colCount, int firs
     // A name the format refuses leaves the default one.
     book.addSheet(ActiveFormTitle);
 
-    const platform::XlsxFont bold{QStringLiteral("Times New Roman"), 10, true};
+    const platform::XlsxFont bold { QStringLiteral("Times New Roman"), 10, true };
     book.writeText(0, col0, AppTitle, &bold);
     book.writeText(2, col0, ActiveFormTitle);
     int row = 3;
@@ -89,7 +89,7 @@ QString writeWorkbook(const FlexGrid* grid, int rowCount, int colCount, int firs
 QString writeTextCopy(const FlexGrid* grid, int rowCount, int colCount, int firstColumn)
 {
     ShowAlert(QString(), -1, QStringLiteral("You need Microsoft Excel to use this function"), 48,
-              QStringLiteral("Export data to Excel"));
+        QStringLiteral("Export data to Excel"));
     const QString path = platform::programPath(QStringLiteral("QS") + stamp() + QStringLiteral(".txt"));
     QByteArray out;
     for (int r = 0; r < rowCount; ++r) {
@@ -101,18 +101,18 @@ QString writeTextCopy(const FlexGrid* grid, int rowCount, int colCount, int firs
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
         throw platform::Error(75, QStringLiteral("Path/File access error: %1").arg(path));
     file.close();
-    ShowAlert(QString(), -1, QStringLiteral("Your data has been stored in TAB seperated textfile ") +
-                                 QLatin1Char('\n') + QDir::toNativeSeparators(path),
-              64, ActiveFormTitle);
+    ShowAlert(QString(), -1,
+        QStringLiteral("Your data has been stored in TAB seperated textfile ") + QLatin1Char('\n')
+            + QDir::toNativeSeparators(path),
+        64, ActiveFormTitle);
     return path;
 }
 
 } // namespace
 
 QString FlexGrid_To_Excel(FlexGrid* grid, int rowCount, int colCount, int /*notUsed*/, const QString& /*sheetName*/,
-                          const QString& /*notUsed1*/, const QString& /*notUsed2*/, const QString& /*notUsed3*/,
-                          const QString& /*notUsed4*/, int firstColumn, const QString& /*listTitle*/,
-                          const QStringList& headings)
+    const QString& /*notUsed1*/, const QString& /*notUsed2*/, const QString& /*notUsed3*/, const QString& /*notUsed4*/,
+    int firstColumn, const QString& /*listTitle*/, const QStringList& headings)
 {
     platform::WaitCursor wait;
     try {

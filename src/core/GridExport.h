@@ -17,8 +17,7 @@ inline QString ExportWorkbookFolder;
 // program folder instead. Answers the path of the file written ("" when none).
 // The sheet name and the list title are replaced by ActiveFormTitle, as every list expects.
 QString FlexGrid_To_Excel(FlexGrid* grid, int rowCount, int colCount, int notUsed, const QString& sheetName,
-                          const QString& notUsed1, const QString& notUsed2, const QString& notUsed3,
-                          const QString& notUsed4, int firstColumn, const QString& listTitle,
-                          const QStringList& headings = {});
+    const QString& notUsed1, const QString& notUsed2, const QString& notUsed3, const QString& notUsed4, int firstColumn,
+    const QString& listTitle, const QStringList& headings = {});
 
 } // namespace modMainModule

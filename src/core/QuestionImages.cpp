@@ -47,9 +47,9 @@ void reportStep(const std::exception& e, const char* routine, int step)
     const auto* err = dynamic_cast<const platform::Error*>(&e);
     const QString description = err ? err->description() : QString::fromUtf8(e.what());
     modMainModule::ShowAlert(QString(), -1,
-                             description + QStringLiteral("\r\nin prjTessary.") + QLatin1String(routine) +
-                                 QStringLiteral(" at line ") + QString::number(step),
-                             0, modMainModule::AppTitle);
+        description + QStringLiteral("\r\nin prjTessary.") + QLatin1String(routine) + QStringLiteral(" at line ")
+            + QString::number(step),
+        0, modMainModule::AppTitle);
 }
 
 // The text with the path of every src="..." replaced by what rewrite makes of it.
@@ -162,8 +162,8 @@ QString CopyQuestionImages(const QString& html, QList<LeftOutPicture>* leftOut, 
     }
     try {
         ImageTargetFolder = !modMainModule::QuestionImagePath.isEmpty()
-                                ? modMainModule::QuestionImagePath + QLatin1Char('/')
-                                : baseFolder + QStringLiteral("/db/images");
+            ? modMainModule::QuestionImagePath + QLatin1Char('/')
+            : baseFolder + QStringLiteral("/db/images");
     } catch (const std::exception& e) {
         reportStep(e, "modUtility.CopyImageToAppPath", 2);
     }
@@ -240,12 +240,12 @@ QString RebaseImagePaths(const QString& html, const QString& targetFolder)
             compareFolder = ImageTargetFolder;
         } else {
             ImageTargetFolder = !modMainModule::QuestionImagePath.isEmpty()
-                                    ? modMainModule::QuestionImagePath + QLatin1Char('/')
-                                    : platform::programFolder() + QStringLiteral("/db/images/");
+                ? modMainModule::QuestionImagePath + QLatin1Char('/')
+                : platform::programFolder() + QStringLiteral("/db/images/");
             const QString connected = slashes(modMainModule::ConnectedDatabaseText);
             compareFolder = connected.isEmpty()
-                                ? platform::programFolder()
-                                : QString(connected).replace(QStringLiteral("/Brenlow.mdb"), QStringLiteral("/images"));
+                ? platform::programFolder()
+                : QString(connected).replace(QStringLiteral("/Brenlow.mdb"), QStringLiteral("/images"));
         }
         compareFolder = withoutTrailingSlash(compareFolder);
     } catch (const std::exception& e) {

@@ -18,7 +18,7 @@ QStringList scrambledForms(const QString& word)
 {
     const QString capitalised = word.left(1).toUpper() + word.mid(1).toLower();
     QStringList forms;
-    for (const QString& form : {word, word.toUpper(), capitalised})
+    for (const QString& form : { word, word.toUpper(), capitalised })
         forms << db::likeContains(modMainModule::EncryptText(form.trimmed(), 1));
     return forms;
 }
@@ -46,7 +46,7 @@ SearchCondition BuildQuestionSearchCondition(const QString& searchText)
         forms << scrambledForms(word);
 
     QStringList columnGroups;
-    for (const char* column : {"CC_Question.QuestionText", "CC_Question.Hint", "CC_Question.Explanation"}) {
+    for (const char* column : { "CC_Question.QuestionText", "CC_Question.Hint", "CC_Question.Explanation" }) {
         // Every word in this column, each in any of its forms.
         QStringList wordTerms;
         for (const QStringList& wordForms : forms) {

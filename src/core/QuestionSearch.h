@@ -7,7 +7,8 @@ namespace modUtility {
 
 // A condition on CC_Question with its bound values, to be appended after " WHERE " or " AND "
 // to a query on that table; its values follow the query's own parameters.
-struct SearchCondition {
+struct SearchCondition
+{
     QString sql; // begins with a space
     QVariantList params;
     bool wordsLeftOut = false; // the text had more than kQuestionSearchWordLimit words

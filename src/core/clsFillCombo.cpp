@@ -12,7 +12,8 @@ const QString B = QStringLiteral(" ");
 
 enum class Show { Name, FirstLast, NumberName, IdName };
 
-struct List {
+struct List
+{
     const char* keyword;
     std::function<void(clsGetRec&, db::Recordset&, const QString& id, const QString& parent)> query;
     Show show;
@@ -27,73 +28,73 @@ QString fieldText(const db::Recordset& rs, int index)
 const QList<List>& lists()
 {
     static const QList<List> all = {
-        {"BOARD",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_BOARD(rs, QStringLiteral("DISTINCT BOARDID, BOARDNAME"), id, parent, B, QString());
-         },
-         Show::Name},
-        {"CLASS",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_CLASS(rs, QStringLiteral("DISTINCT CLASSID, CLASSNAME"), id, parent, B, B, QString());
-         },
-         Show::Name},
-        {"TOPIC",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_TOPICS(rs, QStringLiteral("DISTINCT TOPICID, TOPICNAME"), id, parent, B, B, B, QString());
-         },
-         Show::Name},
-        {"QUESTION_TYPE",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_QUESTION_TYPE(rs, QStringLiteral("DISTINCT QUESTIONTYPEID, QUESTIONTYPENAME"), id, parent,
-                                QString());
-         },
-         Show::Name},
-        {"QUESTION_TYPE_Import",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_QUESTION_TYPE_Import(rs, QStringLiteral("DISTINCT QUESTIONTYPEID, QUESTIONTYPENAME"), id, parent,
-                                       QString());
-         },
-         Show::Name},
-        {"SUB_QUESTION_TYPE",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_SUB_QUESTION_TYPE(rs, QStringLiteral("DISTINCT QUESTIONTYPEID, QUESTIONTYPENAME"), id, parent,
-                                    QString());
-         },
-         Show::Name},
-        {"QUESTION_LEVEL",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_QUESTION_LEVEL(rs, QStringLiteral("DISTINCT QUESTIONLEVELID, QUESTIONLEVELNAME"), id, parent,
-                                 QString());
-         },
-         Show::Name},
-        {"SUBJECT",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_SUBJECT(rs, QStringLiteral("DISTINCT SUBJECTID, SUBJECTNAME"), id, parent, B, B, QString());
-         },
-         Show::Name},
-        {"SUBMITTER",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_SUBMITTER(rs, QStringLiteral("DISTINCT SUBMITTERID, FIRSTNAME, LASTNAME"), id, parent, B,
-                            QString());
-         },
-         Show::FirstLast},
-        {"CHAPTER",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_CHAPTER(rs, QStringLiteral("DISTINCT CCC.CHAPTERID, CHAPTERNAME, CHAPTERNUMBER"), id, parent, B,
-                          B, B, B, B, B, B, QStringLiteral("CHAPTERNUMBER"));
-         },
-         Show::NumberName},
-        {"TESTTYPE",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_TESTTYPE(rs, QStringLiteral("DISTINCT TESTTYPEID,TESTTYPE"), id, parent,
-                           QStringLiteral("TESTTYPEID"));
-         },
-         Show::IdName},
-        {"USER",
-         [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
-             q.CC_USER(rs, QStringLiteral("DISTINCT USERID,USERNAME"), id, parent, QStringLiteral("USERNAME"));
-         },
-         Show::Name, true},
+        { "BOARD",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_BOARD(rs, QStringLiteral("DISTINCT BOARDID, BOARDNAME"), id, parent, B, QString());
+            },
+            Show::Name },
+        { "CLASS",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_CLASS(rs, QStringLiteral("DISTINCT CLASSID, CLASSNAME"), id, parent, B, B, QString());
+            },
+            Show::Name },
+        { "TOPIC",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_TOPICS(rs, QStringLiteral("DISTINCT TOPICID, TOPICNAME"), id, parent, B, B, B, QString());
+            },
+            Show::Name },
+        { "QUESTION_TYPE",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_QUESTION_TYPE(
+                    rs, QStringLiteral("DISTINCT QUESTIONTYPEID, QUESTIONTYPENAME"), id, parent, QString());
+            },
+            Show::Name },
+        { "QUESTION_TYPE_Import",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_QUESTION_TYPE_Import(
+                    rs, QStringLiteral("DISTINCT QUESTIONTYPEID, QUESTIONTYPENAME"), id, parent, QString());
+            },
+            Show::Name },
+        { "SUB_QUESTION_TYPE",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_SUB_QUESTION_TYPE(
+                    rs, QStringLiteral("DISTINCT QUESTIONTYPEID, QUESTIONTYPENAME"), id, parent, QString());
+            },
+            Show::Name },
+        { "QUESTION_LEVEL",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_QUESTION_LEVEL(
+                    rs, QStringLiteral("DISTINCT QUESTIONLEVELID, QUESTIONLEVELNAME"), id, parent, QString());
+            },
+            Show::Name },
+        { "SUBJECT",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_SUBJECT(rs, QStringLiteral("DISTINCT SUBJECTID, SUBJECTNAME"), id, parent, B, B, QString());
+            },
+            Show::Name },
+        { "SUBMITTER",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_SUBMITTER(
+                    rs, QStringLiteral("DISTINCT SUBMITTERID, FIRSTNAME, LASTNAME"), id, parent, B, QString());
+            },
+            Show::FirstLast },
+        { "CHAPTER",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_CHAPTER(rs, QStringLiteral("DISTINCT CCC.CHAPTERID, CHAPTERNAME, CHAPTERNUMBER"), id, parent, B, B,
+                    B, B, B, B, B, QStringLiteral("CHAPTERNUMBER"));
+            },
+            Show::NumberName },
+        { "TESTTYPE",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_TESTTYPE(
+                    rs, QStringLiteral("DISTINCT TESTTYPEID,TESTTYPE"), id, parent, QStringLiteral("TESTTYPEID"));
+            },
+            Show::IdName },
+        { "USER",
+            [](clsGetRec& q, db::Recordset& rs, const QString& id, const QString& parent) {
+                q.CC_USER(rs, QStringLiteral("DISTINCT USERID,USERNAME"), id, parent, QStringLiteral("USERNAME"));
+            },
+            Show::Name, true },
     };
     return all;
 }
@@ -116,8 +117,8 @@ QString displayText(const db::Recordset& rs, Show show)
 
 } // namespace
 
-bool clsFillCombo::FillCombo(TwoColumnCombo* combo, const QString& keyword, const QVariant& idFilter,
-                             const QVariant& parentFilter)
+bool clsFillCombo::FillCombo(
+    TwoColumnCombo* combo, const QString& keyword, const QVariant& idFilter, const QVariant& parentFilter)
 {
     const List* list = nullptr;
     for (const List& l : lists()) {
@@ -140,7 +141,8 @@ bool clsFillCombo::FillCombo(TwoColumnCombo* combo, const QString& keyword, cons
     list->query(query, rs, idFilter.toString(), parentFilter.toString());
     // A query that reported or swallowed its failure answers a closed record set: the caller hears of it.
     if (!rs.isOpen())
-        throw platform::Error(db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
+        throw platform::Error(
+            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
     for (; !rs.eof(); rs.moveNext()) {
         const QString text = displayText(rs, list->show);
         if (list->textId)

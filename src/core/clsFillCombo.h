@@ -14,6 +14,6 @@ class clsFillCombo
 {
 public:
     // idFilter and parentFilter are passed on as text; " " means no filter.
-    bool FillCombo(TwoColumnCombo* combo, const QString& keyword, const QVariant& idFilter,
-                   const QVariant& parentFilter);
+    bool FillCombo(
+        TwoColumnCombo* combo, const QString& keyword, const QVariant& idFilter, const QVariant& parentFilter);
 };

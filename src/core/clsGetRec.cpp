@@ -104,7 +104,7 @@ class Condition
 public:
     void add(const QString& sql, const QVariantList& params = {}, int group = 0)
     {
-        m_terms.append({sql, params, group});
+        m_terms.append({ sql, params, group });
     }
 
     // column IN (list) for an id list of digits and commas; anything else refuses the query.
@@ -120,7 +120,7 @@ public:
     // column contains the text as typed, without regard to letter case.
     void like(const QString& column, const QString& text, int group = 0)
     {
-        add(column + QStringLiteral(" LIKE ?") + QLatin1String(db::kLikeEscape), {db::likeContains(text)}, group);
+        add(column + QStringLiteral(" LIKE ?") + QLatin1String(db::kLikeEscape), { db::likeContains(text) }, group);
     }
 
     void equalsNumber(const QString& column, const QString& text)
@@ -130,7 +130,7 @@ public:
             m_refused = true;
             return;
         }
-        add(column + QStringLiteral(" = ?"), {value});
+        add(column + QStringLiteral(" = ?"), { value });
     }
 
     void isTrue(const QString& column, bool value)
@@ -174,7 +174,7 @@ public:
             m_refused = true;
             return;
         }
-        add(sql, {id});
+        add(sql, { id });
     }
 
     void refuse() { m_refused = true; }
@@ -201,15 +201,16 @@ public:
                     params << m_terms.at(j).params;
                 }
             }
-            groups << (members.size() == 1 ? members.first()
-                                           : QStringLiteral("(") + members.join(QStringLiteral(" OR ")) +
-                                                 QStringLiteral(")"));
+            groups << (members.size() == 1
+                    ? members.first()
+                    : QStringLiteral("(") + members.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
         }
         return groups.join(QStringLiteral(" AND "));
     }
 
 private:
-    struct Term {
+    struct Term
+    {
         QString sql;
         QVariantList params;
         int group;
@@ -221,23 +222,24 @@ private:
 // Sub-selects narrowing a chapter column to a board, a class or a subject.
 QString boardSubSelect(const QString& chapterColumn)
 {
-    return chapterColumn +
-           QStringLiteral(" IN (SELECT CHAPTERID FROM CC_CHAPTER WHERE SUBJECTID IN (SELECT SUBJECTID FROM CC_SUBJECT"
-                          " WHERE CLASSID IN (SELECT CLASSID FROM CC_CLASS WHERE BOARDID IN"
-                          " (SELECT BOARDID FROM CC_BOARD WHERE BOARDID = ?))))");
+    return chapterColumn
+        + QStringLiteral(" IN (SELECT CHAPTERID FROM CC_CHAPTER WHERE SUBJECTID IN (SELECT SUBJECTID FROM CC_SUBJECT"
+                         " WHERE CLASSID IN (SELECT CLASSID FROM CC_CLASS WHERE BOARDID IN"
+                         " (SELECT BOARDID FROM CC_BOARD WHERE BOARDID = ?))))");
 }
 
 QString classSubSelect(const QString& chapterColumn)
 {
-    return chapterColumn +
-           QStringLiteral(" IN (SELECT CHAPTERID FROM CC_CHAPTER WHERE SUBJECTID IN (SELECT SUBJECTID FROM CC_SUBJECT"
-                          " WHERE CLASSID IN (SELECT CLASSID FROM CC_CLASS WHERE CLASSID = ?)))");
+    return chapterColumn
+        + QStringLiteral(" IN (SELECT CHAPTERID FROM CC_CHAPTER WHERE SUBJECTID IN (SELECT SUBJECTID FROM CC_SUBJECT"
+                         " WHERE CLASSID IN (SELECT CLASSID FROM CC_CLASS WHERE CLASSID = ?)))");
 }
 
 QString subjectSubSelect(const QString& chapterColumn)
 {
-    return chapterColumn + QStringLiteral(" IN (SELECT CHAPTERID FROM CC_CHAPTER WHERE SUBJECTID IN"
-                                          " (SELECT SUBJECTID FROM CC_SUBJECT WHERE SUBJECTID = ?))");
+    return chapterColumn
+        + QStringLiteral(" IN (SELECT CHAPTERID FROM CC_CHAPTER WHERE SUBJECTID IN"
+                         " (SELECT SUBJECTID FROM CC_SUBJECT WHERE SUBJECTID = ?))");
 }
 
 // The sort a caller gave, ended by the row's id so that rows of equal sort keys keep one order
@@ -262,15 +264,15 @@ QString orderBy(const QString& sort, const QString& id, bool descending = false)
 db::Connection& connection()
 {
     if (!modMainModule::DBConnection || !modMainModule::DBConnection->isOpen())
-        throw platform::Error(db::ErrNoConnection,
-                              QStringLiteral("Operation is not allowed when the object is closed."));
+        throw platform::Error(
+            db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
     return *modMainModule::DBConnection;
 }
 
 // Opens head [WHERE fixed AND condition] order tail. A refused condition (an id that is no id)
 // opens the same columns without rows.
 void openQuery(db::Recordset& rs, const QString& head, const QString& fixed, const Condition& condition,
-               const QString& order, const QString& tail = {})
+    const QString& order, const QString& tail = {})
 {
     QVariantList params;
     QString sql = head;
@@ -325,7 +327,7 @@ template <typename Body> void guarded(OnError kind, db::Recordset& rs, Body&& bo
 } // namespace
 
 void clsGetRec::CC_BOARD(db::Recordset& rs, const QString& columns, const QString& boardIds, const QString& boardName,
-                         const QString& description, const QString& sort)
+    const QString& description, const QString& sort)
 {
     guarded(OnError::Message, rs, [&] {
         Condition c;
@@ -341,7 +343,7 @@ void clsGetRec::CC_BOARD(db::Recordset& rs, const QString& columns, const QStrin
 }
 
 void clsGetRec::CC_CLASS(db::Recordset& rs, const QString& columns, const QString& classIds, const QString& boardIds,
-                         const QString& className, const QString& description, const QString& sort)
+    const QString& className, const QString& description, const QString& sort)
 {
     guarded(OnError::Silent, rs, [&] {
         Condition c;
@@ -359,8 +361,7 @@ void clsGetRec::CC_CLASS(db::Recordset& rs, const QString& columns, const QStrin
 }
 
 void clsGetRec::CC_SUBJECT(db::Recordset& rs, const QString& columns, const QString& subjectIds,
-                           const QString& classIds, const QString& subjectName, const QString& description,
-                           const QString& sort)
+    const QString& classIds, const QString& subjectName, const QString& description, const QString& sort)
 {
     guarded(OnError::Silent, rs, [&] {
         Condition c;
@@ -381,9 +382,9 @@ void clsGetRec::CC_SUBJECT(db::Recordset& rs, const QString& columns, const QStr
 }
 
 void clsGetRec::CC_CHAPTER(db::Recordset& rs, const QString& columns, const QString& chapterIds,
-                           const QString& subjectIds, const QString& chapterNumber, const QString& chapterName,
-                           const QString& submitDate, const QString& /*notUsed*/, const QString& weightage,
-                           const QString& boardId, const QString& classId, const QString& sort)
+    const QString& subjectIds, const QString& chapterNumber, const QString& chapterName, const QString& submitDate,
+    const QString& /*notUsed*/, const QString& weightage, const QString& boardId, const QString& classId,
+    const QString& sort)
 {
     guarded(OnError::Silent, rs, [&] {
         const QString chapter = QStringLiteral("CCC.CHAPTERID");
@@ -400,7 +401,7 @@ void clsGetRec::CC_CHAPTER(db::Recordset& rs, const QString& columns, const QStr
             c.like(QStringLiteral("CCC.DESCRIPTION"), chapterName, 1);
         }
         if (!isBlank(submitDate))
-            c.add(QStringLiteral("CCC.SUBMITDATE = ?"), {submitDate});
+            c.add(QStringLiteral("CCC.SUBMITDATE = ?"), { submitDate });
         if (isPositive(weightage))
             c.equalsNumber(QStringLiteral("CCC.WEIGHTAGE"), weightage);
         if (isPositive(boardId))
@@ -411,9 +412,8 @@ void clsGetRec::CC_CHAPTER(db::Recordset& rs, const QString& columns, const QStr
     });
 }
 
-void clsGetRec::CC_TOPICS(db::Recordset& rs, const QString& columns, const QString& topicIds,
-                          const QString& chapterIds, const QString& topicNo, const QString& topicName,
-                          const QString& topicDescription, const QString& sort)
+void clsGetRec::CC_TOPICS(db::Recordset& rs, const QString& columns, const QString& topicIds, const QString& chapterIds,
+    const QString& topicNo, const QString& topicName, const QString& topicDescription, const QString& sort)
 {
     guarded(OnError::Silent, rs, [&] {
         Condition c;
@@ -435,8 +435,8 @@ namespace {
 
 // The question-type lists share their build; the fixed lists append their own condition, so a
 // type filter or a sort given to them makes the statement fail (no caller gives one).
-void questionTypes(db::Recordset& rs, const QString& columns, const QString& typeIds, const QString& sort,
-                   const QString& fixedTail)
+void questionTypes(
+    db::Recordset& rs, const QString& columns, const QString& typeIds, const QString& sort, const QString& fixedTail)
 {
     guarded(OnError::Silent, rs, [&] {
         Condition c;
@@ -449,28 +449,28 @@ void questionTypes(db::Recordset& rs, const QString& columns, const QString& typ
 
 } // namespace
 
-void clsGetRec::CC_QUESTION_TYPE(db::Recordset& rs, const QString& columns, const QString& typeIds,
-                                 const QString& /*typeName*/, const QString& sort)
+void clsGetRec::CC_QUESTION_TYPE(
+    db::Recordset& rs, const QString& columns, const QString& typeIds, const QString& /*typeName*/, const QString& sort)
 {
     questionTypes(rs, columns, typeIds, sort, {});
 }
 
-void clsGetRec::CC_QUESTION_TYPE_Import(db::Recordset& rs, const QString& columns, const QString& typeIds,
-                                        const QString& /*typeName*/, const QString& sort)
+void clsGetRec::CC_QUESTION_TYPE_Import(
+    db::Recordset& rs, const QString& columns, const QString& typeIds, const QString& /*typeName*/, const QString& sort)
 {
     questionTypes(rs, columns, typeIds, sort,
-                  QStringLiteral(" WHERE QuestionTypeId NOT IN (3,5,13) AND QuestionTypeId <= 11"
-                                 " ORDER BY QUESTIONTYPENAME"));
+        QStringLiteral(" WHERE QuestionTypeId NOT IN (3,5,13) AND QuestionTypeId <= 11"
+                       " ORDER BY QUESTIONTYPENAME"));
 }
 
-void clsGetRec::CC_SUB_QUESTION_TYPE(db::Recordset& rs, const QString& columns, const QString& typeIds,
-                                     const QString& /*typeName*/, const QString& sort)
+void clsGetRec::CC_SUB_QUESTION_TYPE(
+    db::Recordset& rs, const QString& columns, const QString& typeIds, const QString& /*typeName*/, const QString& sort)
 {
     questionTypes(rs, columns, typeIds, sort, QStringLiteral(" WHERE QUESTIONTYPEID IN (1,2,4,6,7,8,9,10)"));
 }
 
 void clsGetRec::CC_QUESTION_LEVEL(db::Recordset& rs, const QString& columns, const QString& levelIds,
-                                  const QString& /*levelName*/, const QString& sort)
+    const QString& /*levelName*/, const QString& sort)
 {
     guarded(OnError::Silent, rs, [&] {
         Condition c;
@@ -482,7 +482,7 @@ void clsGetRec::CC_QUESTION_LEVEL(db::Recordset& rs, const QString& columns, con
 }
 
 void clsGetRec::CC_TESTTYPE(db::Recordset& rs, const QString& columns, const QString& testTypeIds,
-                            const QString& testTypeName, const QString& sort)
+    const QString& testTypeName, const QString& sort)
 {
     guarded(OnError::Message, rs, [&] {
         Condition c;
@@ -494,8 +494,8 @@ void clsGetRec::CC_TESTTYPE(db::Recordset& rs, const QString& columns, const QSt
     });
 }
 
-void clsGetRec::CC_USER(db::Recordset& rs, const QString& columns, const QString& userIds, const QString& userName,
-                        const QString& sort)
+void clsGetRec::CC_USER(
+    db::Recordset& rs, const QString& columns, const QString& userIds, const QString& userName, const QString& sort)
 {
     guarded(OnError::Message, rs, [&] {
         Condition c;
@@ -508,7 +508,7 @@ void clsGetRec::CC_USER(db::Recordset& rs, const QString& columns, const QString
 }
 
 void clsGetRec::CC_SUBMITTER(db::Recordset& rs, const QString& columns, const QString& submitterIds,
-                             const QString& firstName, const QString& lastName, const QString& sort)
+    const QString& firstName, const QString& lastName, const QString& sort)
 {
     guarded(OnError::Caller, rs, [&] {
         Condition c;
@@ -525,10 +525,9 @@ void clsGetRec::CC_SUBMITTER(db::Recordset& rs, const QString& columns, const QS
 }
 
 void clsGetRec::CC_QUESTION(db::Recordset& rs, const QString& columns, const QString& questionIds,
-                            const QString& chapterId, const QString& typeIds, const QString& levelIds,
-                            const QString& searchText, const QString& hintText, const QString& marks,
-                            const QString& explanationText, const QString& boardId, const QString& classId,
-                            const QString& subjectId, const QString& isDemo, const QString& sort)
+    const QString& chapterId, const QString& typeIds, const QString& levelIds, const QString& searchText,
+    const QString& hintText, const QString& marks, const QString& explanationText, const QString& boardId,
+    const QString& classId, const QString& subjectId, const QString& isDemo, const QString& sort)
 {
     guarded(OnError::Silent, rs, [&] {
         const QString chapter = QStringLiteral("CCQ.CHAPTERID");
@@ -566,8 +565,8 @@ void clsGetRec::CC_QUESTION(db::Recordset& rs, const QString& columns, const QSt
 }
 
 void clsGetRec::CC_ANSWER(db::Recordset& rs, const QString& columns, const QString& answerIds,
-                          const QString& questionIds, const QString& isCorrect, const QString& answerText,
-                          const QString& correctSequences, const QString& sort)
+    const QString& questionIds, const QString& isCorrect, const QString& answerText, const QString& correctSequences,
+    const QString& sort)
 {
     guarded(OnError::Silent, rs, [&] {
         Condition c;
@@ -586,7 +585,7 @@ void clsGetRec::CC_ANSWER(db::Recordset& rs, const QString& columns, const QStri
 }
 
 void clsGetRec::CC_QUESTION_YEAR(db::Recordset& rs, const QString& columns, const QString& yearIds,
-                                 const QString& questionIds, const QString& years, const QString& sort)
+    const QString& questionIds, const QString& years, const QString& sort)
 {
     guarded(OnError::Caller, rs, [&] {
         Condition c;
@@ -595,15 +594,15 @@ void clsGetRec::CC_QUESTION_YEAR(db::Recordset& rs, const QString& columns, cons
         if (!isBlank(questionIds))
             c.ids(QStringLiteral("QUESTIONID"), questionIds);
         if (!isBlank(years))
-            c.add(QStringLiteral("QUESTIONYEAR = ?"), {years});
+            c.add(QStringLiteral("QUESTIONYEAR = ?"), { years });
         openQuery(rs, select(columns, " FROM CC_QUESTIONYEAR CCQY"), {}, c,
             orderBy(sort, QStringLiteral("CCQY.QUESTIONYEARID")));
     });
 }
 
 void clsGetRec::CC_FLASH_CARD(db::Recordset& rs, const QString& columns, const QString& flashCardIds,
-                              const QString& chapterIds, const QString& textPattern, const QString& subjectIds,
-                              const QString& boardId, const QString& classId, const QString& sort)
+    const QString& chapterIds, const QString& textPattern, const QString& subjectIds, const QString& boardId,
+    const QString& classId, const QString& sort)
 {
     guarded(OnError::Caller, rs, [&] {
         const QString chapter = QStringLiteral("CCFC.CHAPTERID");
@@ -626,7 +625,7 @@ void clsGetRec::CC_FLASH_CARD(db::Recordset& rs, const QString& columns, const Q
 }
 
 void clsGetRec::CC_FORMULA(db::Recordset& rs, const QString& columns, const QString& formulaIds,
-                           const QString& subjectIds, const QString& formulaText, const QString& sort)
+    const QString& subjectIds, const QString& formulaText, const QString& sort)
 {
     guarded(OnError::Silent, rs, [&] {
         Condition c;
@@ -640,9 +639,8 @@ void clsGetRec::CC_FORMULA(db::Recordset& rs, const QString& columns, const QStr
     });
 }
 
-void clsGetRec::ADMIN_USER(db::Recordset& rs, const QString& columns, const QString& userId,
-                           const QString& userName, const QString& passwordDigest, const QString& roleIds,
-                           const QString& sort)
+void clsGetRec::ADMIN_USER(db::Recordset& rs, const QString& columns, const QString& userId, const QString& userName,
+    const QString& passwordDigest, const QString& roleIds, const QString& sort)
 {
     guarded(OnError::Login, rs, [&] {
         Condition c;
@@ -653,7 +651,7 @@ void clsGetRec::ADMIN_USER(db::Recordset& rs, const QString& columns, const QStr
             c.like(QStringLiteral("AU.USERNAME"), userName);
         // The stored digest must be the digest, not merely contain it.
         if (!isBlank(passwordDigest))
-            c.add(QStringLiteral("AU.USERPASSWORD = ?"), {passwordDigest});
+            c.add(QStringLiteral("AU.USERPASSWORD = ?"), { passwordDigest });
         if (!isBlank(roleIds))
             c.ids(QStringLiteral("AU.ROLE"), roleIds);
         openQuery(rs, select(columns, " FROM Admin_User AU"), {}, c, orderBy(sort, QStringLiteral("AU.UserID")));
@@ -661,10 +659,9 @@ void clsGetRec::ADMIN_USER(db::Recordset& rs, const QString& columns, const QStr
 }
 
 void clsGetRec::CC_Questions(db::Recordset& rs, const QString& columns, const QString& questionIds,
-                             const QString& chapterIds, const QString& topicIds, const QString& typeIds,
-                             const QString& levelIds, const QString& marks, const QString& /*notUsed*/,
-                             const QString& probableQuestion, const QString& isDemo, SqlTail tail,
-                             const QString& typeOrder, const QString& excludedQuestionIds, bool approved)
+    const QString& chapterIds, const QString& topicIds, const QString& typeIds, const QString& levelIds,
+    const QString& marks, const QString& /*notUsed*/, const QString& probableQuestion, const QString& isDemo,
+    SqlTail tail, const QString& typeOrder, const QString& excludedQuestionIds, bool approved)
 {
     guarded(OnError::Silent, rs, [&] {
         Condition c;
@@ -703,8 +700,7 @@ void clsGetRec::CC_Questions(db::Recordset& rs, const QString& columns, const QS
 }
 
 void clsGetRec::T_Template(db::Recordset& rs, const QString& /*columns*/, const QString& templateIds,
-                           const QString& templateName, const QString& subjectIds, const QString& /*notUsed*/,
-                           const QString& sort)
+    const QString& templateName, const QString& subjectIds, const QString& /*notUsed*/, const QString& sort)
 {
     guarded(OnError::Silent, rs, [&] {
         Condition c;

@@ -115,8 +115,7 @@ QString frmAlert::captionFor(const QString& formCaption)
     return caption;
 }
 
-ClickableImage* frmAlert::makeImage(const QString& name, const QString& path, int left, int top, int width,
-                                    int height)
+ClickableImage* frmAlert::makeImage(const QString& name, const QString& path, int left, int top, int width, int height)
 {
     auto* img = new ClickableImage(this);
     img->setObjectName(name);
@@ -149,7 +148,7 @@ void frmAlert::Form_Load()
     m_icon->setGeometry(platform::twRect(120, 720, 480, 480));
     m_icon->setScaledContents(true);
     const QString iconFile = ImageType == QLatin1String("EXCLAMATION") ? QStringLiteral("explanation.jpg")
-                             : ImageType == QLatin1String("CRITICAL")  ? QStringLiteral("critical.jpg")
+        : ImageType == QLatin1String("CRITICAL")                       ? QStringLiteral("critical.jpg")
                                                                        : QStringLiteral("information.jpg");
     m_icon->setPixmap(QPixmap(SkinImagePath + iconFile));
     m_icon->setProperty("picture", iconFile);
@@ -169,7 +168,7 @@ void frmAlert::Form_Load()
     m_close[0]->show();
 
     const Placement place = placementFor(ButtonType);
-    auto pair = [&](ClickableImage* (&imgs)[2], const QString& name, const QString& normal, const QString& over,
+    auto pair = [&](ClickableImage*(&imgs)[2], const QString& name, const QString& normal, const QString& over,
                     int left, int width) {
         imgs[0] = makeImage(name + QStringLiteral("_0"), normal, left < 0 ? 0 : left, 2400, width, 255);
         imgs[1] = makeImage(name + QStringLiteral("_1"), over, left < 0 ? 0 : left, 2400, width, 255);
@@ -177,9 +176,9 @@ void frmAlert::Form_Load()
             imgs[0]->show();
     };
     pair(m_ok, QStringLiteral("imgOK"), SkinImagePath + QStringLiteral("alart_ok.gif"),
-         SkinImagePath + QStringLiteral("alart_ok_over.gif"), place.ok, 525);
+        SkinImagePath + QStringLiteral("alart_ok_over.gif"), place.ok, 525);
     pair(m_cancel, QStringLiteral("imgCancel"), SkinImagePath + QStringLiteral("alart_cancel.gif"),
-         SkinImagePath + QStringLiteral("alart_cancel_over.gif"), place.cancel, 765);
+        SkinImagePath + QStringLiteral("alart_cancel_over.gif"), place.cancel, 765);
     pair(m_yes, QStringLiteral("imgYes"), {}, {}, place.yes, 525);
     pair(m_no, QStringLiteral("imgNo"), {}, {}, place.no, 525);
     m_yes[0]->setPixmap(ownButtonPicture(QStringLiteral("Yes"), false));
@@ -200,17 +199,18 @@ void frmAlert::Form_Load()
             i->setToolTip(QStringLiteral("No"));
     }
 
-    struct Wire {
+    struct Wire
+    {
         ClickableImage** imgs;
         QString name;
         void (frmAlert::*press)();
     };
     const Wire wires[] = {
-        {m_close, QStringLiteral("CLOSE"), &frmAlert::pressClose},
-        {m_ok, QStringLiteral("OK"), &frmAlert::pressOk},
-        {m_cancel, QStringLiteral("CANCEL"), &frmAlert::pressCancel},
-        {m_yes, QStringLiteral("YES"), &frmAlert::pressYes},
-        {m_no, QStringLiteral("NO"), &frmAlert::pressNo},
+        { m_close, QStringLiteral("CLOSE"), &frmAlert::pressClose },
+        { m_ok, QStringLiteral("OK"), &frmAlert::pressOk },
+        { m_cancel, QStringLiteral("CANCEL"), &frmAlert::pressCancel },
+        { m_yes, QStringLiteral("YES"), &frmAlert::pressYes },
+        { m_no, QStringLiteral("NO"), &frmAlert::pressNo },
     };
     for (const Wire& w : wires) {
         const QString name = w.name;
@@ -230,11 +230,11 @@ void frmAlert::Form_Load()
 
 void frmAlert::hoverButton(const QString& name)
 {
-    ClickableImage** imgs = name == QLatin1String("OK")       ? m_ok
-                            : name == QLatin1String("CANCEL") ? m_cancel
-                            : name == QLatin1String("YES")    ? m_yes
-                            : name == QLatin1String("NO")     ? m_no
-                                                              : m_close;
+    ClickableImage** imgs = name == QLatin1String("OK") ? m_ok
+        : name == QLatin1String("CANCEL")               ? m_cancel
+        : name == QLatin1String("YES")                  ? m_yes
+        : name == QLatin1String("NO")                   ? m_no
+                                                        : m_close;
     if (imgs[0] && !imgs[0]->isHidden()) {
         imgs[0]->hide();
         imgs[1]->show();

@@ -18,7 +18,7 @@ public:
     QString FormCaption;
     QString Message;
     QString ButtonType; // "OK", "OK_CANCEL", "YES", "YES_NO", "YES_NO_CANCEL"
-    QString ImageType;  // "EXCLAMATION", "INFORMATION", "CRITICAL"
+    QString ImageType; // "EXCLAMATION", "INFORMATION", "CRITICAL"
 
     // Builds the box from the four properties (the window's load).
     void Form_Load();
@@ -28,7 +28,8 @@ public:
     // Button set and picture of a style number.
     static void styleToTypes(int style, QString& buttonType, QString& imageType);
     // The left edges (twips) of the shown buttons, by ButtonType.
-    struct Placement {
+    struct Placement
+    {
         int ok = -1, cancel = -1, yes = -1, no = -1;
     };
     static Placement placementFor(const QString& buttonType);
@@ -55,8 +56,8 @@ protected:
 
 private:
     void answer(int result);
-    platform::ClickableImage* makeImage(const QString& name, const QString& path, int left, int top, int width,
-                                        int height);
+    platform::ClickableImage* makeImage(
+        const QString& name, const QString& path, int left, int top, int width, int height);
 
     QLabel* m_caption = nullptr;
     QLabel* m_icon = nullptr;

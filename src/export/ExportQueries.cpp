@@ -247,10 +247,11 @@ qint64 wholeNumber(const QVariant& v)
 QList<PlainQuestion> everyChapterQuestion(qint64 chapterId)
 {
     db::Statement st(connection(),
-        QStringLiteral("SELECT QuestionID, QuestionTypeID, GroupId, QuestionText, Hint, Explanation, Marks,"
-                       " (SELECT QuestionTypeName FROM CC_QuestionType CQT WHERE CQT.QuestionTypeID = CQ.QuestionTypeID),"
-                       " (SELECT QuestionLevelName FROM CC_QuestionLevel L WHERE L.QuestionLevelID = CQ.QuestionLevelID)"
-                       " FROM CC_Question CQ WHERE ChapterID = ? ORDER BY QuestionID"));
+        QStringLiteral(
+            "SELECT QuestionID, QuestionTypeID, GroupId, QuestionText, Hint, Explanation, Marks,"
+            " (SELECT QuestionTypeName FROM CC_QuestionType CQT WHERE CQT.QuestionTypeID = CQ.QuestionTypeID),"
+            " (SELECT QuestionLevelName FROM CC_QuestionLevel L WHERE L.QuestionLevelID = CQ.QuestionLevelID)"
+            " FROM CC_Question CQ WHERE ChapterID = ? ORDER BY QuestionID"));
     st.bind(1, chapterId);
     QList<PlainQuestion> rows;
     while (st.step()) {
@@ -294,8 +295,7 @@ QStringList questionYears(qint64 questionId)
 
 std::optional<QString> contentImagePath(qint64 contentImageId)
 {
-    db::Statement st(
-        connection(), QStringLiteral("SELECT ImagePath FROM CC_ContentImage WHERE ContentImageID = ?"));
+    db::Statement st(connection(), QStringLiteral("SELECT ImagePath FROM CC_ContentImage WHERE ContentImageID = ?"));
     st.bind(1, contentImageId);
     if (!st.step())
         return std::nullopt;

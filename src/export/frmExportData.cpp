@@ -3,7 +3,6 @@
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
-#include "core/modFileUtils.h"
 #include "core/Processing.h"
 #include "core/QuestionImages.h"
 #include "core/SharedConnection.h"
@@ -11,6 +10,7 @@
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "core/clsFillCombo.h"
+#include "core/modFileUtils.h"
 #include "export/ExportTarget.h"
 #include "export/RegularQuestionLayout.h"
 #include "export/TabularExport.h"
@@ -293,7 +293,8 @@ void frmExportData::buildOutput()
         m_optExportType[i]->setGeometry(twRect(120 + i * 3600, 200, 3400, 255));
     }
     m_optExportType[0]->setChecked(true);
-    addImageButton(f, QStringLiteral("lblExport"), QStringLiteral("Export"), 8520, 4980, &frmExportData::lblExport_Click);
+    addImageButton(
+        f, QStringLiteral("lblExport"), QStringLiteral("Export"), 8520, 4980, &frmExportData::lblExport_Click);
 }
 
 void frmExportData::addImageButton(
@@ -949,8 +950,9 @@ void frmExportData::lblExport_Click()
         papers::QuestionBankExportActive = false;
         modUtility::CloseProcessingWindow();
         if (written)
-            ShowAlert(QString(), -1, GetMessageText(kSection, QStringLiteral("done")) + QLatin1Char(' ') + ExportFileName,
-                64, ActiveFormTitle);
+            ShowAlert(QString(), -1,
+                GetMessageText(kSection, QStringLiteral("done")) + QLatin1Char(' ') + ExportFileName, 64,
+                ActiveFormTitle);
         else
             ShowAlert(QString(), -1,
                 QStringLiteral("Could not export the previewed test. Please run preview again and export.")
@@ -959,8 +961,8 @@ void frmExportData::lblExport_Click()
     } catch (const std::exception& e) {
         modUtility::CloseProcessingWindow();
         const auto* pe = dynamic_cast<const platform::Error*>(&e);
-        ShowAlert(QStringLiteral("Export to Word"), -1, pe ? pe->description() : QString::fromUtf8(e.what()), 64,
-            AppTitle);
+        ShowAlert(
+            QStringLiteral("Export to Word"), -1, pe ? pe->description() : QString::fromUtf8(e.what()), 64, AppTitle);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "forms/CatalogueForm.h"
 
+#include "controls/ctlDMLOperation.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
@@ -21,9 +24,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
-#include "controls/ctlDMLOperation.h"
-#include "controls/ctrlNavigation.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

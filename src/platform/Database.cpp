@@ -266,8 +266,7 @@ void Connection::open(const QString& path, const QByteArray& key, bool create, L
             const qint64 size = QFileInfo(path).size();
             if (kind == FileKind::Encrypted && size >= 1024 && size % 1024 == 0 && looksEncrypted(path))
                 throw platform::Error(ErrWrongKey, QStringLiteral("Not a valid password."));
-            throw platform::Error(ErrNotADatabase,
-                                  QStringLiteral("Unrecognized database format '%1'.").arg(path));
+            throw platform::Error(ErrNotADatabase, QStringLiteral("Unrecognized database format '%1'.").arg(path));
         }
         throw platform::Error(rc, msg);
     }
@@ -308,8 +307,7 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
 {
     Statement st(*this, sql);
     st.bindAll(params);
-    while (st.step()) {
-    }
+    while (st.step()) { }
     return sqlite3_changes(m_db);
 }
 
@@ -465,16 +463,15 @@ QVariant Statement::value(int i) const
         return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(m_stmt, i));
-    case SQLITE_TEXT:
-    {
+    case SQLITE_TEXT: {
         // Decoded so that a leading U+FEFF stays part of the text.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
         return QVariant(QString(utf8.decode(QByteArrayView(
             reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)))));
     }
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
-                                   sqlite3_column_bytes(m_stmt, i)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)));
     default:
         return QVariant();
     }
@@ -556,7 +553,6 @@ void Transaction::rollback()
         c->rollback();
     }
 }
-
 
 // ---------------------------------------------------------------------------
 namespace {
@@ -735,7 +731,8 @@ ColumnOrigin originOf(sqlite3* db, sqlite3_stmt* st, int column)
 
 } // namespace
 
-struct Recordset::Impl {
+struct Recordset::Impl
+{
     // Where a read of rows starts from: the list's ends, or the rows held (keyset).
     enum class Anchor { Start, End, AfterHeld, BeforeHeld };
 
@@ -749,7 +746,7 @@ struct Recordset::Impl {
     qint64 count = 0;
     qint64 windowStart = 0;
     QList<QVariantList> rows; // the rows [windowStart, windowStart + rows.size()); keyed rows end in their sort key
-    qint64 pos = 0;           // 0-based; -1 before the first row, count after the last
+    qint64 pos = 0; // 0-based; -1 before the first row, count after the last
     int pageSize = 10;
 
     // A list ordered by a key that ends in a unique column is read a page at a time from its
@@ -1154,8 +1151,8 @@ QVariant Recordset::field(int index) const
     // A keyed row carries its sort key after the fields.
     if (index < 0 || index >= (d->keyed ? d->names.size() : row.size()))
         throw platform::Error(ErrFieldNotFound,
-                              QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                                             "name or ordinal."));
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                           "name or ordinal."));
     return row.at(index);
 }
 
@@ -1164,9 +1161,9 @@ QVariant Recordset::field(const QString& name) const
     const int i = fieldIndex(name);
     if (i < 0)
         throw platform::Error(ErrFieldNotFound,
-                              QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                                             "name or ordinal. (%1)")
-                                  .arg(name));
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                           "name or ordinal. (%1)")
+                .arg(name));
     return field(i);
 }
 

@@ -118,7 +118,7 @@ public:
 
     void bindAll(const QVariantList& params);
     void bind(int index, const QVariant& value); // 1-based
-    bool step();                                 // true while a row is there
+    bool step(); // true while a row is there
     void reset();
     int columnCount() const;
     QString columnName(int i) const;

@@ -53,10 +53,10 @@ void preparePlainBox(QMessageBox& box, const QString& text, int style, const QSt
     box.setText(text);
     const int icon = style & 0x70;
     box.setIcon(icon == 16 ? QMessageBox::Critical
-                : icon == 32 ? QMessageBox::Question
-                : icon == 48 ? QMessageBox::Warning
-                : icon == 64 ? QMessageBox::Information
-                             : QMessageBox::NoIcon);
+            : icon == 32   ? QMessageBox::Question
+            : icon == 48   ? QMessageBox::Warning
+            : icon == 64   ? QMessageBox::Information
+                           : QMessageBox::NoIcon);
     switch (style & 0x7) {
     case 1:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -102,8 +102,7 @@ int plainMessage(const QString& text, int style, const QString& title, QWidget* 
     }
 }
 
-static QString askFile(Kind kind, QWidget* parent, const QString& caption, const QString& folder,
-                       const QString& filter)
+static QString askFile(Kind kind, QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
     if (hasResponder()) {
         Request r;

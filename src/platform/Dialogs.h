@@ -17,23 +17,25 @@ namespace dialogs {
 
 enum class Kind { Alert, Plain, OpenFile, SaveFile, Folder, Color, Font };
 
-struct Request {
+struct Request
+{
     Kind kind = Kind::Alert;
-    QString caption;      // the window's caption as shown
-    QString text;         // message text, or the file filter for file dialogs
-    QString location;     // alerts: where the program raised it ("frmQuizloom - Form_Load")
-    int style = 0;        // message box style number
-    QString buttonType;   // skinned box: "OK", "OK_CANCEL", "YES", "YES_NO"
-    QString imageType;    // skinned box: "EXCLAMATION", "INFORMATION", "CRITICAL"
-    QString initial;      // file dialogs: initial folder or file
-    QColor color;         // colour and font dialogs: the colour preset
-    QFont font;           // font dialog: the font preset
+    QString caption; // the window's caption as shown
+    QString text; // message text, or the file filter for file dialogs
+    QString location; // alerts: where the program raised it ("frmQuizloom - Form_Load")
+    int style = 0; // message box style number
+    QString buttonType; // skinned box: "OK", "OK_CANCEL", "YES", "YES_NO"
+    QString imageType; // skinned box: "EXCLAMATION", "INFORMATION", "CRITICAL"
+    QString initial; // file dialogs: initial folder or file
+    QColor color; // colour and font dialogs: the colour preset
+    QFont font; // font dialog: the font preset
 };
 
-struct Answer {
-    int result = 0;       // message boxes: 6 Yes, 7 No/Cancel, 0 OK (plain boxes: 1 OK, 2 Cancel, 6, 7)
-    QString path;         // file and folder dialogs: the chosen path, "" for cancel
-    QColor color;         // colour and font dialogs: the chosen colour; invalid for cancel (font: unchanged)
+struct Answer
+{
+    int result = 0; // message boxes: 6 Yes, 7 No/Cancel, 0 OK (plain boxes: 1 OK, 2 Cancel, 6, 7)
+    QString path; // file and folder dialogs: the chosen path, "" for cancel
+    QColor color; // colour and font dialogs: the chosen colour; invalid for cancel (font: unchanged)
     std::optional<QFont> font; // font dialog: the chosen font; none for cancel
 };
 

@@ -63,8 +63,9 @@ QString readIniValue(const QString& filePath, const QString& section, const QStr
             continue;
         QString value = line.mid(eq + 1).trimmed().toString();
         // A value wholly in quotes loses them, as the profile reader does.
-        if (value.size() >= 2 && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-                                  || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))))
+        if (value.size() >= 2
+            && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+                || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))))
             value = value.mid(1, value.size() - 2);
         return value.left(kIniValueMaxLength);
     }

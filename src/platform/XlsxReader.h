@@ -15,7 +15,8 @@ namespace platform {
 class XlsxReader
 {
 public:
-    struct Cell {
+    struct Cell
+    {
         QString text;
         bool bold = false;
         bool number = false; // a number cell (its text is the stored number)
@@ -45,7 +46,8 @@ public:
     static bool parseAddress(const QString& address, int& row, int& col);
 
 private:
-    struct Sheet {
+    struct Sheet
+    {
         QString name;
         QMap<QPair<int, int>, Cell> cells;
         int rows = 0;

@@ -1,6 +1,7 @@
 #include "questions/frmQuestionEntry.h"
 #include "questions/QuestionEntryParts.h"
 
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/BlankAnswers.h"
 #include "core/FormHelpers.h"
@@ -26,7 +27,6 @@
 #include "platform/WaitCursor.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 #include "questions/frmQuestionPreview.h"
 #include "questions/frmcompque.h"
 
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/BlankAnswers.h"
 #include "core/FormHelpers.h"
@@ -30,7 +31,6 @@
 #include "richcontent/LegacyFonts.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

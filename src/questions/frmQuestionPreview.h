@@ -1,7 +1,7 @@
 #pragma once
 
-// The shared preview: shows a question, a flash card or a test paper as a rendered page. The caller fills PreviewRecordset and PreviewMode (questions/Preview.h)
-// and calls frmQuestionPreview::ShowModal().
+// The shared preview: shows a question, a flash card or a test paper as a rendered page. The caller fills
+// PreviewRecordset and PreviewMode (questions/Preview.h) and calls frmQuestionPreview::ShowModal().
 
 #include <QDialog>
 #include <QString>

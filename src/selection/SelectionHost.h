@@ -14,7 +14,7 @@ public:
     virtual void resetSelectionEditFlag() = 0;
     // Writes the test from the open dialog's results, as the host's own Generate does; the manual
     // picker asks it when it comes back from question entry with no opener waiting for it.
-    virtual void generateFromSelection() {}
+    virtual void generateFromSelection() { }
 };
 
 // The builder and the template editor register themselves while they are loaded (nullptr to leave).

@@ -1,5 +1,6 @@
 #include "selection/frmApprovedQuestions.h"
 
+#include "controls/ctrlNavigation.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
@@ -13,7 +14,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
-#include "controls/ctrlNavigation.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

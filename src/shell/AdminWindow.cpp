@@ -1,12 +1,12 @@
 #include "shell/AdminWindow.h"
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/WindowChrome.h"
 #include "platform/Twips.h"
 #include "shell/ShellUi.h"
-#include "controls/ctlVeritcalMenu.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "shell/PlaceholderForm.h"
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "platform/Twips.h"
 #include "shell/ShellUi.h"
-#include "controls/ctlVeritcalMenu.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "shell/ShellUi.h"
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/Texts.h"
@@ -9,7 +10,6 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
 #include "platform/Twips.h"
-#include "controls/ctlVeritcalMenu.h"
 
 #include <QEvent>
 #include <QLabel>

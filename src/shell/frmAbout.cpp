@@ -1,5 +1,6 @@
 #include "shell/frmAbout.h"
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
@@ -15,7 +16,6 @@
 #include "platform/Twips.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellUi.h"
-#include "controls/ctlVeritcalMenu.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -1,5 +1,6 @@
 #include "shell/frmFirstPassword.h"
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/MD5.h"
@@ -9,7 +10,6 @@
 #include "platform/Error.h"
 #include "shell/ShellUi.h"
 #include "shell/UserStore.h"
-#include "controls/ctlVeritcalMenu.h"
 #include "shell/frmLogin.h"
 
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "shell/frmLogin.h"
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/Forms.h"
@@ -19,7 +20,6 @@
 #include "platform/ProgramFolder.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellUi.h"
-#include "controls/ctlVeritcalMenu.h"
 #include "shell/frmFirstPassword.h"
 #include "shell/mdiMain.h"
 

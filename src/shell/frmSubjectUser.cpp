@@ -1,6 +1,9 @@
 #include "shell/frmSubjectUser.h"
 
-#include "forms/CatalogueRecord.h"
+#include "controls/ctlDMLOperation.h"
+#include "controls/ctlVeritcalMenu.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
@@ -10,6 +13,7 @@
 #include "core/SystemInfo.h"
 #include "core/Texts.h"
 #include "core/clsGetRec.h"
+#include "forms/CatalogueRecord.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
@@ -19,10 +23,6 @@
 #include "platform/Twips.h"
 #include "shell/ShellUi.h"
 #include "shell/UserStore.h"
-#include "controls/ctlDMLOperation.h"
-#include "controls/ctlVeritcalMenu.h"
-#include "controls/ctrlNavigation.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "shell/mdiMain.h"
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/ChildForm.h"
 #include "core/Connections.h"
@@ -18,7 +19,6 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "shell/ShellServices.h"
-#include "controls/ctlVeritcalMenu.h"
 #include "shell/frmLogin.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // The main window's vertical menu: its build and the dispatch of its clicks.
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/ChildForm.h"
 #include "core/Globals.h"
@@ -9,7 +10,6 @@
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "shell/ShellUi.h"
-#include "controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
 #include <QScopedValueRollback>

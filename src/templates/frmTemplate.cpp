@@ -1,5 +1,6 @@
 #include "templates/frmTemplate.h"
 
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/Processing.h"
@@ -11,7 +12,6 @@
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

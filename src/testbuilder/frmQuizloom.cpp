@@ -2,6 +2,8 @@
 
 #include "testbuilder/BuilderControls.h"
 
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
@@ -18,8 +20,6 @@
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "controls/ctrlNavigation.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 #include "CatalogueTestSupport.h"
 
 #include "catalogue/frmBoard.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 #include "core/ChildForm.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "controls/ctrlNavigation.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -6,9 +6,9 @@
 #include "catalogue/clsBoard.h"
 #include "catalogue/clsClass.h"
 #include "catalogue/frmBoard.h"
+#include "controls/ctrlNavigation.h"
 #include "core/ChildForm.h"
 #include "platform/FlexGrid.h"
-#include "controls/ctrlNavigation.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -6,12 +6,12 @@
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
-#include "forms/CatalogueRecord.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/GridExport.h"
 #include "core/Startup.h"
 #include "core/Texts.h"
+#include "forms/CatalogueRecord.h"
 
 #include <QDir>
 #include <QString>

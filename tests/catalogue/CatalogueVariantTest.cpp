@@ -4,15 +4,15 @@
 
 #include "CatalogueTestSupport.h"
 
-#include "forms/CatalogueForm.h"
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/RegisterCatalogueForms.h"
+#include "controls/ctrlPageControl.h"
 #include "core/ChildForm.h"
 #include "core/FormHelpers.h"
+#include "forms/CatalogueForm.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QLineEdit>

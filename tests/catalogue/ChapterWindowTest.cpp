@@ -4,13 +4,13 @@
 #include "CatalogueTestSupport.h"
 
 #include "catalogue/frmChapter.h"
+#include "controls/ctrlNavigation.h"
 #include "core/ChildForm.h"
 #include "core/Scrambler.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
 #include "richcontent/ctrlEditor.h"
 #include "richcontent/modHTML.h"
-#include "controls/ctrlNavigation.h"
 
 #include <QDateEdit>
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "CatalogueTestSupport.h"
 
 #include "catalogue/frmClass.h"
+#include "controls/ctrlNavigation.h"
 #include "core/ChildForm.h"
 #include "core/FormHelpers.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "controls/ctrlNavigation.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

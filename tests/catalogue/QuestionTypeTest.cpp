@@ -220,8 +220,8 @@ TEST_F(QuestionTypeTest, AnUpdateGivesAnOldTypeWithoutIdentityItsGuid)
         = scalar(QStringLiteral("SELECT RecordGUID FROM CC_QuestionType WHERE QuestionTypeID = 101")).toString();
     EXPECT_EQ(guid.size(), 38);
     QuestionTypeStore::update(101, QStringLiteral("Old type"), 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT RecordGUID FROM CC_QuestionType WHERE QuestionTypeID = 101")).toString(),
-              guid);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT RecordGUID FROM CC_QuestionType WHERE QuestionTypeID = 101")).toString(), guid);
 }
 
 TEST_F(QuestionTypeTest, ATypeWithQuestionsIsNotDeletedAndAnUnusedOneIs)

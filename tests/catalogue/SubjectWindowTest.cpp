@@ -5,11 +5,11 @@
 
 #include "catalogue/RegisterCatalogueForms.h"
 #include "catalogue/frmSubject.h"
+#include "controls/ctrlNavigation.h"
+#include "controls/ctrlPageControl.h"
 #include "core/ChildForm.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "controls/ctrlNavigation.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,13 +4,13 @@
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
-#include "forms/CatalogueRecord.h"
 #include "catalogue/RegisterCardForms.h"
 #include "catalogue/clsSubmitter.h"
 #include "catalogue/frmSubmitter.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Texts.h"
+#include "forms/CatalogueRecord.h"
 #include "platform/FlexGrid.h"
 
 #include <QLineEdit>

@@ -50,7 +50,7 @@ QString readAll(const QString& path)
 QString TestProgramFolder::key()
 {
     return platform::readIniValue(QStringLiteral(QL_SOURCE_DIR "/resources/quizloom.ini"), QStringLiteral("Database"),
-                                  QStringLiteral("Password"));
+        QStringLiteral("Password"));
 }
 
 void TestProgramFolder::makeDatabase(const QString& path)
@@ -59,17 +59,17 @@ void TestProgramFolder::makeDatabase(const QString& path)
     db::Connection conn;
     conn.open(path, key().toUtf8(), true);
     conn.executeScript(QStringLiteral("BEGIN;\n") + readAll(QStringLiteral(QL_SOURCE_DIR "/resources/schema.sql"))
-                       + QStringLiteral("\nCOMMIT;"));
+        + QStringLiteral("\nCOMMIT;"));
 }
 
 TestProgramFolder::TestProgramFolder(bool connect)
 {
     const QString stage = QStringLiteral(QL_STAGE_DIR);
     copyTree(stage + QStringLiteral("/images"), path() + QStringLiteral("/images"));
-    for (const char* name : {"inimessages.ini", "initooltips.ini", "quizloom.ini", "fc.css", "Blank_Brenlow.mdb"})
+    for (const char* name : { "inimessages.ini", "initooltips.ini", "quizloom.ini", "fc.css", "Blank_Brenlow.mdb" })
         copyFile(stage + QLatin1Char('/') + QLatin1String(name), file(QLatin1String(name)));
     // The settings and texts of the source tree win over a stale stage.
-    for (const char* name : {"inimessages.ini", "initooltips.ini", "quizloom.ini"}) {
+    for (const char* name : { "inimessages.ini", "initooltips.ini", "quizloom.ini" }) {
         const QString src = QStringLiteral(QL_SOURCE_DIR "/resources/") + QLatin1String(name);
         if (QFile::exists(src)) {
             copyFile(src, file(QLatin1String(name)));

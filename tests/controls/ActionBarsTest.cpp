@@ -4,11 +4,11 @@
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
-#include "core/Globals.h"
-#include "platform/ClickableImage.h"
 #include "controls/ctlDMLOperation.h"
 #include "controls/ctrlNavigation.h"
 #include "controls/ctrlPageControl.h"
+#include "core/Globals.h"
+#include "platform/ClickableImage.h"
 
 #include <QApplication>
 #include <QDir>

@@ -25,7 +25,8 @@ using namespace modMainModule;
 
 namespace {
 
-struct StyleCase {
+struct StyleCase
+{
     int style;
     const char* buttons;
     const char* image;
@@ -44,19 +45,15 @@ TEST_P(AlertStyle, ChoosesButtonsAndPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStyles, AlertStyle,
-                         ::testing::Values(StyleCase{0, "OK", "INFORMATION"}, StyleCase{1, "OK_CANCEL", "INFORMATION"},
-                                           StyleCase{4, "YES_NO", "EXCLAMATION"}, StyleCase{16, "OK", "CRITICAL"},
-                                           StyleCase{17, "OK_CANCEL", "CRITICAL"},
-                                           StyleCase{36, "YES_NO", "EXCLAMATION"},
-                                           StyleCase{48, "OK", "EXCLAMATION"},
-                                           StyleCase{49, "OK_CANCEL", "EXCLAMATION"},
-                                           StyleCase{52, "YES_NO", "EXCLAMATION"},
-                                           StyleCase{64, "OK", "INFORMATION"}, StyleCase{68, "YES_NO", "INFORMATION"},
-                                           StyleCase{3, "YES_NO_CANCEL", "EXCLAMATION"},
-                                           StyleCase{35, "YES_NO_CANCEL", "EXCLAMATION"},
-                                           StyleCase{51, "YES_NO_CANCEL", "EXCLAMATION"},
-                                           StyleCase{2, "OK", "INFORMATION"}, StyleCase{5, "OK", "INFORMATION"},
-                                           StyleCase{7, "OK", "INFORMATION"}, StyleCase{20, "OK", "INFORMATION"}));
+    ::testing::Values(StyleCase { 0, "OK", "INFORMATION" }, StyleCase { 1, "OK_CANCEL", "INFORMATION" },
+        StyleCase { 4, "YES_NO", "EXCLAMATION" }, StyleCase { 16, "OK", "CRITICAL" },
+        StyleCase { 17, "OK_CANCEL", "CRITICAL" }, StyleCase { 36, "YES_NO", "EXCLAMATION" },
+        StyleCase { 48, "OK", "EXCLAMATION" }, StyleCase { 49, "OK_CANCEL", "EXCLAMATION" },
+        StyleCase { 52, "YES_NO", "EXCLAMATION" }, StyleCase { 64, "OK", "INFORMATION" },
+        StyleCase { 68, "YES_NO", "INFORMATION" }, StyleCase { 3, "YES_NO_CANCEL", "EXCLAMATION" },
+        StyleCase { 35, "YES_NO_CANCEL", "EXCLAMATION" }, StyleCase { 51, "YES_NO_CANCEL", "EXCLAMATION" },
+        StyleCase { 2, "OK", "INFORMATION" }, StyleCase { 5, "OK", "INFORMATION" },
+        StyleCase { 7, "OK", "INFORMATION" }, StyleCase { 20, "OK", "INFORMATION" }));
 
 class AlertBox : public ProgramTest
 {
@@ -93,7 +90,7 @@ TEST_F(AlertBox, YesNoPlacesButtonsAndEnterAnswersByHover)
     EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("imgNo_0"))->x(), 4570 / 15);
     EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("imgYes_0"))->y(), 2400 / 15);
     EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("imgIcon"))->property("picture").toString(),
-              QStringLiteral("explanation.jpg"));
+        QStringLiteral("explanation.jpg"));
     enter(*box);
     EXPECT_EQ(AlertResult, 6);
 
@@ -138,7 +135,8 @@ TEST_F(AlertBox, YesNoCancelGivesCancelAnAnswerOfItsOwn)
 {
     // Each way of answering the three-button box, and what it answers: Cancel and the close picture
     // leave the question open (2), where a Yes / No box takes them as No.
-    const struct {
+    const struct
+    {
         const char* what;
         std::function<void(frmAlert&)> act;
         int expected;
@@ -148,8 +146,18 @@ TEST_F(AlertBox, YesNoCancelGivesCancelAnAnswerOfItsOwn)
         { "Cancel", [](frmAlert& b) { b.pressCancel(); }, 2 },
         { "close picture", [](frmAlert& b) { b.pressClose(); }, 2 },
         { "Enter", [](frmAlert& b) { enter(b); }, 6 },
-        { "Enter over No", [](frmAlert& b) { b.hoverButton(QStringLiteral("NO")); enter(b); }, 7 },
-        { "Enter over Cancel", [](frmAlert& b) { b.hoverButton(QStringLiteral("CANCEL")); enter(b); }, 2 },
+        { "Enter over No",
+            [](frmAlert& b) {
+                b.hoverButton(QStringLiteral("NO"));
+                enter(b);
+            },
+            7 },
+        { "Enter over Cancel",
+            [](frmAlert& b) {
+                b.hoverButton(QStringLiteral("CANCEL"));
+                enter(b);
+            },
+            2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,15 +176,12 @@ TEST_F(AlertBox, YesNoCancelGivesCancelAnAnswerOfItsOwn)
 
 TEST_F(AlertBox, ButtonPlacesByType)
 {
-    const struct {
+    const struct
+    {
         const char* type;
         int ok, cancel, yes, no;
-    } cases[] = {{"OK", 4320, -1, -1, -1},
-                 {"OK_CANCEL", 3120, 4320, -1, -1},
-                 {"YES", -1, -1, 4570, -1},
-                 {"YES_NO", -1, -1, 3370, 4570},
-                 {"YES_NO_CANCEL", -1, 4570, 2170, 3370},
-                 {"ODD", 4570, -1, -1, -1}};
+    } cases[] = { { "OK", 4320, -1, -1, -1 }, { "OK_CANCEL", 3120, 4320, -1, -1 }, { "YES", -1, -1, 4570, -1 },
+        { "YES_NO", -1, -1, 3370, 4570 }, { "YES_NO_CANCEL", -1, 4570, 2170, 3370 }, { "ODD", 4570, -1, -1, -1 } };
     for (const auto& c : cases) {
         const auto p = frmAlert::placementFor(QLatin1String(c.type));
         EXPECT_EQ(p.ok, c.ok) << c.type;
@@ -353,7 +358,7 @@ TEST_F(CloseQuestion, DirtyEditYesSavesAndStaysOpen)
     form.dirty = true;
     script.answer(6);
     EXPECT_NE(Unload_Confirmation(&form, QStringLiteral("Board"), 1), 0);
-    EXPECT_EQ(form.actions, QList<int>{2});
+    EXPECT_EQ(form.actions, QList<int> { 2 });
     EXPECT_FALSE(form.dirty);
     EXPECT_EQ(script.last().text, GetMessageText(QStringLiteral("Common"), QStringLiteral("save_confirm")));
     EXPECT_EQ(script.last().caption, QStringLiteral("Quizloom : Board"));
@@ -378,7 +383,7 @@ TEST_F(CloseQuestion, DirtyEditNoDropsChangesByListing)
     form.dirty = true;
     script.answer(7);
     EXPECT_NE(Unload_Confirmation(&form, QStringLiteral("Board"), 1), 0);
-    EXPECT_EQ(form.actions, QList<int>{5});
+    EXPECT_EQ(form.actions, QList<int> { 5 });
 }
 
 TEST_F(CloseQuestion, CleanWindowAsksTheCloseQuestion)
@@ -389,7 +394,7 @@ TEST_F(CloseQuestion, CleanWindowAsksTheCloseQuestion)
     script.answer(6);
     EXPECT_EQ(Unload_Confirmation(&form, QStringLiteral("Board"), 3), 0);
     EXPECT_EQ(script.last().text,
-              GetMessageText(QStringLiteral("Common"), QStringLiteral("close_confirm")) + QStringLiteral(" Board form?"));
+        GetMessageText(QStringLiteral("Common"), QStringLiteral("close_confirm")) + QStringLiteral(" Board form?"));
     script.answer(7);
     EXPECT_NE(Unload_Confirmation(&form, QStringLiteral("Board"), 3), 0);
     EXPECT_TRUE(form.actions.isEmpty());

@@ -55,7 +55,8 @@ protected:
 };
 TestProgramFolder* FillComboTest::s_folder = nullptr;
 
-struct ComboCase {
+struct ComboCase
+{
     const char* name;
     QString keyword;
     QString idFilter;
@@ -85,35 +86,34 @@ TEST_P(FillComboKeywords, FillsTheRowsOfTheKeyword)
 
 const QString B = QStringLiteral(" ");
 
-INSTANTIATE_TEST_SUITE_P(
-    Keywords, FillComboKeywords,
-    ::testing::Values(
-        ComboCase{"Board", "BOARD", B, B, "", "", {"ALL|", "CBSE|1", "ICSE|2"}},
-        ComboCase{"BoardWithoutRowsKeepsAll", "BOARD", "99", B, "", "", {"ALL|"}},
-        ComboCase{"LowerCaseKeywordChangesNothing", "board", B, B, "", "", {"old row|42"}},
-        ComboCase{"UnknownKeywordChangesNothing", "GRADE", B, B, "", "", {"old row|42"}},
-        ComboCase{"ClassOfBoard", "CLASS", B, "1", "", "", {"Class 10|1", "Class 12|2"}},
-        ComboCase{"ClassWithoutParentListsAll", "CLASS", B, B, "", "", {"Class 10|1", "Class 12|2", "Grade 5|3"}},
-        ComboCase{"SubjectOfClass", "SUBJECT", B, "1", "", "", {"Physics|1", "Chemistry|2"}},
-        ComboCase{"SubjectInEquationEditor", "SUBJECT", B, B, "", "Equation Editor",
-                  {"Default|", "Physics|1", "Chemistry|2", "Maths|3"}},
-        ComboCase{"SubjectOfNormalUser", "SUBJECT", B, B, "2,3", "Subject", {"Chemistry|2", "Maths|3"}},
-        ComboCase{"SubjectOfUserWithoutSubjects", "SUBJECT", B, B, "0", "", {}},
-        ComboCase{"ChapterByNumber", "CHAPTER", B, "1", "", "", {") Loose|4", "1) Motion|2", "3) Optics|1"}},
-        ComboCase{"TopicOfChapter", "TOPIC", B, "1", "", "", {"Lenses|1", "Mirrors|2"}},
-        ComboCase{"Submitter", "SUBMITTER", B, B, "", "", {"Ann Smith|1", "Bob|2"}},
-        ComboCase{"QuestionLevel", "QUESTION_LEVEL", B, B, "", "", {"L1|1", "L2|2", "L3|3"}},
-        ComboCase{"QuestionTypeIds", "QUESTION_TYPE", "1,14", B, "", "", {"SINGLE CORRECT|1", "ASSERTION REASON|14"}},
-        ComboCase{"SubQuestionType", "SUB_QUESTION_TYPE", B, B, "", "",
-                  {"SINGLE CORRECT|1", "MULTIPLE CORRECT|2", "TRUE/FALSE|4", "FILL IN THE BLANKS|6",
-                   "VERY SHORT ANSWER|7", "SHORT ANSWER|8", "MEDIUM ANSWER|9", "LONG DESCRIPTIVE|10"}},
-        ComboCase{"QuestionTypeImport", "QUESTION_TYPE_Import", B, B, "", "",
-                  {"COMPREHENSION|11", "FILL IN THE BLANKS|6", "LONG DESCRIPTIVE|10", "MEDIUM ANSWER|9",
-                   "MULTIPLE CORRECT|2", "SHORT ANSWER|8", "SINGLE CORRECT|1", "TRUE/FALSE|4", "VERY SHORT ANSWER|7"}},
-        ComboCase{"TestTypesOfTemplateEditor", "TESTTYPE", "1,2,3,5,7,8,9", B, "", "",
-                  {"1) Unit Test|1", "2) Final Test|2", "3) Objective Test|3", "5) Mark Wise|5",
-                   "7) Chapter Wise Questions|7", "8) Topic Wise Questions|8", "9) Subject Wise Questions|9"}},
-        ComboCase{"UserIdsAsStored", "USER", B, B, "", "", {"ALL|", "Jane Doe|Jane7", "Zed Admin|admin"}}),
+INSTANTIATE_TEST_SUITE_P(Keywords, FillComboKeywords,
+    ::testing::Values(ComboCase { "Board", "BOARD", B, B, "", "", { "ALL|", "CBSE|1", "ICSE|2" } },
+        ComboCase { "BoardWithoutRowsKeepsAll", "BOARD", "99", B, "", "", { "ALL|" } },
+        ComboCase { "LowerCaseKeywordChangesNothing", "board", B, B, "", "", { "old row|42" } },
+        ComboCase { "UnknownKeywordChangesNothing", "GRADE", B, B, "", "", { "old row|42" } },
+        ComboCase { "ClassOfBoard", "CLASS", B, "1", "", "", { "Class 10|1", "Class 12|2" } },
+        ComboCase { "ClassWithoutParentListsAll", "CLASS", B, B, "", "", { "Class 10|1", "Class 12|2", "Grade 5|3" } },
+        ComboCase { "SubjectOfClass", "SUBJECT", B, "1", "", "", { "Physics|1", "Chemistry|2" } },
+        ComboCase { "SubjectInEquationEditor", "SUBJECT", B, B, "", "Equation Editor",
+            { "Default|", "Physics|1", "Chemistry|2", "Maths|3" } },
+        ComboCase { "SubjectOfNormalUser", "SUBJECT", B, B, "2,3", "Subject", { "Chemistry|2", "Maths|3" } },
+        ComboCase { "SubjectOfUserWithoutSubjects", "SUBJECT", B, B, "0", "", {} },
+        ComboCase { "ChapterByNumber", "CHAPTER", B, "1", "", "", { ") Loose|4", "1) Motion|2", "3) Optics|1" } },
+        ComboCase { "TopicOfChapter", "TOPIC", B, "1", "", "", { "Lenses|1", "Mirrors|2" } },
+        ComboCase { "Submitter", "SUBMITTER", B, B, "", "", { "Ann Smith|1", "Bob|2" } },
+        ComboCase { "QuestionLevel", "QUESTION_LEVEL", B, B, "", "", { "L1|1", "L2|2", "L3|3" } },
+        ComboCase {
+            "QuestionTypeIds", "QUESTION_TYPE", "1,14", B, "", "", { "SINGLE CORRECT|1", "ASSERTION REASON|14" } },
+        ComboCase { "SubQuestionType", "SUB_QUESTION_TYPE", B, B, "", "",
+            { "SINGLE CORRECT|1", "MULTIPLE CORRECT|2", "TRUE/FALSE|4", "FILL IN THE BLANKS|6", "VERY SHORT ANSWER|7",
+                "SHORT ANSWER|8", "MEDIUM ANSWER|9", "LONG DESCRIPTIVE|10" } },
+        ComboCase { "QuestionTypeImport", "QUESTION_TYPE_Import", B, B, "", "",
+            { "COMPREHENSION|11", "FILL IN THE BLANKS|6", "LONG DESCRIPTIVE|10", "MEDIUM ANSWER|9",
+                "MULTIPLE CORRECT|2", "SHORT ANSWER|8", "SINGLE CORRECT|1", "TRUE/FALSE|4", "VERY SHORT ANSWER|7" } },
+        ComboCase { "TestTypesOfTemplateEditor", "TESTTYPE", "1,2,3,5,7,8,9", B, "", "",
+            { "1) Unit Test|1", "2) Final Test|2", "3) Objective Test|3", "5) Mark Wise|5",
+                "7) Chapter Wise Questions|7", "8) Topic Wise Questions|8", "9) Subject Wise Questions|9" } },
+        ComboCase { "UserIdsAsStored", "USER", B, B, "", "", { "ALL|", "Jane Doe|Jane7", "Zed Admin|admin" } }),
     [](const ::testing::TestParamInfo<ComboCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FillComboTest, NumericIdsAreKeptAsNumbersAndUserIdsAsText)
@@ -133,7 +133,7 @@ TEST_F(FillComboTest, AFailedQueryReachesTheCallerAfterItsOwnMessage)
     TwoColumnCombo combo;
     EXPECT_THROW(clsFillCombo().FillCombo(&combo, QStringLiteral("BOARD"), B, B), platform::Error);
     EXPECT_EQ(dialogs.count(), 1); // the board query's own message
-    EXPECT_EQ(rows(combo), QStringList{QStringLiteral("ALL|")});
+    EXPECT_EQ(rows(combo), QStringList { QStringLiteral("ALL|") });
     EXPECT_THROW(clsFillCombo().FillCombo(&combo, QStringLiteral("CLASS"), B, B), platform::Error);
     EXPECT_EQ(dialogs.count(), 1); // the class query is silent
     modMainModule::DBConnection = std::move(saved);

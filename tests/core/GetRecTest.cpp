@@ -78,7 +78,8 @@ protected:
 };
 TestProgramFolder* GetRecTest::s_folder = nullptr;
 
-struct RowsCase {
+struct RowsCase
+{
     const char* name;
     QString allowedSubjects;
     const char* key;
@@ -314,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Users: the id is matched without regard to case, the digest exactly, and nothing typed
 // changes the statement.
-struct UserCase {
+struct UserCase
+{
     const char* name;
     QString userId;
     QString digest;
@@ -332,7 +334,7 @@ TEST_P(AdminUser, SignInLookup)
     clsGetRec q;
     db::Recordset rs;
     q.ADMIN_USER(rs, "UserName, UserPassword, UserId, Role,Reserve_Col3,Reserve_Col4,ApprovedStatus ", c.userId, B,
-                 c.digest, B, E);
+        c.digest, B, E);
     ASSERT_TRUE(rs.isOpen());
     QStringList found;
     for (; !rs.eof(); rs.moveNext())
@@ -343,21 +345,21 @@ TEST_P(AdminUser, SignInLookup)
 
 const QString adminDigest = QStringLiteral("E10ADC3949BA59ABBE56E057F20F883E");
 
-INSTANTIATE_TEST_SUITE_P(
-    Members, AdminUser,
-    ::testing::Values(UserCase{"LowerCaseIdFindsStoredAdmin", "admin", adminDigest, {"Admin"}},
-                      UserCase{"UpperCaseId", "ADMIN", adminDigest, {"Admin"}},
-                      UserCase{"WrongDigest", "admin", "0123456789ABCDEF0123456789ABCDEF", {}},
-                      UserCase{"DigestFragment", "admin", "3949BA59", {}},
-                      UserCase{"InjectedId", "ADMIN\" OR \"1\"=\"1", "00000000000000000000000000000000", {}},
-                      UserCase{"InjectedIdWithApostrophe", "admin' OR '1'='1", adminDigest, {}},
-                      UserCase{"IdOnly", "JANE", "", {"jane"}}),
+INSTANTIATE_TEST_SUITE_P(Members, AdminUser,
+    ::testing::Values(UserCase { "LowerCaseIdFindsStoredAdmin", "admin", adminDigest, { "Admin" } },
+        UserCase { "UpperCaseId", "ADMIN", adminDigest, { "Admin" } },
+        UserCase { "WrongDigest", "admin", "0123456789ABCDEF0123456789ABCDEF", {} },
+        UserCase { "DigestFragment", "admin", "3949BA59", {} },
+        UserCase { "InjectedId", "ADMIN\" OR \"1\"=\"1", "00000000000000000000000000000000", {} },
+        UserCase { "InjectedIdWithApostrophe", "admin' OR '1'='1", adminDigest, {} },
+        UserCase { "IdOnly", "JANE", "", { "jane" } }),
     [](const ::testing::TestParamInfo<UserCase>& info) { return std::string(info.param.name); });
 
 // How each member reports a statement that fails (a sort of one space).
 enum class Kind { Message, Login, Silent, Caller };
 
-struct ErrorCase {
+struct ErrorCase
+{
     const char* name;
     Kind kind;
     Query query;
@@ -396,25 +398,26 @@ TEST_P(GetRecErrors, ReportAsTheMemberSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Members, GetRecErrors,
+INSTANTIATE_TEST_SUITE_P(Members, GetRecErrors,
     ::testing::Values(
-        ErrorCase{"Board", Kind::Message, [](clsGetRec& q, db::Recordset& rs) { q.CC_BOARD(rs, "*", B, B, B, B); }},
-        ErrorCase{"TestType", Kind::Message, [](clsGetRec& q, db::Recordset& rs) { q.CC_TESTTYPE(rs, "*", B, B, B); }},
-        ErrorCase{"User", Kind::Message, [](clsGetRec& q, db::Recordset& rs) { q.CC_USER(rs, "*", B, B, B); }},
-        ErrorCase{"AdminUser", Kind::Login,
-                  [](clsGetRec& q, db::Recordset& rs) { q.ADMIN_USER(rs, "*", "admin", B, B, B, B); }},
-        ErrorCase{"Class", Kind::Silent, [](clsGetRec& q, db::Recordset& rs) { q.CC_CLASS(rs, "*", B, B, B, B, B); }},
-        ErrorCase{"Chapter", Kind::Silent,
-                  [](clsGetRec& q, db::Recordset& rs) { q.CC_CHAPTER(rs, "*", B, B, B, B, B, B, B, B, B, B); }},
-        ErrorCase{"TypesForImportWithIds", Kind::Silent,
-                  [](clsGetRec& q, db::Recordset& rs) { q.CC_QUESTION_TYPE_Import(rs, "*", "1", B, E); }},
-        ErrorCase{"Submitter", Kind::Caller,
-                  [](clsGetRec& q, db::Recordset& rs) { q.CC_SUBMITTER(rs, "*", B, B, B, B); }},
-        ErrorCase{"Year", Kind::Caller,
-                  [](clsGetRec& q, db::Recordset& rs) { q.CC_QUESTION_YEAR(rs, "*", B, B, B, B); }},
-        ErrorCase{"FlashCard", Kind::Caller,
-                  [](clsGetRec& q, db::Recordset& rs) { q.CC_FLASH_CARD(rs, "*", B, B, B, B, B, B, B); }}),
+        ErrorCase { "Board", Kind::Message, [](clsGetRec& q, db::Recordset& rs) { q.CC_BOARD(rs, "*", B, B, B, B); } },
+        ErrorCase {
+            "TestType", Kind::Message, [](clsGetRec& q, db::Recordset& rs) { q.CC_TESTTYPE(rs, "*", B, B, B); } },
+        ErrorCase { "User", Kind::Message, [](clsGetRec& q, db::Recordset& rs) { q.CC_USER(rs, "*", B, B, B); } },
+        ErrorCase { "AdminUser", Kind::Login,
+            [](clsGetRec& q, db::Recordset& rs) { q.ADMIN_USER(rs, "*", "admin", B, B, B, B); } },
+        ErrorCase {
+            "Class", Kind::Silent, [](clsGetRec& q, db::Recordset& rs) { q.CC_CLASS(rs, "*", B, B, B, B, B); } },
+        ErrorCase { "Chapter", Kind::Silent,
+            [](clsGetRec& q, db::Recordset& rs) { q.CC_CHAPTER(rs, "*", B, B, B, B, B, B, B, B, B, B); } },
+        ErrorCase { "TypesForImportWithIds", Kind::Silent,
+            [](clsGetRec& q, db::Recordset& rs) { q.CC_QUESTION_TYPE_Import(rs, "*", "1", B, E); } },
+        ErrorCase {
+            "Submitter", Kind::Caller, [](clsGetRec& q, db::Recordset& rs) { q.CC_SUBMITTER(rs, "*", B, B, B, B); } },
+        ErrorCase {
+            "Year", Kind::Caller, [](clsGetRec& q, db::Recordset& rs) { q.CC_QUESTION_YEAR(rs, "*", B, B, B, B); } },
+        ErrorCase { "FlashCard", Kind::Caller,
+            [](clsGetRec& q, db::Recordset& rs) { q.CC_FLASH_CARD(rs, "*", B, B, B, B, B, B, B); } }),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GetRecTest, EachCallStartsAFreshRecordSet)

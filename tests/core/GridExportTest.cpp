@@ -1,7 +1,7 @@
+#include "core/GridExport.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 #include "core/Globals.h"
-#include "core/GridExport.h"
 #include "platform/FlexGrid.h"
 #include "platform/XlsxReader.h"
 
@@ -38,7 +38,7 @@ protected:
         auto g = std::make_unique<FlexGrid>();
         g->setCols(3);
         g->setRows(1 + int(data.size()));
-        const QStringList header{QStringLiteral("ID"), QStringLiteral("Board Name"), QStringLiteral("Description")};
+        const QStringList header { QStringLiteral("ID"), QStringLiteral("Board Name"), QStringLiteral("Description") };
         for (int c = 0; c < 3; ++c)
             g->setTextMatrix(0, c, header.at(c));
         for (int r = 0; r < data.size(); ++r)
@@ -50,20 +50,20 @@ protected:
     QString exportGrid(FlexGrid& g, const QStringList& headings = {})
     {
         return modMainModule::FlexGrid_To_Excel(&g, g.Rows(), g.Cols(), 0, QStringLiteral("Board"), QString(),
-                                                QString(), QString(), QString(), 1,
-                                                QStringLiteral("List of Board(s)"), headings);
+            QString(), QString(), QString(), 1, QStringLiteral("List of Board(s)"), headings);
     }
 
     QStringList textFilesInProgramFolder() const
     {
-        return QDir(folder->path()).entryList({QStringLiteral("QS*.txt")}, QDir::Files);
+        return QDir(folder->path()).entryList({ QStringLiteral("QS*.txt") }, QDir::Files);
     }
 
     QTemporaryDir out;
-    const QList<QStringList> boards{{"1", "CBSE", "Central"}, {"2", "ICSE", ""}, {"3", "O'Neil", "Irish"}};
+    const QList<QStringList> boards { { "1", "CBSE", "Central" }, { "2", "ICSE", "" }, { "3", "O'Neil", "Irish" } };
 };
 
-struct LayoutCase {
+struct LayoutCase
+{
     const char* name;
     QStringList headings;
     int gridRow; // sheet row of the grid's header row
@@ -84,7 +84,7 @@ TEST_P(GridExportLayout, WorkbookHoldsTitleHeadingsAndGrid)
 
     platform::XlsxReader book;
     ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
-    EXPECT_EQ(book.sheetNames(), QStringList{QStringLiteral("Board")});
+    EXPECT_EQ(book.sheetNames(), QStringList { QStringLiteral("Board") });
     EXPECT_EQ(book.text(0, 1, 1), QStringLiteral("Quizloom"));
     EXPECT_TRUE(book.isBold(0, 1, 1));
     EXPECT_EQ(book.text(0, 2, 1), QString());
@@ -110,15 +110,13 @@ TEST_P(GridExportLayout, WorkbookHoldsTitleHeadingsAndGrid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, GridExportLayout,
-                         ::testing::Values(LayoutCase{"None", {}, 6},
-                                           LayoutCase{"EmptyOnesSkipped",
-                                                      {"", "Class 10", "", "Physics", "", "", "", "", ""},
-                                                      8}),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(LayoutCase { "None", {}, 6 },
+        LayoutCase { "EmptyOnesSkipped", { "", "Class 10", "", "Physics", "", "", "", "", "" }, 8 }),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GridExportTest, EmptyGridGivesTheMessageAndNoFile)
 {
-    for (const QList<QStringList>& data : {QList<QStringList>{}, QList<QStringList>{{"7", "", ""}}}) {
+    for (const QList<QStringList>& data : { QList<QStringList> {}, QList<QStringList> { { "7", "", "" } } }) {
         ScriptedDialogs dialogs;
         auto g = grid(data);
         EXPECT_EQ(exportGrid(*g), QString());
@@ -141,7 +139,7 @@ TEST_F(GridExportTest, WithoutAWorkbookTheGridGoesToATabSeparatedFile)
 
     ScriptedDialogs dialogs;
     auto g = grid(boards);
-    const QString path = exportGrid(*g, {QStringLiteral("not in the text file")});
+    const QString path = exportGrid(*g, { QStringLiteral("not in the text file") });
     const QFileInfo info(path);
     EXPECT_EQ(info.absolutePath(), QFileInfo(folder->path()).absoluteFilePath());
     EXPECT_TRUE(info.fileName().contains(QRegularExpression(QStringLiteral("^QS\\d{6}_\\d{6}\\.txt$"))))
@@ -149,16 +147,17 @@ TEST_F(GridExportTest, WithoutAWorkbookTheGridGoesToATabSeparatedFile)
 
     QFile text(path);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    EXPECT_EQ(text.readAll(), QByteArray("ID\tBoard Name\tDescription\t\r\n"
-                                         "1\tCBSE\tCentral\t\r\n"
-                                         "2\tICSE\t\t\r\n"
-                                         "3\tO'Neil\tIrish\t\r\n"));
+    EXPECT_EQ(text.readAll(),
+        QByteArray("ID\tBoard Name\tDescription\t\r\n"
+                   "1\tCBSE\tCentral\t\r\n"
+                   "2\tICSE\t\t\r\n"
+                   "3\tO'Neil\tIrish\t\r\n"));
 
     ASSERT_EQ(dialogs.count(), 2);
     EXPECT_EQ(dialogs.asked().at(0).text, QStringLiteral("You need Microsoft Excel to use this function"));
     EXPECT_EQ(dialogs.asked().at(0).style, 48);
-    EXPECT_EQ(dialogs.asked().at(1).text, QStringLiteral("Your data has been stored in TAB seperated textfile \n") +
-                                              QDir::toNativeSeparators(path));
+    EXPECT_EQ(dialogs.asked().at(1).text,
+        QStringLiteral("Your data has been stored in TAB seperated textfile \n") + QDir::toNativeSeparators(path));
     EXPECT_EQ(dialogs.asked().at(1).style, 64);
 }
 

@@ -417,8 +417,10 @@ TEST_F(IdsDbTest, ConnectionFormsReadTheirOwnFileAndRaise)
     other.executeScript(QStringLiteral("CREATE TABLE IdProbe (ID INTEGER, ParentID INTEGER, Seq INTEGER);"
                                        "INSERT INTO IdProbe VALUES (7, 3, 4);"));
     EXPECT_EQ(Max_ID(other, QStringLiteral("ID"), QStringLiteral("IdProbe")), 8);
-    EXPECT_EQ(GetNextSequence(other, QStringLiteral("Seq"), QStringLiteral("IdProbe"), QStringLiteral("ParentID"), 3), 5);
-    EXPECT_EQ(GetNextSequence(other, QStringLiteral("Seq"), QStringLiteral("IdProbe"), QStringLiteral("ParentID"), 9), 1);
+    EXPECT_EQ(
+        GetNextSequence(other, QStringLiteral("Seq"), QStringLiteral("IdProbe"), QStringLiteral("ParentID"), 3), 5);
+    EXPECT_EQ(
+        GetNextSequence(other, QStringLiteral("Seq"), QStringLiteral("IdProbe"), QStringLiteral("ParentID"), 9), 1);
     EXPECT_THROW(Max_ID(other, QStringLiteral("ID"), QStringLiteral("Missing")), platform::Error);
     EXPECT_THROW(Max_ID(other, QStringLiteral("ID; --"), QStringLiteral("IdProbe")), platform::Error);
     EXPECT_EQ(reports(), 0);

@@ -1,7 +1,7 @@
+#include "core/QuestionImages.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 #include "core/Globals.h"
-#include "core/QuestionImages.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -100,12 +100,15 @@ protected:
         ProgramTest::TearDown();
     }
 
-    QStringList imagesFolder() const
+    QStringList imagesFolder() const { return QDir(folder->file(QStringLiteral("db/images"))).entryList(QDir::Files); }
+    QString stored(const QString& name) const
     {
-        return QDir(folder->file(QStringLiteral("db/images"))).entryList(QDir::Files);
+        return platform::programFolder() + QStringLiteral("/db/images/") + name;
     }
-    QString stored(const QString& name) const { return platform::programFolder() + QStringLiteral("/db/images/") + name; }
-    static QString img(const QString& src) { return QStringLiteral("<P><IMG src=\"%1\" align=absMiddle></P>").arg(src); }
+    static QString img(const QString& src)
+    {
+        return QStringLiteral("<P><IMG src=\"%1\" align=absMiddle></P>").arg(src);
+    }
 
     QTemporaryDir outside;
     QString desk;
@@ -117,12 +120,12 @@ TEST_F(QuestionImagesTest, PictureOutsideIsCopiedOnceAndPointedAt)
     const QString original = img(desk + QStringLiteral("/pic.png"));
     const QString first = modUtility::CopyQuestionImages(original);
     EXPECT_EQ(first, img(stored(QStringLiteral("pic.png"))));
-    EXPECT_EQ(imagesFolder(), QStringList{QStringLiteral("pic.png")});
+    EXPECT_EQ(imagesFolder(), QStringList { QStringLiteral("pic.png") });
 
     // Storing the stored text, or the original again, makes no second copy.
     EXPECT_EQ(modUtility::CopyQuestionImages(first), first);
     EXPECT_EQ(modUtility::CopyQuestionImages(original), first);
-    EXPECT_EQ(imagesFolder(), QStringList{QStringLiteral("pic.png")});
+    EXPECT_EQ(imagesFolder(), QStringList { QStringLiteral("pic.png") });
     EXPECT_EQ(dialogs.count(), 0);
 }
 
@@ -143,9 +146,10 @@ TEST_F(QuestionImagesTest, ADifferentPictureOfTheSameNameGetsANewName)
 // Only files the program shows as pictures are copied. Without a list to report to, every other src
 // keeps its reference; with one (the question save), the IMG of a file that exists is taken out and
 // the file listed with the reason, while a src naming no file keeps its reference.
-struct KeptCase {
+struct KeptCase
+{
     const char* name;
-    QString src;      // "{D}" stands for the folder outside
+    QString src; // "{D}" stands for the folder outside
     bool saysMissing; // the copy routine's "is missing." message
     QString reason = {}; // why the picture is left out of a saved question; empty: it is kept
 };
@@ -242,9 +246,10 @@ TEST_F(QuestionImagesTest, TextWithoutPicturesComesBackUnchanged)
     EXPECT_EQ(modUtility::RebaseImagePaths(text, QString()), text);
 }
 
-struct RebaseCase {
+struct RebaseCase
+{
     const char* name;
-    QString connected;  // ConnectedDatabaseText
+    QString connected; // ConnectedDatabaseText
     QString imagesPath; // QuestionImagePath ("{P}" = program folder)
     QString input;
     QString expected;

@@ -1,6 +1,6 @@
+#include "core/QuestionSearch.h"
 #include "TestProgramFolder.h"
 #include "core/Globals.h"
-#include "core/QuestionSearch.h"
 #include "core/Scrambler.h"
 
 #include <gtest/gtest.h>
@@ -13,28 +13,30 @@ public:
     static void SetUpTestSuite()
     {
         s_folder = new TestProgramFolder();
-        struct Row {
+        struct Row
+        {
             int id;
             const char* text;
             const char* hint;
             const char* explanation;
         };
         const Row rows[] = {
-            {1, "<P>Newton's law</P>", "", ""},
-            {2, "<P>NEWTON</P>", "", ""},
-            {3, "<P>about newton</P>", "", ""},
-            {4, "<P>nEwton</P>", "", ""},
-            {5, "<P>other</P>", "<P>gravity and an apple</P>", ""},
-            {6, "<P>gravity</P>", "<P>apple</P>", ""},
-            {7, "<P>sale</P>", "", "<P>50% off, it's [cheap]</P>"},
-            {8, "<P>sale</P>", "", "<P>500 items</P>"},
+            { 1, "<P>Newton's law</P>", "", "" },
+            { 2, "<P>NEWTON</P>", "", "" },
+            { 3, "<P>about newton</P>", "", "" },
+            { 4, "<P>nEwton</P>", "", "" },
+            { 5, "<P>other</P>", "<P>gravity and an apple</P>", "" },
+            { 6, "<P>gravity</P>", "<P>apple</P>", "" },
+            { 7, "<P>sale</P>", "", "<P>50% off, it's [cheap]</P>" },
+            { 8, "<P>sale</P>", "", "<P>500 items</P>" },
         };
         for (const Row& r : rows) {
             modMainModule::DBConnection->execute(
-                QStringLiteral("INSERT INTO CC_Question (QuestionID, QuestionText, Hint, Explanation) VALUES (?,?,?,?)"),
-                {r.id, modMainModule::EncryptText(QString::fromUtf8(r.text), 1),
-                 modMainModule::EncryptText(QString::fromUtf8(r.hint), 1),
-                 modMainModule::EncryptText(QString::fromUtf8(r.explanation), 1)});
+                QStringLiteral(
+                    "INSERT INTO CC_Question (QuestionID, QuestionText, Hint, Explanation) VALUES (?,?,?,?)"),
+                { r.id, modMainModule::EncryptText(QString::fromUtf8(r.text), 1),
+                    modMainModule::EncryptText(QString::fromUtf8(r.hint), 1),
+                    modMainModule::EncryptText(QString::fromUtf8(r.explanation), 1) });
         }
     }
     static void TearDownTestSuite()
@@ -46,7 +48,8 @@ public:
 };
 TestProgramFolder* QuestionSearchTest::s_folder = nullptr;
 
-struct SearchCase {
+struct SearchCase
+{
     const char* name;
     QString search;
     QList<qint64> expected;
@@ -62,13 +65,13 @@ TEST_P(QuestionSearch, FindsQuestionsHoldingEveryWord)
     const modUtility::SearchCondition cond = modUtility::BuildQuestionSearchCondition(c.search);
     EXPECT_TRUE(cond.sql.startsWith(QLatin1Char(' ')));
     // The caller appends the condition after its own filters and parameters.
-    QVariantList params{0};
+    QVariantList params { 0 };
     params << cond.params;
     db::Recordset rs;
     rs.open(*modMainModule::DBConnection,
-            QStringLiteral("SELECT QuestionID FROM CC_Question WHERE QuestionID > ? AND") + cond.sql +
-                QStringLiteral(" ORDER BY QuestionID"),
-            params);
+        QStringLiteral("SELECT QuestionID FROM CC_Question WHERE QuestionID > ? AND") + cond.sql
+            + QStringLiteral(" ORDER BY QuestionID"),
+        params);
     QList<qint64> found;
     for (; !rs.eof(); rs.moveNext())
         found << rs.toLongLong(QStringLiteral("QuestionID"));
@@ -109,16 +112,13 @@ TEST_F(QuestionSearchTest, ManyWordsAndNulCharactersAreNoSqlError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, QuestionSearch,
-    ::testing::Values(SearchCase{"SmallLettersFindThreeCases", "newton", {1, 2, 3}},
-                      SearchCase{"SpacesAroundOneWord", "  newton  ", {1, 2, 3}},
-                      SearchCase{"TwoWordsInTheHint", "gravity apple", {5}},
-                      SearchCase{"RunOfSpacesMatchesNotEverything", "gravity   apple", {5}},
-                      SearchCase{"ApostropheAsTyped", "newton's", {1}},
-                      SearchCase{"PercentIsNoWildcard", "50%", {7}},
-                      SearchCase{"BracketAndApostrophe", "it's [cheap]", {7}},
-                      SearchCase{"NothingFound", "einstein", {}}),
+INSTANTIATE_TEST_SUITE_P(Words, QuestionSearch,
+    ::testing::Values(SearchCase { "SmallLettersFindThreeCases", "newton", { 1, 2, 3 } },
+        SearchCase { "SpacesAroundOneWord", "  newton  ", { 1, 2, 3 } },
+        SearchCase { "TwoWordsInTheHint", "gravity apple", { 5 } },
+        SearchCase { "RunOfSpacesMatchesNotEverything", "gravity   apple", { 5 } },
+        SearchCase { "ApostropheAsTyped", "newton's", { 1 } }, SearchCase { "PercentIsNoWildcard", "50%", { 7 } },
+        SearchCase { "BracketAndApostrophe", "it's [cheap]", { 7 } }, SearchCase { "NothingFound", "einstein", {} }),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 } // namespace

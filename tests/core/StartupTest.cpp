@@ -1,6 +1,6 @@
+#include "core/Startup.h"
 #include "TestProgramFolder.h"
 #include "core/Globals.h"
-#include "core/Startup.h"
 #include "core/Texts.h"
 #include "platform/ProgramFolder.h"
 
@@ -52,7 +52,8 @@ TEST(Startup, SecondInstanceIsRefused)
     second.start(exe, {});
     ASSERT_TRUE(second.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(second.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral("An instance of this application is already running."))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("An instance of this application is already running.")))
+        << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("Please switch to it.")));
     EXPECT_TRUE(err.contains(QStringLiteral("Quizloom 5.2")));
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -471,7 +471,8 @@ TEST_F(ImportStoreTest, AQuestionFailingHalfWayLeavesNothingAndItsBatchKeepsTheR
                       .toLongLong(),
             0);
         EXPECT_GT(group, 0);
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE GroupId = ?"), { group }).toLongLong(), 2);
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE GroupId = ?"), { group }).toLongLong(), 2);
         EXPECT_EQ(count(QStringLiteral("CC_Questions_Comprehensive")), 1);
         EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM CC_Questions_Comprehensive")).toLongLong(), group);
     }

@@ -21,7 +21,7 @@ protected:
     {
         db::Transaction tx(conn);
         for (int i = 1; i <= n; ++i)
-            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {i, QStringLiteral("n%1").arg(i)});
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"), { i, QStringLiteral("n%1").arg(i) });
         tx.commit();
     }
     qint64 rows() { return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toLongLong(); }
@@ -231,13 +231,13 @@ TEST_F(DatabaseTest, EmptyRecordsetIsBothBofAndEof)
 TEST_F(DatabaseTest, BoundTextIsStoredAsItStands)
 {
     const QString odd = QStringLiteral("O'Brien \"x\" % _ [ \\ ;--");
-    conn.execute(QStringLiteral("INSERT INTO T VALUES (1, ?)"), {odd});
+    conn.execute(QStringLiteral("INSERT INTO T VALUES (1, ?)"), { odd });
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Name FROM T WHERE ID = 1")).toString(), odd);
     conn.execute(QStringLiteral("INSERT INTO T VALUES (2, 'plain 50 percent')"));
     const auto hits = [&](const QString& s) {
         return conn
             .scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE Name LIKE ?") + QLatin1String(db::kLikeEscape),
-                    {db::likeContains(s)})
+                { db::likeContains(s) })
             .toInt();
     };
     EXPECT_EQ(hits(QStringLiteral("%")), 1);
@@ -248,11 +248,12 @@ TEST_F(DatabaseTest, BoundTextIsStoredAsItStands)
 
 TEST(IdList, AcceptsOnlyDigitsAndCommas)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         bool ok;
-    } cases[] = {{"1", true}, {"1,2, 3", true}, {"", false}, {"1;DROP TABLE T", false}, {"1 OR 1=1", false},
-                 {"1,,2", false}, {"-1", false}};
+    } cases[] = { { "1", true }, { "1,2, 3", true }, { "", false }, { "1;DROP TABLE T", false }, { "1 OR 1=1", false },
+        { "1,,2", false }, { "-1", false } };
     for (const auto& c : cases)
         EXPECT_EQ(db::isIdList(QString::fromLatin1(c.text)), c.ok) << c.text;
 }
@@ -402,8 +403,8 @@ TEST_F(DatabaseTest, LikeAndFoldCaseIgnoreLetterCaseInEveryScript)
 // The typed reads give what the value's QVariant gives, whatever the column holds.
 TEST_F(DatabaseTest, TypedReadsAgreeWithTheValue)
 {
-    db::Statement st(conn,
-        QStringLiteral("SELECT 42, -7.75, 2.5e10, '12', ' 3.5 ', 'abc', '', NULL, X'3132', 9007199254740993"));
+    db::Statement st(
+        conn, QStringLiteral("SELECT 42, -7.75, 2.5e10, '12', ' 3.5 ', 'abc', '', NULL, X'3132', 9007199254740993"));
     ASSERT_TRUE(st.step());
     for (int i = 0; i < st.columnCount(); ++i) {
         SCOPED_TRACE(i);

@@ -3,12 +3,12 @@
 
 #include "QuestionEntryFixture.h"
 
+#include "controls/ctrlPageControl.h"
 #include "platform/ClickableImage.h"
 #include "platform/Twips.h"
 #include "questions/Preview.h"
 #include "questions/frmQuestionPreview.h"
 #include "richcontent/ctrlEditor.h"
-#include "controls/ctrlPageControl.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -3,13 +3,13 @@
 
 #include "ApprovalTestSupport.h"
 
+#include "controls/ctrlNavigation.h"
 #include "core/ChildForm.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
 #include "questions/frmQuestionEntry.h"
 #include "selection/RegisterApprovalForms.h"
 #include "selection/frmApprovedQuestions.h"
-#include "controls/ctrlNavigation.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "questions/Preview.h"
 #include "questions/frmQuestionEntry.h"
 #include "questions/frmQuestionPreview.h"
-#include "selection/SelectionQueries.h"
 #include "selection/SelectionHost.h"
+#include "selection/SelectionQueries.h"
 #include "selection/frmBrowseQue.h"
 
 #include "platform/ComboList.h"

@@ -6,6 +6,7 @@
 #include "QuestionEntrySteps.h"
 #include "ShellFixture.h"
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Connections.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
@@ -15,7 +16,6 @@
 #include "questions/frmQuestionEntry.h"
 #include "richcontent/ctrlEditor.h"
 #include "shell/ShellServices.h"
-#include "controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
 #include <QCoreApplication>

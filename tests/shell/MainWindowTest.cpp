@@ -1,14 +1,14 @@
 #include "ShellFixture.h"
 
-#include "forms/CatalogueRecord.h"
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/UserRights.h"
+#include "forms/CatalogueRecord.h"
 #include "platform/ClickableImage.h"
 #include "platform/DisplayInfo.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/ShellServices.h"
-#include "controls/ctlVeritcalMenu.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
 

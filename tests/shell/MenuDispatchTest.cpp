@@ -1,12 +1,12 @@
 #include "ShellFixture.h"
 
+#include "controls/ctlVeritcalMenu.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/UserRights.h"
 #include "export/frmExportData.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterForms.h"
-#include "controls/ctlVeritcalMenu.h"
 #include "shell/mdiMain.h"
 
 #include <QMdiArea>

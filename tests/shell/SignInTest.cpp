@@ -1,5 +1,5 @@
-#include "ShellFixture.h"
 #include "PauseRecorder.h"
+#include "ShellFixture.h"
 #include "TestProgramFolder.h"
 #include "platform/Database.h"
 

@@ -5,11 +5,11 @@
 #include "SignedInUser.h"
 #include "TestProgramFolder.h"
 
-#include "forms/CatalogueRecord.h"
 #include "core/ChildForm.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Texts.h"
+#include "forms/CatalogueRecord.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
 #include "platform/Error.h"

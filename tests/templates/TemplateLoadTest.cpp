@@ -3,8 +3,8 @@
 
 #include "TemplateEntryFixture.h"
 
-#include "platform/FlexGrid.h"
 #include "controls/ctrlPageControl.h"
+#include "platform/FlexGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "templates/clsTemplate.h"
 #include "templates/TemplateParameter.h"
+#include "templates/clsTemplate.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -293,8 +293,8 @@ TEST(TemplateDuration, SplitsMinutesIntoTheTwoBoxes)
         const char* hours;
         const char* rest;
     };
-    for (const Case& c : { Case { 150, "2", "30" }, Case { 120, "2", "" }, Case { 59, "", "59" },
-             Case { 0, "", "0" }, Case { -5, "", "0" } }) {
+    for (const Case& c : { Case { 150, "2", "30" }, Case { 120, "2", "" }, Case { 59, "", "59" }, Case { 0, "", "0" },
+             Case { -5, "", "0" } }) {
         const auto boxes = TemplateParameter::splitDuration(c.minutes);
         EXPECT_EQ(boxes.hours, QString::fromLatin1(c.hours)) << c.minutes;
         EXPECT_EQ(boxes.minutes, QString::fromLatin1(c.rest)) << c.minutes;

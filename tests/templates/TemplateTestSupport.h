@@ -6,11 +6,11 @@
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
-#include "forms/CatalogueRecord.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "core/UserRights.h"
+#include "forms/CatalogueRecord.h"
 
 #include <QString>
 #include <QVariant>

@@ -3,11 +3,11 @@
 
 #include "TemplateTestSupport.h"
 
+#include "controls/ctrlNavigation.h"
 #include "core/ChildForm.h"
 #include "core/Texts.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "controls/ctrlNavigation.h"
 #include "templates/frmTemplate.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 
 #include "BuilderTestSupport.h"
 
+#include "controls/ctlDMLOperation.h"
+#include "controls/ctrlNavigation.h"
 #include "core/ChildForm.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
-#include "controls/ctlDMLOperation.h"
-#include "controls/ctrlNavigation.h"
 #include "testbuilder/frmQuizloom.h"
 
 #include <QApplication>
