@@ -260,24 +260,39 @@ qint32 clsSiteSync::SyncDB()
         return cleanUp(0);
     }
 
+    // "All" sends the whole database once: no id loop and no marking.
+    if (m_entityName == QLatin1String("All")) {
+        const qint32 result = TransferAll();
+        if (result != 0)
+            LastSyncErrorNumber = result;
+        return cleanUp(result);
+    }
+
     struct Dispatch
     {
         const char* entity;
         const char* opening;
         bool labelOpening;
         qint32 (clsSiteSync::*routine)(qint32);
-        const char* step;
+        const char* step; // %1 the counter, %2 (when there) the number of ids
+        bool labelStep;
     };
     static const Dispatch table[] = {
-        { "Boards", "Transferring boards...", false, &clsSiteSync::TransferBoard, "Board transfer %1 of %2" },
-        { "Classes", "Transferring classes...", false, &clsSiteSync::TransferClass, "Class transfer %1 of %2" },
-        { "Subjects", "Transferring subjects...", false, &clsSiteSync::TransferSubject, "Subject transfer %1 of %2" },
-        { "Chapters", "Transferring chapters...", false, &clsSiteSync::TransferChapter, "Chapter transfer %1 of %2" },
-        { "Topics", "Transferring Topics...", false, &clsSiteSync::TransferTopic, "Chapter transfer %1 of %2" },
-        { "Questions", "Transferring questions...", true, &clsSiteSync::TransferQuestion,
-            "Question transfer %1 of %2" },
+        { "Boards", "Transferring boards...", false, &clsSiteSync::TransferBoard, "Board transfer %1 of %2", false },
+        { "Classes", "Transferring classes...", false, &clsSiteSync::TransferClass, "Class transfer %1 of %2", false },
+        { "Subjects", "Transferring subjects...", false, &clsSiteSync::TransferSubject, "Subject transfer %1 of %2",
+            false },
+        { "Chapters", "Transferring chapters...", false, &clsSiteSync::TransferChapter, "Chapter transfer %1 of %2",
+            false },
+        { "Topics", "Transferring Topics...", false, &clsSiteSync::TransferTopic, "Chapter transfer %1 of %2", false },
+        { "Flashcards", "Transferring flashcards...", true, &clsSiteSync::TransferFlashCard, "flashcards transfer %1",
+            false },
+        { "Questions", "Transferring questions...", true, &clsSiteSync::TransferQuestion, "Question transfer %1 of %2",
+            true },
+        { "Custom Test", "Transferring custom tests...", false, &clsSiteSync::TransferTest,
+            "Custom test transfer %1 of %2", false },
         { "Question Types", "Transferring Question Types...", false, &clsSiteSync::TransferQuestionType,
-            "Custom Question Types transfer %1 of %2" },
+            "Custom Question Types transfer %1 of %2", false },
     };
 
     const QList<qint64>& ids = *parsed;
@@ -341,8 +356,10 @@ qint32 clsSiteSync::SyncDB()
         if (questions)
             QCoreApplication::processEvents();
         showValue(i);
-        const QString step = QString::fromLatin1(row->step).arg(i).arg(count);
-        row->labelOpening&& questions ? showLabel(step) : showFrame(step);
+        QString step = QString::fromLatin1(row->step).arg(i);
+        if (step.contains(QLatin1String("%2")))
+            step = step.arg(count);
+        row->labelStep ? showLabel(step) : showFrame(step);
     }
     return cleanUp(result);
 }
@@ -1091,6 +1108,36 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
             return questionFailure(f.number, f.description);
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Flash cards and custom tests
+
+qint32 clsSiteSync::TransferFlashCard(qint32 id)
+{
+    Q_UNUSED(id);
+    return 0;
+}
+
+qint32 clsSiteSync::TransferTest(qint32 id)
+{
+    Q_UNUSED(id);
+    return 0;
+}
+
+qint32 clsSiteSync::TransferTestQuestions(qint32 serverTestId, qint32 localTestId, bool serverRowsPresent)
+{
+    Q_UNUSED(serverTestId);
+    Q_UNUSED(localTestId);
+    Q_UNUSED(serverRowsPresent);
+    return 0;
+}
+
+qint32 clsSiteSync::TransferTestSubjects(qint32 serverTestId, qint32 localTestId)
+{
+    Q_UNUSED(serverTestId);
+    Q_UNUSED(localTestId);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
