@@ -104,8 +104,8 @@ public:
     // Uploads the rows of an entity ("Boards", "Classes", "Subjects", "Chapters", "Topics",
     // "Question Types", "Questions", "Flashcards", "Custom Test") given as a comma list of local ids;
     // 0 or an error number whose message stands in SyncErrorText. An empty list answers 0 at once; a
-    // list that is not a plain list of ids uploads nothing. "All" runs TransferAll once, whatever the
-    // ids, and marks nothing.
+    // list that is not a plain list of ids uploads nothing. "All" runs TransferAll once in place of the
+    // ids and marks nothing.
     qint32 Entity2Transfer(const QString& ename, const QString& eidString);
     qint32 SyncDB();
     // (Re)opens the three server connections; 0 or error 16.
@@ -200,9 +200,11 @@ private:
     void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
 
     bool readLocalRow(const QString& sql, qint64 id, Row& row);
+    // build answers the statements of the row (told whether the site holds it already), or false
+    // when the row is held back.
     qint32 transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
-        const std::function<bool(
-            QString& updateSql, QVariantList& updateParams, QString& insertSql, QVariantList& insertParams)>& build);
+        const std::function<bool(bool onSite, QString& updateSql, QVariantList& updateParams, QString& insertSql,
+            QVariantList& insertParams)>& build);
     // A server lookup: the first column of the first row of "SELECT column FROM table WHERE column = ?",
     // 0 when there is none. Failures are raised.
     qint64 GetDestIDUsingSourceID(
@@ -212,6 +214,11 @@ private:
     // Decrypts a stored text, sends its pictures and scrambles it again; false when a picture was
     // not sent.
     bool convertStoredText(const QVariant& stored, QString& out, bool blanks = false);
+    // The sender of files (the upload screen's, else the engine's own), reporting to the label.
+    UploadFiles& fileSender();
+    // Sends a flash card's media file (none when the stored name is blank) and answers the remote
+    // path written; false when it was not sent (counted in FailedPictureCount).
+    bool sendMediaFile(const QVariant& storedName, QString& remote);
     qint32 questionFailure(long number, const QString& description, const QString& shown = QString());
 
     void showLabel(const QString& text);
