@@ -890,22 +890,26 @@ void frmUploadData::ShowStatus(const QString& text)
     m_frame1->repaint();
 }
 
+void frmUploadData::setChoicesEnabled(bool enabled)
+{
+    // The window system is served during a run: the choices wait for its end.
+    for (QWidget* w : QList<QWidget*> { m_fraEntity, m_fraCondition, m_fraQuestion, m_fraImagesOnly, m_grid,
+             m_chkSelectAllRecords, m_lblUpload, m_lblRefresh })
+        w->setEnabled(enabled);
+    for (QWidget* w : m_courseWidgets)
+        w->setEnabled(enabled);
+}
+
 void frmUploadData::lblUpload_Click()
 {
-    if (m_chkUploadOnlyImg->isChecked()) {
-        if (UploadBusy)
-            return;
-        UploadBusy = true;
-        uploadStagedImages();
-        UploadBusy = false;
-        return;
-    }
     if (UploadBusy)
         return;
     UploadBusy = true;
-    m_lblUpload->setEnabled(false);
+    setChoicesEnabled(false);
     try {
-        if (IsGridEmpty())
+        if (m_chkUploadOnlyImg->isChecked())
+            uploadStagedImages();
+        else if (IsGridEmpty())
             uploadChapters();
         else
             uploadGridRows();
@@ -913,7 +917,7 @@ void frmUploadData::lblUpload_Click()
         ShowAlert(QString(), -1, QString::fromUtf8(e.what()), 16, AppTitle);
     }
     // The attempt is over whatever way it ended (also when the window hid itself).
-    m_lblUpload->setEnabled(true);
+    setChoicesEnabled(true);
     UploadBusy = false;
 }
 

@@ -138,6 +138,7 @@ private:
     void fillCourseLevel(int level, TwoColumnCombo* list, qint64 parentId);
     // Ticks or clears a select-all box without running its handler.
     void setQuietly(QCheckBox* box, bool ticked);
+    void setChoicesEnabled(bool enabled);
 
     // The upload attempts of the two layouts and the engine run they share.
     void uploadChapters();

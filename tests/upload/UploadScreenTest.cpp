@@ -417,15 +417,19 @@ TEST_F(UploadScreenServerTest, TickedBoardsLeaveTheGridAsTheyArriveAndTheWindowC
     ASSERT_EQ(w.msfgEntity()->Rows(), 5);
     QList<int> rowsSeen;
     QList<bool> closeAnswers;
+    bool choicesEnabled = true;
     // Whatever the window system delivers during the run: a close request from the main window.
     QTimer::singleShot(0, &w, [&] {
         rowsSeen << w.msfgEntity()->Rows();
         closeAnswers << w.CloseForm();
+        choicesEnabled = w.optEntity(1)->isEnabled() || w.msfgEntity()->isEnabled();
     });
     w.lblUpload_Click();
     EXPECT_EQ(dialogs->texts(), QStringList { QStringLiteral("Data uploaded successfully.") });
     EXPECT_EQ(closeAnswers, QList<bool> { false });
     EXPECT_EQ(rowsSeen, QList<int> { 4 }); // the first board had left the grid
+    EXPECT_FALSE(choicesEnabled);
+    EXPECT_TRUE(w.optEntity(1)->isEnabled());
     EXPECT_TRUE(w.IsGridEmpty());
     EXPECT_EQ(serverCount(QStringLiteral("cc_board")), 3);
     EXPECT_EQ(DBConnection->scalar(QStringLiteral("SELECT SUM(dataSyncState) FROM CC_Board")).toInt(), 0);
