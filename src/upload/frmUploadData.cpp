@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -113,10 +114,12 @@ void frmUploadData::buildControls()
     m_fraEntity = new QGroupBox(QStringLiteral(" Select Entity"), this);
     m_fraEntity->setObjectName(QStringLiteral("fraEntity"));
     m_fraEntity->setGeometry(twRect(120, 1100, 11500, 700));
+    auto* entityRow = new QHBoxLayout(m_fraEntity);
+    entityRow->setContentsMargins(8, 2, 8, 2);
     for (int i = 0; i < upload::EntityCount; ++i) {
         m_optEntity[i] = new QRadioButton(upload::EntityCaption(i), m_fraEntity);
         m_optEntity[i]->setObjectName(QStringLiteral("optEntity_%1").arg(i));
-        m_optEntity[i]->setGeometry(twRect(120 + i * 1260, 300, 1250, 285));
+        entityRow->addWidget(m_optEntity[i]);
         connect(m_optEntity[i], &QRadioButton::clicked, this, [this, i] { optEntity_Click(i); });
     }
 
@@ -193,7 +196,7 @@ void frmUploadData::buildControls()
         m_lblException->setToolTip(
             QStringLiteral("Click here to upload images which have been not uploaded due to bad connection."));
     }
-    m_lblException->hide();
+    setCommandVisible(m_lblException, false);
     connect(m_lblUpload, &platform::ClickableImage::clicked, this, &frmUploadData::lblUpload_Click);
     connect(m_lblRefresh, &platform::ClickableImage::clicked, this, &frmUploadData::lblRefresh_Click);
     connect(m_lblException, &platform::ClickableImage::clicked, this, &frmUploadData::lblException_Click);
@@ -322,13 +325,23 @@ void frmUploadData::Form_Load()
     optEntity_Click(0);
 }
 
+void frmUploadData::setCommandVisible(platform::ClickableImage* command, bool visible)
+{
+    // A command is its caption over the button picture (and the picture's roll-over twin).
+    const QString stem = command->objectName().mid(3);
+    for (int i = 0; i < 2; ++i)
+        if (auto* picture = findChild<platform::ClickableImage*>(QStringLiteral("img%1_%2").arg(stem).arg(i)))
+            picture->setVisible(visible && i == 0);
+    command->setVisible(visible);
+}
+
 void frmUploadData::gridLayout()
 {
     for (QWidget* w : m_courseWidgets)
         w->hide();
     m_fraQuestion->hide();
-    m_lblRefresh->hide();
-    m_lblException->hide();
+    setCommandVisible(m_lblRefresh, false);
+    setCommandVisible(m_lblException, false);
     m_chkSelectAllRecords->show();
     m_grid->show();
     m_fraCondition->move(twRect(6840, 1700, 0, 0).topLeft());
@@ -341,7 +354,7 @@ void frmUploadData::chapterLayout(bool flashcards)
     m_grid->hide();
     for (QWidget* w : m_courseWidgets)
         w->show();
-    m_lblRefresh->show();
+    setCommandVisible(m_lblRefresh, true);
     clearCounts();
     m_lblQuetransfer->clear();
     m_label5->setText(flashcards ? QStringLiteral("Total Flashcard") : QStringLiteral("Total Question"));

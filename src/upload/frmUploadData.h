@@ -139,6 +139,7 @@ private:
     // Ticks or clears a select-all box without running its handler.
     void setQuietly(QCheckBox* box, bool ticked);
     void setChoicesEnabled(bool enabled);
+    void setCommandVisible(platform::ClickableImage* command, bool visible);
 
     // The upload attempts of the two layouts and the engine run they share.
     void uploadChapters();
