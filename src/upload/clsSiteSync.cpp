@@ -589,6 +589,13 @@ bool clsSiteSync::convertStoredText(const QVariant& stored, QString& out, bool b
 // Catalogue
 
 qint32 clsSiteSync::transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
+    const std::function<bool(QString&, QVariantList&, QString&, QVariantList&)>& build)
+{
+    return transferSiteRow(routine, id, row,
+        [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) { return build(u, up, i, ip); });
+}
+
+qint32 clsSiteSync::transferSiteRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
     const std::function<bool(bool, QString&, QVariantList&, QString&, QVariantList&)>& build)
 {
     m_rowCounter = 0;
@@ -695,16 +702,15 @@ qint32 clsSiteSync::TransferBoard(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(
-        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-            u = QStringLiteral("UPDATE cc_board SET BoardName = ?, Description = ? WHERE BoardID = ?");
-            up = { textValue(row.value("BoardName")), textValue(row.value("Description")), id };
-            i = QStringLiteral("INSERT INTO cc_board (BoardID, BoardName, Description, LastUpdateDate, RecordGUID) "
-                               "VALUES (?, ?, ?, ?, ?)");
-            ip = { id, textValue(row.value("BoardName")), textValue(row.value("Description")), stamp(),
-                guidValue(row.value("RecordGUID")) };
-            return true;
-        });
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        u = QStringLiteral("UPDATE cc_board SET BoardName = ?, Description = ? WHERE BoardID = ?");
+        up = { textValue(row.value("BoardName")), textValue(row.value("Description")), id };
+        i = QStringLiteral("INSERT INTO cc_board (BoardID, BoardName, Description, LastUpdateDate, RecordGUID) "
+                           "VALUES (?, ?, ?, ?, ?)");
+        ip = { id, textValue(row.value("BoardName")), textValue(row.value("Description")), stamp(),
+            guidValue(row.value("RecordGUID")) };
+        return true;
+    });
 }
 
 qint32 clsSiteSync::TransferClass(qint32 id)
@@ -728,17 +734,16 @@ qint32 clsSiteSync::TransferClass(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(
-        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-            u = QStringLiteral("UPDATE cc_class SET BoardID = ?, ClassName = ?, Description = ? WHERE ClassID = ?");
-            up = { numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
-                textValue(row.value("Description")), id };
-            i = QStringLiteral("INSERT INTO cc_class (ClassID, BoardID, ClassName, Description, LastUpdateDate, "
-                               "RecordGUID) VALUES (?, ?, ?, ?, ?, ?)");
-            ip = { id, numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
-                textValue(row.value("Description")), stamp(), guidValue(row.value("RecordGUID")) };
-            return true;
-        });
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        u = QStringLiteral("UPDATE cc_class SET BoardID = ?, ClassName = ?, Description = ? WHERE ClassID = ?");
+        up = { numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
+            textValue(row.value("Description")), id };
+        i = QStringLiteral("INSERT INTO cc_class (ClassID, BoardID, ClassName, Description, LastUpdateDate, "
+                           "RecordGUID) VALUES (?, ?, ?, ?, ?, ?)");
+        ip = { id, numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
+            textValue(row.value("Description")), stamp(), guidValue(row.value("RecordGUID")) };
+        return true;
+    });
 }
 
 qint32 clsSiteSync::TransferSubject(qint32 id)
@@ -763,22 +768,21 @@ qint32 clsSiteSync::TransferSubject(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(
-        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-            const QVariantList values = { numberValue(row.value("ClassID")), textValue(row.value("SubjectName")),
-                textValue(row.value("Description")), textValue(row.value("TipsTricks")),
-                numberValue(row.value("NegativePercent")), numberValue(row.value("PassingScore")) };
-            u = QStringLiteral("UPDATE cc_subject SET ClassID = ?, SubjectName = ?, Description = ?, TipsTricks = ?, "
-                               "NegativePercent = ?, PassingScore = ? WHERE SubjectID = ?");
-            up = values;
-            up << id;
-            i = QStringLiteral("INSERT INTO cc_subject (SubjectID, ClassID, SubjectName, Description, TipsTricks, "
-                               "NegativePercent, PassingScore, LastUpdateDate, RecordGUID) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            ip = QVariantList { id } + values;
-            ip << stamp() << guidValue(row.value("RecordGUID"));
-            return true;
-        });
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        const QVariantList values = { numberValue(row.value("ClassID")), textValue(row.value("SubjectName")),
+            textValue(row.value("Description")), textValue(row.value("TipsTricks")),
+            numberValue(row.value("NegativePercent")), numberValue(row.value("PassingScore")) };
+        u = QStringLiteral("UPDATE cc_subject SET ClassID = ?, SubjectName = ?, Description = ?, TipsTricks = ?, "
+                           "NegativePercent = ?, PassingScore = ? WHERE SubjectID = ?");
+        up = values;
+        up << id;
+        i = QStringLiteral("INSERT INTO cc_subject (SubjectID, ClassID, SubjectName, Description, TipsTricks, "
+                           "NegativePercent, PassingScore, LastUpdateDate, RecordGUID) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        ip = QVariantList { id } + values;
+        ip << stamp() << guidValue(row.value("RecordGUID"));
+        return true;
+    });
 }
 
 qint32 clsSiteSync::TransferChapter(qint32 id)
@@ -805,30 +809,28 @@ qint32 clsSiteSync::TransferChapter(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(
-        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-            QString summary;
-            if (!convertStoredText(row.value("Summary"), summary))
-                return false;
-            const QVariant submitterId = row.value("SubmitterID");
-            qint64 submitter = -1;
-            if (!submitterId.isNull() && submitterId.toLongLong() != 0 && submitterId.toLongLong() != -1)
-                submitter = GetDestSubmitterID(submitterId.toLongLong());
-            const QVariantList values = { numberValue(row.value("SubjectID")), textValue(row.value("ChapterNumber")),
-                textValue(row.value("ChapterName")), textValue(row.value("Description")), textValue(summary),
-                dateValue(row.value("SubmitDate")), numberValue(row.value("Weightage")), submitter };
-            u = QStringLiteral(
-                "UPDATE cc_chapter SET SubjectID = ?, ChapterNumber = ?, ChapterName = ?, Description = ?, "
-                "Summary = ?, SubmitDate = ?, Weightage = ?, SubmitterID = ? WHERE ChapterID = ?");
-            up = values;
-            up << id;
-            i = QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, Description, "
-                               "Summary, SubmitDate, Weightage, SubmitterID, LastUpdateDate, RecordGUID) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            ip = QVariantList { id } + values;
-            ip << stamp() << guidValue(row.value("RecordGUID"));
-            return true;
-        });
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        QString summary;
+        if (!convertStoredText(row.value("Summary"), summary))
+            return false;
+        const QVariant submitterId = row.value("SubmitterID");
+        qint64 submitter = -1;
+        if (!submitterId.isNull() && submitterId.toLongLong() != 0 && submitterId.toLongLong() != -1)
+            submitter = GetDestSubmitterID(submitterId.toLongLong());
+        const QVariantList values = { numberValue(row.value("SubjectID")), textValue(row.value("ChapterNumber")),
+            textValue(row.value("ChapterName")), textValue(row.value("Description")), textValue(summary),
+            dateValue(row.value("SubmitDate")), numberValue(row.value("Weightage")), submitter };
+        u = QStringLiteral("UPDATE cc_chapter SET SubjectID = ?, ChapterNumber = ?, ChapterName = ?, Description = ?, "
+                           "Summary = ?, SubmitDate = ?, Weightage = ?, SubmitterID = ? WHERE ChapterID = ?");
+        up = values;
+        up << id;
+        i = QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, Description, "
+                           "Summary, SubmitDate, Weightage, SubmitterID, LastUpdateDate, RecordGUID) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        ip = QVariantList { id } + values;
+        ip << stamp() << guidValue(row.value("RecordGUID"));
+        return true;
+    });
 }
 
 qint32 clsSiteSync::TransferTopic(qint32 id)
@@ -852,20 +854,18 @@ qint32 clsSiteSync::TransferTopic(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(
-        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-            u = QStringLiteral("UPDATE cc_topic SET ChapterID = ?, TopicNo = ?, TopicName = ?, TopicDescription = ?, "
-                               "LastUpdateDate = ? WHERE TopicID = ?");
-            up = { numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")),
-                textValue(row.value("TopicName")), textValue(row.value("TopicDescription")),
-                dateValue(row.value("LastUpdateDate")), id };
-            i = QStringLiteral("INSERT INTO cc_topic (TopicID, ChapterID, TopicNo, TopicName, TopicDescription, "
-                               "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?)");
-            ip = { id, numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")),
-                textValue(row.value("TopicName")), textValue(row.value("TopicDescription")), stamp(),
-                guidValue(row.value("RecordGUID")) };
-            return true;
-        });
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        u = QStringLiteral("UPDATE cc_topic SET ChapterID = ?, TopicNo = ?, TopicName = ?, TopicDescription = ?, "
+                           "LastUpdateDate = ? WHERE TopicID = ?");
+        up = { numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")), textValue(row.value("TopicName")),
+            textValue(row.value("TopicDescription")), dateValue(row.value("LastUpdateDate")), id };
+        i = QStringLiteral("INSERT INTO cc_topic (TopicID, ChapterID, TopicNo, TopicName, TopicDescription, "
+                           "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        ip = { id, numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")),
+            textValue(row.value("TopicName")), textValue(row.value("TopicDescription")), stamp(),
+            guidValue(row.value("RecordGUID")) };
+        return true;
+    });
 }
 
 qint32 clsSiteSync::TransferQuestionType(qint32 id)
@@ -889,17 +889,16 @@ qint32 clsSiteSync::TransferQuestionType(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(
-        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-            u = QStringLiteral("UPDATE cc_questiontype SET QuestionTypeID1 = ?, QuestionTypeName = ? "
-                               "WHERE QuestionTypeID = ?");
-            up = { numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), id };
-            i = QStringLiteral("INSERT INTO cc_questiontype (QuestionTypeID, QuestionTypeID1, QuestionTypeName, "
-                               "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)");
-            ip = { id, numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), stamp(),
-                guidValue(row.value("RecordGUID")) };
-            return true;
-        });
+    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+        u = QStringLiteral("UPDATE cc_questiontype SET QuestionTypeID1 = ?, QuestionTypeName = ? "
+                           "WHERE QuestionTypeID = ?");
+        up = { numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), id };
+        i = QStringLiteral("INSERT INTO cc_questiontype (QuestionTypeID, QuestionTypeID1, QuestionTypeName, "
+                           "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)");
+        ip = { id, numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), stamp(),
+            guidValue(row.value("RecordGUID")) };
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -1199,7 +1198,7 @@ qint32 clsSiteSync::TransferFlashCard(qint32 id)
     QCoreApplication::processEvents();
     if (!found)
         return 0;
-    const qint32 result = transferCatalogueRow(
+    const qint32 result = transferSiteRow(
         routine, id, row, [&](bool onSite, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
             // The media file first: a card whose file was not sent waits for the next run.
             QString media;

@@ -200,9 +200,11 @@ private:
     void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
 
     bool readLocalRow(const QString& sql, qint64 id, Row& row);
-    // build answers the statements of the row (told whether the site holds it already), or false
-    // when the row is held back.
     qint32 transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
+        const std::function<bool(
+            QString& updateSql, QVariantList& updateParams, QString& insertSql, QVariantList& insertParams)>& build);
+    // The same, build being told whether the site holds the row already.
+    qint32 transferSiteRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
         const std::function<bool(bool onSite, QString& updateSql, QVariantList& updateParams, QString& insertSql,
             QVariantList& insertParams)>& build);
     // A server lookup: the first column of the first row of "SELECT column FROM table WHERE column = ?",
