@@ -38,28 +38,7 @@ const QList<PlaceholderForm::Profile>& PlaceholderForm::profiles()
 {
     static const QList<Profile> list = [] {
         QList<Profile> l;
-        l << make("frmBoard", "Board", "Courses", "Board", Rule::Immediately, true)
-          << make("frmClass", "Class", "Courses", "Class", Rule::Immediately, true)
-          << make("frmSubject", "Subject", "Courses", "Subject", Rule::Immediately, true)
-          << make("frmChapter", "Chapter", "Courses", "Chapter", Rule::Immediately, true)
-          << make("frmTopic", "Topic", "Sub Topics", "Topic", Rule::Immediately, true)
-          << make("frmQuestionEntry", "Questions", "Courses", "Questions", Rule::Ask, true)
-          << make("frmQuizloom", "Quizloom", "Quizloom", "Test", Rule::Ask, true)
-          << make("frmTemplate", "Template", "Quizloom", "Template", Rule::Immediately, true)
-          << make("frmImportWord", "Import Word Data", "Import From", "Ms Word", Rule::Ask, true)
-          << make("frmExportData", "Export to MS Word", "Export", "Ms Word", Rule::Ask, true)
-          << make("frmUploadStart", "Upload Data", "Export", "Upload Data", Rule::Ask, true)
-          << make("frmQuestionBankSummary", "Question Bank Summary", "Export", "QuestionBankSummary", Rule::Ask, false)
-          << make("frmConfig", "Configuration", "Configuration", "Database", Rule::Ask, true)
-          << make("frmBackup", "Backup and Restore", "Backup", "Configuration", Rule::Ask, false)
-          << make("frmSubjectUser", "User Management", "User Management", "Users", Rule::Ask, true, action::MODE_ADD)
-          << make("frmUser", "Change User Password", "User Management", "Users", Rule::Ask, false, action::MODE_ADD);
-        Profile reminder
-            = make("frmBackupReminder", "Backup Reminder", "Backup and Reminder", "Configuration", Rule::Never, false);
-        reminder.top = 345;
-        reminder.width = 4980;
-        reminder.height = 3765;
-        l << reminder;
+        l << make("frmUploadStart", "Upload Data", "Export", "Upload Data", Rule::Ask, true);
         return l;
     }();
     return list;

@@ -27,12 +27,10 @@ void RegisterForms()
     Forms::registerFactory(QStringLiteral("mdiMain"), [] { return new mdiMain(); });
     Forms::registerFactory(QStringLiteral("frmAbout"), [] { return new frmAbout(); });
 
-    // Windows whose own issues come later answer the menu as they will; each is replaced by
-    // registering the real window under its name.
+    // The upload dialog answers the menu as it will until it is registered by its library.
     for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles())
         Forms::registerFactory(profile.name, [profile] { return new PlaceholderForm(profile); });
 
-    // The real windows replace their placeholders.
     RegisterCatalogueForms();
     RegisterCardForms();
     RegisterQuestionForms();

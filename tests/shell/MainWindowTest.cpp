@@ -7,7 +7,6 @@
 #include "forms/CatalogueRecord.h"
 #include "platform/ClickableImage.h"
 #include "platform/DisplayInfo.h"
-#include "shell/PlaceholderForm.h"
 #include "shell/ShellServices.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
@@ -184,9 +183,8 @@ TEST_F(ShellTest, SignOutUnloadsTheChildWindowsWithoutAsking)
 
 TEST_F(ShellTest, ExitAsksWithTheMainWindowsCaptionAndEndsOnYes)
 {
-    // A stand-in child window: the exit question is the main window's alone.
-    for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles())
-        Forms::registerFactory(profile.name, [profile] { return new PlaceholderForm(profile); });
+    // The chapter window on its list face closes without a question: the exit question is the main
+    // window's alone.
     mdiMain* m = loadMain();
     signInDirectly(1);
     m->ShowChildForm(QStringLiteral("frmChapter"));

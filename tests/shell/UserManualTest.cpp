@@ -4,6 +4,7 @@
 #include "core/Forms.h"
 #include "shell/PlaceholderForm.h"
 #include "shell/RegisterForms.h"
+#include "shell/mdiMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,11 +70,10 @@ TEST(UserManualTest, EveryBuiltWindowOfTheMenuHasASection)
     for (const auto& section : manualSections())
         titles << section.title.trimmed();
     int built = 0;
-    for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles()) {
-        if (profile.name == QLatin1String("frmBackupReminder"))
-            continue; // shown after the sign-in, not from the menu
-        std::unique_ptr<QWidget> window(Forms::create(profile.name));
-        ASSERT_TRUE(window) << profile.name.toStdString();
+    for (const mdiMain::MenuWindow& item : mdiMain::menuWindows()) {
+        const QString name = item.window;
+        std::unique_ptr<QWidget> window(Forms::create(name));
+        ASSERT_TRUE(window) << name.toStdString();
         if (qobject_cast<PlaceholderForm*>(window.get()))
             continue;
         ++built;
@@ -81,9 +81,9 @@ TEST(UserManualTest, EveryBuiltWindowOfTheMenuHasASection)
         if (caption.isEmpty())
             if (auto* label = window->findChild<QLabel*>(QStringLiteral("lblFormCaption")))
                 caption = label->text().trimmed();
-        EXPECT_FALSE(caption.isEmpty()) << profile.name.toStdString();
+        EXPECT_FALSE(caption.isEmpty()) << name.toStdString();
         EXPECT_TRUE(titles.contains(caption))
-            << profile.name.toStdString() << ": no section titled \"" << caption.toStdString() << "\"";
+            << name.toStdString() << ": no section titled \"" << caption.toStdString() << "\"";
     }
     EXPECT_GE(built, 10);
 }
