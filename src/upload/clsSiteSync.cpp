@@ -134,6 +134,9 @@ struct clsSiteSync::CatalogueRoutine
     QString duplicateLoc;
     QString duplicatePhrase;
     QString refusedPhrase;
+    QString duplicateText = {}; // when set, the whole duplicate text (a routine without a name to give)
+    QString refusedText = {}; // likewise for a row the site did not take
+    bool reported = true; // whether the routine adds a report line
 };
 
 clsSiteSync::clsSiteSync(QObject* parent)
@@ -260,24 +263,39 @@ qint32 clsSiteSync::SyncDB()
         return cleanUp(0);
     }
 
+    // "All" sends the whole database once: no id loop and no marking.
+    if (m_entityName == QLatin1String("All")) {
+        const qint32 result = TransferAll();
+        if (result != 0)
+            LastSyncErrorNumber = result;
+        return cleanUp(result);
+    }
+
     struct Dispatch
     {
         const char* entity;
         const char* opening;
         bool labelOpening;
         qint32 (clsSiteSync::*routine)(qint32);
-        const char* step;
+        const char* step; // %1 the counter, %2 (when there) the number of ids
+        bool labelStep;
     };
     static const Dispatch table[] = {
-        { "Boards", "Transferring boards...", false, &clsSiteSync::TransferBoard, "Board transfer %1 of %2" },
-        { "Classes", "Transferring classes...", false, &clsSiteSync::TransferClass, "Class transfer %1 of %2" },
-        { "Subjects", "Transferring subjects...", false, &clsSiteSync::TransferSubject, "Subject transfer %1 of %2" },
-        { "Chapters", "Transferring chapters...", false, &clsSiteSync::TransferChapter, "Chapter transfer %1 of %2" },
-        { "Topics", "Transferring Topics...", false, &clsSiteSync::TransferTopic, "Chapter transfer %1 of %2" },
-        { "Questions", "Transferring questions...", true, &clsSiteSync::TransferQuestion,
-            "Question transfer %1 of %2" },
+        { "Boards", "Transferring boards...", false, &clsSiteSync::TransferBoard, "Board transfer %1 of %2", false },
+        { "Classes", "Transferring classes...", false, &clsSiteSync::TransferClass, "Class transfer %1 of %2", false },
+        { "Subjects", "Transferring subjects...", false, &clsSiteSync::TransferSubject, "Subject transfer %1 of %2",
+            false },
+        { "Chapters", "Transferring chapters...", false, &clsSiteSync::TransferChapter, "Chapter transfer %1 of %2",
+            false },
+        { "Topics", "Transferring Topics...", false, &clsSiteSync::TransferTopic, "Chapter transfer %1 of %2", false },
+        { "Flashcards", "Transferring flashcards...", true, &clsSiteSync::TransferFlashCard, "flashcards transfer %1",
+            false },
+        { "Questions", "Transferring questions...", true, &clsSiteSync::TransferQuestion, "Question transfer %1 of %2",
+            true },
+        { "Custom Test", "Transferring custom tests...", false, &clsSiteSync::TransferTest,
+            "Custom test transfer %1 of %2", false },
         { "Question Types", "Transferring Question Types...", false, &clsSiteSync::TransferQuestionType,
-            "Custom Question Types transfer %1 of %2" },
+            "Custom Question Types transfer %1 of %2", false },
     };
 
     const QList<qint64>& ids = *parsed;
@@ -341,8 +359,10 @@ qint32 clsSiteSync::SyncDB()
         if (questions)
             QCoreApplication::processEvents();
         showValue(i);
-        const QString step = QString::fromLatin1(row->step).arg(i).arg(count);
-        row->labelOpening&& questions ? showLabel(step) : showFrame(step);
+        QString step = QString::fromLatin1(row->step).arg(i);
+        if (step.contains(QLatin1String("%2")))
+            step = step.arg(count);
+        row->labelStep ? showLabel(step) : showFrame(step);
     }
     return cleanUp(result);
 }
@@ -487,15 +507,7 @@ QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
         return html;
     }
 
-    UploadFiles* sender = m_sender;
-    if (!sender) {
-        if (!m_ownSender)
-            m_ownSender = std::make_unique<UploadFiles>();
-        sender = m_ownSender.get();
-    }
-    sender->setStatusCallback([this](const QString& text) { AddMessage(text); });
-    if (m_local && m_local->isOpen())
-        sender->setExceptionDatabase(m_local.get());
+    UploadFiles* sender = &fileSender();
 
     // Every reference is checked before anything is sent: a text that names a file outside the
     // picture folder sends none of its pictures. Each refusal counts as a picture not sent.
@@ -577,7 +589,7 @@ bool clsSiteSync::convertStoredText(const QVariant& stored, QString& out, bool b
 // Catalogue
 
 qint32 clsSiteSync::transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
-    const std::function<bool(QString&, QVariantList&, QString&, QVariantList&)>& build)
+    const std::function<bool(bool, QString&, QVariantList&, QString&, QVariantList&)>& build)
 {
     m_rowCounter = 0;
     const QString name = nameFor(row.value(routine.nameColumn));
@@ -593,7 +605,7 @@ qint32 clsSiteSync::transferCatalogueRow(const CatalogueRoutine& routine, qint32
         }
         QString updateSql, insertSql;
         QVariantList updateParams, insertParams;
-        if (!build(updateSql, updateParams, insertSql, insertParams))
+        if (!build(exists, updateSql, updateParams, insertSql, insertParams))
             return kRecordHeldBack;
 
         // The row is one statement; an update that changes nothing is told from a missing row by
@@ -605,12 +617,15 @@ qint32 clsSiteSync::transferCatalogueRow(const CatalogueRoutine& routine, qint32
                 || GetDestIDUsingSourceID(*m_server, routine.key, routine.table, id) != 0;
         if (!done && m_server->execute(insertSql, insertParams) == 0) {
             m_server->rollback();
-            SyncErrorText(routine.n) = routine.refusedPhrase + name.toUpper() + QStringLiteral(". Please try again.");
+            SyncErrorText(routine.n) = !routine.refusedText.isEmpty()
+                ? routine.refusedText
+                : routine.refusedPhrase + name.toUpper() + QStringLiteral(". Please try again.");
             return failNumber;
         }
         m_server->commit();
         ++m_rowCounter;
-        AddReportLine(routine.reportTable, m_rowCounter, m_rowCounter);
+        if (routine.reported)
+            AddReportLine(routine.reportTable, m_rowCounter, m_rowCounter);
         return 0;
     } catch (const std::exception& e) {
         try {
@@ -621,6 +636,8 @@ qint32 clsSiteSync::transferCatalogueRow(const CatalogueRoutine& routine, qint32
         QString text;
         if (SyncErrorIndex(f.number) != 0) {
             text = f.description;
+        } else if (f.number == kErrDuplicateKey && !routine.duplicateText.isEmpty()) {
+            text = routine.duplicateText;
         } else if (f.number == kErrDuplicateKey) {
             QString serverName;
             try {
@@ -678,15 +695,16 @@ qint32 clsSiteSync::TransferBoard(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-        u = QStringLiteral("UPDATE cc_board SET BoardName = ?, Description = ? WHERE BoardID = ?");
-        up = { textValue(row.value("BoardName")), textValue(row.value("Description")), id };
-        i = QStringLiteral("INSERT INTO cc_board (BoardID, BoardName, Description, LastUpdateDate, RecordGUID) "
-                           "VALUES (?, ?, ?, ?, ?)");
-        ip = { id, textValue(row.value("BoardName")), textValue(row.value("Description")), stamp(),
-            guidValue(row.value("RecordGUID")) };
-        return true;
-    });
+    return transferCatalogueRow(
+        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+            u = QStringLiteral("UPDATE cc_board SET BoardName = ?, Description = ? WHERE BoardID = ?");
+            up = { textValue(row.value("BoardName")), textValue(row.value("Description")), id };
+            i = QStringLiteral("INSERT INTO cc_board (BoardID, BoardName, Description, LastUpdateDate, RecordGUID) "
+                               "VALUES (?, ?, ?, ?, ?)");
+            ip = { id, textValue(row.value("BoardName")), textValue(row.value("Description")), stamp(),
+                guidValue(row.value("RecordGUID")) };
+            return true;
+        });
 }
 
 qint32 clsSiteSync::TransferClass(qint32 id)
@@ -710,16 +728,17 @@ qint32 clsSiteSync::TransferClass(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-        u = QStringLiteral("UPDATE cc_class SET BoardID = ?, ClassName = ?, Description = ? WHERE ClassID = ?");
-        up = { numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
-            textValue(row.value("Description")), id };
-        i = QStringLiteral("INSERT INTO cc_class (ClassID, BoardID, ClassName, Description, LastUpdateDate, "
-                           "RecordGUID) VALUES (?, ?, ?, ?, ?, ?)");
-        ip = { id, numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
-            textValue(row.value("Description")), stamp(), guidValue(row.value("RecordGUID")) };
-        return true;
-    });
+    return transferCatalogueRow(
+        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+            u = QStringLiteral("UPDATE cc_class SET BoardID = ?, ClassName = ?, Description = ? WHERE ClassID = ?");
+            up = { numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
+                textValue(row.value("Description")), id };
+            i = QStringLiteral("INSERT INTO cc_class (ClassID, BoardID, ClassName, Description, LastUpdateDate, "
+                               "RecordGUID) VALUES (?, ?, ?, ?, ?, ?)");
+            ip = { id, numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
+                textValue(row.value("Description")), stamp(), guidValue(row.value("RecordGUID")) };
+            return true;
+        });
 }
 
 qint32 clsSiteSync::TransferSubject(qint32 id)
@@ -744,21 +763,22 @@ qint32 clsSiteSync::TransferSubject(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-        const QVariantList values = { numberValue(row.value("ClassID")), textValue(row.value("SubjectName")),
-            textValue(row.value("Description")), textValue(row.value("TipsTricks")),
-            numberValue(row.value("NegativePercent")), numberValue(row.value("PassingScore")) };
-        u = QStringLiteral("UPDATE cc_subject SET ClassID = ?, SubjectName = ?, Description = ?, TipsTricks = ?, "
-                           "NegativePercent = ?, PassingScore = ? WHERE SubjectID = ?");
-        up = values;
-        up << id;
-        i = QStringLiteral("INSERT INTO cc_subject (SubjectID, ClassID, SubjectName, Description, TipsTricks, "
-                           "NegativePercent, PassingScore, LastUpdateDate, RecordGUID) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        ip = QVariantList { id } + values;
-        ip << stamp() << guidValue(row.value("RecordGUID"));
-        return true;
-    });
+    return transferCatalogueRow(
+        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+            const QVariantList values = { numberValue(row.value("ClassID")), textValue(row.value("SubjectName")),
+                textValue(row.value("Description")), textValue(row.value("TipsTricks")),
+                numberValue(row.value("NegativePercent")), numberValue(row.value("PassingScore")) };
+            u = QStringLiteral("UPDATE cc_subject SET ClassID = ?, SubjectName = ?, Description = ?, TipsTricks = ?, "
+                               "NegativePercent = ?, PassingScore = ? WHERE SubjectID = ?");
+            up = values;
+            up << id;
+            i = QStringLiteral("INSERT INTO cc_subject (SubjectID, ClassID, SubjectName, Description, TipsTricks, "
+                               "NegativePercent, PassingScore, LastUpdateDate, RecordGUID) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            ip = QVariantList { id } + values;
+            ip << stamp() << guidValue(row.value("RecordGUID"));
+            return true;
+        });
 }
 
 qint32 clsSiteSync::TransferChapter(qint32 id)
@@ -785,28 +805,30 @@ qint32 clsSiteSync::TransferChapter(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-        QString summary;
-        if (!convertStoredText(row.value("Summary"), summary))
-            return false;
-        const QVariant submitterId = row.value("SubmitterID");
-        qint64 submitter = -1;
-        if (!submitterId.isNull() && submitterId.toLongLong() != 0 && submitterId.toLongLong() != -1)
-            submitter = GetDestSubmitterID(submitterId.toLongLong());
-        const QVariantList values = { numberValue(row.value("SubjectID")), textValue(row.value("ChapterNumber")),
-            textValue(row.value("ChapterName")), textValue(row.value("Description")), textValue(summary),
-            dateValue(row.value("SubmitDate")), numberValue(row.value("Weightage")), submitter };
-        u = QStringLiteral("UPDATE cc_chapter SET SubjectID = ?, ChapterNumber = ?, ChapterName = ?, Description = ?, "
-                           "Summary = ?, SubmitDate = ?, Weightage = ?, SubmitterID = ? WHERE ChapterID = ?");
-        up = values;
-        up << id;
-        i = QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, Description, "
-                           "Summary, SubmitDate, Weightage, SubmitterID, LastUpdateDate, RecordGUID) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        ip = QVariantList { id } + values;
-        ip << stamp() << guidValue(row.value("RecordGUID"));
-        return true;
-    });
+    return transferCatalogueRow(
+        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+            QString summary;
+            if (!convertStoredText(row.value("Summary"), summary))
+                return false;
+            const QVariant submitterId = row.value("SubmitterID");
+            qint64 submitter = -1;
+            if (!submitterId.isNull() && submitterId.toLongLong() != 0 && submitterId.toLongLong() != -1)
+                submitter = GetDestSubmitterID(submitterId.toLongLong());
+            const QVariantList values = { numberValue(row.value("SubjectID")), textValue(row.value("ChapterNumber")),
+                textValue(row.value("ChapterName")), textValue(row.value("Description")), textValue(summary),
+                dateValue(row.value("SubmitDate")), numberValue(row.value("Weightage")), submitter };
+            u = QStringLiteral(
+                "UPDATE cc_chapter SET SubjectID = ?, ChapterNumber = ?, ChapterName = ?, Description = ?, "
+                "Summary = ?, SubmitDate = ?, Weightage = ?, SubmitterID = ? WHERE ChapterID = ?");
+            up = values;
+            up << id;
+            i = QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, Description, "
+                               "Summary, SubmitDate, Weightage, SubmitterID, LastUpdateDate, RecordGUID) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            ip = QVariantList { id } + values;
+            ip << stamp() << guidValue(row.value("RecordGUID"));
+            return true;
+        });
 }
 
 qint32 clsSiteSync::TransferTopic(qint32 id)
@@ -830,18 +852,20 @@ qint32 clsSiteSync::TransferTopic(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-        u = QStringLiteral("UPDATE cc_topic SET ChapterID = ?, TopicNo = ?, TopicName = ?, TopicDescription = ?, "
-                           "LastUpdateDate = ? WHERE TopicID = ?");
-        up = { numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")), textValue(row.value("TopicName")),
-            textValue(row.value("TopicDescription")), dateValue(row.value("LastUpdateDate")), id };
-        i = QStringLiteral("INSERT INTO cc_topic (TopicID, ChapterID, TopicNo, TopicName, TopicDescription, "
-                           "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?)");
-        ip = { id, numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")),
-            textValue(row.value("TopicName")), textValue(row.value("TopicDescription")), stamp(),
-            guidValue(row.value("RecordGUID")) };
-        return true;
-    });
+    return transferCatalogueRow(
+        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+            u = QStringLiteral("UPDATE cc_topic SET ChapterID = ?, TopicNo = ?, TopicName = ?, TopicDescription = ?, "
+                               "LastUpdateDate = ? WHERE TopicID = ?");
+            up = { numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")),
+                textValue(row.value("TopicName")), textValue(row.value("TopicDescription")),
+                dateValue(row.value("LastUpdateDate")), id };
+            i = QStringLiteral("INSERT INTO cc_topic (TopicID, ChapterID, TopicNo, TopicName, TopicDescription, "
+                               "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?)");
+            ip = { id, numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")),
+                textValue(row.value("TopicName")), textValue(row.value("TopicDescription")), stamp(),
+                guidValue(row.value("RecordGUID")) };
+            return true;
+        });
 }
 
 qint32 clsSiteSync::TransferQuestionType(qint32 id)
@@ -865,16 +889,17 @@ qint32 clsSiteSync::TransferQuestionType(qint32 id)
         return r;
     if (!found)
         return 0;
-    return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-        u = QStringLiteral("UPDATE cc_questiontype SET QuestionTypeID1 = ?, QuestionTypeName = ? "
-                           "WHERE QuestionTypeID = ?");
-        up = { numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), id };
-        i = QStringLiteral("INSERT INTO cc_questiontype (QuestionTypeID, QuestionTypeID1, QuestionTypeName, "
-                           "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)");
-        ip = { id, numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), stamp(),
-            guidValue(row.value("RecordGUID")) };
-        return true;
-    });
+    return transferCatalogueRow(
+        routine, id, row, [&](bool, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+            u = QStringLiteral("UPDATE cc_questiontype SET QuestionTypeID1 = ?, QuestionTypeName = ? "
+                               "WHERE QuestionTypeID = ?");
+            up = { numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), id };
+            i = QStringLiteral("INSERT INTO cc_questiontype (QuestionTypeID, QuestionTypeID1, QuestionTypeName, "
+                               "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)");
+            ip = { id, numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), stamp(),
+                guidValue(row.value("RecordGUID")) };
+            return true;
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -1094,6 +1119,305 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
 }
 
 // ---------------------------------------------------------------------------
+// Flash cards and custom tests
+
+namespace {
+
+// A text as stored: empty for Null, nothing trimmed.
+QString storedText(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A stored date as the site's date columns take it; the time of sending when there is none.
+QVariant dateOrNow(const QVariant& stored)
+{
+    const QVariant date = dateValue(stored);
+    return date.isNull() ? QVariant(stamp()) : date;
+}
+
+// A Yes/No value: 1 or 0, Null counting as No.
+qint64 flagValue(const QVariant& v)
+{
+    return !v.isNull() && v.toBool() ? 1 : 0;
+}
+
+} // namespace
+
+UploadFiles& clsSiteSync::fileSender()
+{
+    UploadFiles* sender = m_sender;
+    if (!sender) {
+        if (!m_ownSender)
+            m_ownSender = std::make_unique<UploadFiles>();
+        sender = m_ownSender.get();
+    }
+    sender->setStatusCallback([this](const QString& text) { AddMessage(text); });
+    if (m_local && m_local->isOpen())
+        sender->setExceptionDatabase(m_local.get());
+    return *sender;
+}
+
+bool clsSiteSync::sendMediaFile(const QVariant& stored, QString& remote)
+{
+    remote.clear();
+    const QString name = storedText(stored).trimmed();
+    if (name.isEmpty())
+        return true;
+    const int failedBefore = FailedPictureCount;
+    remote = fileSender().FTPCopyFile(m_sourceMediaPath, DestinationMediaPath, name, QString());
+    if (!remote.isEmpty())
+        return true;
+    // A name the sender refused was shown to the user but not counted: it is a file not sent too.
+    if (FailedPictureCount == failedBefore)
+        ++FailedPictureCount;
+    AddMessage(QStringLiteral("The media file \"%1\" was not uploaded.").arg(name));
+    return false;
+}
+
+qint32 clsSiteSync::TransferFlashCard(qint32 id)
+{
+    static const CatalogueRoutine routine { 6, QString(), QStringLiteral("cc_flashcard"), QStringLiteral("FlashCardID"),
+        QStringLiteral("FlashCardID"), QStringLiteral("cc_chapter"), QStringLiteral("ChapterID"),
+        QStringLiteral("The chapter which this flashcard (FlashCardID = %1) belongs to does not exist. Please "
+                       "upload it first, then try again."),
+        QStringLiteral("TransferFlashCard : "), QString(), QString(), QString(),
+        QStringLiteral("TransferFlashCard : ") + kCrLf
+            + QStringLiteral("Duplicate FlashCard ID: Could not insert record."),
+        QStringLiteral("Could not update flashcard. Please try again."), false };
+    Row row;
+    bool found = false;
+    if (const qint32 r = readOr(
+            routine.n, routine.loc,
+            [&] {
+                return readLocalRow(QStringLiteral("SELECT FlashCardID, ChapterID, TopicID, FlashCardText, MMFileName, "
+                                                   "Sequence, RecordGUID FROM CC_FlashCard WHERE FlashCardID = ?"),
+                    id, row);
+            },
+            found))
+        return r;
+    QCoreApplication::processEvents();
+    if (!found)
+        return 0;
+    const qint32 result = transferCatalogueRow(
+        routine, id, row, [&](bool onSite, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
+            // The media file first: a card whose file was not sent waits for the next run.
+            QString media;
+            if (!sendMediaFile(row.value("MMFileName"), media))
+                return false;
+            QString text;
+            if (onSite || UploadImagesFlag) {
+                if (!convertStoredText(row.value("FlashCardText"), text))
+                    return false;
+            } else {
+                text = storedText(row.value("FlashCardText"));
+            }
+            const QVariant chapter = numberValue(row.value("ChapterID"));
+            const QVariant topic = numberValue(row.value("TopicID"));
+            const QVariant sequence = numberValue(row.value("Sequence"));
+            u = QStringLiteral("UPDATE cc_flashcard SET ChapterID = ?, TopicID = ?, MMFileName = ?, Sequence = ?, "
+                               "FlashCardText = ? WHERE FlashCardID = ?");
+            up = { chapter, topic, textValue(media), sequence, textValue(text), id };
+            i = QStringLiteral("INSERT INTO cc_flashcard (FlashCardID, ChapterID, TopicID, FlashCardText, MMFileName, "
+                               "Sequence, LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+            ip = { id, chapter, topic, textValue(text), textValue(media), sequence, stamp(),
+                guidValue(row.value("RecordGUID")) };
+            return true;
+        });
+    QCoreApplication::processEvents();
+    return result;
+}
+
+qint32 clsSiteSync::TransferTest(qint32 id)
+{
+    m_rowCounter = 0;
+    const QString loc = QStringLiteral("TransferTest : ");
+    Row test;
+    try {
+        // A test deleted since it was listed has nothing to send.
+        if (!readLocalRow(QStringLiteral("SELECT CustomTestID, TestTypeID, SubjectID, TotalMarks, Duration, "
+                                         "LastUpdateDate, RecordGUID, CustomTestName, TestDetails, Active, "
+                                         "MultiAttempt, ShowResults FROM T_CustomTest WHERE CustomTestID = ?"),
+                id, test))
+            return 0;
+    } catch (const std::exception& e) {
+        SyncErrorText(18) = loc + kCrLf + failureOf(e).description;
+        return SyncErrorNumber(18);
+    }
+
+    const QString guid = guidValue(test.value("RecordGUID"));
+    const auto undo = [this] {
+        try {
+            if (m_server->isOpen() && m_server->inTransaction())
+                m_server->rollback();
+        } catch (...) {
+        }
+    };
+    // The test, its question rows and its subject rows reach the site together or not at all: a
+    // test the site holds already stays as it was when any of them fails.
+    try {
+        m_server->begin();
+        const bool onSite
+            = !m_server->query(QStringLiteral("SELECT RecordGUID FROM t_customtest WHERE RecordGUID = ?"), { guid })
+                   .isEmpty();
+        // The site knows custom tests of one type only.
+        const QVariantList values = { 4, numberValue(test.value("SubjectID")), numberValue(test.value("TotalMarks")),
+            numberValue(test.value("Duration")), dateOrNow(test.value("LastUpdateDate")),
+            storedText(test.value("CustomTestName")), storedText(test.value("TestDetails")),
+            flagValue(test.value("Active")), flagValue(test.value("MultiAttempt")),
+            flagValue(test.value("ShowResults")), guid };
+        if (onSite) {
+            m_server->execute(QStringLiteral("UPDATE t_customtest SET TestTypeID = ?, SubjectID = ?, TotalMarks = ?, "
+                                             "Duration = ?, LastUpdateDate = ?, CustomTestName = ?, TestDetails = ?, "
+                                             "Active = ?, MultiAttempt = ?, ShowResults = ? WHERE RecordGUID = ?"),
+                values);
+        } else if (m_server->execute(QStringLiteral("INSERT INTO t_customtest (TestTypeID, SubjectID, TotalMarks, "
+                                                    "Duration, LastUpdateDate, CustomTestName, TestDetails, Active, "
+                                                    "MultiAttempt, ShowResults, RecordGUID) "
+                                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       values)
+            == 0) {
+            undo();
+            SyncErrorText(18) = QStringLiteral("Could not update Test . Please try again.");
+            return SyncErrorNumber(18);
+        }
+        ++m_rowCounter;
+        AddReportLine(QStringLiteral("cc_customtest"), m_rowCounter, m_rowCounter);
+
+        // The id the site gave the test, read on the connection that wrote it.
+        const QList<QVariantList> ids
+            = m_server->query(QStringLiteral("SELECT CustomTestID FROM t_customtest WHERE RecordGUID = ?"), { guid });
+        if (ids.isEmpty())
+            throw platform::Error(-1, QStringLiteral("The site holds no test with this RecordGUID after writing it."));
+        const qint32 serverId = ids.first().first().toInt();
+        const bool questionsOnSite
+            = !m_server
+                   ->query(QStringLiteral("SELECT CustomTestID FROM t_customtestques WHERE CustomTestID = ? LIMIT 1"),
+                       { serverId })
+                   .isEmpty();
+        const qint32 questions = TransferTestQuestions(serverId, id, questionsOnSite);
+        if (questions != 0) {
+            undo();
+            platform::pause(300);
+            return questions;
+        }
+        TransferTestSubjects(serverId, id);
+        m_server->commit();
+        platform::pause(300);
+        return 0;
+    } catch (const std::exception& e) {
+        undo();
+        const Failure f = failureOf(e);
+        if (SyncErrorIndex(f.number) != 0) {
+            SyncErrorText(18) = f.description;
+        } else if (f.number == kErrDuplicateKey) {
+            QString name;
+            try {
+                const QList<QVariantList> rows = m_server->query(
+                    QStringLiteral("SELECT CustomTestName FROM t_customtest WHERE RecordGUID = ?"), { guid });
+                if (!rows.isEmpty())
+                    name = nameFor(rows.first().value(0));
+            } catch (...) {
+            }
+            SyncErrorText(18) = loc + kCrLf + QStringLiteral("Duplicate Test ID: The Test ") + name
+                + QStringLiteral(" already exists at destination with ID you are trying to add.");
+        } else {
+            SyncErrorText(18) = loc + kCrLf + f.description;
+        }
+        platform::pause(300);
+        return SyncErrorNumber(18);
+    }
+}
+
+qint32 clsSiteSync::TransferTestQuestions(qint32 serverTestId, qint32 localTestId, bool serverRowsPresent)
+{
+    m_rowCounter = 0;
+    qint64 questionId = 0;
+    try {
+        QList<Row> rows;
+        db::Statement st(*m_local,
+            QStringLiteral("SELECT QuestionID, Duration, IsCorrect, IsMark, LastUpdateDate, RecordGUID "
+                           "FROM T_CustomTestQues WHERE CustomTestID = ? ORDER BY ID"));
+        st.bindAll({ localTestId });
+        while (st.step()) {
+            Row r;
+            for (int c = 0; c < st.columnCount(); ++c)
+                r.insert(st.columnName(c), st.value(c));
+            rows.append(r);
+        }
+        if (serverRowsPresent)
+            m_server->execute(QStringLiteral("DELETE FROM t_customtestques WHERE CustomTestID = ?"), { serverTestId });
+        if (rows.isEmpty())
+            return 0;
+
+        for (const Row& r : rows) {
+            questionId = numberValue(r.value("QuestionID")).toLongLong();
+            // A question listed twice is written once and then updated.
+            const bool exists = !m_server
+                                     ->query(QStringLiteral("SELECT QuestionID FROM t_customtestques "
+                                                            "WHERE QuestionID = ? AND CustomTestID = ?"),
+                                         { questionId, serverTestId })
+                                     .isEmpty();
+            if (!ParentExists(QStringLiteral("QuestionID"), QStringLiteral("cc_question"), questionId)) {
+                SyncErrorText(20) = QStringLiteral("The question reference (QuestionID = %1) for test you are "
+                                                   "uploading does not exist at destination. Please upload it first, "
+                                                   "then try again.")
+                                        .arg(questionId);
+                return SyncErrorNumber(20);
+            }
+            const QVariantList values
+                = { numberValue(r.value("Duration")), numberValue(r.value("IsCorrect")), numberValue(r.value("IsMark")),
+                      dateOrNow(r.value("LastUpdateDate")), guidValue(r.value("RecordGUID")) };
+            if (exists) {
+                m_server->execute(QStringLiteral("UPDATE t_customtestques SET Duration = ?, IsCorrect = ?, IsMark = ?, "
+                                                 "LastUpdateDate = ?, RecordGUID = ? "
+                                                 "WHERE CustomTestID = ? AND QuestionID = ?"),
+                    values + QVariantList { serverTestId, questionId });
+            } else if (m_server->execute(QStringLiteral("INSERT INTO t_customtestques (CustomTestID, QuestionID, "
+                                                        "Duration, IsCorrect, IsMark, LastUpdateDate, RecordGUID) "
+                                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           QVariantList { serverTestId, questionId } + values)
+                == 0) {
+                SyncErrorText(19)
+                    = QStringLiteral("Could not update question id = %1 of TestID = %2. Please try again.")
+                          .arg(questionId)
+                          .arg(serverTestId);
+                return SyncErrorNumber(19);
+            }
+            ++m_rowCounter;
+        }
+        AddReportLine(QStringLiteral("cc_customtestques"), m_rowCounter, m_rowCounter);
+        return 0;
+    } catch (const std::exception& e) {
+        const Failure f = failureOf(e);
+        SyncErrorText(19)
+            = SyncErrorIndex(f.number) != 0 ? f.description : QStringLiteral("TransferTest : ") + kCrLf + f.description;
+        return SyncErrorNumber(19);
+    }
+}
+
+qint32 clsSiteSync::TransferTestSubjects(qint32 serverTestId, qint32 localTestId)
+{
+    QList<QVariantList> rows;
+    db::Statement st(*m_local,
+        QStringLiteral("SELECT SubjectID, LastUpdateDate FROM T_CustomTestSubject WHERE CustomTestID = ? "
+                       "ORDER BY TcustomSubjectID"));
+    st.bindAll({ localTestId });
+    while (st.step())
+        rows.append({ numberValue(st.value(0)), dateOrNow(st.value(1)) });
+    if (rows.isEmpty())
+        return 0;
+    m_server->execute(QStringLiteral("DELETE FROM t_customtestsubject WHERE CustomTestID = ?"), { serverTestId });
+    for (const QVariantList& r : rows)
+        if (m_server->execute(QStringLiteral("INSERT INTO t_customtestsubject (CustomTestID, SubjectID, "
+                                             "LastUpdateDate) VALUES (?, ?, ?)"),
+                { serverTestId, r[0], r[1] })
+            == 0)
+            throw platform::Error(-1, QStringLiteral("The subject rows of the test were not written."));
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
 // Members the upload screen does not call
 
 namespace {
@@ -1205,6 +1529,25 @@ qint32 clsSiteSync::TransferAll()
             if (const qint32 r = each(ids, routine, {}))
                 return r;
 
+        showValue(0);
+        showLabel(QStringLiteral("Transferring flashcards, please wait."));
+        const QList<qint64> cards = localIds(*m_local,
+            QStringLiteral("SELECT FlashCardID FROM CC_FlashCard WHERE ChapterID IN (%1) ORDER BY FlashCardID")
+                .arg(placeholders(chapters.size())),
+            asParams(chapters));
+        if (!cards.isEmpty()) {
+            const int n = int(cards.size());
+            label(QStringLiteral("Transferring %1 flashcards.").arg(n));
+            showRange(0, n);
+            const auto step = [&](int k) {
+                showValue(k);
+                showLabel(QStringLiteral("Transferred %1 of %2 flashcards.").arg(k).arg(n));
+            };
+            if (const qint32 r = each(cards, &clsSiteSync::TransferFlashCard, step))
+                return r;
+            step(n);
+        }
+
         const QList<qint64> questions = localIds(*m_local,
             QStringLiteral("SELECT QuestionID FROM cc_question WHERE ChapterID IN (%1) ORDER BY QuestionID")
                 .arg(placeholders(chapters.size())),
@@ -1219,6 +1562,16 @@ qint32 clsSiteSync::TransferAll()
                 }))
                 return r;
         }
+
+        const QList<qint64> tests
+            = localIds(*m_local, QStringLiteral("SELECT CustomTestID FROM T_CustomTest ORDER BY CustomTestID"));
+        label(QStringLiteral("Transferring custom test..."));
+        showRange(0, int(tests.size()));
+        if (const qint32 r = each(tests, &clsSiteSync::TransferTest, [&](int k) {
+                showValue(k);
+                showLabel(QStringLiteral("Custom test transfer %1").arg(k));
+            }))
+            return r;
         showFrame(QStringLiteral("Data transferred successfully."));
         return 0;
     } catch (const std::exception& e) {

@@ -102,9 +102,10 @@ public:
     void setProgress(SyncProgress progress) { m_progress = std::move(progress); }
 
     // Uploads the rows of an entity ("Boards", "Classes", "Subjects", "Chapters", "Topics",
-    // "Question Types", "Questions") given as a comma list of local ids; 0 or an error number whose
-    // message stands in SyncErrorText. An empty list answers 0 at once; a list that is not a plain
-    // list of ids uploads nothing.
+    // "Question Types", "Questions", "Flashcards", "Custom Test") given as a comma list of local ids;
+    // 0 or an error number whose message stands in SyncErrorText. An empty list answers 0 at once; a
+    // list that is not a plain list of ids uploads nothing. "All" runs TransferAll once in place of the
+    // ids and marks nothing.
     qint32 Entity2Transfer(const QString& ename, const QString& eidString);
     qint32 SyncDB();
     // (Re)opens the three server connections; 0 or error 16.
@@ -126,6 +127,24 @@ public:
     // opened again and the whole question sent again.
     qint32 TransferQuestion(qint32 id);
 
+    // A flash card with its media file and the pictures of its text: 0 (also for a card that is no
+    // longer there), kRecordHeldBack when a file was not sent (the card is not written), error 20
+    // when its chapter is not on the site, or error 6. The media file goes into the remote folder its
+    // kind chooses, and the site's row names that folder.
+    qint32 TransferFlashCard(qint32 id);
+
+    // A custom test with its question and subject rows, as one server transaction: the site gives
+    // a new test its id (read back by RecordGUID), the test's type there is always 4, and a failure
+    // leaves the site as it was. 0 (also for a test that is no longer there), error 18, or the
+    // error of its question rows (19, or 20 for a question not on the site).
+    qint32 TransferTest(qint32 id);
+    // The question rows of a test under the site's test id, replacing those the site holds when
+    // serverRowsPresent: 0, error 20 or error 19. Runs inside the caller's transaction, if any.
+    qint32 TransferTestQuestions(qint32 serverTestId, qint32 localTestId, bool serverRowsPresent);
+    // The subject rows of a test under the site's test id, replacing those the site holds; 0.
+    // Failures are raised for the caller's transaction.
+    qint32 TransferTestSubjects(qint32 serverTestId, qint32 localTestId);
+
     // Sends every picture an HTML text refers to (src with double, single or no quotes) and answers
     // the text with those references pointed at the remote picture folder. allSent is false when a
     // reference was refused (not a plain name inside the picture folder) or a picture was not sent;
@@ -133,7 +152,8 @@ public:
     QString UploadContentImages(const QString& html, bool* allSent = nullptr);
 
     // Members the upload screen does not call. TransferAll sends every board, class, subject and
-    // chapter and the questions of those chapters (0 or the first error); the others raise
+    // chapter, the flash cards and questions of those chapters and every custom test (0 or the
+    // first error); the others raise
     // platform::Error with the error number of their routine (5, 9, 11) when they stop.
     qint32 TransferAll();
     // Mode 4 deletes the picture row of id; other modes register the picture name unless it is
@@ -180,9 +200,11 @@ private:
     void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
 
     bool readLocalRow(const QString& sql, qint64 id, Row& row);
+    // build answers the statements of the row (told whether the site holds it already), or false
+    // when the row is held back.
     qint32 transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
-        const std::function<bool(
-            QString& updateSql, QVariantList& updateParams, QString& insertSql, QVariantList& insertParams)>& build);
+        const std::function<bool(bool onSite, QString& updateSql, QVariantList& updateParams, QString& insertSql,
+            QVariantList& insertParams)>& build);
     // A server lookup: the first column of the first row of "SELECT column FROM table WHERE column = ?",
     // 0 when there is none. Failures are raised.
     qint64 GetDestIDUsingSourceID(
@@ -192,6 +214,11 @@ private:
     // Decrypts a stored text, sends its pictures and scrambles it again; false when a picture was
     // not sent.
     bool convertStoredText(const QVariant& stored, QString& out, bool blanks = false);
+    // The sender of files (the upload screen's, else the engine's own), reporting to the label.
+    UploadFiles& fileSender();
+    // Sends a flash card's media file (none when the stored name is blank) and answers the remote
+    // path written; false when it was not sent (counted in FailedPictureCount).
+    bool sendMediaFile(const QVariant& storedName, QString& remote);
     qint32 questionFailure(long number, const QString& description, const QString& shown = QString());
 
     void showLabel(const QString& text);

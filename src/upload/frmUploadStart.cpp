@@ -16,6 +16,7 @@
 #include "platform/WaitCursor.h"
 #include "upload/CaptionButton.h"
 #include "upload/UploadFiles.h"
+#include "upload/frmUploadData.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -226,8 +227,17 @@ void frmUploadStart::lblStartUpload_Click()
 
     if (!connectFtp() || !connectSiteDatabase())
         return;
-    // Both tests passed: the upload screen opens from here once it exists.
+    // Both tests passed: the upload screen (loaded on first use, shown again with its lists later).
+    UploadScreenOpening = true;
+    auto* screen = qobject_cast<frmUploadData*>(Forms::showChild(QStringLiteral("frmUploadData")));
+    if (screen) {
+        // A screen hidden by its close picture or a lost connection comes back with its lists.
+        screen->ZOrder();
+        if (screen->Cancelled)
+            Forms::unload(QStringLiteral("frmUploadData"));
+    }
     ShowStatus(QString());
+    UploadScreenOpening = false;
 }
 
 bool frmUploadStart::connectFtp()

@@ -2,7 +2,6 @@
 #include "LibreOffice.h"
 #include "TestProgramFolder.h"
 #include "core/Forms.h"
-#include "shell/PlaceholderForm.h"
 #include "shell/RegisterForms.h"
 #include "shell/mdiMain.h"
 
@@ -60,32 +59,101 @@ TEST(UserManualTest, StagedManualOpensInAWordProcessorWithEveryTitleInOrder)
     }
 }
 
-// A window the menu opens gets its section, titled with its caption, when it is built; the menu's
-// stand-ins for windows not built yet need none.
-TEST(UserManualTest, EveryBuiltWindowOfTheMenuHasASection)
+// The caption a window's section is titled with: its window title, else its title line.
+QString captionOf(QWidget* window)
+{
+    QString caption = window->windowTitle().trimmed();
+    if (caption.isEmpty())
+        if (auto* label = window->findChild<QLabel*>(QStringLiteral("lblFormCaption")))
+            caption = label->text().trimmed();
+    return caption;
+}
+
+// Windows no menu item opens, each reached from a window of the menu: the window, and the one it is
+// opened from.
+struct OpenedWindow
+{
+    const char* name;
+    const char* openedFrom;
+};
+const OpenedWindow kOpenedByWindows[] = { { "frmUploadData", "frmUploadStart" } };
+
+// The windows whose sections the manual must have: each window of the menu, from the menu's own
+// table, then the windows those open.
+QStringList windowsWithSections(int* built)
+{
+    QStringList names;
+    for (const mdiMain::MenuWindow& item : mdiMain::menuWindows()) {
+        std::unique_ptr<QWidget> window(Forms::create(item.window));
+        if (!window) {
+            ADD_FAILURE() << item.window.toStdString() << ": no window of that name";
+            continue;
+        }
+        names << item.window;
+    }
+    *built = int(names.size());
+    for (const OpenedWindow& opened : kOpenedByWindows) {
+        EXPECT_TRUE(names.contains(QLatin1String(opened.openedFrom)))
+            << opened.name << " is opened from " << opened.openedFrom << ", which the menu does not open";
+        names << QLatin1String(opened.name);
+    }
+    return names;
+}
+
+// Every window named in the list has a section titled with its caption; answers the windows without.
+QStringList windowsWithoutSection(const QStringList& names, const QStringList& titles)
+{
+    QStringList missing;
+    for (const QString& name : names) {
+        std::unique_ptr<QWidget> window(Forms::create(name));
+        if (!window) {
+            missing << name + QStringLiteral(" (not built)");
+            continue;
+        }
+        const QString caption = captionOf(window.get());
+        if (caption.isEmpty() || !titles.contains(caption))
+            missing << name + QStringLiteral(" (\"") + caption + QStringLiteral("\")");
+    }
+    return missing;
+}
+
+QStringList sectionTitles(const QList<richcontent::manual::Section>& sections)
+{
+    QStringList titles;
+    for (const auto& section : sections)
+        titles << section.title.trimmed();
+    return titles;
+}
+
+// A window the menu opens, and a window such a window opens, gets its section titled with its
+// caption when it is built.
+TEST(UserManualTest, EveryBuiltWindowHasASection)
 {
     TestProgramFolder folder;
     RegisterForms();
-    QStringList titles;
-    for (const auto& section : manualSections())
-        titles << section.title.trimmed();
     int built = 0;
-    for (const mdiMain::MenuWindow& item : mdiMain::menuWindows()) {
-        const QString name = item.window;
-        std::unique_ptr<QWidget> window(Forms::create(name));
-        ASSERT_TRUE(window) << name.toStdString();
-        if (qobject_cast<PlaceholderForm*>(window.get()))
-            continue;
-        ++built;
-        QString caption = window->windowTitle().trimmed();
-        if (caption.isEmpty())
-            if (auto* label = window->findChild<QLabel*>(QStringLiteral("lblFormCaption")))
-                caption = label->text().trimmed();
-        EXPECT_FALSE(caption.isEmpty()) << name.toStdString();
-        EXPECT_TRUE(titles.contains(caption))
-            << name.toStdString() << ": no section titled \"" << caption.toStdString() << "\"";
-    }
+    const QStringList names = windowsWithSections(&built);
     EXPECT_GE(built, 10);
+    EXPECT_TRUE(names.contains(QStringLiteral("frmUploadData")));
+    const QStringList missing = windowsWithoutSection(names, sectionTitles(manualSections()));
+    EXPECT_TRUE(missing.isEmpty()) << "no section for: " << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+// The check fails when the section of a window opened by another window is gone.
+TEST(UserManualTest, AWindowOpenedByAnotherWindowWithoutSectionIsFound)
+{
+    TestProgramFolder folder;
+    RegisterForms();
+    int built = 0;
+    const QStringList names = windowsWithSections(&built);
+    QStringList titles = sectionTitles(manualSections());
+    std::unique_ptr<QWidget> screen(Forms::create(QStringLiteral("frmUploadData")));
+    ASSERT_TRUE(screen);
+    const QString caption = captionOf(screen.get());
+    ASSERT_TRUE(titles.removeAll(caption) > 0) << caption.toStdString();
+    const QStringList missing = windowsWithoutSection(names, titles);
+    ASSERT_EQ(missing.size(), 1) << missing.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(missing.first().startsWith(QStringLiteral("frmUploadData")));
 }
 
 } // namespace

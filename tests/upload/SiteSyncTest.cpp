@@ -546,15 +546,31 @@ TEST_F(SiteSyncTest, TransferAllSendsTheCatalogueOnceAndNamesWhatIsMissing)
         { EncryptText(QStringLiteral("Q"), 1) });
     local(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, AnswerText) VALUES (50, 5, ?)"),
         { EncryptText(QStringLiteral("A"), 1) });
+    local(QStringLiteral("INSERT INTO CC_FlashCard (FlashCardID, ChapterID, FlashCardText, RecordGUID) "
+                         "VALUES (6, 4, ?, '{F6}')"),
+        { EncryptText(QStringLiteral("Card"), 1) });
+    local(QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestTypeID, SubjectID, RecordGUID) "
+                         "VALUES (7, 'Test', 2, 3, '{T7}')"));
+    local(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (7, 5)"));
+    local(QStringLiteral("INSERT INTO T_CustomTestSubject (CustomTestID, SubjectID) VALUES (7, 3)"));
+    // Called directly, then as the entity "All".
     for (int run = 0; run < 2; ++run) {
         auto sync = engine();
-        sync->Entity2Transfer(QStringLiteral("nothing"), QStringLiteral("1"));
-        ASSERT_EQ(sync->TransferAll(), 0) << run;
-        for (const char* table : { "cc_board", "cc_class", "cc_subject", "cc_chapter", "cc_question", "cc_answer" })
+        if (run == 0) {
+            sync->Entity2Transfer(QStringLiteral("nothing"), QStringLiteral("1"));
+            ASSERT_EQ(sync->TransferAll(), 0) << SyncErrorText(18).toStdString();
+        } else {
+            ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("All"), QStringLiteral("1")), 0)
+                << SyncErrorText(18).toStdString();
+        }
+        for (const char* table : { "cc_board", "cc_class", "cc_subject", "cc_chapter", "cc_question", "cc_answer",
+                 "cc_flashcard", "t_customtest", "t_customtestques", "t_customtestsubject" })
             EXPECT_EQ(serverCount(QLatin1String(table)), 1) << table << " run " << run;
     }
     // Nothing is marked by it.
     EXPECT_EQ(localSyncStates(QStringLiteral("CC_Board"), QStringLiteral("BoardID")), QList<qint64> { 1 });
+    EXPECT_EQ(localSyncStates(QStringLiteral("CC_FlashCard"), QStringLiteral("FlashCardID")), QList<qint64> { 1 });
+    EXPECT_EQ(localSyncStates(QStringLiteral("T_CustomTest"), QStringLiteral("CustomTestID")), QList<qint64> { 1 });
     EXPECT_TRUE(announced.isEmpty());
 }
 
@@ -663,4 +679,259 @@ TEST_F(SiteSyncTest, ContentPicturesLookupsAndLockedFiles)
     EXPECT_EQ(dialogs->count(), 1);
     holder.kill();
     holder.waitForFinished();
+}
+
+namespace {
+
+// Flash cards and custom tests on a site that holds chapter 4 and questions 100 to 102.
+class CardAndTestUploadTest : public SiteSyncTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteSyncTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        site.execute(QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName) VALUES (4, 3, 'C')"));
+        site.execute(QStringLiteral("INSERT INTO cc_question (QuestionID, ChapterID, RecordGUID) "
+                                    "VALUES (100, 4, '{Q100}'), (101, 4, '{Q101}'), (102, 4, '{Q102}')"));
+        QDir().mkpath(media());
+    }
+
+    QString media() const { return folder->file(QStringLiteral("db/media")); }
+
+    void addCard(int id, const QVariant& file, const QString& text, int chapter = 4)
+    {
+        local(QStringLiteral("INSERT INTO CC_FlashCard (FlashCardID, ChapterID, TopicID, FlashCardText, MMFileName, "
+                             "Sequence, RecordGUID, dataSyncState) VALUES (?, ?, 0, ?, ?, ?, ?, 1)"),
+            { id, chapter, EncryptText(text, 1), file, id * 10, QStringLiteral("{F-%1}").arg(id) });
+    }
+
+    // A local test with its questions and subjects.
+    void addTest(int id, int type, const QString& name, const QString& details, const QList<int>& questions,
+        const QList<int>& subjects)
+    {
+        local(QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestTypeID, SubjectID, "
+                             "TotalMarks, Duration, TestDetails, Active, MultiAttempt, ShowResults, LastUpdateDate, "
+                             "RecordGUID, DataSyncState) VALUES (?, ?, ?, 3, 12.5, 30, ?, 1, 0, NULL, "
+                             "'2021-02-03 04:05:06', ?, 1)"),
+            { id, name, type, details, QStringLiteral("{T-%1}").arg(id) });
+        for (const int q : questions)
+            local(QStringLiteral("INSERT INTO T_CustomTestQues (CustomTestID, QuestionID, Duration, IsCorrect, IsMark, "
+                                 "RecordGUID) VALUES (?, ?, 60, 1, 0, ?)"),
+                { id, q, QStringLiteral("{TQ-%1-%2}").arg(id).arg(q) });
+        for (const int s : subjects)
+            local(QStringLiteral("INSERT INTO T_CustomTestSubject (CustomTestID, SubjectID) VALUES (?, ?)"), { id, s });
+    }
+
+    // What the site holds of the tests: each test with its question and subject rows, by RecordGUID.
+    QStringList siteTests()
+    {
+        QStringList out;
+        for (const QVariantList& t : server(QStringLiteral("SELECT CustomTestID, RecordGUID, TestTypeID, "
+                                                           "CustomTestName, TestDetails, Active, MultiAttempt, "
+                                                           "ShowResults FROM t_customtest ORDER BY RecordGUID"))) {
+            QStringList questions, subjects;
+            for (const QVariantList& q : server(QStringLiteral("SELECT QuestionID, Duration, IsCorrect FROM "
+                                                               "t_customtestques WHERE CustomTestID = ? ORDER BY 1"),
+                     { t[0] }))
+                questions << QStringLiteral("%1/%2/%3").arg(q[0].toInt()).arg(q[1].toInt()).arg(q[2].toInt());
+            for (const QVariantList& s :
+                server(QStringLiteral("SELECT SubjectID FROM t_customtestsubject WHERE CustomTestID = ? ORDER BY 1"),
+                    { t[0] }))
+                subjects << s[0].toString();
+            out << QStringLiteral("%1 type %2 \"%3\" \"%4\" %5%6%7 q[%8] s[%9]")
+                       .arg(t[1].toString(), t[2].toString(), t[3].toString(), t[4].toString(), t[5].toString(),
+                           t[6].toString(), t[7].toString(), questions.join(' '), subjects.join(' '));
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(CardAndTestUploadTest, FlashCardsSendTheirMediaIntoTheFolderOfItsKindAndNameIt)
+{
+    writeBytes(media() + QStringLiteral("/clip.mp3"), "sound");
+    writeBytes(media() + QStringLiteral("/pic.png"), "picture in media");
+    writeBytes(images() + QStringLiteral("/c.png"), "card picture");
+    const QString text = QStringLiteral("<p style='color:red'>Don't <img src='c.png'></p>");
+    const QString sent = QStringLiteral("<p style='color:red'>Don't <img src=\"images/c.png\"></p>");
+    struct Case
+    {
+        int id;
+        QVariant file;
+        const char* stored; // MMFileName on the site
+    };
+    const Case cases[] = {
+        { 1, QStringLiteral("clip.mp3"), "media/clip.mp3" },
+        { 2, QStringLiteral(" pic.png "), "images/pic.png" },
+        { 3, QVariant(), " " },
+        { 4, QStringLiteral("  "), " " },
+    };
+    for (const Case& c : cases)
+        addCard(c.id, c.file, text);
+
+    auto sync = engine();
+    QStringList frames;
+    upload::SyncProgress progress;
+    progress.frame = [&](const QString& t) { frames.append(t); };
+    sync->setProgress(progress);
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Flashcards"), QStringLiteral("1,2,3,4")), 0)
+        << SyncErrorText(6).toStdString();
+    EXPECT_TRUE(frames.contains(QStringLiteral("flashcards transfer 4"))) << frames.join('|').toStdString();
+    EXPECT_EQ(announced, (QList<qint32> { 1, 2, 3, 4 }));
+    EXPECT_EQ(
+        localSyncStates(QStringLiteral("CC_FlashCard"), QStringLiteral("FlashCardID")), (QList<qint64> { 0, 0, 0, 0 }));
+
+    EXPECT_EQ(readBytes(remote(QStringLiteral("media/clip.mp3"))), QByteArray("sound"));
+    EXPECT_EQ(readBytes(remote(QStringLiteral("images/pic.png"))), QByteArray("picture in media"));
+    EXPECT_EQ(readBytes(remote(QStringLiteral("images/c.png"))), QByteArray("card picture"));
+    EXPECT_FALSE(QFileInfo::exists(remote(QStringLiteral("media/pic.png"))));
+
+    // Sent twice: inserted, then updated in place; the text keeps its apostrophes either way.
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            sync = engine();
+            ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Flashcards"), QStringLiteral("1,2,3,4")), 0)
+                << SyncErrorText(6).toStdString();
+        }
+        const auto rows = server(QStringLiteral("SELECT FlashCardID, ChapterID, MMFileName, Sequence, FlashCardText, "
+                                                "RecordGUID FROM cc_flashcard ORDER BY FlashCardID"));
+        ASSERT_EQ(rows.size(), 4) << run;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(rows[i][0].toInt(), cases[i].id);
+            EXPECT_EQ(rows[i][1].toInt(), 4);
+            EXPECT_EQ(rows[i][2].toString(), QLatin1String(cases[i].stored)) << cases[i].id << " run " << run;
+            EXPECT_EQ(rows[i][3].toInt(), cases[i].id * 10);
+            EXPECT_EQ(DecryptText(rows[i][4].toString(), 1), sent) << cases[i].id << " run " << run;
+            EXPECT_EQ(rows[i][5].toString(), QStringLiteral("{F-%1}").arg(cases[i].id));
+        }
+    }
+}
+
+TEST_F(CardAndTestUploadTest, ACardWhoseFileIsNotSentWaitsAndACardWithoutItsChapterStopsTheRun)
+{
+    writeBytes(folder->file(QStringLiteral("db/secret.mp3")), "outside");
+    addCard(1, QStringLiteral("gone.mp3"), QStringLiteral("missing file"));
+    addCard(2, QStringLiteral("../secret.mp3"), QStringLiteral("refused name"));
+    addCard(3, QVariant(), QStringLiteral("fine"));
+    addCard(4, QVariant(), QStringLiteral("no chapter"), 9);
+    addCard(5, QVariant(), QStringLiteral("after"));
+
+    auto sync = engine();
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Flashcards"), QStringLiteral("1,2,3,4,5")), SyncErrorNumber(20));
+    EXPECT_EQ(SyncErrorText(20),
+        QStringLiteral("The chapter which this flashcard (FlashCardID = 4) belongs to does not exist. Please upload it "
+                       "first, then try again."));
+    EXPECT_EQ(announced, QList<qint32> { 3 });
+    EXPECT_EQ(server(QStringLiteral("SELECT FlashCardID FROM cc_flashcard")), (QList<QVariantList> { { 3 } }));
+    EXPECT_EQ(localSyncStates(QStringLiteral("CC_FlashCard"), QStringLiteral("FlashCardID")),
+        (QList<qint64> { 1, 1, 0, 1, 1 }));
+
+    // Both files count as not sent; the missing one waits in the exception list, the refused name
+    // is shown and never sent from outside the media folder.
+    EXPECT_EQ(FailedPictureCount, 2);
+    const QStringList recorded = exceptionRows();
+    EXPECT_EQ(recorded.filter(QStringLiteral("gone.mp3")).size(), 1) << recorded.join(',').toStdString();
+    EXPECT_TRUE(recorded.filter(QStringLiteral("secret")).isEmpty()) << recorded.join(',').toStdString();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("../secret.mp3")));
+    EXPECT_EQ(count(QStringLiteral("STOR")), 0);
+
+    // A row the site refuses (a RecordGUID longer than its column): error 6 with the server's text.
+    local(QStringLiteral("UPDATE CC_FlashCard SET RecordGUID = ? WHERE FlashCardID = 5"),
+        { QString(60, QLatin1Char('g')) });
+    sync = engine();
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Flashcards"), QStringLiteral("5")), SyncErrorNumber(6));
+    EXPECT_TRUE(SyncErrorText(6).startsWith(QStringLiteral("TransferFlashCard : ") + kCrLf))
+        << SyncErrorText(6).toStdString();
+    EXPECT_TRUE(SyncErrorText(6).contains(QStringLiteral("RecordGUID"))) << SyncErrorText(6).toStdString();
+    EXPECT_EQ(serverCount(QStringLiteral("cc_flashcard")), 1);
+}
+
+TEST_F(CardAndTestUploadTest, ACustomTestGetsTheSitesIdAndArrivesWholeOnceOnly)
+{
+    // The site's key counter is past the local id, so the site's id differs from ours.
+    site.execute(QStringLiteral("INSERT INTO t_customtest (CustomTestID, CustomTestName, RecordGUID) "
+                                "VALUES (40, 'Older', '{OLDER}')"));
+    const QString details = QStringLiteral("C:\\tests\\term \"one\" \u00e9");
+    addTest(7, 8, QStringLiteral("Term's test"), details, { 100, 101 }, { 3, 5 });
+    const QString expected
+        = QStringLiteral("{T-7} type 4 \"Term's test\" \"%1\" 100 q[100/60/1 101/60/1] s[3 5]").arg(details);
+
+    for (int run = 0; run < 2; ++run) {
+        auto sync = engine();
+        ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Custom Test"), QStringLiteral("7")), 0)
+            << SyncErrorText(18).toStdString() << SyncErrorText(19).toStdString();
+        EXPECT_EQ(announced, QList<qint32> { 7 }) << run;
+        EXPECT_EQ(siteTests().join('\n'), QStringLiteral("{OLDER} type  \"Older\" \"\"  q[] s[]\n") + expected) << run;
+        EXPECT_EQ(server(QStringLiteral("SELECT CustomTestID FROM t_customtest WHERE RecordGUID = '{T-7}'")),
+            (QList<QVariantList> { { 41 } }));
+        EXPECT_EQ(localSyncStates(QStringLiteral("T_CustomTest"), QStringLiteral("CustomTestID")), QList<qint64> { 0 });
+    }
+
+    // Deleted after it was listed: skipped with 0, nothing sent.
+    auto sync = engine();
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Custom Test"), QStringLiteral("99")), 0);
+    EXPECT_EQ(serverCount(QStringLiteral("t_customtest")), 2);
+}
+
+TEST_F(CardAndTestUploadTest, ATestThatFailsLeavesTheSiteAsItWas)
+{
+    addTest(7, 1, QStringLiteral("First"), QStringLiteral("d"), { 100, 101 }, { 3 });
+    addTest(8, 1, QStringLiteral("Second"), QStringLiteral("d"), { 100 }, { 3 });
+    site.execute(QStringLiteral("INSERT INTO t_customtest (CustomTestName, RecordGUID) VALUES ('Taken', '{TAKEN}')"));
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Custom Test"), QStringLiteral("7")), 0)
+        << SyncErrorText(18).toStdString();
+    const QStringList before = siteTests();
+    ASSERT_EQ(before.size(), 2);
+
+    struct Case
+    {
+        const char* what;
+        std::string localChange; // on test 7, published, or test 8, new
+        const char* siteChange;
+        int ids;
+        int n;
+        const char* text; // the start of SyncErrorText(n)
+    };
+    const Case cases[] = {
+        { "a question not on the site", "INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (7, 555)",
+            nullptr, 7, 20,
+            "The question reference (QuestionID = 555) for test you are uploading does not exist at destination. "
+            "Please upload it first, then try again." },
+        { "the same for a new test", "INSERT INTO T_CustomTestQues (CustomTestID, QuestionID) VALUES (8, 556)", nullptr,
+            8, 20, "The question reference (QuestionID = 556)" },
+        { "a question row the site refuses", "UPDATE T_CustomTestQues SET RecordGUID = '" + std::string(60, 'g') + "'",
+            nullptr, 7, 19, "TransferTest : \r\n" },
+        { "a name the site holds for another test",
+            "UPDATE T_CustomTest SET CustomTestName = 'Taken' WHERE "
+            "CustomTestID = 7",
+            "CREATE UNIQUE INDEX OneName ON t_customtest (CustomTestName)", 7, 18,
+            "TransferTest : \r\nDuplicate Test ID: The Test First already exists at destination with ID you are "
+            "trying to add." },
+        // Last: the site's subject table is gone.
+        { "subject rows the site cannot take", {}, "DROP TABLE t_customtestsubject", 8, 18, "TransferTest : \r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.localChange.empty())
+            local(QString::fromStdString(c.localChange));
+        if (c.siteChange)
+            site.execute(QLatin1String(c.siteChange));
+        // The local test changed too: a published test keeps its old rows all the same.
+        local(QStringLiteral("UPDATE T_CustomTest SET TestDetails = 'changed'"));
+        sync = engine();
+        EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Custom Test"), QString::number(c.ids)), SyncErrorNumber(c.n));
+        EXPECT_TRUE(SyncErrorText(c.n).startsWith(QLatin1String(c.text))) << SyncErrorText(c.n).toStdString();
+        EXPECT_TRUE(announced.isEmpty());
+        if (c.siteChange && QLatin1String(c.siteChange).startsWith(QLatin1String("DROP")))
+            EXPECT_EQ(server(QStringLiteral("SELECT RecordGUID FROM t_customtest ORDER BY 1")),
+                (QList<QVariantList> { { QStringLiteral("{T-7}") }, { QStringLiteral("{TAKEN}") } }));
+        else
+            EXPECT_EQ(siteTests().join('\n'), before.join('\n'));
+        local(QStringLiteral("DELETE FROM T_CustomTestQues WHERE QuestionID > 500"));
+        local(QStringLiteral("UPDATE T_CustomTestQues SET RecordGUID = NULL WHERE RecordGUID LIKE 'ggg%'"));
+    }
 }

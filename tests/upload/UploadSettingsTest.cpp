@@ -72,6 +72,7 @@ protected:
             EXPECT_TRUE(DBConnection && DBConnection->isOpen());
             EXPECT_EQ(DBConnection->path(), folder->databasePath());
         }
+        Forms::unload(QStringLiteral("frmUploadData"));
         Forms::unload(QStringLiteral("frmUploadStart"));
         RemoteConnection.reset();
         FtpServerTest::TearDown();

@@ -170,6 +170,7 @@ CREATE TABLE t_customtestques (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE t_customtestsubject (
+    TcustomSubjectID INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     CustomTestID INT NOT NULL,
     SubjectID INT NOT NULL,
     LastUpdateDate DATETIME NULL,

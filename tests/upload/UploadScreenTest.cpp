@@ -1,0 +1,532 @@
+// The upload screen driven offscreen as the user drives it, with scripted message boxes: how it
+// opens, ticking grid rows, the checks of a question upload, the chapter list and its counts, the
+// question asked when everything was uploaded, pictures, a user's subjects, closing; then, against
+// the test servers, uploads of grid rows, questions and staged pictures, the engine's errors, and
+// Connect of the settings dialog opening the screen.
+
+#include "SiteSchema.h"
+#include "UploadTestSupport.h"
+
+#include "core/Connections.h"
+#include "core/Forms.h"
+#include "core/Scrambler.h"
+#include "core/Settings.h"
+#include "platform/ComboList.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/ProgramFolder.h"
+#include "upload/RegisterUploadForms.h"
+#include "upload/clsSiteSync.h"
+#include "upload/frmUploadData.h"
+#include "upload/frmUploadStart.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace modMainModule;
+
+namespace {
+
+const QString kTick = QStringLiteral("\u00fe");
+
+// The local course tree: two boards, a class and subject under the first, the chapter Algebra with
+// 3 approved and 2 unapproved questions, and an empty chapter.
+void addCourses()
+{
+    DBConnection->executeScript(QStringLiteral(
+        "INSERT INTO CC_Board (BoardID, BoardName, RecordGUID) VALUES (1, 'CBSE', '{B1}'), (2, 'ICSE', '{B2}'), "
+        "(3, 'State', '{B3}');"
+        "INSERT INTO CC_Class (ClassID, BoardID, ClassName, RecordGUID) VALUES (10, 1, 'Ten', '{C10}'), "
+        "(30, 3, 'Nine', '{C30}');"
+        "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName, RecordGUID) VALUES (100, 10, 'Maths', '{S100}'), "
+        "(300, 30, 'Biology', '{S300}');"
+        "INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, RecordGUID) VALUES "
+        "(7, 100, 1, 'Algebra', '{CH7}'), (8, 100, 2, 'Empty', '{CH8}');"));
+    for (int id = 1; id <= 5; ++id)
+        DBConnection->execute(
+            QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, "
+                           "QuestionText, Marks, IsApproved, UploadStatus, RecordGUID, dataSyncState) "
+                           "VALUES (?, 7, 1, ?, 1, ?, ?, ?, 1)"),
+            { id, EncryptText(QStringLiteral("Question %1").arg(id), 1), id <= 3 ? 1 : 0,
+                id == 4 ? QStringLiteral("Upload") : QStringLiteral("done"), QStringLiteral("{Q%1}").arg(id) });
+}
+
+int row(FlexGrid* grid, const QString& name)
+{
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 2) == name)
+            return r;
+    return -1;
+}
+
+void clickCheck(frmUploadData& w, int r)
+{
+    w.msfgEntity()->setRow(r);
+    w.msfgEntity()->setCol(1);
+    w.msfgEntity_Click();
+}
+
+int indexOf(TwoColumnCombo* combo, const QString& text)
+{
+    for (int i = 0; i < combo->ListCount(); ++i)
+        if (combo->List(i, 0) == text)
+            return i;
+    return -1;
+}
+
+QStringList items(TwoColumnList* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->ListCount(); ++i)
+        texts << list->List(i, 0);
+    return texts;
+}
+
+QStringList comboItems(TwoColumnCombo* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->ListCount(); ++i)
+        texts << combo->List(i, 0);
+    return texts;
+}
+
+// Questions (or flash cards) of CBSE, Ten, Maths.
+void chooseMaths(frmUploadData& w, int entity = 5)
+{
+    w.optEntity_Click(entity);
+    w.cboBoard()->setListIndex(indexOf(w.cboBoard(), QStringLiteral("CBSE")));
+    w.cboClass()->setListIndex(indexOf(w.cboClass(), QStringLiteral("Ten")));
+    w.cboSubject()->setListIndex(indexOf(w.cboSubject(), QStringLiteral("Maths")));
+}
+
+class UploadScreenTest : public UploadTest
+{
+protected:
+    void SetUp() override
+    {
+        UploadTest::SetUp();
+        RegisterUploadForms();
+        AllowedSubjectIds.clear();
+        addCourses();
+    }
+    void TearDown() override
+    {
+        Forms::unload(QStringLiteral("frmUploadData"));
+        AllowedSubjectIds.clear();
+        UploadTest::TearDown();
+    }
+
+    QString status(int id)
+    {
+        return DBConnection->scalar(QStringLiteral("SELECT UploadStatus FROM CC_Question WHERE QuestionID = ?"), { id })
+            .toString();
+    }
+};
+
+} // namespace
+
+TEST_F(UploadScreenTest, OpensOnBoardsWithEveryRowTickedAndSelectAllFollowsTheTicks)
+{
+    frmUploadData w;
+    EXPECT_TRUE(w.optEntity(0)->isChecked());
+    EXPECT_TRUE(w.optUploadCondition(1)->isChecked());
+    EXPECT_TRUE(w.OptApprovedQuestions(0)->isChecked());
+    EXPECT_TRUE(w.chkUploadImages()->isChecked());
+    EXPECT_TRUE(w.lblNote()->text().contains(platform::programFolder() + QStringLiteral("/db only.")));
+    FlexGrid* grid = w.msfgEntity();
+    ASSERT_EQ(grid->Rows(), 3 + 2);
+    EXPECT_EQ(grid->TextMatrix(0, 0), QStringLiteral("BoardID"));
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("Board Name"));
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(grid->TextMatrix(r, 1), kTick) << r;
+    EXPECT_TRUE(w.chkSelectAllRecords()->isChecked());
+    EXPECT_EQ(w.GetSelectedIDList(), QStringLiteral("1,2,3"));
+    EXPECT_FALSE(w.IsGridEmpty());
+
+    clickCheck(w, row(grid, QStringLiteral("ICSE")));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("p"));
+    EXPECT_FALSE(w.chkSelectAllRecords()->isChecked());
+    EXPECT_EQ(w.GetSelectedIDList(), QStringLiteral("1,3"));
+    clickCheck(w, 4); // the blank last row: nothing to tick
+    EXPECT_EQ(grid->TextMatrix(4, 1), QString());
+    clickCheck(w, 2);
+    EXPECT_TRUE(w.chkSelectAllRecords()->isChecked());
+    EXPECT_EQ(w.GetSelectedIDList(), QStringLiteral("1,2,3"));
+
+    w.chkSelectAllRecords()->setChecked(false);
+    EXPECT_EQ(w.GetSelectedIDList(), QString());
+    w.chkSelectAllRecords()->setChecked(true);
+    EXPECT_EQ(w.GetSelectedIDList(), QStringLiteral("1,2,3"));
+
+    // "Modified data" of classes: only those changed since their last upload.
+    DBConnection->execute(QStringLiteral("UPDATE CC_Class SET dataSyncState = 0 WHERE ClassID = 10"));
+    w.optEntity_Click(1);
+    w.optUploadCondition_Click(0);
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("Nine(State)"));
+    DBConnection->execute(QStringLiteral("UPDATE CC_Class SET dataSyncState = 0"));
+    w.optUploadCondition_Click(0);
+    EXPECT_TRUE(w.IsGridEmpty());
+    EXPECT_EQ(grid->Rows(), 2);
+}
+
+TEST_F(UploadScreenTest, AQuestionUploadChecksItsChoicesAndTheNextUploadWorksAgain)
+{
+    frmUploadData w;
+    w.optEntity_Click(5);
+    EXPECT_TRUE(w.msfgEntity()->isHidden());
+    EXPECT_TRUE(w.IsGridEmpty());
+
+    struct Step
+    {
+        const char* board;
+        const char* cls;
+        const char* subject;
+        const char* message;
+    };
+    const Step steps[] = { { "ALL", "", "", "Please select Board." }, { "CBSE", "", "", "Please select class." },
+        { "CBSE", "Ten", "", "Please select subject." }, { "CBSE", "Ten", "Maths", "Please select the chapters" },
+        { "CBSE", "Ten", "Maths", "Please select the chapters" } };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.message);
+        w.cboBoard()->setListIndex(indexOf(w.cboBoard(), QLatin1String(s.board)));
+        w.cboClass()->setListIndex(indexOf(w.cboClass(), QLatin1String(s.cls)));
+        w.cboSubject()->setListIndex(indexOf(w.cboSubject(), QLatin1String(s.subject)));
+        dialogs->clear();
+        w.lblUpload_Click();
+        ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(dialogs->last().text, QLatin1String(s.message));
+        EXPECT_EQ(dialogs->last().caption, QStringLiteral("frmUploadData - Upload"));
+        EXPECT_FALSE(w.UploadBusy);
+    }
+
+    // A grid entity that lists nothing.
+    w.optEntity_Click(6);
+    dialogs->clear();
+    w.lblUpload_Click();
+    EXPECT_EQ(dialogs->texts(), QStringList { QStringLiteral("No data to be uploaded.") });
+}
+
+TEST_F(UploadScreenTest, ChapterItemsAndCountsFollowTheApprovalAndTheUploadState)
+{
+    frmUploadData w;
+    chooseMaths(w);
+    EXPECT_EQ(items(w.lstChapters()), (QStringList { "1) Algebra(Que:2)", "2) Empty(Que:0)" }));
+    EXPECT_EQ(SubjectChapterIDList, QStringLiteral("7,8"));
+    w.lstChapters()->setSelected(0, true);
+    EXPECT_EQ(w.l_strChapterList, QStringLiteral("7"));
+    EXPECT_EQ(w.lblTotalQue()->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.lblquenotuploaed()->text(), QStringLiteral("1")); // written "Upload"
+    EXPECT_EQ(w.lbltotaluploaed()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(w.chkSelectAll()->isChecked());
+    w.chkSelectAll()->setChecked(true);
+    EXPECT_TRUE(w.lstChapters()->Selected(1));
+    EXPECT_EQ(w.l_strChapterList, QStringLiteral("7,8"));
+
+    w.OptApprovedQuestions_Click(1);
+    EXPECT_EQ(items(w.lstChapters()), (QStringList { "1) Algebra(Que:3)", "2) Empty(Que:0)" }));
+    EXPECT_FALSE(w.chkSelectAll()->isChecked());
+    w.lstChapters()->setSelected(0, true);
+    EXPECT_EQ(w.lblTotalQue()->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.lblquenotuploaed()->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.lbltotaluploaed()->text(), QStringLiteral("3"));
+    DBConnection->execute(QStringLiteral("UPDATE CC_Question SET UploadStatus = 'UPLOAD' WHERE QuestionID = 1"));
+    w.lblRefresh_Click();
+    EXPECT_EQ(w.lblquenotuploaed()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.lbltotaluploaed()->text(), QStringLiteral("2"));
+
+    // Flash cards count every card of the chapter.
+    DBConnection->execute(
+        QStringLiteral("INSERT INTO CC_FlashCard (FlashCardID, ChapterID, dataSyncState) VALUES (1, 7, 1), (2, 7, 0)"));
+    w.optEntity_Click(8);
+    w.cboSubject()->setListIndex(-1);
+    w.cboSubject()->setListIndex(indexOf(w.cboSubject(), QStringLiteral("Maths")));
+    EXPECT_EQ(items(w.lstChapters()), (QStringList { "1) Algebra(Flashcard:2)", "2) Empty(Flashcard:0)" }));
+    EXPECT_TRUE(w.OptApprovedQuestions(0)->parentWidget()->isHidden());
+    w.lstChapters()->setSelected(0, true);
+    EXPECT_EQ(w.lblquenotuploaed()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.lbltotaluploaed()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.GetSelectedIDList(), QStringLiteral("1,2"));
+}
+
+TEST_F(UploadScreenTest, EverythingUploadedAsksFirstAndNoChangesNothing)
+{
+    DBConnection->execute(QStringLiteral("UPDATE CC_Question SET UploadStatus = 'done'"));
+    frmUploadData w;
+    chooseMaths(w);
+    w.lstChapters()->setSelected(0, true);
+    dialogs->answer(7);
+    w.lblUpload_Click();
+    ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->last().text,
+        QStringLiteral(
+            "You have already uploaded all questions of selected chapters.\r\nDo you want to upload it again?"));
+    for (int id = 1; id <= 5; ++id)
+        EXPECT_EQ(status(id), QStringLiteral("done")) << id;
+    EXPECT_FALSE(w.UploadBusy);
+}
+
+TEST_F(UploadScreenTest, PictureBoxesAskBeforeTheyChangeAnything)
+{
+    frmUploadData w;
+    // Clearing "Upload Images" answered No ticks it again; Yes leaves it cleared.
+    for (int answer : { 7, 6 }) {
+        w.chkUploadImages()->setChecked(false);
+        dialogs->answer(answer);
+        w.chkUploadImages_Click();
+        EXPECT_TRUE(dialogs->last().text.startsWith(
+            QStringLiteral("WARNING: You have unchecked the \"Upload Images\"checkbox.")));
+        EXPECT_EQ(w.chkUploadImages()->isChecked(), answer == 7);
+    }
+    w.chkuploadonlyimg()->setChecked(true);
+    w.chkuploadonlyimg_Click();
+    EXPECT_EQ(w.lblpath()->text(), QStringLiteral("Upload Images in ") + frmUploadData::UploadStagingFolder());
+
+    const QString staged = localFile(QStringLiteral("db/uploadimages/a.png"), "a");
+    dialogs->answer(7);
+    w.lblclrimg_Click();
+    EXPECT_TRUE(dialogs->last().text.startsWith(QStringLiteral("Do you want to clear Images from ")));
+    EXPECT_TRUE(QFileInfo::exists(staged));
+    dialogs->answer(6);
+    w.lblclrimg_Click();
+    EXPECT_FALSE(QFileInfo::exists(frmUploadData::UploadStagingFolder()));
+}
+
+TEST_F(UploadScreenTest, ALimitedUserSeesOnlyTheirSubjectsAndAMalformedLimitSeesNothing)
+{
+    AllowedSubjectIds = QStringLiteral("300");
+    {
+        frmUploadData w;
+        EXPECT_EQ(comboItems(w.cboBoard()), (QStringList { "ALL", "State" }));
+        EXPECT_EQ(w.GetSelectedIDList(), QStringLiteral("3"));
+        w.optEntity_Click(2);
+        EXPECT_EQ(w.msfgEntity()->TextMatrix(1, 2), QStringLiteral("Biology(State-Nine)"));
+        EXPECT_EQ(w.msfgEntity()->Rows(), 3);
+        w.optEntity_Click(5);
+        EXPECT_EQ(comboItems(w.cboClass()), QStringList { "Nine" });
+    }
+    for (const char* limit : { "300 OR 1=1", "300,,100", "x" }) {
+        AllowedSubjectIds = QLatin1String(limit);
+        frmUploadData w;
+        EXPECT_EQ(comboItems(w.cboBoard()), QStringList { "ALL" }) << limit;
+        for (int entity : { 0, 2, 3, 6, 7 }) {
+            w.optEntity_Click(entity);
+            EXPECT_TRUE(w.IsGridEmpty()) << limit << " entity " << entity;
+        }
+    }
+}
+
+TEST_F(UploadScreenTest, CloseFormUnloadsTheWindowUnlessAnUploadRuns)
+{
+    auto* w = qobject_cast<frmUploadData*>(Forms::showChild(QStringLiteral("frmUploadData")));
+    ASSERT_TRUE(w);
+    w->UploadBusy = true;
+    EXPECT_FALSE(w->CloseForm());
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmUploadData")));
+    w->UploadBusy = false;
+    EXPECT_TRUE(w->CloseForm());
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmUploadData")));
+    EXPECT_FALSE(ChildFormOpen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(UploadScreenTest, ALostSiteConnectionIsShownAndHidesTheWindow)
+{
+    MySqlDSN = QStringLiteral("no_such_site");
+    MySqlUserID = QStringLiteral("nobody");
+    frmUploadData w;
+    w.show();
+    w.lblUpload_Click();
+    ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->last().text, upload::SyncErrorText(16));
+    EXPECT_TRUE(dialogs->last().text.contains(QStringLiteral("no_such_site")));
+    EXPECT_EQ(dialogs->last().style, 16);
+    EXPECT_TRUE(w.Cancelled);
+    EXPECT_TRUE(w.isHidden());
+    EXPECT_FALSE(w.UploadBusy);
+    EXPECT_EQ(w.msfgEntity()->Rows(), 5); // the lists stay
+    w.show();
+    EXPECT_FALSE(w.Cancelled);
+
+    // The same for a question upload, which used to end without a word.
+    chooseMaths(w);
+    w.lstChapters()->setSelected(0, true);
+    dialogs->clear();
+    w.lblUpload_Click();
+    EXPECT_EQ(dialogs->texts(), QStringList { upload::SyncErrorText(16) });
+    EXPECT_TRUE(w.Cancelled);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Against the test servers
+
+namespace {
+
+class UploadScreenServerTest : public FtpServerTest
+{
+protected:
+    void SetUp() override
+    {
+        FtpServerTest::SetUp();
+        if (IsSkipped())
+            return;
+        dsn = qEnvironmentVariable("QL_TEST_ODBC_DSN");
+        dbUser = qEnvironmentVariable("QL_TEST_ODBC_USER");
+        if (dsn.isEmpty() || dbUser.isEmpty()) {
+            reportMissingTestServer("QL_TEST_ODBC_DSN / QL_TEST_ODBC_USER");
+            GTEST_SKIP() << "no test MariaDB server (run through test.sh)";
+        }
+        ASSERT_EQ(site.connect(dsn, dbUser, QString(), 10), 0) << site.lastError().toStdString();
+        createSiteTables(site);
+        for (auto& text : SyncErrorTexts)
+            text.clear();
+        LastSyncErrorNumber = 0;
+        MySqlDSN = dsn;
+        MySqlUserID = dbUser;
+        RegisterUploadForms();
+        AllowedSubjectIds.clear();
+        addCourses();
+    }
+    void TearDown() override
+    {
+        Forms::unload(QStringLiteral("frmUploadData"));
+        Forms::unload(QStringLiteral("frmUploadStart"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RemoteConnection.reset();
+        FtpServerTest::TearDown();
+    }
+    qint64 serverCount(const QString& table)
+    {
+        return site.query(QStringLiteral("SELECT COUNT(*) FROM ") + table).at(0).at(0).toLongLong();
+    }
+
+    QString dsn, dbUser;
+    odbc::Connection site;
+};
+
+} // namespace
+
+TEST_F(UploadScreenServerTest, TickedBoardsLeaveTheGridAsTheyArriveAndTheWindowCannotCloseMeanwhile)
+{
+    frmUploadData w;
+    ASSERT_EQ(w.msfgEntity()->Rows(), 5);
+    QList<int> rowsSeen;
+    QList<bool> closeAnswers;
+    // Whatever the window system delivers during the run: a close request from the main window.
+    QTimer::singleShot(0, &w, [&] {
+        rowsSeen << w.msfgEntity()->Rows();
+        closeAnswers << w.CloseForm();
+    });
+    w.lblUpload_Click();
+    EXPECT_EQ(dialogs->texts(), QStringList { QStringLiteral("Data uploaded successfully.") });
+    EXPECT_EQ(closeAnswers, QList<bool> { false });
+    EXPECT_EQ(rowsSeen, QList<int> { 4 }); // the first board had left the grid
+    EXPECT_TRUE(w.IsGridEmpty());
+    EXPECT_EQ(serverCount(QStringLiteral("cc_board")), 3);
+    EXPECT_EQ(DBConnection->scalar(QStringLiteral("SELECT SUM(dataSyncState) FROM CC_Board")).toInt(), 0);
+    EXPECT_FALSE(w.UploadBusy);
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmUploadData")));
+}
+
+TEST_F(UploadScreenServerTest, YesQueuesUploadedQuestionsAgainAndSendsThem)
+{
+    DBConnection->execute(QStringLiteral("UPDATE CC_Question SET UploadStatus = 'done'"));
+    site.execute(
+        QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName) VALUES (7, 100, 'Algebra')"));
+    frmUploadData w;
+    w.optEntity_Click(5);
+    w.cboBoard()->setListIndex(1);
+    w.cboClass()->setListIndex(0);
+    w.cboSubject()->setListIndex(0);
+    w.lstChapters()->setSelected(0, true);
+    dialogs->answer(6);
+    w.lblUpload_Click();
+    EXPECT_EQ(dialogs->texts(),
+        (QStringList {
+            "You have already uploaded all questions of selected chapters.\r\nDo you want to upload it again?",
+            "Data uploaded successfully." }));
+    // The unapproved questions went; the approved ones were neither queued nor sent.
+    const auto sent = site.query(QStringLiteral("SELECT QuestionID FROM cc_question ORDER BY 1"));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0][0].toInt(), 4);
+    EXPECT_EQ(sent[1][0].toInt(), 5);
+    EXPECT_EQ(w.lblquenotuploaed()->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.lbltotaluploaed()->text(), QStringLiteral("2"));
+}
+
+TEST_F(UploadScreenServerTest, UploadImagesOnlyNamesTheFilesThatWereNotSent)
+{
+    localFile(QStringLiteral("db/uploadimages/a.png"), "a");
+    localFile(QStringLiteral("db/uploadimages/b.png"), "b");
+    localFile(QStringLiteral("db/uploadimages/clip.mp3"), "sound");
+    QDir(home).mkpath(QStringLiteral("images/b.png")); // the server cannot store b.png
+    frmUploadData w;
+    w.chkuploadonlyimg()->setChecked(true);
+    w.lblUpload_Click();
+    ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->last().text.contains(QStringLiteral("successfully")));
+    EXPECT_TRUE(dialogs->last().text.contains(QStringLiteral("b.png")));
+    EXPECT_FALSE(dialogs->last().text.contains(QStringLiteral("a.png")));
+    EXPECT_EQ(readBytes(remote(QStringLiteral("images/a.png"))), QByteArray("a"));
+    EXPECT_EQ(readBytes(remote(QStringLiteral("media/clip.mp3"))), QByteArray("sound"));
+    EXPECT_EQ(exceptionRows(), QStringList { folder->file(QStringLiteral("db/uploadimages/b.png")) });
+    EXPECT_EQ(serverCount(QStringLiteral("cc_board")), 0); // pictures only
+
+    // With every file sent, success.
+    QDir(remote(QStringLiteral("images/b.png"))).removeRecursively();
+    dialogs->clear();
+    w.lblUpload_Click();
+    EXPECT_EQ(dialogs->texts(), QStringList { QStringLiteral("Images uploaded successfully.") });
+}
+
+TEST_F(UploadScreenServerTest, AFlashCardOfAChapterMissingOnTheSiteShowsItsError)
+{
+    DBConnection->execute(QStringLiteral("INSERT INTO CC_FlashCard (FlashCardID, ChapterID, FlashCardText, MMFileName, "
+                                         "RecordGUID, dataSyncState) VALUES (1, 7, ?, ' ', '{F1}', 1)"),
+        { EncryptText(QStringLiteral("Card"), 1) });
+    frmUploadData w;
+    chooseMaths(w, 8);
+    w.lstChapters()->setSelected(0, true);
+    w.lblUpload_Click();
+    ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(upload::SyncErrorText(20).isEmpty());
+    EXPECT_EQ(dialogs->last().text, upload::SyncErrorText(20));
+    EXPECT_EQ(dialogs->last().style, 16);
+    EXPECT_EQ(serverCount(QStringLiteral("cc_flashcard")), 0);
+}
+
+TEST_F(UploadScreenServerTest, ConnectOfTheSettingsDialogOpensTheScreen)
+{
+    auto* start = qobject_cast<frmUploadStart*>(Forms::showChild(QStringLiteral("frmUploadStart")));
+    ASSERT_TRUE(start);
+    start->txtFtpUrl()->setText(url());
+    start->txtFTPUserName()->setText(user);
+    start->txtFtpPassword()->setText(password);
+    start->txtFtpImagePath()->setText(QStringLiteral("images/"));
+    start->txtFtpMediaPath()->setText(QStringLiteral("media/"));
+    start->txtMysqlUserID()->setText(dbUser);
+    start->txtDSN()->setText(dsn);
+    start->lblStartUpload_Click();
+    EXPECT_EQ(dialogs->texts(), QStringList { QStringLiteral("Connected to Server") });
+    auto* screen = qobject_cast<frmUploadData*>(Forms::find(QStringLiteral("frmUploadData")));
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(start->UploadScreenOpening);
+    EXPECT_EQ(screen->msfgEntity()->Rows(), 5);
+
+    // Hidden by its close picture, it comes back with its lists on the next Connect.
+    dialogs->answer(6);
+    screen->imgClose_Click();
+    EXPECT_TRUE(screen->isHidden());
+    EXPECT_TRUE(screen->Cancelled);
+    screen->msfgEntity()->setTextMatrix(1, 2, QStringLiteral("kept"));
+    start->lblStartUpload_Click();
+    EXPECT_EQ(Forms::find(QStringLiteral("frmUploadData")), screen);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->msfgEntity()->TextMatrix(1, 2), QStringLiteral("kept"));
+}
