@@ -11,7 +11,6 @@
 #include "selection/RegisterApprovalForms.h"
 #include "selection/SelectionDialog.h"
 #include "selection/frmBrowseQue.h"
-#include "shell/PlaceholderForm.h"
 #include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
@@ -26,10 +25,6 @@ void RegisterForms()
     Forms::registerFactory(QStringLiteral("frmSplash"), [] { return new frmSplash(); });
     Forms::registerFactory(QStringLiteral("mdiMain"), [] { return new mdiMain(); });
     Forms::registerFactory(QStringLiteral("frmAbout"), [] { return new frmAbout(); });
-
-    // The upload dialog answers the menu as it will until it is registered by its library.
-    for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles())
-        Forms::registerFactory(profile.name, [profile] { return new PlaceholderForm(profile); });
 
     RegisterCatalogueForms();
     RegisterCardForms();

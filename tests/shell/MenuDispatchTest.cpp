@@ -371,7 +371,7 @@ TEST_F(MenuTest, OnlyCatalogueAndQuestionWindowsListAgain)
 
 TEST_F(MenuTest, MsWordOfExportOpensTheQuestionExportWindow)
 {
-    RegisterForms(); // the program's windows in place of the stand-ins
+    RegisterForms(); // the program's windows in place of the recording ones
     signIn(false);
     choose(kExport, 0);
     EXPECT_NE(qobject_cast<frmExportData*>(Forms::find(QStringLiteral("frmExportData"))), nullptr);

@@ -12,7 +12,6 @@
 #include "core/Globals.h"
 #include "core/UserRights.h"
 #include "platform/Database.h"
-#include "shell/PlaceholderForm.h"
 #include "shell/mdiMain.h"
 
 #include <QMdiArea>
@@ -20,6 +19,7 @@
 #include <QSet>
 
 #include <ostream>
+#include <typeinfo>
 
 using namespace modMainModule;
 
@@ -160,8 +160,8 @@ TEST_P(MenuEntry, OpensTheProgramsWindowWhichAnswersTheMenu)
     QWidget* window = m->ActiveForm();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), e.item.window);
-    if (qobject_cast<PlaceholderForm*>(window))
-        EXPECT_EQ(e.item.window, QStringLiteral("frmUploadStart")) << "a stand-in opened";
+    // The program's own class of that name, no stand-in.
+    EXPECT_TRUE(QString::fromLatin1(typeid(*window).name()).endsWith(e.item.window)) << typeid(*window).name();
     auto* child = dynamic_cast<IChildForm*>(window);
     ASSERT_NE(child, nullptr);
     const Answers* expected = answersOf(e.item.window);
