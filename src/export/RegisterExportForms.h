@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the export windows under their names, replacing their stand-ins.
+// Registers the export windows under their names.
 void RegisterExportForms();

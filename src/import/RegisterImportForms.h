@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the import windows under their names, replacing their stand-ins.
+// Registers the import windows under their names.
 void RegisterImportForms();

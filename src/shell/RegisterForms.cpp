@@ -11,7 +11,6 @@
 #include "selection/RegisterApprovalForms.h"
 #include "selection/SelectionDialog.h"
 #include "selection/frmBrowseQue.h"
-#include "shell/PlaceholderForm.h"
 #include "shell/RegisterAdminForms.h"
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
@@ -27,12 +26,6 @@ void RegisterForms()
     Forms::registerFactory(QStringLiteral("mdiMain"), [] { return new mdiMain(); });
     Forms::registerFactory(QStringLiteral("frmAbout"), [] { return new frmAbout(); });
 
-    // Windows whose own issues come later answer the menu as they will; each is replaced by
-    // registering the real window under its name.
-    for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles())
-        Forms::registerFactory(profile.name, [profile] { return new PlaceholderForm(profile); });
-
-    // The real windows replace their placeholders.
     RegisterCatalogueForms();
     RegisterCardForms();
     RegisterQuestionForms();

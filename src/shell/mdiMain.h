@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QString>
 
 class QLabel;
 class QMdiArea;
@@ -67,6 +69,24 @@ public:
     // Brings a loaded window forward (and, with relist, lists its records again) or loads it as a
     // child of this window. Answers the window, null when it cannot be made.
     QWidget* ShowChildForm(const QString& name, bool relist = false);
+
+    // A window an item of the menu opens, and for whom.
+    struct MenuWindow
+    {
+        enum class For {
+            Everyone,
+            Administrator, // anyone else is told the role it needs, or gets the OtherUsers window
+            OtherUsers, // every user but an administrator
+        };
+        QString menu; // the menu's caption
+        int menuIndex = -1;
+        int item = -1; // the item's index in its menu
+        QString itemCaption;
+        QString window; // the window's name
+        For who = For::Everyone;
+    };
+    // Every item of the menu that opens a window, in menu order.
+    static QList<MenuWindow> menuWindows();
 
     ctlVeritcalMenu* ctlVeritcalMenu1() const { return m_menu; }
     QMdiArea* mdiArea() const { return m_mdiArea; }

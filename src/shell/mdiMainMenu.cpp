@@ -69,37 +69,45 @@ const ItemRow kItems[] = {
     { 5, 0, "Users", "users.jpg", "users_over.jpg", "users_onclick.jpg" },
 };
 
-// The items of Courses in menu order: the catalogue and question windows they open (their items get the
-// highlight back when the window stays open), and what a normal user may not manage (null: open to all).
-struct CourseItem
-{
-    const char* window;
-    const char* adminOnly;
-};
-const CourseItem kCourseItems[] = {
-    { "frmBoard", "boards" },
-    { "frmClass", "classes" },
-    { "frmSubject", "subjects" },
-    { "frmChapter", nullptr },
-    { "frmTopic", nullptr },
-    { "frmQuestionEntry", nullptr },
-};
-
-// The other items that open a window for every user.
+// The window each item opens, and for whom. An item for administrators only tells anyone else which
+// role it needs (refusal: what they may not manage); "Users" opens another window for them instead.
 struct ItemWindow
 {
     const char* menu;
     int item;
     const char* window;
+    mdiMain::MenuWindow::For who;
+    const char* refusal;
 };
+using Who = mdiMain::MenuWindow::For;
 const ItemWindow kItemWindows[] = {
-    { "Quizloom", 0, "frmQuizloom" },
-    { "Quizloom", 1, "frmTemplate" },
-    { "Import From", 0, "frmImportWord" },
-    { "Export", 0, "frmExportData" },
-    { "Export", 1, "frmUploadStart" },
-    { "Export", 2, "frmQuestionBankSummary" },
+    { "Courses", 0, "frmBoard", Who::Administrator, "boards" },
+    { "Courses", 1, "frmClass", Who::Administrator, "classes" },
+    { "Courses", 2, "frmSubject", Who::Administrator, "subjects" },
+    { "Courses", 3, "frmChapter", Who::Everyone, nullptr },
+    { "Courses", 4, "frmTopic", Who::Everyone, nullptr },
+    { "Courses", 5, "frmQuestionEntry", Who::Everyone, nullptr },
+    { "Quizloom", 0, "frmQuizloom", Who::Everyone, nullptr },
+    { "Quizloom", 1, "frmTemplate", Who::Everyone, nullptr },
+    { "Import From", 0, "frmImportWord", Who::Everyone, nullptr },
+    { "Export", 0, "frmExportData", Who::Everyone, nullptr },
+    { "Export", 1, "frmUploadStart", Who::Everyone, nullptr },
+    { "Export", 2, "frmQuestionBankSummary", Who::Everyone, nullptr },
+    { "Configuration", 0, "frmConfig", Who::Administrator, "configuration" },
+    { "Configuration", 1, "frmBackup", Who::Administrator, "configuration" },
+    { "User Management", 0, "frmSubjectUser", Who::Administrator, nullptr },
+    { "User Management", 0, "frmUser", Who::OtherUsers, nullptr },
 };
+
+bool isCourses(const char* menu)
+{
+    return qstrcmp(menu, "Courses") == 0;
+}
+
+bool opensFor(const ItemWindow& w, bool admin)
+{
+    return w.who == Who::Everyone || (w.who == Who::Administrator) == admin;
+}
 
 IChildForm* childOf(QWidget* w)
 {
@@ -195,11 +203,11 @@ void mdiMain::ctlVeritcalMenu1_MenuItemClick(
                 if (!ApprovalFormOpen && active->MenuItemName() == MenuItemName)
                     return;
                 if (!active->CloseForm()) {
-                    for (int i = 0; i < int(std::size(kCourseItems)); ++i) {
-                        if (activeWindow->objectName().compare(
-                                QLatin1String(kCourseItems[i].window), Qt::CaseInsensitive)
-                            == 0)
-                            m_menu->picMenuItem_ResetMouseOver(i);
+                    // The item of a kept catalogue or question window is highlighted again.
+                    for (const ItemWindow& w : kItemWindows) {
+                        if (isCourses(w.menu)
+                            && activeWindow->objectName().compare(QLatin1String(w.window), Qt::CaseInsensitive) == 0)
+                            m_menu->picMenuItem_ResetMouseOver(w.item);
                     }
                     return;
                 }
@@ -207,36 +215,47 @@ void mdiMain::ctlVeritcalMenu1_MenuItemClick(
         }
 
         const bool admin = UserRights::isAdmin();
-        auto adminOnlyCatalogue = [&](const QString& what) {
-            dialogs::plainMessage(shellui::administrativeRoleMessage(what), 0, ApplicationTitle(), this);
-        };
-        auto adminOnlyConfiguration = [&] {
-            ShowAlert(QString(), -1, shellui::administrativeRoleMessage(QStringLiteral("configuration")), 64,
-                QStringLiteral("Quizloom"));
-        };
-
-        if (MenuName == QLatin1String("Courses")) {
-            if (MenuItemIndex >= 0 && MenuItemIndex < int(std::size(kCourseItems))) {
-                const CourseItem& item = kCourseItems[MenuItemIndex];
-                if (item.adminOnly && !admin)
-                    return adminOnlyCatalogue(QLatin1String(item.adminOnly));
-                ShowChildForm(QLatin1String(item.window), true);
+        const ItemWindow* refused = nullptr;
+        for (const ItemWindow& w : kItemWindows) {
+            if (MenuName != QLatin1String(w.menu) || MenuItemIndex != w.item)
+                continue;
+            if (opensFor(w, admin)) {
+                // The catalogue and question windows list their records again when they come forward.
+                ShowChildForm(QLatin1String(w.window), isCourses(w.menu));
+                return;
             }
-        } else if (MenuName == QLatin1String("Configuration")) {
-            if (MenuItemIndex == 0 || MenuItemIndex == 1) {
-                if (!admin)
-                    return adminOnlyConfiguration();
-                ShowChildForm(MenuItemIndex == 0 ? QStringLiteral("frmConfig") : QStringLiteral("frmBackup"));
-            }
-        } else if (MenuName == QLatin1String("User Management")) {
-            ShowChildForm(admin ? QStringLiteral("frmSubjectUser") : QStringLiteral("frmUser"));
-        } else {
-            for (const ItemWindow& w : kItemWindows)
-                if (MenuName == QLatin1String(w.menu) && MenuItemIndex == w.item)
-                    ShowChildForm(QLatin1String(w.window));
+            if (w.refusal)
+                refused = &w;
         }
+        if (!refused)
+            return;
+        const QString message = shellui::administrativeRoleMessage(QLatin1String(refused->refusal));
+        if (isCourses(refused->menu))
+            dialogs::plainMessage(message, 0, ApplicationTitle(), this);
+        else
+            ShowAlert(QString(), -1, message, 64, QStringLiteral("Quizloom"));
     } catch (const std::exception& e) {
         wait.reset();
         ReportError(QStringLiteral("mdiMain - ctlVeritcalMenu1_MenuItemClick"), e);
     }
+}
+
+QList<mdiMain::MenuWindow> mdiMain::menuWindows()
+{
+    QList<MenuWindow> list;
+    for (const ItemWindow& w : kItemWindows) {
+        MenuWindow entry;
+        entry.menu = QLatin1String(w.menu);
+        entry.item = w.item;
+        for (const MenuRow& m : kMenus)
+            if (entry.menu == QLatin1String(m.caption))
+                entry.menuIndex = m.index;
+        for (const ItemRow& i : kItems)
+            if (i.menu == entry.menuIndex && i.item == w.item)
+                entry.itemCaption = QLatin1String(i.caption);
+        entry.window = QLatin1String(w.window);
+        entry.who = w.who;
+        list << entry;
+    }
+    return list;
 }

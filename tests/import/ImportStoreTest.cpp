@@ -11,7 +11,6 @@
 #include "import/ImportQuestionStore.h"
 #include "import/RegisterImportForms.h"
 #include "richcontent/modHTML.h"
-#include "shell/PlaceholderForm.h"
 #include "shell/RegisterForms.h"
 
 #include <QCoreApplication>
@@ -526,14 +525,13 @@ TEST_F(ImportStoreTest, TwoProgramsImportIntoOneFileAtOnce)
     EXPECT_TRUE(host == QLatin1String("this-host") || host == QLatin1String("other-host")) << host.toStdString();
 }
 
-// The menu's "Import From", "Ms Word" opens the import window, not its stand-in.
+// The menu's "Import From", "Ms Word" opens the import window.
 TEST_F(ImportStoreTest, TheMenuOpensTheImportWindow)
 {
     RegisterForms();
     std::unique_ptr<QWidget> window(Forms::create(QStringLiteral("frmImportWord")));
     ASSERT_TRUE(window);
     EXPECT_NE(qobject_cast<frmImportWord*>(window.get()), nullptr);
-    EXPECT_EQ(qobject_cast<PlaceholderForm*>(window.get()), nullptr);
     window.reset();
     ChildFormOpen = false;
 }

@@ -1,13 +1,14 @@
 #include "ShellFixture.h"
 
 #include "controls/ctlVeritcalMenu.h"
+#include "core/Connections.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/UserRights.h"
 #include "forms/CatalogueRecord.h"
 #include "platform/ClickableImage.h"
+#include "platform/Database.h"
 #include "platform/DisplayInfo.h"
-#include "shell/PlaceholderForm.h"
 #include "shell/ShellServices.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
@@ -184,12 +185,14 @@ TEST_F(ShellTest, SignOutUnloadsTheChildWindowsWithoutAsking)
 
 TEST_F(ShellTest, ExitAsksWithTheMainWindowsCaptionAndEndsOnYes)
 {
-    // A stand-in child window: the exit question is the main window's alone.
-    for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles())
-        Forms::registerFactory(profile.name, [profile] { return new PlaceholderForm(profile); });
+    // The chapter window on its list face closes without a question: the exit question is the main
+    // window's alone.
+    DBConnection = std::make_unique<db::Connection>();
+    DBConnection->open(folder->databasePath(), TestProgramFolder::key().toUtf8());
     mdiMain* m = loadMain();
     signInDirectly(1);
     m->ShowChildForm(QStringLiteral("frmChapter"));
+    ASSERT_EQ(dialogs->count(), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     dialogs->answer(6);
     m->imgClose_Click();
     ASSERT_EQ(dialogs->count(), 1);

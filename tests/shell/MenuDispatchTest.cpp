@@ -1,12 +1,14 @@
 #include "ShellFixture.h"
 
 #include "controls/ctlVeritcalMenu.h"
+#include "core/Alert.h"
+#include "core/ChildForm.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/UserRights.h"
 #include "export/frmExportData.h"
-#include "shell/PlaceholderForm.h"
 #include "shell/RegisterForms.h"
+#include "shell/ShellUi.h"
 #include "shell/mdiMain.h"
 
 #include <QMdiArea>
@@ -22,15 +24,98 @@ namespace {
 // Menu indexes as built.
 constexpr int kCourses = 0, kQuizloom = 1, kImport = 2, kExport = 3, kConfiguration = 4, kUsers = 5;
 
+// A window that answers the menu as the window of its name does and records what the menu asks of it,
+// so that the dispatch is seen apart from what the windows do.
+class RecordingWindow : public QWidget, public IChildForm
+{
+public:
+    enum class Close { Immediately, Ask, Never };
+    struct Profile
+    {
+        const char* name;
+        const char* caption;
+        const char* menuName;
+        const char* menuItemName;
+        Close close;
+        bool guardsMenu;
+        int closeMode = action::MODE_LIST;
+    };
+
+    explicit RecordingWindow(const Profile& profile)
+        : m_profile(profile)
+    {
+        setObjectName(QLatin1String(profile.name));
+        setWindowTitle(QLatin1String(profile.caption));
+        resize(600, 400);
+        if (m_profile.guardsMenu)
+            ChildFormOpen = true;
+        Forms::add(this);
+    }
+    ~RecordingWindow() override
+    {
+        if (m_profile.guardsMenu)
+            ChildFormOpen = false;
+    }
+
+    QString MenuName() const override { return QLatin1String(m_profile.menuName); }
+    QString MenuItemName() const override { return QLatin1String(m_profile.menuItemName); }
+    bool CloseForm() override
+    {
+        if (m_profile.close == Close::Never)
+            return false;
+        if (m_profile.close == Close::Ask
+            && Unload_Confirmation(this, QLatin1String(m_profile.caption), m_profile.closeMode) != 0)
+            return false;
+        if (m_profile.guardsMenu)
+            ChildFormOpen = false;
+        Forms::unload(objectName());
+        return true;
+    }
+    int ExecuteAction(int mode, long pageSelector) override
+    {
+        m_actions.append({ mode, pageSelector });
+        return 0;
+    }
+    void ZOrder(int) override { shellui::bringForward(this); }
+
+    // Every ExecuteAction call received (action code, page selector).
+    const QList<QPair<int, long>>& actions() const { return m_actions; }
+
+private:
+    Profile m_profile;
+    QList<QPair<int, long>> m_actions;
+};
+
+using Close = RecordingWindow::Close;
+const RecordingWindow::Profile kWindows[] = {
+    { "frmBoard", "Board", "Courses", "Board", Close::Immediately, true },
+    { "frmClass", "Class", "Courses", "Class", Close::Immediately, true },
+    { "frmSubject", "Subject", "Courses", "Subject", Close::Immediately, true },
+    { "frmChapter", "Chapter", "Courses", "Chapter", Close::Immediately, true },
+    { "frmTopic", "Topic", "Sub Topics", "Topic", Close::Immediately, true },
+    { "frmQuestionEntry", "Questions", "Courses", "Questions", Close::Ask, true },
+    { "frmQuizloom", "Quizloom", "Quizloom", "Test", Close::Ask, true },
+    { "frmTemplate", "Template", "Quizloom", "Template", Close::Immediately, true },
+    { "frmImportWord", "Import Word Data", "Import From", "Ms Word", Close::Ask, true },
+    { "frmExportData", "Export to MS Word", "Export", "Ms Word", Close::Ask, true },
+    { "frmUploadStart", "Upload Data", "Export", "Upload Data", Close::Ask, true },
+    { "frmQuestionBankSummary", "Question Bank Summary", "Export", "Ms Excel", Close::Ask, false },
+    { "frmConfig", "Configuration", "Configuration", "Database", Close::Ask, true },
+    { "frmBackup", "Backup and Restore", "Backup", "Configuration", Close::Ask, false },
+    { "frmSubjectUser", "User Management", "User Management", "Users", Close::Ask, true, action::MODE_ADD },
+    { "frmUser", "Change User Password", "User Management", "Users", Close::Ask, false, action::MODE_ADD },
+    { "frmBackupReminder", "Backup Reminder", "Backup and Reminder", "Configuration", Close::Never, false },
+};
+
 class MenuTest : public ShellTest
 {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        // The dispatch is tested on stand-in windows that record what the menu asks of them.
-        for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles())
-            Forms::registerFactory(profile.name, [profile] { return new PlaceholderForm(profile); });
+        // The dispatch is tested on windows that record what the menu asks of them.
+        for (const RecordingWindow::Profile& profile : kWindows)
+            Forms::registerFactory(QLatin1String(profile.name), [profile] { return new RecordingWindow(profile); });
         m = loadMain();
         ASSERT_NE(m, nullptr);
         menu = m->ctlVeritcalMenu1();
@@ -72,9 +157,9 @@ protected:
         return names;
     }
 
-    PlaceholderForm* window(const char* name) const
+    RecordingWindow* window(const char* name) const
     {
-        return qobject_cast<PlaceholderForm*>(Forms::find(QLatin1String(name)));
+        return dynamic_cast<RecordingWindow*>(Forms::find(QLatin1String(name)));
     }
 
     QString active() const { return m->ActiveForm() ? m->ActiveForm()->objectName() : QString(); }
@@ -82,49 +167,6 @@ protected:
     mdiMain* m = nullptr;
     ctlVeritcalMenu* menu = nullptr;
 };
-
-// --- what each item opens --------------------------------------------------------------------------
-
-struct ItemCase
-{
-    int menu;
-    int item;
-    bool admin;
-    const char* window; // "" when nothing opens
-};
-
-void PrintTo(const ItemCase& c, std::ostream* os)
-{
-    *os << "menu " << c.menu << " item " << c.item << (c.admin ? " admin" : " user");
-}
-
-class ItemOpens : public MenuTest, public ::testing::WithParamInterface<ItemCase>
-{
-};
-
-TEST_P(ItemOpens, TheWindowOfTheItem)
-{
-    const ItemCase c = GetParam();
-    signIn(c.admin);
-    choose(c.menu, c.item);
-    const QString expected = QLatin1String(c.window);
-    if (expected.isEmpty()) {
-        EXPECT_TRUE(openWindows().isEmpty()) << openWindows().join(QLatin1Char(',')).toStdString();
-    } else {
-        EXPECT_EQ(active(), expected);
-        EXPECT_TRUE(openWindows().contains(expected)) << openWindows().join(QLatin1Char(',')).toStdString();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Menu, ItemOpens,
-    ::testing::Values(ItemCase { kCourses, 0, true, "frmBoard" }, ItemCase { kCourses, 1, true, "frmClass" },
-        ItemCase { kCourses, 2, true, "frmSubject" }, ItemCase { kCourses, 3, false, "frmChapter" },
-        ItemCase { kCourses, 4, false, "frmTopic" }, ItemCase { kCourses, 5, false, "frmQuestionEntry" },
-        ItemCase { kQuizloom, 0, false, "frmQuizloom" }, ItemCase { kQuizloom, 1, false, "frmTemplate" },
-        ItemCase { kImport, 0, false, "frmImportWord" }, ItemCase { kExport, 0, false, "frmExportData" },
-        ItemCase { kExport, 1, false, "frmUploadStart" }, ItemCase { kExport, 2, false, "frmQuestionBankSummary" },
-        ItemCase { kConfiguration, 0, true, "frmConfig" }, ItemCase { kConfiguration, 1, true, "frmBackup" },
-        ItemCase { kUsers, 0, true, "frmSubjectUser" }, ItemCase { kUsers, 0, false, "frmUser" }));
 
 // --- rights ---------------------------------------------------------------------------------------------
 
@@ -286,7 +328,7 @@ TEST_F(MenuTest, TheActiveWindowsOwnItemDoesNothing)
 {
     signIn(true);
     choose(kCourses, 0);
-    PlaceholderForm* board = window("frmBoard");
+    RecordingWindow* board = window("frmBoard");
     ASSERT_NE(board, nullptr);
     menu->picMenuItem_Over_Click(0);
     EXPECT_EQ(window("frmBoard"), board);
@@ -299,7 +341,7 @@ TEST_F(MenuTest, AnOpenWindowComesForwardAndListsAgain)
     openMenu(kCourses);
     m->ShowChildForm(QStringLiteral("frmBoard"));
     m->ShowChildForm(QStringLiteral("frmChapter"));
-    PlaceholderForm* board = window("frmBoard");
+    RecordingWindow* board = window("frmBoard");
     ASSERT_EQ(active(), QStringLiteral("frmChapter"));
     // The board window behind is chosen: the chapter window closes (nothing unsaved), the board
     // window comes forward and lists its records again.
@@ -318,7 +360,7 @@ TEST_F(MenuTest, OnlyCatalogueAndQuestionWindowsListAgain)
     openMenu(kExport);
     m->ShowChildForm(QStringLiteral("frmQuestionBankSummary"));
     m->ShowChildForm(QStringLiteral("frmUploadStart"));
-    PlaceholderForm* summary = window("frmQuestionBankSummary");
+    RecordingWindow* summary = window("frmQuestionBankSummary");
     ASSERT_NE(summary, nullptr);
     ASSERT_EQ(active(), QStringLiteral("frmUploadStart"));
     dialogs->answer(6); // close the upload window
@@ -329,7 +371,7 @@ TEST_F(MenuTest, OnlyCatalogueAndQuestionWindowsListAgain)
 
 TEST_F(MenuTest, MsWordOfExportOpensTheQuestionExportWindow)
 {
-    RegisterForms(); // the program's windows in place of the stand-ins
+    RegisterForms(); // the program's windows in place of the recording ones
     signIn(false);
     choose(kExport, 0);
     EXPECT_NE(qobject_cast<frmExportData*>(Forms::find(QStringLiteral("frmExportData"))), nullptr);

@@ -2,8 +2,8 @@
 #include "LibreOffice.h"
 #include "TestProgramFolder.h"
 #include "core/Forms.h"
-#include "shell/PlaceholderForm.h"
 #include "shell/RegisterForms.h"
+#include "shell/mdiMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,22 +78,18 @@ struct OpenedWindow
 };
 const OpenedWindow kOpenedByWindows[] = { { "frmUploadData", "frmUploadStart" } };
 
-// The windows whose sections the manual must have: each built window of the menu (the menu's
-// stand-ins for windows not built yet need none), then the windows those open.
+// The windows whose sections the manual must have: each window of the menu, from the menu's own
+// table, then the windows those open.
 QStringList windowsWithSections(int* built)
 {
     QStringList names;
-    for (const PlaceholderForm::Profile& profile : PlaceholderForm::profiles()) {
-        if (profile.name == QLatin1String("frmBackupReminder"))
-            continue; // shown after the sign-in, not from the menu
-        std::unique_ptr<QWidget> window(Forms::create(profile.name));
+    for (const mdiMain::MenuWindow& item : mdiMain::menuWindows()) {
+        std::unique_ptr<QWidget> window(Forms::create(item.window));
         if (!window) {
-            ADD_FAILURE() << profile.name.toStdString() << ": no window of that name";
+            ADD_FAILURE() << item.window.toStdString() << ": no window of that name";
             continue;
         }
-        if (qobject_cast<PlaceholderForm*>(window.get()))
-            continue;
-        names << profile.name;
+        names << item.window;
     }
     *built = int(names.size());
     for (const OpenedWindow& opened : kOpenedByWindows) {
@@ -110,7 +106,7 @@ QStringList windowsWithoutSection(const QStringList& names, const QStringList& t
     QStringList missing;
     for (const QString& name : names) {
         std::unique_ptr<QWidget> window(Forms::create(name));
-        if (!window || qobject_cast<PlaceholderForm*>(window.get())) {
+        if (!window) {
             missing << name + QStringLiteral(" (not built)");
             continue;
         }
