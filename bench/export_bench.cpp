@@ -148,17 +148,23 @@ void exportAll(benchmark::State& state, bool tabular)
     Forms::unload(QStringLiteral("frmExportData"));
 }
 
+// Each figure is the median of 5 runs.
+void medianOfFive(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
+}
+
 void BM_ExportRegular(benchmark::State& state)
 {
     exportAll(state, false);
 }
-BENCHMARK(BM_ExportRegular)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportRegular)->Apply(medianOfFive);
 
 void BM_ExportTabular(benchmark::State& state)
 {
     exportAll(state, true);
 }
-BENCHMARK(BM_ExportTabular)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportTabular)->Apply(medianOfFive);
 
 // The plain cost: the questions with their answers in one bound query, unscrambled, written as one
 // paragraph each.
@@ -183,7 +189,7 @@ void BM_PlainReadAndWrite(benchmark::State& state)
         platform::DocxWriter::write(document, target);
     }
 }
-BENCHMARK(BM_PlainReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainReadAndWrite)->Apply(medianOfFive);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // The paper preview of tests of 50, 500 and 2,000 questions drawn from a copy of the 10,000-question
 // bank (BenchDatabase.h): from the click to the preview window's first paint (offscreen, the first
-// paint of the browser's viewport), against the limit, building the page alone. The peak memory the
-// preview adds is printed beside the page's own size. The time to the page's last step is printed
+// paint of the browser's viewport), against the limit, building the page alone. The memory the
+// preview holds at its first paint (the heap's growth, measured in the process: the page, its
+// document, layout and pictures) and the peak resident memory it adds are printed beside the page's
+// own size. The time to the page's last step is printed
 // too (the rest of the page laid out while the reader looks at the first).
 //
 // Each figure is the median of 5 runs.
@@ -22,6 +24,7 @@
 #include <QTextBrowser>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 
 namespace {
@@ -71,11 +74,21 @@ qint64 statusKiB(const char* field)
     return 0;
 }
 
+// Freed memory goes back to the system first: otherwise the allocator hands the preview what an
+// earlier run left, resident memory does not move, and no peak shows.
 void resetPeak()
 {
+    ::malloc_trim(0);
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
+}
+
+// The bytes the program's heap holds in use now: small blocks and blocks mapped on their own.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return qint64(info.uordblks) + qint64(info.hblkhd);
 }
 
 // Paints counted on the browser's viewport.
@@ -93,6 +106,7 @@ public:
 
 std::map<int, double> g_pageKiB;
 std::map<int, double> g_peakKiB;
+std::map<int, double> g_heapKiB; // heap held at first paint beyond what was held before the click
 std::map<int, double> g_toEndMs;
 
 void BM_BuildPage(benchmark::State& state)
@@ -118,6 +132,7 @@ void BM_FirstPaint(benchmark::State& state)
     for (auto _ : state) {
         resetPeak();
         const qint64 before = statusKiB("VmRSS:");
+        const qint64 heapBefore = heapInUse();
         QElapsedTimer clock;
         clock.start();
         papers::PreviewPage page = papers::BuildPreviewPage(size);
@@ -135,6 +150,7 @@ void BM_FirstPaint(benchmark::State& state)
             QCoreApplication::processEvents();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         g_peakKiB[size] = double(statusKiB("VmHWM:") - before);
+        g_heapKiB[size] = double(heapInUse() - heapBefore) / 1024;
         while (window->stepsPending())
             QCoreApplication::processEvents();
         g_toEndMs[size] = double(clock.nsecsElapsed()) / 1e6;
@@ -172,10 +188,11 @@ int main(int argc, char** argv)
         const double paint = median("BM_FirstPaint");
         if (build <= 0 || paint <= 0)
             continue;
-        std::printf("%5d questions: first paint %.1f ms; building the page %.1f ms; ratio %.2f; page %.0f KiB, "
-                    "peak memory added %.0f KiB (%.2fx the page); whole page laid out after %.0f ms\n",
-            size, paint, build, paint / build, g_pageKiB[size], g_peakKiB[size], g_peakKiB[size] / g_pageKiB[size],
-            g_toEndMs[size]);
+        std::printf("%5d questions: first paint %.1f ms; building the page %.1f ms; ratio %.2f; page %.0f KiB; "
+                    "heap held at first paint %.0f KiB (%.2fx the page); peak resident memory added %.0f KiB "
+                    "(%.2fx the page); whole page laid out after %.0f ms\n",
+            size, paint, build, paint / build, g_pageKiB[size], g_heapKiB[size], g_heapKiB[size] / g_pageKiB[size],
+            g_peakKiB[size], g_peakKiB[size] / g_pageKiB[size], g_toEndMs[size]);
     }
     modMainModule::DBConnection.reset();
     benchmark::Shutdown();

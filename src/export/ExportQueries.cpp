@@ -235,6 +235,20 @@ QList<AnswerRow> answers(qint64 questionId)
     return rows;
 }
 
+QHash<qint64, QList<AnswerRow>> chapterAnswers(qint64 chapterId)
+{
+    db::Statement st(connection(),
+        QStringLiteral("SELECT QuestionID, AnswerID, AnswerText, IsCorrect, CorrectSequence FROM CC_Answer"
+                       " WHERE QuestionID IN (SELECT QuestionID FROM CC_Question WHERE ChapterID = ?)"
+                       " ORDER BY QuestionID, AnswerID"));
+    st.bind(1, chapterId);
+    QHash<qint64, QList<AnswerRow>> rows;
+    while (st.step())
+        rows[st.value(0).toLongLong()].append(
+            { st.value(1).toLongLong(), st.value(2).toString(), st.value(3).toLongLong(), st.value(4).toLongLong() });
+    return rows;
+}
+
 namespace {
 
 qint64 wholeNumber(const QVariant& v)

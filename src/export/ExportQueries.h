@@ -6,6 +6,7 @@
 // (DBConnection) with bound values; id lists pass the strict id-list check before they reach a
 // statement. Database errors go to the caller.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -111,6 +112,9 @@ struct AnswerRow
 };
 // A question's answers by answer id.
 QList<AnswerRow> answers(qint64 questionId);
+// The answers of every question of a chapter, each question's by answer id: one statement where a
+// layout would ask for each question's answers in turn.
+QHash<qint64, QList<AnswerRow>> chapterAnswers(qint64 chapterId);
 
 // --- the earlier export builders ---------------------------------------------------------------
 // Every question of a chapter, whatever its approval, type or topic, with its level's name.

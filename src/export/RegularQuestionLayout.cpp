@@ -66,7 +66,7 @@ struct Options
     QString correct;
 };
 
-Options options(const QuestionRow& q, const TypeRule& rule)
+Options options(const QuestionRow& q, const TypeRule& rule, const QList<AnswerRow>& rows)
 {
     Options out;
     if (rule.descriptive())
@@ -74,7 +74,6 @@ Options options(const QuestionRow& q, const TypeRule& rule)
     const bool blanks = !rule.earlier && q.questionTypeName == QLatin1String("FILL IN THE BLANKS");
     const bool multistep = q.questionTypeName == QLatin1String("MULTISTEP");
     QStringList correct;
-    const QList<AnswerRow> rows = answers(q.questionId);
     for (qsizetype k = 0; k < rows.size(); ++k) {
         const AnswerRow& a = rows.at(k);
         // A skipped answer keeps its letter: the letters after it do not move up.
@@ -115,6 +114,7 @@ public:
             const std::optional<ChapterHeading> heading = chapterHeading(chapterId);
             if (!heading)
                 continue;
+            m_answers = questions.isEmpty() ? QHash<qint64, QList<AnswerRow>>() : chapterAnswers(chapterId);
             if (!questions.isEmpty())
                 html += QStringLiteral("<TD width=45%> <B>Chapter : &nbsp;") + heading->number
                     + QStringLiteral(")&nbsp;") + heading->name + QStringLiteral("</B><br><br>");
@@ -140,7 +140,7 @@ private:
         m_lastGroup = q.groupId;
         html += QStringLiteral("<TR><TD ><B>Q %1.</B>").arg(number) + cleanQuestionText(q.questionText)
             + QStringLiteral("<br></TD></TR>");
-        const Options o = options(q, rule);
+        const Options o = options(q, rule, m_answers.value(q.questionId));
         html += QStringLiteral("<TR><TD valign='top' align='left' colspan=3 rowspan = 4>") + o.list
             + QStringLiteral("<br></TD></TR>");
         if (!o.correct.isEmpty())
@@ -158,6 +158,7 @@ private:
 
     const ExportChoices& m_choices;
     qint32 m_lastGroup = 0;
+    QHash<qint64, QList<AnswerRow>> m_answers; // of the chapter being built, by question
 };
 
 } // namespace

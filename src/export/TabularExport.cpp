@@ -65,6 +65,7 @@ public:
             const QList<QuestionRow> questions = chapterQuestions(chapterId, m_choices);
             if (!chapterHeading(chapterId))
                 continue;
+            m_answers = questions.isEmpty() ? QHash<qint64, QList<AnswerRow>>() : chapterAnswers(chapterId);
             int number = 1;
             for (const QuestionRow& q : questions)
                 html += row(q, number++);
@@ -99,7 +100,7 @@ private:
         if (fillIn || descriptive) {
             for (int c = layout::ColFirstOption; c <= layout::ColLastOption; ++c)
                 html += cell(c, {});
-            const QList<AnswerRow> rows = fillIn ? answers(q.questionId) : QList<AnswerRow>();
+            const QList<AnswerRow> rows = fillIn ? m_answers.value(q.questionId) : QList<AnswerRow>();
             if (!rows.isEmpty() && !rows.first().answerText.trimmed().isEmpty())
                 correct = blankAnswers(rows.first().answerText);
         } else {
@@ -131,7 +132,7 @@ private:
         const bool multistep = q.questionTypeName == QLatin1String("MULTISTEP");
         QString html;
         QStringList letters;
-        const QList<AnswerRow> rows = answers(q.questionId);
+        const QList<AnswerRow> rows = m_answers.value(q.questionId);
         for (qsizetype k = 0; k < rows.size(); ++k) {
             const AnswerRow& a = rows.at(k);
             const QString letter = QString(QChar(char16_t(u'A' + k)));
@@ -179,6 +180,7 @@ private:
     bool m_comprehension;
     QList<layout::ColumnSpec> m_columns;
     qint32 m_lastGroup = 0;
+    QHash<qint64, QList<AnswerRow>> m_answers; // of the chapter being written, by question
     QHash<qint64, qint64> m_chapterNumbers;
     QHash<qint64, qint64> m_topicNumbers;
 };

@@ -55,6 +55,7 @@ qint64 ImportQuestionStore::store(const Question& q, qint64* groupId)
     m_questionWriting = true;
     const qint64 id = write(q, groupId);
     m_kept << q;
+    ++m_inBatch;
     m_questionKept = true;
     return id;
 }
@@ -111,6 +112,7 @@ void ImportQuestionStore::commitQuestion()
             throw;
         }
         m_kept.clear();
+        m_committed += std::exchange(m_inBatch, 0);
     }
     m_questionOpen = m_questionWriting = m_questionKept = false;
 }
@@ -122,8 +124,10 @@ void ImportQuestionStore::RollbackQuestion()
     m_questionOpen = false;
     if (!m_questionWriting)
         return; // nothing of it was written
-    if (m_questionKept)
+    if (m_questionKept) {
         m_kept.removeLast();
+        --m_inBatch;
+    }
     m_questionWriting = m_questionKept = false;
     // Back to the batch's start, then the questions kept before this one again.
     m_batch.rollbackRecord();
@@ -135,6 +139,7 @@ void ImportQuestionStore::RollbackQuestion()
             write(kept, nullptr);
     } catch (...) {
         m_kept.clear();
+        m_inBatch = 0;
         m_batch.abandon();
         throw;
     }
@@ -148,11 +153,13 @@ void ImportQuestionStore::finish()
         m_batch.commitRecord();
     }
     m_batch.finish();
+    m_committed += std::exchange(m_inBatch, 0);
 }
 
 void ImportQuestionStore::abandon()
 {
     m_questionOpen = m_questionWriting = m_questionKept = false;
     m_kept.clear();
+    m_inBatch = 0;
     m_batch.abandon();
 }

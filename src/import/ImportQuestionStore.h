@@ -81,6 +81,11 @@ public:
 
     db::Connection& connection() { return m_conn; }
 
+    // The questions in the file: those committed, and those the open batch holds, which finish()
+    // commits. A batch that is abandoned (its commit failed, or its questions could not be written
+    // again after one of them was undone) takes its questions out of the count.
+    int questionsStored() const { return m_committed + m_inBatch; }
+
 private:
     qint64 write(const Question& question, qint64* groupId);
 
@@ -93,4 +98,6 @@ private:
     bool m_questionOpen = false;
     bool m_questionWriting = false; // the open question has begun to write rows
     bool m_questionKept = false; // and is written whole, the last of m_kept
+    int m_committed = 0; // questions in committed batches
+    int m_inBatch = 0; // questions written in the open batch's transaction
 };

@@ -455,6 +455,14 @@ void ImportWordRun::storage(const WordQuestionTable& table, int count)
                 throw LockHeld {};
         },
         [&conn] { ImportLock::UnlockImport(conn); });
+    // The count follows what the file holds: a batch that is abandoned takes its questions with it.
+    struct StoredCount
+    {
+        int& count;
+        const ImportQuestionStore& store;
+        ~StoredCount() { count = store.questionsStored(); }
+    } storedCount { m_stored, store };
+    bool batchLost = false; // a batch holding stored questions could not be committed
     int keptInBatch = 0;
     int batchesBefore = 0;
     const auto afterCommit = [&] {
@@ -472,8 +480,10 @@ void ImportWordRun::storage(const WordQuestionTable& table, int count)
             afterCommit();
         } catch (const std::exception&) {
             store.abandon();
-            if (keptInBatch > 0)
+            if (keptInBatch > 0) {
+                batchLost = true;
                 throw;
+            }
         }
     };
 
@@ -631,7 +641,7 @@ void ImportWordRun::storage(const WordQuestionTable& table, int count)
                     groupId = group;
                     pendingPassage = nullptr;
                 }
-                ++m_stored;
+                m_stored = store.questionsStored();
                 break;
             } catch (const Refusal& refusal) {
                 store.RollbackQuestion();
@@ -645,7 +655,9 @@ void ImportWordRun::storage(const WordQuestionTable& table, int count)
                 for (const QString& file : written)
                     QFile::remove(file);
                 written.clear();
-                if (!isPassingFailure(e) || attempt >= kMaxTries) {
+                // Questions stored before this one are gone with their batch: trying this one again
+                // would go on as if they were in the file.
+                if (batchLost || !isPassingFailure(e) || attempt >= kMaxTries) {
                     closeBatch();
                     throw;
                 }

@@ -3,6 +3,7 @@
 #include "papers/PictureSize.h"
 #include "richcontent/HtmlReader.h"
 #include "richcontent/TextResources.h"
+#include "richcontent/modHTML.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -311,8 +312,24 @@ private:
         int content = 0;
     };
 
+    // A font's metrics, with the advance of every character it has measured: a paper holds the same
+    // few characters thousands of times.
+    struct Measure
+    {
+        QFontMetricsF fm;
+        QHash<char16_t, double> advances;
+
+        double advance(QChar c)
+        {
+            auto found = advances.constFind(c.unicode());
+            if (found == advances.constEnd())
+                found = advances.insert(c.unicode(), fm.horizontalAdvance(c));
+            return *found;
+        }
+    };
+
     // Text is measured as the document sets it: its font and size, bold and italic as written.
-    const QFontMetricsF& metrics(const QTextCharFormat& cf)
+    Measure& metrics(const QTextCharFormat& cf)
     {
         const QStringList families = cf.fontFamilies().toStringList();
         const QString family = families.isEmpty() ? m_document.font : families.first();
@@ -325,7 +342,7 @@ private:
             font.setPointSizeF(m_document.halfPoints / 2.0);
             font.setBold(bold);
             font.setItalic(cf.fontItalic());
-            found = m_metrics.emplace(key, QFontMetricsF(font, &m_twipsDevice)).first;
+            found = m_metrics.emplace(key, Measure { QFontMetricsF(font, &m_twipsDevice), {} }).first;
         }
         return found->second;
     }
@@ -349,14 +366,14 @@ private:
                     word = 0;
                     continue;
                 }
-                const QFontMetricsF& fm = metrics(cf);
+                Measure& fm = metrics(cf);
                 for (const QChar c : fragment.text()) {
                     if (c == QChar::LineSeparator) {
                         n.content = std::max(n.content, int(std::ceil(line)));
                         line = word = 0;
                         continue;
                     }
-                    const double advance = fm.horizontalAdvance(c);
+                    const double advance = fm.advance(c);
                     line += advance;
                     word = c.isSpace() && c != QChar::Nbsp ? 0 : word + advance;
                     n.least = std::max(n.least, std::min(int(std::ceil(word)), whole / 2));
@@ -692,7 +709,7 @@ private:
     int m_cellDepth = 0; // how many cells the content being converted stands in
     // A device of 1440 dots to the inch: what fonts measure on it is in twips.
     QImage m_twipsDevice = twipsDevice();
-    std::map<QString, QFontMetricsF> m_metrics;
+    std::map<QString, Measure> m_metrics;
 };
 
 // Layout, should anything ask for it, reads pictures only as a shown text may.
@@ -702,12 +719,45 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override { return richcontent::loadTextResource(type, name); }
 };
 
+// The files of the text's pictures, in the order they stand.
+QStringList pictureFiles(const QTextDocument& text)
+{
+    QStringList files;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator fi = block.begin(); !fi.atEnd(); ++fi) {
+            const QTextCharFormat cf = fi.fragment().charFormat();
+            if (cf.isImageFormat())
+                files << cf.toImageFormat().name();
+        }
+    return files;
+}
+
+// The files the text's picture tags name, as the reader will name them; a src it would read
+// differently (one written with entities) is left to the pictures of the loaded text.
+QStringList pictureSources(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    QStringList files;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QString src = modHTML::GetImageSrc(it.next().captured());
+        if (!src.isEmpty() && !src.contains(QLatin1Char('&')))
+            files << richcontent::HtmlReader::normalisePicturePath(src, QString());
+    }
+    return files;
+}
+
 } // namespace
 
 void HtmlToDocx::append(const QString& html, platform::DocxDocument& document)
 {
+    // The pictures are decoded once, side by side, while the text loads; any the tags did not show
+    // plainly before the conversion asks for them.
+    const PictureDecodeScope pictures;
+    PictureDecodeAhead early(pictureSources(html));
     FragmentDocument text;
     richcontent::HtmlReader().load(&text, html);
+    early.finish();
+    const PictureDecodeAhead rest(pictureFiles(text), true);
     Converter(document).frame(text.rootFrame()->begin(), document.section.textWidth(), document.body);
 }
 

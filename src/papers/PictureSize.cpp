@@ -11,7 +11,12 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace papers {
 
@@ -51,7 +56,7 @@ struct PictureCache
 };
 
 PictureCache* g_pictureCache = nullptr;
-qint64 g_pictureDecodes = 0;
+std::atomic<qint64> g_pictureDecodes = 0;
 
 DecodedPicture decode(const QString& path)
 {
@@ -78,6 +83,11 @@ DecodedPicture decode(const QString& path)
     return out;
 }
 
+QString cacheKey(const QString& path)
+{
+    return QDir::cleanPath(slashes(path));
+}
+
 } // namespace
 
 PictureDecodeScope::PictureDecodeScope()
@@ -100,11 +110,71 @@ DecodedPicture DecodePicture(const QString& path)
 {
     if (!g_pictureCache)
         return decode(path);
-    const QString key = QDir::cleanPath(slashes(path));
+    const QString key = cacheKey(path);
     auto found = g_pictureCache->pictures.constFind(key);
     if (found == g_pictureCache->pictures.constEnd())
         found = g_pictureCache->pictures.insert(key, decode(path));
     return found.value();
+}
+
+PictureDecodeAhead::PictureDecodeAhead(const QStringList& paths, bool helpHere)
+{
+    if (!g_pictureCache)
+        return;
+    QSet<QString> seen;
+    for (const QString& path : paths) {
+        const QString key = cacheKey(path);
+        if (g_pictureCache->pictures.contains(key) || seen.contains(key))
+            continue;
+        seen.insert(key);
+        m_keys << key;
+        m_files << path;
+    }
+    // One picture is decoded where it is asked for; the threads pay off from two on.
+    if (m_files.size() < 2) {
+        m_keys.clear();
+        m_files.clear();
+        return;
+    }
+    m_decoded.resize(size_t(m_files.size()));
+    const qsizetype cores = std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 8);
+    // Working here too, the caller is one of the threads; else it goes on with its own work.
+    const qsizetype helpers = std::max<qsizetype>(std::min(cores, m_files.size()) - (helpHere ? 1 : 0), 1);
+    try {
+        for (qsizetype t = 0; t < helpers; ++t)
+            m_threads.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: what the ones started leave, finish() decodes here.
+    }
+    if (helpHere)
+        finish();
+}
+
+PictureDecodeAhead::~PictureDecodeAhead()
+{
+    finish();
+}
+
+void PictureDecodeAhead::work()
+{
+    for (qsizetype i; (i = m_next++) < m_files.size();)
+        m_decoded[size_t(i)] = decode(m_files.at(i));
+}
+
+void PictureDecodeAhead::finish()
+{
+    if (m_files.isEmpty())
+        return;
+    work();
+    for (std::thread& thread : m_threads)
+        thread.join();
+    m_threads.clear();
+    // The scope that was open when the decoding began is still the one open.
+    for (qsizetype i = 0; i < m_files.size() && g_pictureCache; ++i)
+        g_pictureCache->pictures.insert(m_keys.at(i), std::move(m_decoded[size_t(i)]));
+    m_keys.clear();
+    m_files.clear();
+    m_decoded.clear();
 }
 
 qint64 PictureDecodeCount()

@@ -6,6 +6,10 @@
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 class QImage;
 
@@ -54,6 +58,31 @@ private:
 
 // The picture of a local file, decoded at most once in a scope (every time outside one).
 DecodedPicture DecodePicture(const QString& path);
+// Decodes the pictures of these files that the open scope does not hold yet, side by side on the
+// machine's cores, so that DecodePicture finds them; each file once, as DecodePicture would.
+// Nothing happens outside a scope. With `helpHere` the caller decodes too and the constructor
+// returns when all are done; without, the caller goes on with other work meanwhile, and finish()
+// (or the destructor) waits for them. The scope must outlive it.
+class PictureDecodeAhead
+{
+public:
+    explicit PictureDecodeAhead(const QStringList& paths, bool helpHere = false);
+    ~PictureDecodeAhead();
+    PictureDecodeAhead(const PictureDecodeAhead&) = delete;
+    PictureDecodeAhead& operator=(const PictureDecodeAhead&) = delete;
+
+    void finish();
+
+private:
+    void work();
+
+    QStringList m_keys;
+    QStringList m_files;
+    std::vector<DecodedPicture> m_decoded;
+    std::atomic<qsizetype> m_next = 0;
+    std::vector<std::thread> m_threads;
+};
+
 // How many picture files DecodePicture has decoded since the program started.
 qint64 PictureDecodeCount();
 

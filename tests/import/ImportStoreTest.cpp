@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
+#include <sqlcipher/sqlite3.h>
 
 using namespace modMainModule;
 
@@ -475,6 +476,102 @@ TEST_F(ImportStoreTest, AQuestionFailingHalfWayLeavesNothingAndItsBatchKeepsTheR
         EXPECT_EQ(count(QStringLiteral("CC_Questions_Comprehensive")), 1);
         EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM CC_Questions_Comprehensive")).toLongLong(), group);
     }
+}
+
+// Makes the given inserts of questions fail (counted from 1 on this connection), however often a
+// batch is written: "failing_question()" in a trigger answers 1 for them.
+class FailingQuestionInserts
+{
+public:
+    FailingQuestionInserts(db::Connection& conn, QList<int> failing)
+        : m_conn(conn)
+        , m_failing(std::move(failing))
+    {
+        sqlite3_create_function(conn.handle(), "failing_question", 0, SQLITE_UTF8, this, &call, nullptr, nullptr);
+        conn.execute(QStringLiteral("CREATE TEMP TRIGGER FailingQuestion BEFORE INSERT ON CC_Question "
+                                    "WHEN failing_question() BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    ~FailingQuestionInserts()
+    {
+        m_conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.FailingQuestion"));
+        sqlite3_create_function(
+            m_conn.handle(), "failing_question", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
+    }
+
+private:
+    static void call(sqlite3_context* context, int, sqlite3_value**)
+    {
+        auto* self = static_cast<FailingQuestionInserts*>(sqlite3_user_data(context));
+        sqlite3_result_int(context, self->m_failing.contains(++self->m_inserts) ? 1 : 0);
+    }
+
+    db::Connection& m_conn;
+    QList<int> m_failing;
+    int m_inserts = 0;
+};
+
+// A question fails, and writing its batch's earlier questions again fails too: the batch is gone,
+// and the count of stored questions says so. Batches committed before stay, and stay counted.
+TEST_F(ImportStoreTest, ABatchLostWhileUndoingAQuestionLeavesTheCount)
+{
+    const auto question = [](int n) {
+        ImportQuestionStore::Question q;
+        q.chapterId = 1;
+        q.typeId = 1;
+        q.text = QStringLiteral("question %1").arg(n);
+        q.operatorId = QStringLiteral("admin");
+        q.answers << ImportQuestionStore::Answer { QStringLiteral("option"), 1 };
+        return q;
+    };
+    struct Case
+    {
+        int batchSize;
+        int questionsBefore; // stored before the failing one
+        int storedAfter; // in the file when the batch is lost
+    };
+    for (const Case& c : { Case { 50, 2, 0 }, Case { 2, 3, 2 } }) {
+        SCOPED_TRACE(c.batchSize);
+        exec(QStringLiteral("DELETE FROM CC_Answer"));
+        exec(QStringLiteral("DELETE FROM CC_Operator"));
+        exec(QStringLiteral("DELETE FROM CC_Question"));
+        {
+            // The failing question is insert n + 1; writing the batch again fails at its first.
+            FailingQuestionInserts failing(conn(), { c.questionsBefore + 1, c.questionsBefore + 2 });
+            ImportQuestionStore store(c.batchSize, 60000);
+            for (int n = 1; n <= c.questionsBefore; ++n) {
+                store.beginQuestion();
+                store.store(question(n));
+                store.commitQuestion();
+            }
+            EXPECT_EQ(store.questionsStored(), c.questionsBefore);
+            store.beginQuestion();
+            EXPECT_ANY_THROW(store.store(question(c.questionsBefore + 1)));
+            EXPECT_ANY_THROW(store.RollbackQuestion());
+            EXPECT_EQ(store.questionsStored(), c.storedAfter);
+            store.finish();
+            EXPECT_EQ(store.questionsStored(), c.storedAfter);
+        }
+        EXPECT_EQ(conn().transactionDepth(), 0);
+        EXPECT_EQ(count(QStringLiteral("CC_Question")), c.storedAfter);
+        EXPECT_EQ(count(QStringLiteral("CC_Answer")), c.storedAfter);
+    }
+}
+
+// The same in a run: the third question of the table fails and so does writing the first two again.
+// The run ends with the error, and counts only what the file holds.
+TEST_F(ImportStoreTest, ARunWhoseBatchIsLostCountsOnlyWhatIsStored)
+{
+    const QList<qint64> before = tableCounts();
+    frmImportWord* w = nullptr;
+    {
+        FailingQuestionInserts failing(conn(), { 3, 4 });
+        w = importFile(fixtures::docx(QStringLiteral("store-multiple")), kSingle);
+    }
+    ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs->last().location, QStringLiteral("Import data"));
+    EXPECT_EQ(conn().transactionDepth(), 0);
+    EXPECT_EQ(w->lastRun().storedCount(), count(QStringLiteral("CC_Question")) - before.first());
+    EXPECT_LT(w->lastRun().storedCount(), 2);
 }
 
 // A file nothing can be written to: the question is tried a few times, then the run ends with one
