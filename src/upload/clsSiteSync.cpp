@@ -12,7 +12,6 @@
 #include "core/modRecordGUID.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
-#include "upload/ExceptionImageStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -515,17 +514,13 @@ QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
     for (const core::PictureRef& ref : refs)
         if (!ref.accepted && !refused.contains(ref.path))
             refused << ref.path;
+    // A refused reference is shown and counted but never put in the exception list: that window
+    // sends each recorded path as it stands, which would send a file from outside the folder.
     if (!refused.isEmpty()) {
         for (const QString& ref : refused) {
             ++FailedPictureCount;
             AddMessage(
                 QStringLiteral("The picture \"%1\" is not in the picture folder and was not uploaded.").arg(ref));
-            try {
-                if (m_local && m_local->isOpen())
-                    ExceptionImageStore(*m_local).add(ref);
-            } catch (const std::exception& e) {
-                ReportError(QStringLiteral("clsSiteSync - UploadContentImages"), e);
-            }
         }
         if (allSent)
             *allSent = false;

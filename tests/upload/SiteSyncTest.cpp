@@ -300,7 +300,7 @@ TEST_F(SiteSyncTest, PicturesOfASummaryAreSentAndItsReferencesPointAtTheSite)
         localSyncStates(QStringLiteral("CC_Chapter"), QStringLiteral("ChapterID")), (QList<qint64> { 0, 1, 1, 0 }));
     EXPECT_EQ(FailedPictureCount, 2);
     const QStringList recorded = exceptionRows();
-    EXPECT_TRUE(recorded.contains(QStringLiteral("../../x.png"))) << recorded.join(',').toStdString();
+    EXPECT_TRUE(recorded.filter(QStringLiteral("x.png")).isEmpty()) << recorded.join(',').toStdString();
     EXPECT_EQ(recorded.filter(QStringLiteral("missing.png")).size(), 1) << recorded.join(',').toStdString();
 
     const auto rows = server(QStringLiteral("SELECT ChapterID, Summary FROM cc_chapter ORDER BY ChapterID"));
