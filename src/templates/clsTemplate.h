@@ -4,6 +4,7 @@
 // type's choices packed into the TemplateParameter) with their subjects in T_TemplateSubject.
 
 #include "forms/CatalogueRecord.h"
+#include "selection/TemplatePresets.h"
 #include "templates/TemplateParameter.h"
 
 #include <QList>
@@ -53,12 +54,7 @@ struct StoredTemplate
     QString chapterIds;
     QString topicIds;
     // Selection types: the dialog's presets, one comma list per field of the entries.
-    QString presetChapterIds;
-    QString presetTopicIds;
-    QString presetSubjectIds;
-    QString presetTypeIds;
-    QString presetCounts;
-    QString presetSectionNos;
+    selection::TemplatePresets presets;
     // Still stored: the subjects of the chapters (subject-wise, the template's subjects with chapters),
     // the chapters (of a topic-wise template those of its topics) and the topics of its chapters.
     QList<qint64> subjectIds;

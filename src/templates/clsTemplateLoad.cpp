@@ -173,24 +173,26 @@ StoredTemplate clsTemplate::ReadStoredTemplate(qint64 templateId)
                                         "ORDER BY SubjectID");
     if (layout == Layout::Selection) {
         // Each field of the entries becomes one preset, which the dialog reads when it fills.
-        QString* const chapterWise[] = { &t.presetChapterIds, &t.presetTypeIds, &t.presetCounts, &t.presetSectionNos };
-        QString* const topicWise[] = { &t.presetChapterIds, &t.presetTopicIds, &t.presetTypeIds, &t.presetCounts };
-        QString* const subjectWise[] = { &t.presetSubjectIds, &t.presetTypeIds, &t.presetCounts, nullptr };
+        QString* const chapterWise[]
+            = { &t.presets.chapterIds, &t.presets.typeIds, &t.presets.counts, &t.presets.sectionNos };
+        QString* const topicWise[]
+            = { &t.presets.chapterIds, &t.presets.topicIds, &t.presets.typeIds, &t.presets.counts };
+        QString* const subjectWise[] = { &t.presets.subjectIds, &t.presets.typeIds, &t.presets.counts, nullptr };
         QString* const* presets = type == kChapterWise ? chapterWise : type == kTopicWise ? topicWise : subjectWise;
         for (int f = 0; f < 4; ++f)
             if (presets[f])
                 *presets[f] = sel.field[f].join(QLatin1Char(','));
     }
     if (type == kChapterWise || type == kTopicWise)
-        chapterIds = wholeNumbers(t.presetChapterIds);
+        chapterIds = wholeNumbers(t.presets.chapterIds);
     if (type == kTopicWise)
-        topicIds = wholeNumbers(t.presetTopicIds);
+        topicIds = wholeNumbers(t.presets.topicIds);
     if (type == kSubjectWise) {
         // Only a subject with chapters can give the dialog questions.
         subjectSql = QStringLiteral("SELECT DISTINCT CC_Subject.SubjectID FROM CC_Subject INNER JOIN CC_Chapter "
                                     "ON CC_Chapter.SubjectID = CC_Subject.SubjectID WHERE CC_Subject.SubjectID "
                                     "IN (%1) ORDER BY CC_Subject.SubjectID");
-        subjectSource = wholeNumbers(t.presetSubjectIds);
+        subjectSource = wholeNumbers(t.presets.subjectIds);
     } else {
         subjectSource = chapterIds;
     }

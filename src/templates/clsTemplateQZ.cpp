@@ -229,28 +229,28 @@ BuilderTemplate clsTemplate::ReadTemplateQZ(qint64 templateId)
     QString subjectIds;
     switch (type) {
     case kChapterWise:
-        if (!takeEntries({ &t.presetChapterIds, &t.presetTypeIds, &t.presetCounts, &t.presetSectionNos }))
+        if (!takeEntries({ &t.presets.chapterIds, &t.presets.typeIds, &t.presets.counts, &t.presets.sectionNos }))
             return stopAt(Stop::Course, kErrMissingPiece, cutEntry);
-        chapterIds = t.presetChapterIds;
+        chapterIds = t.presets.chapterIds;
         subjectIds = subjectsOf(chapterIds);
         break;
     case kTopicWise:
-        if (!takeEntries({ &t.presetChapterIds, &t.presetTopicIds, &t.presetTypeIds, &t.presetCounts }))
+        if (!takeEntries({ &t.presets.chapterIds, &t.presets.topicIds, &t.presets.typeIds, &t.presets.counts }))
             return stopAt(Stop::Course, kErrMissingPiece, cutEntry);
-        topicIds = t.presetTopicIds;
-        subjectIds = subjectsOf(t.presetChapterIds);
+        topicIds = t.presets.topicIds;
+        subjectIds = subjectsOf(t.presets.chapterIds);
         // The chapters are those of the topics that still exist.
         chapterIds = idsFound(
             connection(), QStringLiteral("SELECT DISTINCT ChapterID FROM CC_Topic WHERE TopicID IN (%1)"), topicIds);
         break;
     case kSubjectWise:
-        if (!takeEntries({ &t.presetSubjectIds, &t.presetTypeIds, &t.presetCounts }))
+        if (!takeEntries({ &t.presets.subjectIds, &t.presets.typeIds, &t.presets.counts }))
             return stopAt(Stop::Course, kErrMissingPiece, cutEntry);
         // Only subjects with chapters count.
         subjectIds = idsFound(connection(),
             QStringLiteral("SELECT DISTINCT CC_Subject.SubjectID FROM CC_Subject INNER JOIN CC_Chapter ON "
                            "CC_Subject.SubjectID = CC_Chapter.SubjectID WHERE CC_Subject.SubjectID IN (%1)"),
-            t.presetSubjectIds);
+            t.presets.subjectIds);
         break;
     default:
         subjectIds = subjectsOf(chapterIds);

@@ -80,15 +80,15 @@ void frmTemplate::applyStoredTemplate(const StoredTemplate& t)
 
     if (layout == Layout::Selection) {
         if (type == kChapterWise || type == kTopicWise)
-            TemplateChapterIDList = t.presetChapterIds;
+            TemplateChapterIDList = t.presets.chapterIds;
         if (type == kTopicWise)
-            TemplateTopicIDList = t.presetTopicIds;
+            TemplateTopicIDList = t.presets.topicIds;
         if (type == kSubjectWise)
-            TemplateSubjectIDList = t.presetSubjectIds;
-        TemplateQuestionTypeIDs = t.presetTypeIds;
-        TemplateQuestionCounts = t.presetCounts;
+            TemplateSubjectIDList = t.presets.subjectIds;
+        TemplateQuestionTypeIDs = t.presets.typeIds;
+        TemplateQuestionCounts = t.presets.counts;
         if (type == kChapterWise)
-            TemplateSectionNos = t.presetSectionNos;
+            TemplateSectionNos = t.presets.sectionNos;
     }
 
     // The totals of the count types, before the subjects as the user would choose them.

@@ -6,6 +6,8 @@
 // handling fills each list before the next one is chosen from it. The loader lives in a library
 // above the builder: the builder calls it through the function that library registers at start-up.
 
+#include "selection/TemplatePresets.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -66,12 +68,7 @@ struct BuilderTemplate
     QList<qint64> typeWiseLevelIds;
     QString commentFont;
     // Chapter-, topic- and subject-wise: the selection dialog's presets, one comma list per field.
-    QString presetChapterIds;
-    QString presetTopicIds;
-    QString presetSubjectIds;
-    QString presetTypeIds;
-    QString presetCounts;
-    QString presetSectionNos;
+    selection::TemplatePresets presets;
 
     Stop stop = Stop::None;
     long errorNumber = 0;

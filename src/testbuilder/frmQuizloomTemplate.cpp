@@ -139,20 +139,20 @@ void frmQuizloom::applyTemplate(const BuilderTemplate& t)
         builderDuration();
         break;
     case Kind::ChapterWise:
-        TemplateChapterIDList = t.presetChapterIds;
-        TemplateQuestionTypeIDs = t.presetTypeIds;
-        TemplateQuestionCounts = t.presetCounts;
-        TemplateSectionNos = t.presetSectionNos;
+        TemplateChapterIDList = t.presets.chapterIds;
+        TemplateQuestionTypeIDs = t.presets.typeIds;
+        TemplateQuestionCounts = t.presets.counts;
+        TemplateSectionNos = t.presets.sectionNos;
         tickIds(m_lstSubject, t.subjectIds);
         builderDuration();
         dialogDuration(SelectionKind::ChapterWise);
         showTopic(false);
         break;
     case Kind::TopicWise:
-        TemplateChapterIDList = t.presetChapterIds;
-        TemplateTopicIDList = t.presetTopicIds;
-        TemplateQuestionTypeIDs = t.presetTypeIds;
-        TemplateQuestionCounts = t.presetCounts;
+        TemplateChapterIDList = t.presets.chapterIds;
+        TemplateTopicIDList = t.presets.topicIds;
+        TemplateQuestionTypeIDs = t.presets.typeIds;
+        TemplateQuestionCounts = t.presets.counts;
         tickIds(m_lstSubject, t.subjectIds);
         tickIds(m_lstChapters, t.chapterIds);
         builderDuration();
@@ -160,9 +160,9 @@ void frmQuizloom::applyTemplate(const BuilderTemplate& t)
         showTopic(true);
         break;
     case Kind::SubjectWise:
-        TemplateSubjectIDList = t.presetSubjectIds;
-        TemplateQuestionTypeIDs = t.presetTypeIds;
-        TemplateQuestionCounts = t.presetCounts;
+        TemplateSubjectIDList = t.presets.subjectIds;
+        TemplateQuestionTypeIDs = t.presets.typeIds;
+        TemplateQuestionCounts = t.presets.counts;
         for (TwoColumnList* list : { m_lstChapters, m_lstSubject })
             for (int i = 0; i < list->ListCount(); ++i)
                 list->setSelected(i, false);

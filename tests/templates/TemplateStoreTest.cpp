@@ -326,6 +326,13 @@ QString joinedIds(const QList<qint64>& ids)
     return parts.join(QLatin1Char(','));
 }
 
+// The six preset lists, "/" between them.
+QString presetsText(const selection::TemplatePresets& p)
+{
+    return QStringList { p.chapterIds, p.topicIds, p.subjectIds, p.typeIds, p.counts, p.sectionNos }.join(
+        QLatin1Char('/'));
+}
+
 // A read template in one line: its kind, duration and totals, then each list that is not empty.
 QString describe(const testbuilder::BuilderTemplate& t)
 {
@@ -364,10 +371,8 @@ QString describe(const testbuilder::BuilderTemplate& t)
                    .arg(r.comment);
     if (!t.commentFont.isEmpty())
         out << QStringLiteral("font ") + t.commentFont;
-    const QStringList presets { t.presetChapterIds, t.presetTopicIds, t.presetSubjectIds, t.presetTypeIds,
-        t.presetCounts, t.presetSectionNos };
-    if (!presets.join(QString()).isEmpty())
-        out << QStringLiteral("presets ") + presets.join(QLatin1Char('/'));
+    if (presetsText(t.presets) != QLatin1String("/////"))
+        out << QStringLiteral("presets ") + presetsText(t.presets);
     if (t.stop != Stop::None)
         out << QStringLiteral("stops at %1: %2 %3").arg(stops.value(t.stop)).arg(t.errorNumber).arg(t.errorText);
     return out.join(QStringLiteral("; "));
@@ -375,19 +380,41 @@ QString describe(const testbuilder::BuilderTemplate& t)
 
 } // namespace
 
+// Board 3, class 5, Physics (1) with the chapters Motion (1, topic 1) and Heat (2, topic 3), and
+// Maths (4) without chapters.
+class TemplateValueTest : public TemplateStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        TemplateStoreTest::SetUp();
+        exec(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (3, 'North')"));
+        exec(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (5, 3, 'One')"));
+        exec(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 5, 'Physics'), "
+                            "(4, 5, 'Maths')"));
+        exec(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES "
+                            "(1, 1, 1, 'Motion'), (2, 1, 2, 'Heat')"));
+        exec(QStringLiteral("INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName) VALUES (1, 1, 1, 'Speed'), "
+                            "(3, 2, 1, 'Fire')"));
+    }
+
+    qint64 add(int type, const QString& parameter, const QVariant& duration)
+    {
+        exec(QStringLiteral("INSERT INTO T_Template (TemplateID, TemplateName, Duration, testtypeId, Parameter, "
+                            "SubjectId, BoardId, ClassId) VALUES (?, ?, ?, ?, ?, 1, 3, 5)"),
+            { ++m_id, QStringLiteral("Template %1").arg(m_id), duration, type, parameter });
+        return m_id;
+    }
+
+private:
+    qint64 m_id = 0;
+};
+
 // What the builder is given for a stored template, read without any window: the ids kept are those
 // that are whole numbers and still stored, and a template that cannot be applied whole says where
 // the builder stops.
-TEST_F(TemplateStoreTest, TheBuildersTemplateIsReadIntoAValue)
+TEST_F(TemplateValueTest, TheBuildersTemplateIsReadIntoAValue)
 {
-    exec(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (3, 'North')"));
-    exec(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (5, 3, 'One')"));
-    exec(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 5, 'Physics'), "
-                        "(4, 5, 'Maths')"));
-    exec(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES "
-                        "(1, 1, 1, 'Motion'), (2, 1, 2, 'Heat')"));
-    exec(QStringLiteral("INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName) VALUES (1, 1, 1, 'Speed'), "
-                        "(3, 2, 1, 'Fire')"));
     const struct
     {
         int type;
@@ -431,15 +458,61 @@ TEST_F(TemplateStoreTest, TheBuildersTemplateIsReadIntoAValue)
             "mark 2 x1; mark 3 x1; mark 4 x1; mark 5 x1; mark 6 x1; mark 7 x1; mark 8 x1; mark 9 x1; mark 10 x1; "
             "mark 11 x1; stops at panel: 9 The template has more rows than the panel's ten." },
     };
-    qint64 id = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameter);
-        exec(QStringLiteral("INSERT INTO T_Template (TemplateID, TemplateName, Duration, testtypeId, Parameter, "
-                            "SubjectId, BoardId, ClassId) VALUES (?, ?, ?, ?, ?, 1, 3, 5)"),
-            { ++id, QStringLiteral("Template %1").arg(id), c.duration, c.type, QLatin1String(c.parameter) });
+        const qint64 id = add(c.type, QLatin1String(c.parameter), c.duration);
         EXPECT_EQ(describe(clsTemplate::ReadTemplateQZ(id)).toStdString(), c.read);
     }
     EXPECT_EQ(describe(clsTemplate::ReadTemplateQZ(99)).toStdString(),
         "stops at start: 3021 The template is no longer stored.");
+    EXPECT_EQ(dialogs->count(), 0);
+}
+
+// What the template window is given to open a stored template again, read without the window.
+TEST_F(TemplateValueTest, TheTemplateWindowsTemplateIsReadIntoAValue)
+{
+    using Stop = StoredTemplate::Stop;
+    const struct
+    {
+        int type;
+        const char* parameter;
+        QVariant duration;
+        Stop stop;
+        const char* chapters; // the template's, whole numbers only
+        const char* topics;
+        QList<qint64> subjects; // still stored
+        QList<qint64> chaptersFound;
+        QList<qint64> topicsFound;
+        const char* presets;
+    } cases[] = {
+        { 2, "tpcId=1,3,x;chId=1,2) OR (1=1;lvlid=1;noq=2;0", 45, Stop::None, "1", "1,3", { 1 }, { 1 }, { 1 }, "" },
+        { 10, "1=1=3=2,2=3=1=1,1=9=1=1", 60, Stop::None, "1,2,1", "1,3,9", { 1 }, { 1, 2 }, { 1, 3 },
+            "1,2,1/1,3,9//3,1,1/2,1,1/" },
+        { 12, "1=3=2,4=3=1", 90, Stop::None, "", "", { 1 }, {}, {}, "//1,4/3,3/2,1/" },
+        { 8, "1=3=2=1,2=3", 60, Stop::Course, "", "", {}, {}, {}, "" },
+        { 9, "chId=1;lvlid=1;mrks=2,", 60, Stop::Course, "", "", {}, {}, {}, "" },
+        { 2, "chId=2;lvlid=1;noq=2;0", QVariant(), Stop::Duration, "2", "", { 1 }, {}, {}, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        const StoredTemplate t = clsTemplate::ReadStoredTemplate(add(c.type, QLatin1String(c.parameter), c.duration));
+        EXPECT_EQ(t.storedType, c.type);
+        EXPECT_EQ(t.boardId, 3);
+        EXPECT_EQ(t.classId, 5);
+        EXPECT_EQ(t.stop, c.stop);
+        EXPECT_EQ(t.stop == Stop::None, t.errorText.isEmpty()) << t.errorText.toStdString();
+        EXPECT_EQ(t.chapterIds, QLatin1String(c.chapters));
+        EXPECT_EQ(t.topicIds, QLatin1String(c.topics));
+        EXPECT_EQ(t.subjectIds, c.subjects);
+        EXPECT_EQ(t.chapterIdsFound, c.chaptersFound);
+        EXPECT_EQ(t.topicIdsFound, c.topicsFound);
+        EXPECT_EQ(presetsText(t.presets), c.presets[0] ? QLatin1String(c.presets) : QLatin1String("/////"));
+    }
+    // A question-type-wise template is read only as far as its type: the window refuses to change it.
+    const StoredTemplate typeWise = clsTemplate::ReadStoredTemplate(
+        add(6, QStringLiteral("chId=1;lvlid=1;qty=1-1-2,;solve=2/;comment=A;Arial"), 60));
+    EXPECT_EQ(typeWise.storedType, 6);
+    EXPECT_TRUE(typeWise.subjectIds.isEmpty());
+    EXPECT_THROW(clsTemplate::ReadStoredTemplate(99), std::exception);
     EXPECT_EQ(dialogs->count(), 0);
 }
