@@ -15,8 +15,8 @@
 
 #include "core/Globals.h"
 #include "core/RandomSource.h"
-#include "core/TestBuilderState.h"
 #include "platform/Database.h"
+#include "selection/TestBuilderState.h"
 #include "testbuilder/clsQuizloom.h"
 
 #include <QStringList>

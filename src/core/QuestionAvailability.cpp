@@ -3,7 +3,6 @@
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/SharedConnection.h"
-#include "core/TestBuilderState.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
@@ -15,7 +14,7 @@ namespace {
 using modUtility::CheckedIdList;
 
 double approvedTotal(const QString& measure, const QString& chapterIds, const QString& topicIds, int testTypeId,
-    const QString& excludedIds)
+    const QString& levelIds, const QString& excludedIds)
 {
     const QString chapters = CheckedIdList(chapterIds);
     if (chapters.isEmpty())
@@ -24,7 +23,7 @@ double approvedTotal(const QString& measure, const QString& chapterIds, const QS
     const QString topics = CheckedIdList(topicIds);
     if (!topics.isEmpty() && testTypeId != 2)
         sql += QStringLiteral(" AND TopicID IN (%1)").arg(topics);
-    const QString levels = CheckedIdList(modMainModule::SelectedLevelList);
+    const QString levels = CheckedIdList(levelIds);
     if (!levels.isEmpty())
         sql += QStringLiteral(" AND QuestionLevelID IN (%1)").arg(levels);
     if (testTypeId == 3)
@@ -41,15 +40,16 @@ double approvedTotal(const QString& measure, const QString& chapterIds, const QS
 
 namespace modMainModule {
 
-double GetQuestionsMarksTotal(
-    const QString& chapterIds, const QString& topicIds, int testTypeId, const QString& excludedIds)
+double GetQuestionsMarksTotal(const QString& chapterIds, const QString& topicIds, int testTypeId,
+    const QString& levelIds, const QString& excludedIds)
 {
-    return approvedTotal(QStringLiteral("SUM(Marks)"), chapterIds, topicIds, testTypeId, excludedIds);
+    return approvedTotal(QStringLiteral("SUM(Marks)"), chapterIds, topicIds, testTypeId, levelIds, excludedIds);
 }
 
-double GetQuestionsCount(const QString& chapterIds, const QString& topicIds, int testTypeId, const QString& excludedIds)
+double GetQuestionsCount(const QString& chapterIds, const QString& topicIds, int testTypeId, const QString& levelIds,
+    const QString& excludedIds)
 {
-    return approvedTotal(QStringLiteral("COUNT(QuestionID)"), chapterIds, topicIds, testTypeId, excludedIds);
+    return approvedTotal(QStringLiteral("COUNT(QuestionID)"), chapterIds, topicIds, testTypeId, levelIds, excludedIds);
 }
 
 } // namespace modMainModule

@@ -11,12 +11,13 @@ namespace modMainModule {
 
 // Chapters and topics are comma id lists; testTypeId is the TESTTYPEID of the test-type list
 // (2, a final test, ignores the topics; 3, an objective test, counts question types 1, 2, 4, 11
-// only). The levels of SelectedLevelList and the excluded question ids are left out when not
-// empty. No chapter gives 0 without asking the database; a list that is not ids throws.
-double GetQuestionsMarksTotal(
-    const QString& chapterIds, const QString& topicIds, int testTypeId, const QString& excludedIds);
-double GetQuestionsCount(
-    const QString& chapterIds, const QString& topicIds, int testTypeId, const QString& excludedIds);
+// only). Only questions of the levels (QuestionLevelIDs) count, and the excluded question ids do
+// not, each list when not empty. No chapter gives 0 without asking the database; a list that is not
+// ids throws.
+double GetQuestionsMarksTotal(const QString& chapterIds, const QString& topicIds, int testTypeId,
+    const QString& levelIds, const QString& excludedIds);
+double GetQuestionsCount(const QString& chapterIds, const QString& topicIds, int testTypeId, const QString& levelIds,
+    const QString& excludedIds);
 
 } // namespace modMainModule
 

@@ -6,7 +6,6 @@
 #include "core/Processing.h"
 #include "core/QuestionImages.h"
 #include "core/SharedConnection.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "core/clsFillCombo.h"
@@ -26,6 +25,7 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "richcontent/TextResources.h"
+#include "selection/TestBuilderState.h"
 
 #include <QCheckBox>
 #include <QEvent>

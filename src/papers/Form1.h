@@ -4,6 +4,7 @@
 // and saved with the test. The window works on one stored test, known by its id, whatever the name
 // box of the builder shows meanwhile.
 
+#include "papers/TestInstructions.h"
 #include "richcontent/ctrlEditor.h"
 
 #include <QDialog>
@@ -11,11 +12,6 @@
 class QPushButton;
 
 namespace papers {
-
-// The stored instructions of a test; `found` tells whether the test exists (its instructions may be empty).
-QString LoadTestInstructions(qint64 customTestId, bool* found);
-// Writes the instructions of a test; false when no test has the id.
-bool SaveTestInstructions(qint64 customTestId, const QString& html);
 
 class Form1 : public QDialog
 {

@@ -59,6 +59,11 @@ NameCheck checkDuplicateEntry(const QString& name, int formulaMode, qint64 formu
     }
 }
 
+QVariant formulaText(qint64 formulaId)
+{
+    return connection().scalar(QStringLiteral("select FormulaText from CC_Formula Where FormulaID=?"), { formulaId });
+}
+
 } // namespace EquationStore
 
 bool clsEquationEditor::Delete(qint64 formulaId)

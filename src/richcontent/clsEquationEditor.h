@@ -4,6 +4,7 @@
 // shared connection. Every statement runs in its own transaction with bound values.
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 class TwoColumnList;
@@ -48,6 +49,9 @@ enum class NameCheck { Free, Taken, Failed };
 // without regard to case; while a stored formula is edited (mode 1) its own row does not count.
 // An error is reported (location "checkDuplicateEntry") and answers Failed.
 NameCheck checkDuplicateEntry(const QString& name, int formulaMode, qint64 formulaId);
+
+// The stored text of a formula; null when no formula has the id. Errors are thrown.
+QVariant formulaText(qint64 formulaId);
 
 // A text as the store keeps it: without blanks at its ends, and one blank for an empty text.
 QString storedText(const QString& text);

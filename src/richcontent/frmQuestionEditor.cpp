@@ -582,8 +582,7 @@ void frmQuestionEditor::List1_DblClick()
         if (m_cboSubject->Text() != QLatin1String("Default")) {
             m_formulaMode = 1;
             const qint64 id = m_list1->ItemData(row);
-            const QVariant text = modMainModule::DBConnection->scalar(
-                QStringLiteral("select FormulaText from CC_Formula Where FormulaID=?"), { id });
+            const QVariant text = EquationStore::formulaText(id);
             // The stored formula takes the editor's place, so that a save stores it alone.
             if (!text.isNull())
                 m_text2->setPlainText(text.toString());

@@ -5,7 +5,6 @@
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
@@ -19,6 +18,7 @@
 #include "selection/SelectionParts.h"
 #include "selection/SelectionQueries.h"
 #include "selection/SelectionStrings.h"
+#include "selection/TestBuilderState.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -6,7 +6,6 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/PreviousTests.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
@@ -18,6 +17,7 @@
 #include "selection/DurationBoxes.h"
 #include "selection/SelectionHost.h"
 #include "selection/SelectionParts.h"
+#include "selection/TestBuilderState.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -10,7 +10,6 @@
 #include "core/Processing.h"
 #include "core/QuestionImages.h"
 #include "core/Scrambler.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "core/clsFillCombo.h"
@@ -30,6 +29,7 @@
 #include "selection/SelectionParts.h"
 #include "selection/SelectionQueries.h"
 #include "selection/SelectionStrings.h"
+#include "selection/TestBuilderState.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/Processing.h"
 #include "core/SystemInfo.h"
-#include "core/TestBuilderState.h"
 #include "core/clsFillCombo.h"
 #include "core/clsGetRec.h"
 #include "forms/CatalogueParts.h"
@@ -15,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "selection/TestBuilderState.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -4,16 +4,19 @@
 // type's choices packed into the TemplateParameter) with their subjects in T_TemplateSubject.
 
 #include "forms/CatalogueRecord.h"
+#include "selection/TemplatePresets.h"
 #include "templates/TemplateParameter.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 class FlexGrid;
 class QWidget;
-class frmTemplate;
 namespace testbuilder {
+struct BuilderTemplate;
 class TemplateTarget;
-}
+} // namespace testbuilder
 
 // What a save of the template window hands to the store.
 struct TemplateSave
@@ -30,6 +33,38 @@ struct TemplateSave
     // The type's choices: chapters, topics, levels and count or marks, the mark list, or the
     // selection string, by the type's layout.
     TemplateParameter::Choices choices;
+};
+
+// A stored template as the template window opens it again: its choices, and the ids among them that
+// are still stored. Where the template cannot be opened whole, the value says where the window stops.
+struct StoredTemplate
+{
+    enum class Stop {
+        None,
+        Course, // after the board and class
+        Duration, // after the totals, the topics box and the subjects
+    };
+
+    int storedType = 0;
+    qint64 boardId = 0;
+    qint64 classId = 0;
+    // Count and mark types: the choices, their id lists whole numbers only.
+    TemplateParameter::Choices choices;
+    // The template's chapter and topic ids (of a selection type, those of its entries).
+    QString chapterIds;
+    QString topicIds;
+    // Selection types: the dialog's presets, one comma list per field of the entries.
+    selection::TemplatePresets presets;
+    // Still stored: the subjects of the chapters (subject-wise, the template's subjects with chapters),
+    // the chapters (of a topic-wise template those of its topics) and the topics of its chapters.
+    QList<qint64> subjectIds;
+    QList<qint64> chapterIdsFound;
+    QList<qint64> topicIdsFound;
+    TemplateParameter::DurationBoxes duration;
+
+    Stop stop = Stop::None;
+    long errorNumber = 0;
+    QString errorText;
 };
 
 class clsTemplate : public CatalogueRecord
@@ -66,10 +101,13 @@ public:
     // Every mark value the questions have, each once, as the range lists show it ("0" for none).
     static QStringList StoredMarkValues();
 
-    // Opens the stored template in the template window's entry face, each value set on the window's
-    // controls as the user would set it. An error is reported and stops the load, keeping what was
-    // set. True when the load ran to its end.
-    bool CreateTemplate(frmTemplate& form, qint64 templateId);
+    // The stored template as the template window opens it; a template no longer stored throws.
+    static StoredTemplate ReadStoredTemplate(qint64 templateId);
+    // Reads the stored template and hands it to the window, which sets each value on its controls as
+    // the user would set them and throws where the value says it stops. A question-type-wise template
+    // is refused with a message (the window cannot write it back). An error is reported and stops the
+    // load, keeping what was set. True when the load ran to its end.
+    bool CreateTemplate(qint64 templateId, const std::function<void(const StoredTemplate&)>& apply);
     // The last CreateTemplate refused the template: the window cannot write its type back.
     bool refusedEdit() const { return m_refusedEdit; }
 
@@ -88,9 +126,13 @@ public:
     static MarkAvailability CountMarkQuestions(double mark, const QString& chapterIds, const QString& topicIds,
         const QString& levelIds, const QString& excludedIds);
 
-    // The template chosen in the builder's template list, by its id, preset on the builder: courses,
-    // type, totals, duration, levels, panel rows and the selection dialogs' presets. True when it ran to
-    // its end; a failure is reported and leaves the builder as far as it was set.
+    // A stored template as the builder applies it: its choices, with the subjects, chapters, topics
+    // and levels among them that are still stored. A template that cannot be applied whole says in
+    // the value where the builder stops and why; errors of the database are thrown.
+    static testbuilder::BuilderTemplate ReadTemplateQZ(qint64 templateId);
+    // The template chosen in the builder's template list, by its id, read and applied to the builder:
+    // courses, type, totals, duration, levels, panel rows and the selection dialogs' presets. True when
+    // it ran to its end; a failure is reported and leaves the builder as far as it was set.
     bool CreateTemplateQZ(testbuilder::TemplateTarget& builder);
     // Makes the builder's template choice run CreateTemplateQZ.
     static void RegisterBuilderLoader();

@@ -1,30 +1,18 @@
-// A stored template opened again in the template window: every value is set on the window's own
-// controls as the user would set it, so that the window's reactions refill its lists, rearrange its
-// face and open its selection dialogs exactly as they do for the user.
+// A stored template read for the template window: its choices and the ids among them still stored,
+// as a plain value the window sets on its own controls.
 
 #include "templates/clsTemplate.h"
 
 #include "core/Alert.h"
 #include "core/Connections.h"
-#include "core/FormHelpers.h"
 #include "core/Globals.h"
-#include "core/TestBuilderState.h"
-#include "platform/ComboList.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "selection/SelectionStrings.h"
-#include "templates/frmTemplate.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QSet>
-#include <QSignalBlocker>
+#include "selection/TestBuilderState.h"
 
 using namespace modMainModule;
 using namespace TemplateParameter;
-using modUtility::GetSelectedListIDs;
 
 namespace {
 
@@ -47,14 +35,6 @@ QString wholeNumbers(const QString& list)
     return kept.join(QLatin1Char(','));
 }
 
-QSet<qint64> idSet(const QString& list)
-{
-    QSet<qint64> ids;
-    for (const QString& part : wholeNumbers(list).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids.insert(part.toLongLong());
-    return ids;
-}
-
 QList<qint64> column(const QString& sql, const QVariantList& params = {})
 {
     QList<qint64> values;
@@ -63,14 +43,6 @@ QList<qint64> column(const QString& sql, const QVariantList& params = {})
     while (st.step())
         values << st.value(0).toLongLong();
     return values;
-}
-
-QString joined(const QList<qint64>& ids)
-{
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
 }
 
 struct StoredRow
@@ -159,75 +131,24 @@ SelectionFields readSelection(int storedType, const QString& selection)
     return out;
 }
 
-void setTicked(QCheckBox* box, bool ticked)
-{
-    // A tick set by code runs the box's reaction as a click would, also on a box that is ticked
-    // already (its list may have been refilled since) or locked by the test type.
-    box->setChecked(ticked);
-    Q_EMIT box->clicked(ticked);
-}
-
-void chooseOption(frmTemplate& form, int index)
-{
-    form.optQMD(index)->setChecked(true);
-    form.optQMD_Click(index);
-}
-
-// A choice the window reacts to even when the combo stands on it already.
-void choosePosition(frmTemplate& form, int position)
-{
-    if (form.CboTesttypes()->ListIndex() == position)
-        form.CboTesttypes_Click();
-    else
-        form.CboTesttypes()->setListIndex(position);
-}
-
-// Every row of the list whose id is in the set becomes the current row and is selected; each
-// selection runs the list's reaction.
-void selectRows(TwoColumnList* list, const QSet<qint64>& ids)
-{
-    for (int i = 0; i < list->ListCount(); ++i) {
-        if (!ids.contains(list->ItemData(i)))
-            continue;
-        list->setListIndex(i);
-        list->setSelected(i, true);
-    }
-}
-
 } // namespace
 
-bool clsTemplate::CreateTemplate(frmTemplate& form, qint64 templateId)
+StoredTemplate clsTemplate::ReadStoredTemplate(qint64 templateId)
 {
-    m_refusedEdit = false;
+    using Stop = StoredTemplate::Stop;
+    const StoredRow row = readRow(templateId);
+    StoredTemplate t;
+    t.storedType = row.storedType;
+    t.boardId = row.boardId;
+    t.classId = row.classId;
+    const int type = row.storedType;
+    if (type == kTypeWise)
+        return t;
+
+    const Layout layout = layoutOf(type);
+    Choices c;
+    SelectionFields sel;
     try {
-        CheckNetworkConnection();
-        form.clearLoadedDuration();
-        const StoredRow row = readRow(templateId);
-        const int type = row.storedType;
-        if (type == kTypeWise) {
-            // The editor cannot write this layout back: saving from the mark-wise face would turn it
-            // into another type and lose its question types, counts to solve and comments.
-            m_refusedEdit = true;
-            ShowAlert(QString(), -1,
-                QStringLiteral("A question-type-wise template cannot be changed here. Apply it in the test builder "
-                               "instead."),
-                64, ActiveFormTitle);
-            return false;
-        }
-        form.txtDuration(0)->clear();
-        form.txtDuration(1)->clear();
-
-        // The board always reacts, so the class and subject lists are those of the template.
-        {
-            const QSignalBlocker block(form.CboBoard());
-            form.CboBoard()->setCurrentIndex(-1);
-        }
-        SetCombo_ItemData(form.CboBoard(), row.boardId);
-        SetCombo_ItemData(form.CboClass(), row.classId);
-
-        const Layout layout = layoutOf(type);
-        Choices c;
-        SelectionFields sel;
         if (layout == Layout::Count || layout == Layout::Marks) {
             checkPieces(type, row.parameter);
             c = read(type, row.parameter);
@@ -237,160 +158,100 @@ bool clsTemplate::CreateTemplate(frmTemplate& form, qint64 templateId)
         } else if (layout == Layout::Selection) {
             sel = readSelection(type, row.parameter);
         }
+    } catch (const platform::Error& e) {
+        t.stop = Stop::Course;
+        t.errorNumber = e.number();
+        t.errorText = e.description();
+        return t;
+    }
+    t.choices = c;
 
-        QString chapterIds = c.chapterIds;
-        QString topicIds = c.topicIds;
-        QString subjectSource; // the ids the subjects are found from: chapters, or the template's subjects
-        QString subjectSql = QStringLiteral("SELECT DISTINCT SubjectID FROM CC_Chapter WHERE ChapterID IN (%1) "
-                                            "ORDER BY SubjectID");
-        if (layout == Layout::Selection) {
-            // Each field of the entries becomes one preset, which the dialog reads when it fills.
-            QString* const chapterWise[]
-                = { &TemplateChapterIDList, &TemplateQuestionTypeIDs, &TemplateQuestionCounts, &TemplateSectionNos };
-            QString* const topicWise[]
-                = { &TemplateChapterIDList, &TemplateTopicIDList, &TemplateQuestionTypeIDs, &TemplateQuestionCounts };
-            QString* const subjectWise[]
-                = { &TemplateSubjectIDList, &TemplateQuestionTypeIDs, &TemplateQuestionCounts, nullptr };
-            QString* const* presets = type == kChapterWise ? chapterWise : type == kTopicWise ? topicWise : subjectWise;
-            for (int f = 0; f < 4; ++f)
-                if (presets[f])
-                    *presets[f] = sel.field[f].join(QLatin1Char(','));
+    QString chapterIds = c.chapterIds;
+    QString topicIds = c.topicIds;
+    QString subjectSource; // the ids the subjects are found from: chapters, or the template's subjects
+    QString subjectSql = QStringLiteral("SELECT DISTINCT SubjectID FROM CC_Chapter WHERE ChapterID IN (%1) "
+                                        "ORDER BY SubjectID");
+    if (layout == Layout::Selection) {
+        // Each field of the entries becomes one preset, which the dialog reads when it fills.
+        QString* const chapterWise[]
+            = { &t.presets.chapterIds, &t.presets.typeIds, &t.presets.counts, &t.presets.sectionNos };
+        QString* const topicWise[]
+            = { &t.presets.chapterIds, &t.presets.topicIds, &t.presets.typeIds, &t.presets.counts };
+        QString* const subjectWise[] = { &t.presets.subjectIds, &t.presets.typeIds, &t.presets.counts, nullptr };
+        QString* const* presets = type == kChapterWise ? chapterWise : type == kTopicWise ? topicWise : subjectWise;
+        for (int f = 0; f < 4; ++f)
+            if (presets[f])
+                *presets[f] = sel.field[f].join(QLatin1Char(','));
+    }
+    if (type == kChapterWise || type == kTopicWise)
+        chapterIds = wholeNumbers(t.presets.chapterIds);
+    if (type == kTopicWise)
+        topicIds = wholeNumbers(t.presets.topicIds);
+    if (type == kSubjectWise) {
+        // Only a subject with chapters can give the dialog questions.
+        subjectSql = QStringLiteral("SELECT DISTINCT CC_Subject.SubjectID FROM CC_Subject INNER JOIN CC_Chapter "
+                                    "ON CC_Chapter.SubjectID = CC_Subject.SubjectID WHERE CC_Subject.SubjectID "
+                                    "IN (%1) ORDER BY CC_Subject.SubjectID");
+        subjectSource = wholeNumbers(t.presets.subjectIds);
+    } else {
+        subjectSource = chapterIds;
+    }
+    t.chapterIds = chapterIds;
+    t.topicIds = topicIds;
+
+    // The subjects: those of the template's chapters (or its own, subject-wise) that still exist.
+    if (!subjectSource.isEmpty())
+        t.subjectIds = column(subjectSql.arg(subjectSource));
+
+    if (row.duration.isNull()) {
+        t.stop = Stop::Duration;
+        t.errorNumber = kErrTypeMismatch;
+        t.errorText = QStringLiteral("The template has no duration.");
+        return t;
+    }
+    t.duration = splitDuration(int(row.duration.toLongLong()));
+
+    if (type != kSubjectWise) {
+        // The chapters by id: of a topic-wise template those of its topics.
+        if (type == kTopicWise && !topicIds.isEmpty())
+            t.chapterIdsFound
+                = column(QStringLiteral("SELECT DISTINCT ChapterID FROM CC_Topic WHERE TopicID IN (%1)").arg(topicIds));
+        else if (!chapterIds.isEmpty())
+            t.chapterIdsFound = column(QStringLiteral("SELECT DISTINCT CC_Chapter.ChapterID FROM CC_Chapter LEFT JOIN "
+                                                      "CC_Topic ON CC_Topic.ChapterID = CC_Chapter.ChapterID WHERE "
+                                                      "CC_Chapter.ChapterID IN (%1)")
+                                           .arg(chapterIds));
+        if (!topicIds.isEmpty() && !chapterIds.isEmpty())
+            t.topicIdsFound = column(QStringLiteral("SELECT CC_Topic.TopicID FROM CC_Chapter LEFT JOIN CC_Topic ON "
+                                                    "CC_Topic.ChapterID = CC_Chapter.ChapterID WHERE "
+                                                    "CC_Chapter.ChapterID IN (%1) AND CC_Topic.TopicID IN (%2)")
+                                         .arg(chapterIds, topicIds));
+    }
+    return t;
+}
+
+bool clsTemplate::CreateTemplate(qint64 templateId, const std::function<void(const StoredTemplate&)>& apply)
+{
+    m_refusedEdit = false;
+    try {
+        CheckNetworkConnection();
+        const StoredTemplate stored = ReadStoredTemplate(templateId);
+        if (stored.storedType == kTypeWise) {
+            // The editor cannot write this layout back: saving from the mark-wise face would turn it
+            // into another type and lose its question types, counts to solve and comments.
+            m_refusedEdit = true;
+            ShowAlert(QString(), -1,
+                QStringLiteral("A question-type-wise template cannot be changed here. Apply it in the test builder "
+                               "instead."),
+                64, ActiveFormTitle);
+            return false;
         }
-        if (type == kChapterWise || type == kTopicWise)
-            chapterIds = wholeNumbers(TemplateChapterIDList);
-        if (type == kTopicWise)
-            topicIds = wholeNumbers(TemplateTopicIDList);
-        if (type == kSubjectWise) {
-            // Only a subject with chapters can give the dialog questions.
-            subjectSql = QStringLiteral("SELECT DISTINCT CC_Subject.SubjectID FROM CC_Subject INNER JOIN CC_Chapter "
-                                        "ON CC_Chapter.SubjectID = CC_Subject.SubjectID WHERE CC_Subject.SubjectID "
-                                        "IN (%1) ORDER BY CC_Subject.SubjectID");
-            subjectSource = wholeNumbers(TemplateSubjectIDList);
-        }
-        if (type != kSubjectWise)
-            subjectSource = chapterIds;
-
-        // The totals of the count types, before the subjects as the user would choose them.
-        if (layout == Layout::Count) {
-            const QString count = QString::number(c.questionCount);
-            const bool byMarks = selection::leadingNumber(c.totalMarks) != 0;
-            if (type == kFinalTest) {
-                // A final test always ends with one option chosen.
-                chooseOption(form, byMarks ? 0 : 1);
-                if (byMarks)
-                    form.txtTotalMarks()->setText(c.totalMarks);
-                if (!byMarks || c.questionCount != 0)
-                    form.txtTotalQuestions()->setText(count);
-            } else {
-                if (c.questionCount != 0) {
-                    chooseOption(form, 1);
-                    form.txtTotalQuestions()->setText(count);
-                }
-                if (byMarks) {
-                    chooseOption(form, 0);
-                    form.txtTotalMarks()->setText(c.totalMarks);
-                }
-            }
-        }
-        if (layout != Layout::Selection && !topicIds.isEmpty())
-            setTicked(form.ChkShowTopic(), true);
-
-        // The subjects: those of the template's chapters (or its own, subject-wise) that still exist.
-        QList<qint64> subjects;
-        if (!subjectSource.isEmpty())
-            subjects = column(subjectSql.arg(subjectSource));
-        selectRows(form.lstSubject(), QSet<qint64>(subjects.begin(), subjects.end()));
-
-        if (row.duration.isNull())
-            fail(kErrTypeMismatch, QStringLiteral("The template has no duration."));
-        const DurationBoxes duration = splitDuration(int(row.duration.toLongLong()));
-        if (layout == Layout::Selection) {
-            form.presetLoadedDuration(duration);
-        } else {
-            form.txtDuration(0)->setText(duration.hours);
-            form.txtDuration(1)->setText(duration.minutes);
-        }
-
-        if (type == kUnitTest || type == kObjectiveTest)
-            choosePosition(form, positionOfStoredType(type));
-        else if (type == kFinalTest) {
-            setTicked(form.chkSelectAllChapters(), true);
-            choosePosition(form, 1);
-        } else if (type == kMarkWise)
-            choosePosition(form, 3);
-        else if (type == kChapterWise)
-            setTicked(form.ChkShowTopic(), false);
-
-        // The levels the template keeps, and only those.
-        if (layout != Layout::Selection && !c.levelIds.isEmpty()) {
-            const QSet<qint64> levels = idSet(c.levelIds);
-            for (int i = 0; i < 3; ++i) {
-                const QSignalBlocker block(form.chkDifficulty(i));
-                form.chkDifficulty(i)->setChecked(levels.contains(i + 1));
-            }
-            form.chkDifficulty_Click();
-        }
-
-        const QString selectedSubjects = GetSelectedListIDs(form.lstSubject(), false);
-        if (selectedSubjects.isEmpty())
-            fail(kErrMissingPiece,
-                type == kSubjectWise ? QStringLiteral("None of the template's subjects exists any more.")
-                                     : QStringLiteral("None of the template's chapters exists any more."));
-
-        if (type != kSubjectWise) {
-            // The chapters by id: of a topic-wise template those of its topics.
-            QList<qint64> chapters;
-            if (type == kTopicWise && !topicIds.isEmpty())
-                chapters = column(
-                    QStringLiteral("SELECT DISTINCT ChapterID FROM CC_Topic WHERE TopicID IN (%1)").arg(topicIds));
-            else if (!chapterIds.isEmpty())
-                chapters = column(QStringLiteral("SELECT DISTINCT CC_Chapter.ChapterID FROM CC_Chapter LEFT JOIN "
-                                                 "CC_Topic ON CC_Topic.ChapterID = CC_Chapter.ChapterID WHERE "
-                                                 "CC_Chapter.ChapterID IN (%1)")
-                                      .arg(chapterIds));
-            TemplateHasTopics = !topicIds.isEmpty();
-            selectRows(form.lstChapters(), QSet<qint64>(chapters.begin(), chapters.end()));
-            if (type == kTopicWise)
-                setTicked(form.ChkShowTopic(), true);
-
-            if (!topicIds.isEmpty() && !chapterIds.isEmpty()) {
-                const QList<qint64> topics = column(QStringLiteral("SELECT CC_Topic.TopicID FROM CC_Chapter LEFT JOIN "
-                                                                   "CC_Topic ON CC_Topic.ChapterID = "
-                                                                   "CC_Chapter.ChapterID WHERE CC_Chapter.ChapterID "
-                                                                   "IN (%1) AND CC_Topic.TopicID IN (%2)")
-                                                        .arg(chapterIds, topicIds));
-                selectRows(form.LstTopics(), QSet<qint64>(topics.begin(), topics.end()));
-            }
-        }
-
-        form.txtcommentfont()->clear();
-        form.SetFont(QString());
-        if (type == kSubjectWise)
-            choosePosition(form, 6);
-
-        if (type == kMarkWise) {
-            for (int i = 0; i < c.marks.size(); ++i) {
-                if (i >= frmTemplate::kRows)
-                    fail(kErrMissingPiece, QStringLiteral("The template has more mark rows than the panel."));
-                clsTemplate::SelectItemData_Marks(form.cboRange(i), selection::leadingNumber(c.marks.at(i).mark));
-                form.cboRange_Click(i);
-                form.txtSelected(i)->setText(c.marks.at(i).count);
-            }
-        }
-
-        if (type == kChapterWise)
-            choosePosition(form, 4);
-        else if (type == kTopicWise)
-            choosePosition(form, 5);
-
-        form.clearLoadedDuration();
-        LoadedTemplateTypeID = type;
+        apply(stored);
         TemplateHasTopics = false;
         return true;
     } catch (const std::exception& e) {
         // What was set stays; the topic flag must not outlive the load.
         TemplateHasTopics = false;
-        form.clearLoadedDuration();
         report(QStringLiteral("CreateTemplate"), e);
         return false;
     }

@@ -4,7 +4,6 @@
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/Processing.h"
-#include "core/TestBuilderState.h"
 #include "core/UserRights.h"
 #include "core/frmProcessing.h"
 #include "forms/CatalogueParts.h"
@@ -12,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
+#include "selection/TestBuilderState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -332,7 +332,16 @@ int frmTemplate::editTemplate()
 bool frmTemplate::loadTemplate(qint64 templateId)
 {
     clsTemplate store;
-    const bool loaded = store.CreateTemplate(*this, templateId);
+    clearLoadedDuration();
+    const bool loaded = store.CreateTemplate(templateId, [this](const StoredTemplate& stored) {
+        try {
+            applyStoredTemplate(stored);
+        } catch (...) {
+            // A load that stopped leaves no duration for a selection dialog to take.
+            clearLoadedDuration();
+            throw;
+        }
+    });
     m_editRefused = store.refusedEdit();
     return loaded;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/TestBuilderState.h"
 #include "forms/CatalogueForm.h"
 #include "selection/SelectionHost.h"
+#include "selection/TestBuilderState.h"
 #include "templates/clsTemplate.h"
 
 #include <functional>
@@ -139,6 +139,8 @@ private:
     int editTemplate();
     // Opens the template in the entry face; false when it stopped or was refused.
     bool loadTemplate(qint64 templateId);
+    // Sets a stored template on the entry face as the user would; throws where the value stops.
+    void applyStoredTemplate(const StoredTemplate& stored);
     bool m_editRefused = false; // the last Edit refused its template
     void showEntryFace();
 

@@ -7,7 +7,6 @@
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "core/clsFillCombo.h"
 #include "forms/CourseLists.h"
@@ -15,6 +14,7 @@
 #include "platform/Database.h"
 #include "platform/WaitCursor.h"
 #include "selection/SelectionStrings.h"
+#include "selection/TestBuilderState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

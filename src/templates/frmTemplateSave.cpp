@@ -9,13 +9,13 @@
 #include "core/Globals.h"
 #include "core/Modal.h"
 #include "core/Processing.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "core/UserRights.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
 #include "selection/SelectionDialog.h"
 #include "selection/SelectionStrings.h"
+#include "selection/TestBuilderState.h"
 #include "testbuilder/clsQuizloom.h"
 
 #include <QApplication>

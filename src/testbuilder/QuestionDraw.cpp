@@ -4,11 +4,11 @@
 #include "core/Globals.h"
 #include "core/RandomSource.h"
 #include "core/SharedConnection.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "platform/ColumnReads.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
+#include "selection/TestBuilderState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,13 +4,13 @@
 #include "core/Globals.h"
 #include "core/Ids.h"
 #include "core/SharedConnection.h"
-#include "core/TestBuilderState.h"
 #include "core/TimeStamps.h"
 #include "core/modRecordGUID.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
 #include "questions/clsQuestionEntry.h"
+#include "selection/TestBuilderState.h"
 
 #include <QCoreApplication>
 

@@ -6,9 +6,9 @@
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
 #include "core/SharedConnection.h"
-#include "core/TestBuilderState.h"
 #include "core/TimeStamps.h"
 #include "platform/Error.h"
+#include "selection/TestBuilderState.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
-#include "core/TestBuilderState.h"
 #include "core/TimeStamps.h"
 #include "core/modRecordGUID.h"
 #include "platform/ColumnReads.h"
 #include "platform/Error.h"
 #include "platform/ErrorText.h"
 #include "platform/WaitCursor.h"
+#include "selection/TestBuilderState.h"
 
 #include <limits>
 

@@ -9,7 +9,6 @@
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/SharedConnection.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "core/clsFillCombo.h"
 #include "core/clsGetRec.h"
@@ -20,6 +19,7 @@
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "selection/TestBuilderState.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -81,9 +81,9 @@ public:
     void lstSubject_Change();
     void lstChapters_Change();
     void lstTopic_Change();
-    void chkSelectAllChapters_Click() override;
+    void chkSelectAllChapters_Click();
     void chkClearAllChapters_Click();
-    void chkShowTopic_Click() override;
+    void chkShowTopic_Click();
     void chkSelectAllTopics_Click();
     void SyncSelectAllChapters();
     void SelectAllChapters();
@@ -93,8 +93,8 @@ public:
 
     // --- the choice panel: test type, count or marks, duration, levels, exclusions ---------------------
     void CboTestType_Click();
-    void chkDifficulty_Click(int index) override;
-    void optQMD_Click(int index) override;
+    void chkDifficulty_Click(int index);
+    void optQMD_Click(int index);
     void chkExcludeALLQuestions_Click();
     void ChkExcludeQuestions_Click();
     void txtNumberOfTests_Change();
@@ -144,12 +144,13 @@ public:
     static QString getTimeDuration(qint64 testId);
     void cmbTemplateName_Click();
     qint64 chosenTemplateId() const override;
-    QLabel* lblDuration() const override { return m_lblDuration; }
-    QLabel* lblHr() const override { return m_lblDurationUnit[0]; }
-    QLabel* lblMin() const override { return m_lblDurationUnit[1]; }
-    TwoColumnCombo* cbomark(int row) const override { return m_rows[row].mark; }
-    QLineEdit* txtSolved(int row) const override { return m_rows[row].solved; }
-    QLineEdit* txtComment(int row) const override { return m_rows[row].comment; }
+    void applyTemplate(const testbuilder::BuilderTemplate& stored) override;
+    QLabel* lblDuration() const { return m_lblDuration; }
+    QLabel* lblHr() const { return m_lblDurationUnit[0]; }
+    QLabel* lblMin() const { return m_lblDurationUnit[1]; }
+    TwoColumnCombo* cbomark(int row) const { return m_rows[row].mark; }
+    QLineEdit* txtSolved(int row) const { return m_rows[row].solved; }
+    QLineEdit* txtComment(int row) const { return m_rows[row].comment; }
 
     // --- the ten-row panel of mark-wise and level-wise tests ------------------------------------------
     void FillPanelChoices(int position);
@@ -162,7 +163,7 @@ public:
     // Count and average marks of the approved questions that fit a row.
     QPair<qint64, double> GetRowAvailability(int row, const QString& chapterIds, const QString& topicIds);
     void CboCommentFonts_Click();
-    void SetFont(const QString& fontName) override;
+    void SetFont(const QString& fontName);
     static constexpr int kPanelRows = 10;
 
     // --- a stored test on the entry face ----------------------------------------------------------------
@@ -185,40 +186,40 @@ public:
 
     // --- controls ----------------------------------------------------------------------------------
     clsQuizloom& store() { return m_store; }
-    TwoColumnList* lstBoard() const override { return m_lstBoard; }
-    TwoColumnList* lstClass() const override { return m_lstClass; }
-    TwoColumnList* lstSubject() const override { return m_lstSubject; }
-    TwoColumnList* lstChapters() const override { return m_lstChapters; }
-    TwoColumnList* lstTopic() const override { return m_lstTopic; }
-    QCheckBox* chkSelectAllChapters() const override { return m_chkSelectAllChapters; }
+    TwoColumnList* lstBoard() const { return m_lstBoard; }
+    TwoColumnList* lstClass() const { return m_lstClass; }
+    TwoColumnList* lstSubject() const { return m_lstSubject; }
+    TwoColumnList* lstChapters() const { return m_lstChapters; }
+    TwoColumnList* lstTopic() const { return m_lstTopic; }
+    QCheckBox* chkSelectAllChapters() const { return m_chkSelectAllChapters; }
     QCheckBox* chkClearAllChapters() const { return m_chkClearAllChapters; }
-    QCheckBox* chkShowTopic() const override { return m_chkShowTopic; }
+    QCheckBox* chkShowTopic() const { return m_chkShowTopic; }
     QCheckBox* chkSelectAllTopics() const { return m_chkSelectAllTopics; }
     QCheckBox* chkTest() const { return m_chkTest; }
-    TwoColumnCombo* CboTestType() const override { return m_cboTestType; }
-    TwoColumnCombo* cmbTemplateName() const override { return m_cmbTemplateName; }
+    TwoColumnCombo* CboTestType() const { return m_cboTestType; }
+    TwoColumnCombo* cmbTemplateName() const { return m_cmbTemplateName; }
     QLineEdit* txtTestName() const { return m_txtTestName; }
     QLabel* lblAvailableMarks() const { return m_lblAvailableMarks; }
     QLabel* lblTestDetails() const { return m_lblTestDetails; }
     QWidget* fraQMD() const { return m_fraQMD; }
-    QRadioButton* optQMD(int i) const override { return m_optQMD[i]; }
-    QLineEdit* txtTotalMarks() const override { return m_txtTotalMarks; }
-    QLineEdit* txtTotalQuestions() const override { return m_txtTotalQuestions; }
-    QLineEdit* txtDuration(int i) const override { return m_txtDuration[i]; }
+    QRadioButton* optQMD(int i) const { return m_optQMD[i]; }
+    QLineEdit* txtTotalMarks() const { return m_txtTotalMarks; }
+    QLineEdit* txtTotalQuestions() const { return m_txtTotalQuestions; }
+    QLineEdit* txtDuration(int i) const { return m_txtDuration[i]; }
     QCheckBox* ChkSetTimeDuration() const { return m_chkSetTimeDuration; }
-    QCheckBox* chkDifficulty(int i) const override { return m_chkDifficulty[i]; }
+    QCheckBox* chkDifficulty(int i) const { return m_chkDifficulty[i]; }
     QCheckBox* chkExcludeALLQuestions() const { return m_chkExcludeALLQuestions; }
     QCheckBox* ChkExcludeQuestions() const { return m_chkExcludeQuestions; }
     QLineEdit* txtNumberOfTests() const { return m_txtNumberOfTests; }
     QFrame* fraLevelOrMarks() const { return m_fraLevelOrMarks; }
-    TwoColumnCombo* cboRange(int row) const override { return m_rows[row].range; }
+    TwoColumnCombo* cboRange(int row) const { return m_rows[row].range; }
     QLabel* lblItemsInRange(int row) const { return m_rows[row].available; }
-    QLineEdit* txtSelected(int row) const override { return m_rows[row].selected; }
+    QLineEdit* txtSelected(int row) const { return m_rows[row].selected; }
     QLabel* lblTotal(int i) const { return m_lblTotal[i]; }
     QLabel* lblApprox() const { return m_lblApprox; }
     QLabel* lblmsgmarkwise() const { return m_lblmsgmarkwise; }
     TwoColumnCombo* CboCommentFonts() const { return m_cboCommentFonts; }
-    QLineEdit* txtCommentFont() const override { return m_txtCommentFont; }
+    QLineEdit* txtCommentFont() const { return m_txtCommentFont; }
     QFrame* fraButtons() const { return m_fraButtons; }
     QFrame* fraBtnsForAddMode() const { return m_fraBtnsForAddMode; }
     QWidget* fraChapterWiseDistribution() const { return m_fraChapterWiseDistribution; }

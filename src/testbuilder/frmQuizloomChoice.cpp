@@ -14,13 +14,13 @@
 #include "core/PreviousTests.h"
 #include "core/Processing.h"
 #include "core/QuestionAvailability.h"
-#include "core/TestBuilderState.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/ErrorText.h"
 #include "platform/FlexGrid.h"
 #include "selection/FrmBrowseQueTypeWise.h"
 #include "selection/SelectionDialog.h"
+#include "selection/TestBuilderState.h"
 #include "selection/frmBrowseQue.h"
 
 #include <QCheckBox>
@@ -145,8 +145,8 @@ void frmQuizloom::writeAvailability(const QString& chapterIds, const QString& to
     double total = 0;
     if (!chapterIds.isEmpty()) {
         const int type = chosenTestTypeKey(m_cboTestType);
-        total = marks ? GetQuestionsMarksTotal(chapterIds, topicIds, type, ExcludedQuestionIDList)
-                      : GetQuestionsCount(chapterIds, topicIds, type, ExcludedQuestionIDList);
+        total = marks ? GetQuestionsMarksTotal(chapterIds, topicIds, type, SelectedLevelList, ExcludedQuestionIDList)
+                      : GetQuestionsCount(chapterIds, topicIds, type, SelectedLevelList, ExcludedQuestionIDList);
     }
     m_lblAvailableMarks->setText(text + customtest::numberText(total));
     m_lblAvailableMarks->repaint();

@@ -7,10 +7,10 @@
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/Modal.h"
-#include "core/TestBuilderState.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
+#include "selection/TestBuilderState.h"
 #include "selection/frmBrowseQue.h"
 
 #include <QCheckBox>

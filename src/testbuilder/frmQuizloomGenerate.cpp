@@ -7,11 +7,11 @@
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
 #include "core/Processing.h"
-#include "core/TestBuilderState.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
 #include "selection/SelectionDialog.h"
+#include "selection/TestBuilderState.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

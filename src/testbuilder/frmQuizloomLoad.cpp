@@ -9,13 +9,13 @@
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
-#include "core/TestBuilderState.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/ErrorText.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "selection/TestBuilderState.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
-#include "core/TestBuilderState.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
+#include "selection/TestBuilderState.h"
 
 #include <QFontDatabase>
 #include <QFrame>

@@ -10,7 +10,7 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Scrambler.h"
-#include "core/TestBuilderState.h"
+#include "selection/TestBuilderState.h"
 
 #include <QString>
 #include <QStringList>

@@ -564,6 +564,33 @@ protected:
     }
 };
 
+// The store alone: a test's own row is read and written, a missing test is told apart from empty
+// instructions, and a text with quotes goes in as it stands.
+TEST_F(Instructions, TheStoreReadsAndWritesOneTestsRow)
+{
+    exec(QStringLiteral("insert into T_CustomTest (CustomTestID, CustomTestName, Instructions) values "
+                        "(3, 'Blank', '')"));
+    const struct
+    {
+        qint64 id;
+        bool found;
+        const char* text;
+    } reads[] = { { 1, true, "old one" }, { 2, true, "keep these" }, { 3, true, "" }, { 99, false, "" } };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.id);
+        bool found = !r.found;
+        EXPECT_EQ(LoadTestInstructions(r.id, &found), QLatin1String(r.text));
+        EXPECT_EQ(found, r.found);
+    }
+    EXPECT_EQ(LoadTestInstructions(2, nullptr), QStringLiteral("keep these"));
+
+    const QString html = QStringLiteral("<P>Don't write \"here\"'); DROP TABLE T_CustomTest; --</P>");
+    EXPECT_TRUE(SaveTestInstructions(3, html));
+    EXPECT_EQ(stored(3), html);
+    EXPECT_EQ(stored(1), QStringLiteral("old one"));
+    EXPECT_FALSE(SaveTestInstructions(99, html));
+}
+
 TEST_F(Instructions, SaveWritesTheTestsOwnRowAndKeepsTheText)
 {
     Form1 editor;

@@ -106,6 +106,16 @@ TEST_F(EquationStoreTest, RetriveListsTheSubjectsFormulasWithTheirIds)
     EXPECT_EQ(list.ItemData(1), 3);
 }
 
+// The editor opens a stored formula by its id; an id no formula has gives a null text.
+TEST_F(EquationStoreTest, AFormulasTextIsReadByItsId)
+{
+    const qint64 first = insert(1, QStringLiteral("first"), QStringLiteral("  a^2 + b^2 "));
+    const qint64 second = insert(1, QStringLiteral("second"), QStringLiteral("z"));
+    EXPECT_EQ(EquationStore::formulaText(first).toString(), QStringLiteral("a^2 + b^2"));
+    EXPECT_EQ(EquationStore::formulaText(second).toString(), QStringLiteral("z"));
+    EXPECT_TRUE(EquationStore::formulaText(99).isNull());
+}
+
 TEST_F(EquationStoreTest, DuplicateNamesIgnoreCaseAndEndBlanksButNotTheEditedRow)
 {
     insert(1, QStringLiteral("Circle Area"), QStringLiteral("x"));

@@ -8,10 +8,10 @@
 
 #include "core/Forms.h"
 #include "core/Globals.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "platform/FlexGrid.h"
 #include "selection/SelectionDialog.h"
+#include "selection/TestBuilderState.h"
 
 #include <QLineEdit>
 #include <QVariant>

@@ -242,29 +242,11 @@ TEST(WindowsRunNoSql, TheCheckFindsWindowsAndTheirStatements)
         "a(); \nb(\"//\");");
 }
 
-// The windows of the catalogue, the shell, the question editor and the paper instructions whose
-// statements have yet to move into the stores of their libraries. Named one by one, so that no other
-// window joins them; a file that no longer holds SQL leaves the list.
-const QStringList kStillToMove {
-    QStringLiteral("papers/Form1.cpp"),
-    QStringLiteral("richcontent/frmQuestionEditor.cpp"),
-};
-
 TEST(WindowsRunNoSql, NoWindowFileRunsOrHoldsSql)
 {
     const QList<Source> files = sourceTree();
     ASSERT_GT(files.size(), 100) << kSourceRoot.toStdString();
-    QStringList found;
-    QSet<QString> stillHolding;
-    for (const QString& line : windowsRunningSql(files)) {
-        const QString path = line.left(line.indexOf(QLatin1Char(':')));
-        if (kStillToMove.contains(path))
-            stillHolding.insert(path);
-        else
-            found << line;
-    }
+    const QStringList found = windowsRunningSql(files);
     EXPECT_TRUE(found.isEmpty()) << "SQL in window files (move it into the store beside the window):\n"
                                  << found.join(QLatin1Char('\n')).toStdString();
-    for (const QString& path : kStillToMove)
-        EXPECT_TRUE(stillHolding.contains(path)) << path.toStdString() << " holds no SQL now: take it off the list";
 }

@@ -7,9 +7,9 @@
 
 #include "core/ChildForm.h"
 #include "core/Modal.h"
-#include "core/TestBuilderState.h"
 #include "platform/ComboList.h"
 #include "selection/SelectionDialog.h"
+#include "selection/TestBuilderState.h"
 #include "templates/frmTemplate.h"
 
 #include <QLineEdit>

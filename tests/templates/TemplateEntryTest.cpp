@@ -5,12 +5,12 @@
 
 #include "core/ChildForm.h"
 #include "core/Modal.h"
-#include "core/TestBuilderState.h"
 #include "core/Texts.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
 #include "selection/SelectionDialog.h"
+#include "selection/TestBuilderState.h"
 #include "templates/frmTemplate.h"
 
 #include <QCheckBox>

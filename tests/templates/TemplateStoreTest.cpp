@@ -4,8 +4,10 @@
 #include "platform/FlexGrid.h"
 #include "templates/TemplateParameter.h"
 #include "templates/clsTemplate.h"
+#include "testbuilder/TemplateTarget.h"
 
 #include <QLineEdit>
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace TemplateParameter;
@@ -312,4 +314,205 @@ TEST_F(TemplateStoreTest, MarkValuesOfTheQuestions)
     QStringList marks = clsTemplate::StoredMarkValues();
     marks.sort();
     EXPECT_EQ(marks, (QStringList { "0", "0.5", "2" }));
+}
+
+namespace {
+
+QString joinedIds(const QList<qint64>& ids)
+{
+    QStringList parts;
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}
+
+// The six preset lists, "/" between them.
+QString presetsText(const selection::TemplatePresets& p)
+{
+    return QStringList { p.chapterIds, p.topicIds, p.subjectIds, p.typeIds, p.counts, p.sectionNos }.join(
+        QLatin1Char('/'));
+}
+
+// A read template in one line: its kind, duration and totals, then each list that is not empty.
+QString describe(const testbuilder::BuilderTemplate& t)
+{
+    using Kind = testbuilder::BuilderTemplate::Kind;
+    using Stop = testbuilder::BuilderTemplate::Stop;
+    static const QMap<Kind, QString> kinds { { Kind::Unit, "unit" }, { Kind::Final, "final" },
+        { Kind::Objective, "objective" }, { Kind::TypeWise, "type-wise" }, { Kind::MarkWise, "mark-wise" },
+        { Kind::ChapterWise, "chapter-wise" }, { Kind::TopicWise, "topic-wise" },
+        { Kind::SubjectWise, "subject-wise" } };
+    static const QMap<Stop, QString> stops { { Stop::Start, "start" }, { Stop::Course, "course" },
+        { Stop::Subjects, "subjects" }, { Stop::Levels, "levels" }, { Stop::Panel, "panel" } };
+    if (t.stop != Stop::None && t.stop <= Stop::Course)
+        return QStringLiteral("stops at %1: %2 %3").arg(stops.value(t.stop)).arg(t.errorNumber).arg(t.errorText);
+    QStringList out { kinds.value(t.kind) + QStringLiteral(" board %1 class %2").arg(t.boardId).arg(t.classId),
+        QStringLiteral("%1h%2").arg(t.hours, t.minutes) };
+    // Only the count types have totals.
+    if (t.kind == Kind::Unit || t.kind == Kind::Final || t.kind == Kind::Objective)
+        out << QStringLiteral("count %1 marks %2").arg(t.questionCount).arg(t.totalMarks);
+    if (t.keepsTopics)
+        out << QStringLiteral("keeps topics");
+    if (t.hasTopics)
+        out << QStringLiteral("with topics");
+    const std::pair<const char*, QList<qint64>> lists[] = { { "subjects", t.subjectIds }, { "chapters", t.chapterIds },
+        { "topics", t.topicIds }, { "levels", t.levelIds }, { "dialog levels", t.typeWiseLevelIds } };
+    for (const auto& [name, ids] : lists)
+        if (!ids.isEmpty())
+            out << QLatin1String(name) + QLatin1Char(' ') + joinedIds(ids);
+    for (const auto& m : t.marks)
+        out << QStringLiteral("mark %1 x%2").arg(m.mark).arg(m.count);
+    for (const auto& r : t.typeWiseRows)
+        out << QStringLiteral("type %1 mark %2 count %3 solve %4 '%5'")
+                   .arg(r.typeId)
+                   .arg(r.mark)
+                   .arg(r.count)
+                   .arg(r.solve)
+                   .arg(r.comment);
+    if (!t.commentFont.isEmpty())
+        out << QStringLiteral("font ") + t.commentFont;
+    if (presetsText(t.presets) != QLatin1String("/////"))
+        out << QStringLiteral("presets ") + presetsText(t.presets);
+    if (t.stop != Stop::None)
+        out << QStringLiteral("stops at %1: %2 %3").arg(stops.value(t.stop)).arg(t.errorNumber).arg(t.errorText);
+    return out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+// Board 3, class 5, Physics (1) with the chapters Motion (1, topic 1) and Heat (2, topic 3), and
+// Maths (4) without chapters.
+class TemplateValueTest : public TemplateStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        TemplateStoreTest::SetUp();
+        exec(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName) VALUES (3, 'North')"));
+        exec(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (5, 3, 'One')"));
+        exec(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 5, 'Physics'), "
+                            "(4, 5, 'Maths')"));
+        exec(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES "
+                            "(1, 1, 1, 'Motion'), (2, 1, 2, 'Heat')"));
+        exec(QStringLiteral("INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName) VALUES (1, 1, 1, 'Speed'), "
+                            "(3, 2, 1, 'Fire')"));
+    }
+
+    qint64 add(int type, const QString& parameter, const QVariant& duration)
+    {
+        exec(QStringLiteral("INSERT INTO T_Template (TemplateID, TemplateName, Duration, testtypeId, Parameter, "
+                            "SubjectId, BoardId, ClassId) VALUES (?, ?, ?, ?, ?, 1, 3, 5)"),
+            { ++m_id, QStringLiteral("Template %1").arg(m_id), duration, type, parameter });
+        return m_id;
+    }
+
+private:
+    qint64 m_id = 0;
+};
+
+// What the builder is given for a stored template, read without any window: the ids kept are those
+// that are whole numbers and still stored, and a template that cannot be applied whole says where
+// the builder stops.
+TEST_F(TemplateValueTest, TheBuildersTemplateIsReadIntoAValue)
+{
+    const struct
+    {
+        int type;
+        const char* parameter;
+        int duration;
+        const char* read;
+    } cases[] = {
+        { 2, "tpcId=1,2;chId=1;lvlid=1,3,7;noq=2;0", 45,
+            "unit board 3 class 5; 0h45; count 2 marks 0; keeps topics; with topics; subjects 1; chapters 1; "
+            "topics 1,2; levels 1,3" },
+        { 3, "chId=1,2) OR (1=1;lvlid=2;noq=0; 7 ", 150,
+            "final board 3 class 5; 2h30; count 0 marks 7; subjects 1; chapters 1" },
+        { 4, "chId=2,99;lvlid=8;noq=5;0", 120,
+            "objective board 3 class 5; 2h; count 5 marks 0; subjects 1; chapters 2,99" },
+        { 9, "chId=1;lvlid=1,2,3;mrks=2-1,0.5-2,", 60,
+            "mark-wise board 3 class 5; 1h; subjects 1; chapters 1; levels 1,2,3; mark 2 x1; "
+            "mark 0.5 x2" },
+        { 6, "chId=1;lvlid=1,3;qty=1-1-2,x-2-5,9-0.5-1,;solve=2/;comment=First@Second;Arial", 30,
+            "type-wise board 3 class 5; 0h30; subjects 1; chapters 1; levels 1,3; "
+            "dialog levels 1,3; type 1 mark 1 count 2 solve 2 'First'; type 9 mark 0.5 count 1 solve 1 ''; "
+            "font Arial" },
+        { 8, "1=3=2=1,2=4=1=2,x=1=1=1", 60,
+            "chapter-wise board 3 class 5; 1h; subjects 1; chapters 1,2; "
+            "presets 1,2///3,4/2,1/1,2" },
+        { 10, "1=1=3=2,2=3=1=1,2=9=1=1", 60,
+            "topic-wise board 3 class 5; 1h; with topics; subjects 1; chapters 1,2; "
+            "topics 1,3,9; presets 1,2,2/1,3,9//3,1,1/2,1,1/" },
+        { 12, "1=3=2,4=3=1", 90, "subject-wise board 3 class 5; 1h30; subjects 1; presets //1,4/3,3/2,1/" },
+        // Loads that stop on the way.
+        { 5, "chId=1;lvlid=1;noq=1;0", 60, "stops at course: 9 The template's test type cannot be applied here." },
+        { 2, "chId=1;lvlid=1", 60, "stops at course: 9 The template's parameter lacks a piece its test type needs." },
+        { 8, "1=3=2=1,2=3", 60, "stops at course: 9 The template's selection has an entry without all its fields." },
+        { 12, "9=1=1", 60,
+            "subject-wise board 3 class 5; 1h; presets //9/1/1/; stops at subjects: 3075 None of "
+            "the template's subjects has chapters." },
+        { 2, "chId=98,99;lvlid=1;noq=1;0", 60,
+            "unit board 3 class 5; 1h; count 1 marks 0; chapters 98,99; levels 1; stops at levels: 3075 None of "
+            "the template's chapters exists any more." },
+        { 9, "chId=1;lvlid=1;mrks=1-1,2-1,3-1,4-1,5-1,6-1,7-1,8-1,9-1,10-1,11-1,", 60,
+            "mark-wise board 3 class 5; 1h; subjects 1; chapters 1; levels 1; mark 1 x1; "
+            "mark 2 x1; mark 3 x1; mark 4 x1; mark 5 x1; mark 6 x1; mark 7 x1; mark 8 x1; mark 9 x1; mark 10 x1; "
+            "mark 11 x1; stops at panel: 9 The template has more rows than the panel's ten." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        const qint64 id = add(c.type, QLatin1String(c.parameter), c.duration);
+        EXPECT_EQ(describe(clsTemplate::ReadTemplateQZ(id)).toStdString(), c.read);
+    }
+    EXPECT_EQ(describe(clsTemplate::ReadTemplateQZ(99)).toStdString(),
+        "stops at start: 3021 The template is no longer stored.");
+    EXPECT_EQ(dialogs->count(), 0);
+}
+
+// What the template window is given to open a stored template again, read without the window.
+TEST_F(TemplateValueTest, TheTemplateWindowsTemplateIsReadIntoAValue)
+{
+    using Stop = StoredTemplate::Stop;
+    const struct
+    {
+        int type;
+        const char* parameter;
+        QVariant duration;
+        Stop stop;
+        const char* chapters; // the template's, whole numbers only
+        const char* topics;
+        QList<qint64> subjects; // still stored
+        QList<qint64> chaptersFound;
+        QList<qint64> topicsFound;
+        const char* presets;
+    } cases[] = {
+        { 2, "tpcId=1,3,x;chId=1,2) OR (1=1;lvlid=1;noq=2;0", 45, Stop::None, "1", "1,3", { 1 }, { 1 }, { 1 }, "" },
+        { 10, "1=1=3=2,2=3=1=1,1=9=1=1", 60, Stop::None, "1,2,1", "1,3,9", { 1 }, { 1, 2 }, { 1, 3 },
+            "1,2,1/1,3,9//3,1,1/2,1,1/" },
+        { 12, "1=3=2,4=3=1", 90, Stop::None, "", "", { 1 }, {}, {}, "//1,4/3,3/2,1/" },
+        { 8, "1=3=2=1,2=3", 60, Stop::Course, "", "", {}, {}, {}, "" },
+        { 9, "chId=1;lvlid=1;mrks=2,", 60, Stop::Course, "", "", {}, {}, {}, "" },
+        { 2, "chId=2;lvlid=1;noq=2;0", QVariant(), Stop::Duration, "2", "", { 1 }, {}, {}, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        const StoredTemplate t = clsTemplate::ReadStoredTemplate(add(c.type, QLatin1String(c.parameter), c.duration));
+        EXPECT_EQ(t.storedType, c.type);
+        EXPECT_EQ(t.boardId, 3);
+        EXPECT_EQ(t.classId, 5);
+        EXPECT_EQ(t.stop, c.stop);
+        EXPECT_EQ(t.stop == Stop::None, t.errorText.isEmpty()) << t.errorText.toStdString();
+        EXPECT_EQ(t.chapterIds, QLatin1String(c.chapters));
+        EXPECT_EQ(t.topicIds, QLatin1String(c.topics));
+        EXPECT_EQ(t.subjectIds, c.subjects);
+        EXPECT_EQ(t.chapterIdsFound, c.chaptersFound);
+        EXPECT_EQ(t.topicIdsFound, c.topicsFound);
+        EXPECT_EQ(presetsText(t.presets), c.presets[0] ? QLatin1String(c.presets) : QLatin1String("/////"));
+    }
+    // A question-type-wise template is read only as far as its type: the window refuses to change it.
+    const StoredTemplate typeWise = clsTemplate::ReadStoredTemplate(
+        add(6, QStringLiteral("chId=1;lvlid=1;qty=1-1-2,;solve=2/;comment=A;Arial"), 60));
+    EXPECT_EQ(typeWise.storedType, 6);
+    EXPECT_TRUE(typeWise.subjectIds.isEmpty());
+    EXPECT_THROW(clsTemplate::ReadStoredTemplate(99), std::exception);
+    EXPECT_EQ(dialogs->count(), 0);
 }

@@ -142,18 +142,20 @@ TEST_F(BuilderFace, AvailabilityCountsFollowTheTestTypeTopicsAndLevels)
         { "", "", 1, "", 0, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.chapters) + "/" + c.topics + "/" + std::to_string(c.testTypeKey) + "/" + c.levels);
-        SelectedLevelList = QLatin1String(c.levels);
-        EXPECT_EQ(
-            GetQuestionsCount(QLatin1String(c.chapters), QLatin1String(c.topics), c.testTypeKey, QString()), c.count);
-        EXPECT_EQ(GetQuestionsMarksTotal(QLatin1String(c.chapters), QLatin1String(c.topics), c.testTypeKey, QString()),
+        EXPECT_EQ(GetQuestionsCount(QLatin1String(c.chapters), QLatin1String(c.topics), c.testTypeKey,
+                      QLatin1String(c.levels), QString()),
+            c.count);
+        EXPECT_EQ(GetQuestionsMarksTotal(QLatin1String(c.chapters), QLatin1String(c.topics), c.testTypeKey,
+                      QLatin1String(c.levels), QString()),
             c.marks);
     }
-    SelectedLevelList.clear();
-    EXPECT_EQ(GetQuestionsCount(QStringLiteral("1"), QString(), 1, QStringLiteral("261,262")), 8);
+    EXPECT_EQ(GetQuestionsCount(QStringLiteral("1"), QString(), 1, QString(), QStringLiteral("261,262")), 8);
     // Lists that are not ids never reach the statement.
-    EXPECT_THROW(GetQuestionsCount(QStringLiteral("1) OR (1=1"), QString(), 1, QString()), std::exception);
+    EXPECT_THROW(GetQuestionsCount(QStringLiteral("1) OR (1=1"), QString(), 1, QString(), QString()), std::exception);
     EXPECT_THROW(
-        GetQuestionsCount(QStringLiteral("1"), QString(), 1, QStringLiteral("2; DROP TABLE x")), std::exception);
+        GetQuestionsCount(QStringLiteral("1"), QString(), 1, QStringLiteral("1 OR 1=1"), QString()), std::exception);
+    EXPECT_THROW(GetQuestionsCount(QStringLiteral("1"), QString(), 1, QString(), QStringLiteral("2; DROP TABLE x")),
+        std::exception);
 }
 
 TEST_F(BuilderFace, ListValuesReadTheLeadingNumbers)

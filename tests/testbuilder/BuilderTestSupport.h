@@ -6,8 +6,8 @@
 #include "catalogue/CatalogueTestSupport.h"
 
 #include "SecondProgram.h"
-#include "core/TestBuilderState.h"
 #include "platform/ComboList.h"
+#include "selection/TestBuilderState.h"
 
 class BuilderTest : public CatalogueTest
 {
