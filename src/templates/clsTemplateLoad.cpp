@@ -8,6 +8,7 @@
 #include "core/Connections.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/TestBuilderState.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
@@ -35,24 +36,6 @@ constexpr long kErrNoRecord = 3021;
 [[noreturn]] void fail(long number, const QString& what)
 {
     throw platform::Error(number, what);
-}
-
-// The whole numbers of a comma list, in order: only these ever reach a statement's IN list.
-QString wholeNumbers(const QString& list)
-{
-    QStringList kept;
-    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (db::isIdList(part))
-            kept << part.trimmed();
-    return kept.join(QLatin1Char(','));
-}
-
-QSet<qint64> idSet(const QString& list)
-{
-    QSet<qint64> ids;
-    for (const QString& part : wholeNumbers(list).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids.insert(part.toLongLong());
-    return ids;
 }
 
 QList<qint64> column(const QString& sql, const QVariantList& params = {})
@@ -150,7 +133,7 @@ SelectionFields readSelection(int storedType, const QString& selection)
             fail(kErrMissingPiece, QStringLiteral("An entry of the template's selection is incomplete."));
         bool ids = true;
         for (int i = 0; i < idFields; ++i)
-            ids = ids && db::isIdList(f.at(i));
+            ids = ids && core::isIdList(f.at(i), core::Blanks::Allowed);
         if (!ids)
             continue;
         for (int i = 0; i < fields; ++i)
@@ -231,9 +214,9 @@ bool clsTemplate::CreateTemplate(frmTemplate& form, qint64 templateId)
         if (layout == Layout::Count || layout == Layout::Marks) {
             checkPieces(type, row.parameter);
             c = read(type, row.parameter);
-            c.topicIds = wholeNumbers(c.topicIds);
-            c.chapterIds = wholeNumbers(c.chapterIds);
-            c.levelIds = wholeNumbers(c.levelIds);
+            c.topicIds = core::joinIds(core::parseIdsLenient(c.topicIds));
+            c.chapterIds = core::joinIds(core::parseIdsLenient(c.chapterIds));
+            c.levelIds = core::joinIds(core::parseIdsLenient(c.levelIds));
         } else if (layout == Layout::Selection) {
             sel = readSelection(type, row.parameter);
         }
@@ -257,15 +240,15 @@ bool clsTemplate::CreateTemplate(frmTemplate& form, qint64 templateId)
                     *presets[f] = sel.field[f].join(QLatin1Char(','));
         }
         if (type == kChapterWise || type == kTopicWise)
-            chapterIds = wholeNumbers(TemplateChapterIDList);
+            chapterIds = core::joinIds(core::parseIdsLenient(TemplateChapterIDList));
         if (type == kTopicWise)
-            topicIds = wholeNumbers(TemplateTopicIDList);
+            topicIds = core::joinIds(core::parseIdsLenient(TemplateTopicIDList));
         if (type == kSubjectWise) {
             // Only a subject with chapters can give the dialog questions.
             subjectSql = QStringLiteral("SELECT DISTINCT CC_Subject.SubjectID FROM CC_Subject INNER JOIN CC_Chapter "
                                         "ON CC_Chapter.SubjectID = CC_Subject.SubjectID WHERE CC_Subject.SubjectID "
                                         "IN (%1) ORDER BY CC_Subject.SubjectID");
-            subjectSource = wholeNumbers(TemplateSubjectIDList);
+            subjectSource = core::joinIds(core::parseIdsLenient(TemplateSubjectIDList));
         }
         if (type != kSubjectWise)
             subjectSource = chapterIds;
@@ -323,7 +306,7 @@ bool clsTemplate::CreateTemplate(frmTemplate& form, qint64 templateId)
 
         // The levels the template keeps, and only those.
         if (layout != Layout::Selection && !c.levelIds.isEmpty()) {
-            const QSet<qint64> levels = idSet(c.levelIds);
+            const QSet<qint64> levels = core::parseIdSetLenient(c.levelIds);
             for (int i = 0; i < 3; ++i) {
                 const QSignalBlocker block(form.chkDifficulty(i));
                 form.chkDifficulty(i)->setChecked(levels.contains(i + 1));

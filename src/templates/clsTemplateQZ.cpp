@@ -4,6 +4,7 @@
 
 #include "templates/clsTemplate.h"
 
+#include "core/IdList.h"
 #include "core/TestBuilderState.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
@@ -38,26 +39,7 @@ constexpr long kErrNothingLeft = 3075;
 
 bool isWholeNumber(const QString& text)
 {
-    return !text.contains(QLatin1Char(',')) && db::isIdList(text);
-}
-
-// The whole numbers of a stored id list, in their order; anything else is dropped, since the list
-// goes into the statements as it stands.
-QString wholeIds(const QString& list)
-{
-    QStringList ids;
-    for (const QString& id : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (isWholeNumber(id))
-            ids << id.trimmed();
-    return ids.join(QLatin1Char(','));
-}
-
-QSet<qint64> idSet(const QString& list)
-{
-    QSet<qint64> ids;
-    for (const QString& id : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids.insert(id.toLongLong());
-    return ids;
+    return !text.contains(QLatin1Char(',')) && core::isIdList(text, core::Blanks::Allowed);
 }
 
 // The entries of a selection string whose fields are all whole numbers, each split into its fields.
@@ -148,8 +130,7 @@ FrmBrowseQueTypeWise::Preset typeWisePreset(const Choices& choices, const QStrin
         p.comment = choices.comments.value(k);
         preset.rows << p;
     }
-    for (const QString& id : levelIds.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        preset.levelIds << id.toLongLong();
+    preset.levelIds << core::parseIdsLenient(levelIds);
     preset.commentFont = choices.commentFont;
     return preset;
 }
@@ -193,9 +174,9 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
                 fail(kErrMissingPiece, "The template's parameter lacks a piece its test type needs.");
         }
         const Choices choices = TemplateParameter::read(type, parameter);
-        QString chapterIds = wholeIds(choices.chapterIds);
-        QString topicIds = wholeIds(choices.topicIds);
-        const QString levelIds = wholeIds(choices.levelIds);
+        QString chapterIds = core::joinIds(core::parseIdsLenient(choices.chapterIds));
+        QString topicIds = core::joinIds(core::parseIdsLenient(choices.topicIds));
+        const QString levelIds = core::joinIds(core::parseIdsLenient(choices.levelIds));
         const bool hasTopics = !choices.topicIds.isEmpty() || type == kTopicWise;
         const DurationBoxes boxes = splitDuration(duration);
         // The hours box shows a number, 0 included, as the builder's own face always does.
@@ -214,7 +195,7 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
         auto subjectsOf = [&](const QString& chapters) {
             subjectIds = idsFound(connection(),
                 QStringLiteral("SELECT DISTINCT SubjectID FROM CC_Chapter WHERE ChapterID IN (%1)"), chapters);
-            tickIds(b.lstSubject(), idSet(subjectIds));
+            tickIds(b.lstSubject(), core::parseIdSetLenient(subjectIds));
         };
         auto totals = [&](bool marksFirst) {
             const bool byMarks = choices.totalMarks.trimmed().toDouble() != 0;
@@ -297,7 +278,7 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
             // The chapters are those of the topics that still exist.
             chapterIds = idsFound(connection(),
                 QStringLiteral("SELECT DISTINCT ChapterID FROM CC_Topic WHERE TopicID IN (%1)"), topicIds);
-            tickIds(b.lstChapters(), idSet(chapterIds));
+            tickIds(b.lstChapters(), core::parseIdSetLenient(chapterIds));
             bothDurations(SelectionKind::TopicWise);
             showTopic(true);
             break;
@@ -312,7 +293,7 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
                 QStringLiteral("SELECT DISTINCT CC_Subject.SubjectID FROM CC_Subject INNER JOIN CC_Chapter ON "
                                "CC_Subject.SubjectID = CC_Chapter.SubjectID WHERE CC_Subject.SubjectID IN (%1)"),
                 TemplateSubjectIDList);
-            tickIds(b.lstSubject(), idSet(subjectIds));
+            tickIds(b.lstSubject(), core::parseIdSetLenient(subjectIds));
             dialogDuration(SelectionKind::SubjectWise);
             writeDuration(b.txtDuration(0), b.txtDuration(1));
             if (subjectIds.isEmpty())
@@ -326,7 +307,7 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
         // Levels: exactly the template's, of those that still exist.
         if ((type == kUnitTest || type == kObjectiveTest || type == kTypeWise || type == kMarkWise)
             && !levelIds.isEmpty()) {
-            const QSet<qint64> levels = idSet(idsFound(connection(),
+            const QSet<qint64> levels = core::parseIdSetLenient(idsFound(connection(),
                 QStringLiteral("SELECT QuestionLevelID FROM CC_QuestionLevel WHERE QuestionLevelID IN (%1)"),
                 levelIds));
             if (!levels.isEmpty()) {
@@ -344,7 +325,7 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
         if (type != kSubjectWise) {
             if (subjectIds.isEmpty() || chapterIds.isEmpty())
                 fail(kErrNothingLeft, "None of the template's chapters exists any more.");
-            const QSet<qint64> chapters = idSet(chapterIds);
+            const QSet<qint64> chapters = core::parseIdSetLenient(chapterIds);
             TwoColumnList* list = b.lstChapters();
             for (int i = 0; i < list->ListCount(); ++i)
                 if (chapters.contains(list->ItemData(i))) {
@@ -353,7 +334,7 @@ bool clsTemplate::CreateTemplateQZ(TemplateTarget& b)
                     list->setSelected(i, true);
                 }
             if (hasTopics)
-                tickIds(b.lstTopic(), idSet(topicIds));
+                tickIds(b.lstTopic(), core::parseIdSetLenient(topicIds));
         }
 
         if (type == kMarkWise)
