@@ -174,8 +174,8 @@ const QList<CheckCase>& checkCases()
         c << CheckCase { "no chapters", QStringLiteral("No chapters available in selected subject."),
             [](frmQuizloom* w, auto*) {
                 // Maths has no chapter; a subject-wise test needs none chosen.
-                tick(w->lstSubject(), itemNamed(w->lstSubject(), QStringLiteral("Physics")), false);
-                tick(w->lstSubject(), itemNamed(w->lstSubject(), QStringLiteral("Maths")));
+                BuilderTest::tick(w->lstSubject(), itemNamed(w->lstSubject(), QStringLiteral("Physics")), false);
+                BuilderTest::tick(w->lstSubject(), itemNamed(w->lstSubject(), QStringLiteral("Maths")));
                 quietType(w, 8);
             } };
         c << CheckCase { "test type", key("select_testtype"),
@@ -211,7 +211,7 @@ const QList<CheckCase>& checkCases()
                         } };
         for (int position : { 3, 5, 6 })
             c << CheckCase { "chapters chosen", key("empty_chapter_list"), [position](frmQuizloom* w, auto*) {
-                                tick(w->lstChapters(), 0, false);
+                                BuilderTest::tick(w->lstChapters(), 0, false);
                                 quietType(w, position);
                             } };
         c << CheckCase { "topics chosen", key("empty_topic_list"), [](frmQuizloom* w, auto*) { quietType(w, 7); } };
