@@ -1,6 +1,7 @@
 #include "catalogue/clsFlashCard.h"
 
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Ids.h"
 #include "core/Scrambler.h"
 #include "core/TimeStamps.h"
@@ -53,7 +54,7 @@ QString idFilter(const QString& ids)
     const QString t = ids.trimmed();
     if (t.isEmpty())
         return t;
-    if (!db::isIdList(t))
+    if (!core::isIdList(t, core::Blanks::Allowed))
         throw platform::Error(13, QStringLiteral("Type mismatch"));
     return t;
 }

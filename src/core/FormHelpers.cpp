@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Texts.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
@@ -233,16 +234,16 @@ QString GetSelectedListIDs(TwoColumnList* list, bool allRows)
     try {
         if (!list)
             throw noObject();
-        QStringList ids;
+        QList<qint64> ids;
         for (int i = 0; i < list->ListCount(); ++i) {
             if (!allRows && !list->Selected(i))
                 continue;
             qint64 id = 0;
             if (!platform::idToNumber(list->IdValue(i), id))
                 throw platform::Error(13, QStringLiteral("Type mismatch"));
-            ids.append(QString::number(id));
+            ids.append(id);
         }
-        return ids.join(QLatin1Char(','));
+        return core::joinIds(ids);
     } catch (const std::exception& e) {
         const auto* pe = dynamic_cast<const platform::Error*>(&e);
         modMainModule::ShowAlert(

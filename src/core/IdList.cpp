@@ -1,5 +1,7 @@
 #include "core/IdList.h"
 
+#include "platform/Error.h"
+
 #include <QSet>
 #include <QStringList>
 #include <limits>
@@ -25,6 +27,19 @@ std::optional<qint64> digitsToId(QStringView digits)
     return qint64(value);
 }
 
+// Blanks as a statement's text may hold them between its words: space, tab and the line ends.
+QStringView withoutBlanks(QStringView text)
+{
+    const auto blank = [](QChar ch) {
+        return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'\v' || ch == u'\f';
+    };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
+}
+
 } // namespace
 
 std::optional<QList<qint64>> parseIdsStrict(const QString& text)
@@ -41,14 +56,34 @@ std::optional<QList<qint64>> parseIdsStrict(const QString& text)
     return ids;
 }
 
-QList<qint64> parseIdsLenient(const QString& text)
+QList<qint64> parseIdsLenient(const QString& text, QString* refused)
 {
     QList<qint64> ids;
+    if (refused)
+        refused->clear();
     for (const QStringView item : QStringView(text).split(QLatin1Char(','))) {
-        if (const std::optional<qint64> id = digitsToId(item.trimmed()))
+        const QStringView trimmed = item.trimmed();
+        if (const std::optional<qint64> id = digitsToId(trimmed))
             ids << *id;
+        else if (refused && refused->isEmpty() && !trimmed.isEmpty())
+            *refused = trimmed.toString();
     }
     return ids;
+}
+
+QList<qint64> parseIdsOrFail(const QString& text)
+{
+    QString refused;
+    QList<qint64> ids = parseIdsLenient(text, &refused);
+    if (!refused.isEmpty())
+        throw platform::Error(13, QStringLiteral("Type mismatch: \"%1\" is no id.").arg(refused));
+    return ids;
+}
+
+QSet<qint64> parseIdSetLenient(const QString& text)
+{
+    const QList<qint64> ids = parseIdsLenient(text);
+    return QSet<qint64>(ids.begin(), ids.end());
 }
 
 QString joinIds(const QList<qint64>& ids)
@@ -77,10 +112,16 @@ QList<qint64> uniqueIds(const QList<qint64>& ids)
     return unique;
 }
 
-bool isIdList(const QString& text)
+bool isIdList(const QString& text, Blanks blanks)
 {
-    const std::optional<QList<qint64>> ids = parseIdsStrict(text);
-    return ids && !ids->isEmpty();
+    if (blanks == Blanks::Refused) {
+        const std::optional<QList<qint64>> ids = parseIdsStrict(text);
+        return ids && !ids->isEmpty();
+    }
+    for (const QStringView item : QStringView(text).split(QLatin1Char(',')))
+        if (!digitsToId(withoutBlanks(item)))
+            return false;
+    return true;
 }
 
 } // namespace core

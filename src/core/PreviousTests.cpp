@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/SharedConnection.h"
 #include "platform/Database.h"
 #include "platform/ErrorText.h"
@@ -19,7 +20,7 @@ QString GetPreviousTestQIDList(const QString& subjectIds, int testCount)
         return QString();
     }
     const QString subjects = subjectIds.trimmed();
-    if (subjects.isEmpty() || !db::isIdList(subjects))
+    if (subjects.isEmpty() || !core::isIdList(subjects, core::Blanks::Allowed))
         return QString();
     try {
         db::Connection& conn = modMainModule::SharedConnection();

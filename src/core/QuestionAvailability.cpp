@@ -2,6 +2,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/SharedConnection.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
@@ -59,7 +60,7 @@ namespace modUtility {
 QString CheckedIdList(const QString& list)
 {
     const QString ids = list.trimmed();
-    if (!ids.isEmpty() && !db::isIdList(ids))
+    if (!ids.isEmpty() && !core::isIdList(ids, core::Blanks::Allowed))
         throw platform::Error(13, QStringLiteral("Type mismatch: \"%1\" is no id list.").arg(ids));
     return ids;
 }

@@ -1,6 +1,7 @@
 #include "core/UserRights.h"
 
 #include "core/Globals.h"
+#include "core/IdList.h"
 
 #include <cmath>
 
@@ -92,11 +93,5 @@ bool UserRights::canSeeSubject(qint64 subjectId)
 {
     if (isAdmin())
         return true;
-    const QStringList ids = allowedSubjectIds().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& id : ids) {
-        bool ok = false;
-        if (id.trimmed().toLongLong(&ok) == subjectId && ok && subjectId != 0)
-            return true;
-    }
-    return false;
+    return subjectId != 0 && core::parseIdsLenient(allowedSubjectIds()).contains(subjectId);
 }

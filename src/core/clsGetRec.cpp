@@ -1,6 +1,7 @@
 #include "core/clsGetRec.h"
 
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/SystemInfo.h"
 #include "platform/Dialogs.h"
 
@@ -64,13 +65,6 @@ bool singleId(const QString& text, qint64& id)
     return true;
 }
 
-// A checked id list as it goes into the statement.
-QString withoutBlanks(QString list)
-{
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
-    return list.remove(blanks);
-}
-
 bool number(const QString& text, double& value)
 {
     bool ok = false;
@@ -110,11 +104,12 @@ public:
     // column IN (list) for an id list of digits and commas; anything else refuses the query.
     void ids(const QString& column, const QString& list, int group = 0, const char* op = "IN")
     {
-        if (!db::isIdList(list)) {
+        if (!core::isIdList(list, core::Blanks::Allowed)) {
             m_refused = true;
             return;
         }
-        add(QStringLiteral("%1 %2 (%3)").arg(column, QLatin1String(op), withoutBlanks(list)), {}, group);
+        add(QStringLiteral("%1 %2 (%3)").arg(column, QLatin1String(op), core::joinIds(core::parseIdsLenient(list))), {},
+            group);
     }
 
     // column contains the text as typed, without regard to letter case.
@@ -688,8 +683,9 @@ void clsGetRec::CC_Questions(db::Recordset& rs, const QString& columns, const QS
         // Questions of the listed types first (a true membership sorts before a false one).
         QString order;
         if (!typeOrder.isEmpty()) {
-            if (db::isIdList(typeOrder)) {
-                order = QStringLiteral(" ORDER BY (QuestionTypeID IN (%1)) DESC").arg(withoutBlanks(typeOrder));
+            if (core::isIdList(typeOrder, core::Blanks::Allowed)) {
+                order = QStringLiteral(" ORDER BY (QuestionTypeID IN (%1)) DESC")
+                            .arg(core::joinIds(core::parseIdsLenient(typeOrder)));
             } else {
                 c.refuse();
             }

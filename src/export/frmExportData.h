@@ -127,7 +127,7 @@ private:
     void buildControls();
     void buildSelection();
     void buildOutput();
-    // onClick is the routine of the button's caption; none for the buttons whose runs come later.
+    // onClick is the routine a click on the button's caption runs; with none, a click does nothing.
     void addImageButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
         void (frmExportData::*onClick)());
     void Form_Load();

@@ -2,6 +2,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/SharedConnection.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
@@ -307,7 +308,7 @@ void CourseListWhere::ids(const QString& column, const QString& idList)
     const QString ids = idList.trimmed();
     if (ids.isEmpty())
         return;
-    if (!db::isIdList(ids))
+    if (!core::isIdList(ids, core::Blanks::Allowed))
         throw platform::Error(13, QStringLiteral("Type mismatch"));
     m_conditions << QStringLiteral("%1 IN (%2)").arg(column, ids);
 }

@@ -1,5 +1,6 @@
 #include "forms/CourseLists.h"
 
+#include "core/IdList.h"
 #include "core/clsGetRec.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
@@ -118,7 +119,9 @@ void fillEveryClassWithIds(TwoColumnList* list)
 void fillSubjectsWithIds(TwoColumnList* list, const QString& classIds)
 {
     // No class chosen is no subject, not every subject.
-    put(list, db::isIdList(classIds.trimmed()) ? subjects(classIds.trimmed(), Label::WithId) : QList<Row>());
+    put(list,
+        core::isIdList(classIds.trimmed(), core::Blanks::Allowed) ? subjects(classIds.trimmed(), Label::WithId)
+                                                                  : QList<Row>());
 }
 
 void fillChapters(TwoColumnList* list, const QString& subjectIds)

@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/RandomSource.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
@@ -289,7 +290,7 @@ private:
     Group readGroup(const QString& list, qint64 type, const std::optional<QString>& mark)
     {
         // The id list is made of ids read from the database, never of typed text.
-        if (!db::isIdList(list))
+        if (!core::isIdList(list, core::Blanks::Allowed))
             throw platform::Error(3075, QStringLiteral("Not a list of question ids: \"%1\"").arg(list));
         QString sql = QStringLiteral("SELECT QuestionID, Marks FROM CC_Question WHERE QuestionID IN (") + list
             + QStringLiteral(") AND QuestionTypeID = ?");
@@ -328,7 +329,7 @@ private:
 
     QString typeIds(const QString& list, qint64 type)
     {
-        if (!db::isIdList(list))
+        if (!core::isIdList(list, core::Blanks::Allowed))
             throw platform::Error(3075, QStringLiteral("Not a list of question ids: \"%1\"").arg(list));
         return ids(QStringLiteral("SELECT QuestionID FROM CC_Question WHERE QuestionID IN (") + list
                 + QStringLiteral(") AND QuestionTypeID = ?"),

@@ -1,6 +1,7 @@
 #include "papers/PaperData.h"
 
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "platform/Database.h"
@@ -42,7 +43,7 @@ qint64 firstNumber(const QString& sql, qint64 id)
 // The id list is spliced into the statement, so it must be nothing but ids.
 QString checkedIds(const QString& questionIds)
 {
-    if (!db::isIdList(questionIds))
+    if (!core::isIdList(questionIds, core::Blanks::Allowed))
         throw platform::Error(kErrSyntax, QStringLiteral("Not a list of question ids: \"%1\"").arg(questionIds));
     return questionIds;
 }

@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "core/TimeStamps.h"
@@ -337,7 +338,7 @@ private:
     static QString checkedIds(const QString& ids)
     {
         // The list is made of ids read from the database, never of typed text.
-        if (!db::isIdList(ids))
+        if (!core::isIdList(ids, core::Blanks::Allowed))
             throw platform::Error(3075, QStringLiteral("Not a list of question ids: \"%1\"").arg(ids));
         return ids;
     }

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -1259,12 +1258,6 @@ QString likeContains(const QString& value)
     }
     escaped += QLatin1Char('%');
     return escaped;
-}
-
-bool isIdList(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*\\d+\\s*(,\\s*\\d+\\s*)*$"));
-    return re.match(text).hasMatch();
 }
 
 } // namespace db

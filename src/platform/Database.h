@@ -275,7 +275,4 @@ private:
 QString likeContains(const QString& value);
 inline constexpr const char* kLikeEscape = " ESCAPE '\\'";
 
-// True when text is a comma-separated list of digits (blanks allowed around the items).
-bool isIdList(const QString& text);
-
 } // namespace db

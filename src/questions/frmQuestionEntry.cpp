@@ -7,6 +7,7 @@
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Modal.h"
 #include "core/QuestionImages.h"
 #include "core/Scrambler.h"
@@ -914,10 +915,7 @@ QList<qint64> frmQuestionEntry::keptFromDelete(const QList<qint64>& ids)
             + QStringLiteral(" used some of the selected questions.\r\nThose questions will not be deleted to maintain "
                              "consistency. First delete the above named test(s) to delete them."),
         64, ActiveFormTitle);
-    QList<qint64> kept;
-    for (const QString& id : used.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        kept << id.toLongLong();
-    return kept;
+    return core::parseIdsLenient(used.value(1));
 }
 
 QString frmQuestionEntry::deletedMessage(bool someKept) const

@@ -5,6 +5,7 @@
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
@@ -338,7 +339,7 @@ void FrmBrowseQueTypeWise::setChapterIDLst(const QString& ids)
 {
     // The list is spliced into the queries: anything but ids offers no chapter.
     const QString t = ids.trimmed();
-    m_chapters = db::isIdList(t) ? t : QString();
+    m_chapters = core::isIdList(t, core::Blanks::Allowed) ? t : QString();
 }
 
 void FrmBrowseQueTypeWise::LoadCommentFonts()

@@ -2,6 +2,7 @@
 
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/QuestionImages.h"
 #include "core/Scrambler.h"
 #include "core/TimeStamps.h"
@@ -39,7 +40,7 @@ db::Connection& connection()
 QString checkedIds(const QString& ids)
 {
     const QString t = ids.trimmed();
-    return db::isIdList(t) ? t : QString();
+    return core::isIdList(t, core::Blanks::Allowed) ? t : QString();
 }
 
 QString text(const QVariant& v)
@@ -91,7 +92,7 @@ QString filters(const QString& levels, const QString& excluded)
 QString safeIds(const QString& ids)
 {
     const QString t = ids.trimmed();
-    return db::isIdList(t) ? t : QString();
+    return core::isIdList(t, core::Blanks::Allowed) ? t : QString();
 }
 
 struct TypeName

@@ -2,6 +2,7 @@
 
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Scrambler.h"
 #include "core/TimeStamps.h"
 #include "platform/Error.h"
@@ -24,18 +25,9 @@ db::Connection& connection()
 // An id list spliced into a statement: only digits and commas may pass.
 QString checkedIds(const QString& ids)
 {
-    if (!db::isIdList(ids))
+    if (!core::isIdList(ids, core::Blanks::Allowed))
         throw platform::Error(13, QStringLiteral("Type mismatch: '%1' is no list of ids.").arg(ids));
     return ids;
-}
-
-QString joinIds(const QList<qint64>& ids)
-{
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
 }
 
 const char* const kJoins = " FROM (((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = CC_Class.BoardID)"
@@ -192,7 +184,7 @@ QList<qint64> clsApprovedQuestions::usedInTests(const QList<qint64>& ids)
         QStringLiteral("SELECT DISTINCT T_CustomTestQues.QuestionID FROM CC_Question INNER JOIN T_CustomTestQues "
                        "ON CC_Question.QuestionID = T_CustomTestQues.QuestionID WHERE CC_Question.QuestionID IN (%1) "
                        "ORDER BY T_CustomTestQues.QuestionID")
-            .arg(joinIds(ids)));
+            .arg(core::joinIds(ids)));
     while (st.step())
         used << st.value(0).toLongLong();
     return used;

@@ -1,6 +1,7 @@
 #include "selection/clsQuestionBankSummary.h"
 
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/TimeStamps.h"
 #include "platform/Error.h"
 
@@ -31,7 +32,7 @@ const Group kGroups[clsQuestionBankSummary::kGroupCount] = {
 
 QString checkedIds(const QString& ids)
 {
-    if (!db::isIdList(ids))
+    if (!core::isIdList(ids, core::Blanks::Allowed))
         throw platform::Error(13, QStringLiteral("Type mismatch: '%1' is no list of ids.").arg(ids));
     return ids;
 }

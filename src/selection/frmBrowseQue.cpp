@@ -5,6 +5,7 @@
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Modal.h"
 #include "core/PreviousTests.h"
 #include "core/Processing.h"
@@ -96,7 +97,7 @@ QList<qint64> selectedIdsOf(const selection::PickedQuestions& picked)
 QString checkedIds(const QString& ids)
 {
     const QString t = ids.trimmed();
-    return db::isIdList(t) ? t : QString();
+    return core::isIdList(t, core::Blanks::Allowed) ? t : QString();
 }
 
 } // namespace
@@ -522,12 +523,8 @@ void frmBrowseQue::CheckIdInListBox(qint64 id, TwoColumnList* list)
 
 void frmBrowseQue::SelectListItemsByIDs(TwoColumnList* list, const QString& idList)
 {
-    for (const QString& id : idList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 n = id.trimmed().toLongLong(&ok);
-        if (ok)
-            CheckIdInListBox(n, list);
-    }
+    for (const qint64 id : core::parseIdsLenient(idList))
+        CheckIdInListBox(id, list);
 }
 
 void frmBrowseQue::FetchFirstTimeRecords()

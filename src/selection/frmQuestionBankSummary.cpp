@@ -33,11 +33,6 @@ const QString B = QStringLiteral(" ");
 
 enum Level { Boards = 0, Classes, Subjects, Chapters, Topics };
 
-QString selectedIds(TwoColumnList* list)
-{
-    return modUtility::GetSelectedListIDs(list, false);
-}
-
 // Fills a course list from a record set: the text of each row (given its running number) and its id.
 template <class TextOf> void fillList(TwoColumnList* list, db::Recordset& rs, const QString& idField, TextOf textOf)
 {
@@ -253,7 +248,7 @@ void frmQuestionBankSummary::lstBoard_Change()
         emptyFrom(Classes);
         if (SummaryListsLoading || m_lst[Boards]->ListCount() == 0)
             return;
-        const QString ids = selectedIds(m_lst[Boards]);
+        const QString ids = modUtility::GetSelectedListIDs(m_lst[Boards], false);
         if (!ids.isEmpty())
             FillClassList(ids);
     } catch (const std::exception& e) {
@@ -267,7 +262,7 @@ void frmQuestionBankSummary::lstClass_Change()
         emptyFrom(Subjects);
         if (SummaryListsLoading || m_lst[Classes]->ListCount() == 0)
             return;
-        const QString ids = selectedIds(m_lst[Classes]);
+        const QString ids = modUtility::GetSelectedListIDs(m_lst[Classes], false);
         if (!ids.isEmpty())
             FillSubjectList(ids);
     } catch (const std::exception& e) {
@@ -280,7 +275,7 @@ void frmQuestionBankSummary::lstSubject_Change()
     if (SummaryListsLoading || m_lst[Subjects]->ListCount() == 0)
         return;
     try {
-        const QString ids = selectedIds(m_lst[Subjects]);
+        const QString ids = modUtility::GetSelectedListIDs(m_lst[Subjects], false);
         emptyFrom(Chapters);
         SelectedSubjectIDList = ids;
         if (!ids.isEmpty())
@@ -297,7 +292,7 @@ void frmQuestionBankSummary::lstChapters_Change()
     try {
         if (TemplateHasTopics)
             m_chkShowTopic->setChecked(true);
-        const QString ids = selectedIds(m_lst[Chapters]);
+        const QString ids = modUtility::GetSelectedListIDs(m_lst[Chapters], false);
         if (m_chkShowTopic->isChecked()) {
             m_chkSelectAllTopics->setChecked(false);
             if (!ids.isEmpty()) {
@@ -322,7 +317,7 @@ void frmQuestionBankSummary::chkShowTopic_Click()
         return;
     try {
         if (m_chkShowTopic->isChecked()) {
-            const QString ids = selectedIds(m_lst[Chapters]);
+            const QString ids = modUtility::GetSelectedListIDs(m_lst[Chapters], false);
             if (ids.isEmpty()) {
                 m_chkShowTopic->setChecked(false);
                 return;
@@ -416,11 +411,11 @@ void frmQuestionBankSummary::cmdShowData_Click()
     modUtility::ShowProcessingWindow(QStringLiteral("Loading Question Record Count"));
     try {
         platform::WaitCursor wait;
-        filter.boardIds = selectedIds(m_lst[Boards]);
-        filter.classIds = selectedIds(m_lst[Classes]);
-        filter.subjectIds = selectedIds(m_lst[Subjects]);
-        filter.chapterIds = selectedIds(m_lst[Chapters]);
-        filter.topicIds = selectedIds(m_lst[Topics]);
+        filter.boardIds = modUtility::GetSelectedListIDs(m_lst[Boards], false);
+        filter.classIds = modUtility::GetSelectedListIDs(m_lst[Classes], false);
+        filter.subjectIds = modUtility::GetSelectedListIDs(m_lst[Subjects], false);
+        filter.chapterIds = modUtility::GetSelectedListIDs(m_lst[Chapters], false);
+        filter.topicIds = modUtility::GetSelectedListIDs(m_lst[Topics], false);
         const int u = m_cboUser->ListIndex();
         if (u >= 0 && m_cboUser->List(u, 0) != QLatin1String("ALL"))
             filter.userId = m_cboUser->IdValue(u).toString();

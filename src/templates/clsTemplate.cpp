@@ -2,6 +2,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/clsGetRec.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
@@ -128,15 +129,15 @@ clsTemplate::MarkAvailability clsTemplate::CountMarkQuestions(double mark, const
 {
     MarkAvailability out;
     // Lists that are not plain ids never reach the query.
-    if (!db::isIdList(chapterIds) || !db::isIdList(levelIds))
+    if (!core::isIdList(chapterIds, core::Blanks::Allowed) || !core::isIdList(levelIds, core::Blanks::Allowed))
         return out;
     QString sql = QStringLiteral("SELECT AVG(Marks), COUNT(QuestionID) FROM CC_Question WHERE Marks = ? AND "
                                  "QuestionTypeID <> 11 AND ChapterID IN (")
         + chapterIds + QStringLiteral(") AND QuestionLevelID IN (") + levelIds + QLatin1Char(')');
-    if (db::isIdList(topicIds))
+    if (core::isIdList(topicIds, core::Blanks::Allowed))
         sql += QStringLiteral(" AND TopicID IN (") + topicIds + QLatin1Char(')');
     sql += QStringLiteral(" AND IsApproved <> 0");
-    if (db::isIdList(excludedIds))
+    if (core::isIdList(excludedIds, core::Blanks::Allowed))
         sql += QStringLiteral(" AND QuestionID NOT IN (") + excludedIds + QLatin1Char(')');
     db::Statement st(*modMainModule::DBConnection, sql);
     st.bindAll({ mark });

@@ -6,6 +6,7 @@
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "selection/SelectionStrings.h"
@@ -23,16 +24,6 @@ constexpr long kErrNoRecord = 3021;
 [[noreturn]] void fail(long number, const QString& what)
 {
     throw platform::Error(number, what);
-}
-
-// The whole numbers of a comma list, in order: only these ever reach a statement's IN list.
-QString wholeNumbers(const QString& list)
-{
-    QStringList kept;
-    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (db::isIdList(part))
-            kept << part.trimmed();
-    return kept.join(QLatin1Char(','));
 }
 
 QList<qint64> column(const QString& sql, const QVariantList& params = {})
@@ -122,7 +113,7 @@ SelectionFields readSelection(int storedType, const QString& selection)
             fail(kErrMissingPiece, QStringLiteral("An entry of the template's selection is incomplete."));
         bool ids = true;
         for (int i = 0; i < idFields; ++i)
-            ids = ids && db::isIdList(f.at(i));
+            ids = ids && core::isIdList(f.at(i), core::Blanks::Allowed);
         if (!ids)
             continue;
         for (int i = 0; i < fields; ++i)
@@ -152,9 +143,9 @@ StoredTemplate clsTemplate::ReadStoredTemplate(qint64 templateId)
         if (layout == Layout::Count || layout == Layout::Marks) {
             checkPieces(type, row.parameter);
             c = read(type, row.parameter);
-            c.topicIds = wholeNumbers(c.topicIds);
-            c.chapterIds = wholeNumbers(c.chapterIds);
-            c.levelIds = wholeNumbers(c.levelIds);
+            c.topicIds = core::joinIds(core::parseIdsLenient(c.topicIds));
+            c.chapterIds = core::joinIds(core::parseIdsLenient(c.chapterIds));
+            c.levelIds = core::joinIds(core::parseIdsLenient(c.levelIds));
         } else if (layout == Layout::Selection) {
             sel = readSelection(type, row.parameter);
         }
@@ -184,15 +175,15 @@ StoredTemplate clsTemplate::ReadStoredTemplate(qint64 templateId)
                 *presets[f] = sel.field[f].join(QLatin1Char(','));
     }
     if (type == kChapterWise || type == kTopicWise)
-        chapterIds = wholeNumbers(t.presets.chapterIds);
+        chapterIds = core::joinIds(core::parseIdsLenient(t.presets.chapterIds));
     if (type == kTopicWise)
-        topicIds = wholeNumbers(t.presets.topicIds);
+        topicIds = core::joinIds(core::parseIdsLenient(t.presets.topicIds));
     if (type == kSubjectWise) {
         // Only a subject with chapters can give the dialog questions.
         subjectSql = QStringLiteral("SELECT DISTINCT CC_Subject.SubjectID FROM CC_Subject INNER JOIN CC_Chapter "
                                     "ON CC_Chapter.SubjectID = CC_Subject.SubjectID WHERE CC_Subject.SubjectID "
                                     "IN (%1) ORDER BY CC_Subject.SubjectID");
-        subjectSource = wholeNumbers(t.presets.subjectIds);
+        subjectSource = core::joinIds(core::parseIdsLenient(t.presets.subjectIds));
     } else {
         subjectSource = chapterIds;
     }

@@ -3,6 +3,7 @@
 
 #include "templates/clsTemplate.h"
 
+#include "core/IdList.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "selection/TestBuilderState.h"
@@ -26,26 +27,7 @@ constexpr long kErrNothingLeft = 3075;
 
 bool isWholeNumber(const QString& text)
 {
-    return !text.contains(QLatin1Char(',')) && db::isIdList(text);
-}
-
-// The whole numbers of a stored id list, in their order; anything else is dropped, since the list
-// goes into the statements as it stands.
-QString wholeIds(const QString& list)
-{
-    QStringList ids;
-    for (const QString& id : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (isWholeNumber(id))
-            ids << id.trimmed();
-    return ids.join(QLatin1Char(','));
-}
-
-QList<qint64> idList(const QString& list)
-{
-    QList<qint64> ids;
-    for (const QString& id : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids << id.toLongLong();
-    return ids;
+    return !text.contains(QLatin1Char(',')) && core::isIdList(text, core::Blanks::Allowed);
 }
 
 // The entries of a selection string whose fields are all whole numbers, each split into its fields;
@@ -197,9 +179,9 @@ BuilderTemplate clsTemplate::ReadTemplateQZ(qint64 templateId)
                 Stop::Course, kErrMissingPiece, "The template's parameter lacks a piece its test type needs.");
     }
     const Choices choices = TemplateParameter::read(type, parameter);
-    QString chapterIds = wholeIds(choices.chapterIds);
-    QString topicIds = wholeIds(choices.topicIds);
-    const QString levelIds = wholeIds(choices.levelIds);
+    QString chapterIds = core::joinIds(core::parseIdsLenient(choices.chapterIds));
+    QString topicIds = core::joinIds(core::parseIdsLenient(choices.topicIds));
+    const QString levelIds = core::joinIds(core::parseIdsLenient(choices.levelIds));
     t.keepsTopics = !choices.topicIds.isEmpty();
     t.hasTopics = t.keepsTopics || type == kTopicWise;
     const DurationBoxes boxes = splitDuration(duration);
@@ -256,15 +238,15 @@ BuilderTemplate clsTemplate::ReadTemplateQZ(qint64 templateId)
         subjectIds = subjectsOf(chapterIds);
         break;
     }
-    t.subjectIds = idList(subjectIds);
-    t.chapterIds = idList(chapterIds);
-    t.topicIds = idList(topicIds);
+    t.subjectIds = core::parseIdsLenient(subjectIds);
+    t.chapterIds = core::parseIdsLenient(chapterIds);
+    t.topicIds = core::parseIdsLenient(topicIds);
     if (type == kSubjectWise && subjectIds.isEmpty())
         return stopAt(Stop::Subjects, kErrNothingLeft, "None of the template's subjects has chapters.");
 
     // Levels: exactly the template's, of those that still exist.
     if ((type == kUnitTest || type == kObjectiveTest || type == kTypeWise || type == kMarkWise) && !levelIds.isEmpty())
-        t.levelIds = idList(idsFound(connection(),
+        t.levelIds = core::parseIdsLenient(idsFound(connection(),
             QStringLiteral("SELECT QuestionLevelID FROM CC_QuestionLevel WHERE QuestionLevelID IN (%1)"), levelIds));
 
     if (type != kSubjectWise && (subjectIds.isEmpty() || chapterIds.isEmpty()))
@@ -273,7 +255,7 @@ BuilderTemplate clsTemplate::ReadTemplateQZ(qint64 templateId)
     if (type == kTypeWise) {
         t.commentFont = choices.commentFont;
         t.typeWiseRows = typeWiseRows(choices);
-        t.typeWiseLevelIds = idList(levelIds);
+        t.typeWiseLevelIds = core::parseIdsLenient(levelIds);
     }
     if (type == kMarkWise) {
         for (const MarkCount& m : choices.marks)

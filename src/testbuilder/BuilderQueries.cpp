@@ -2,6 +2,7 @@
 
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/QuestionAvailability.h"
 #include "core/SharedConnection.h"
 #include "platform/Database.h"
@@ -234,7 +235,7 @@ QList<TemplateEntry> builderTemplates()
     QString sql = QStringLiteral("SELECT TemplateName, TemplateID FROM T_Template");
     const QString allowed = modMainModule::AllowedSubjectIds.trimmed();
     if (!allowed.isEmpty()) {
-        if (!db::isIdList(allowed))
+        if (!core::isIdList(allowed, core::Blanks::Allowed))
             throw platform::Error(13, QStringLiteral("Type mismatch"));
         sql += QStringLiteral(" WHERE SubjectID IN (%1)").arg(allowed);
     }

@@ -2,6 +2,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/RandomSource.h"
 #include "core/SharedConnection.h"
 #include "core/Texts.h"
@@ -90,38 +91,12 @@ private:
 
 } // namespace
 
-QList<qint64> idsOf(const QString& list)
-{
-    // Read in place: the exclusions of a large bank hold thousands of ids.
-    QList<qint64> ids;
-    for (QStringView entry : QStringView(list).split(u',')) {
-        const QStringView text = entry.trimmed();
-        if (text.isEmpty())
-            continue;
-        bool ok = false;
-        const qint64 id = text.toLongLong(&ok);
-        if (!ok)
-            throw platform::Error(13, QStringLiteral("Type mismatch: \"%1\" is no id.").arg(text.toString()));
-        ids << id;
-    }
-    return ids;
-}
-
-QString joinIds(const QList<qint64>& ids)
-{
-    QStringList texts;
-    texts.reserve(ids.size());
-    for (qint64 id : ids)
-        texts << QString::number(id);
-    return texts.join(QLatin1Char(','));
-}
-
 QuestionDraw::QuestionDraw(db::Connection& conn, const GenerationContext& context)
     : m_conn(conn)
     , m_context(context)
     , m_random(context.random ? *context.random : core::programRandom())
 {
-    const QList<qint64> excluded = idsOf(modMainModule::ExcludedQuestionIDList);
+    const QList<qint64> excluded = core::parseIdsOrFail(modMainModule::ExcludedQuestionIDList);
     m_excluded.reserve(excluded.size());
     for (qint64 id : excluded)
         m_excluded.insert(id);
@@ -134,7 +109,7 @@ QList<Candidate> QuestionDraw::candidates(
         + (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("IsApproved <> 0")
         + QStringLiteral(" ORDER BY ");
     if (!orderTypes.trimmed().isEmpty()) {
-        if (!db::isIdList(orderTypes))
+        if (!core::isIdList(orderTypes, core::Blanks::Allowed))
             throw platform::Error(13, QStringLiteral("Type mismatch"));
         // The listed types first, as the lists of the builder show them.
         sql += QStringLiteral("(QuestionTypeID IN (%1)) DESC, ").arg(orderTypes);
@@ -165,7 +140,7 @@ const QList<Candidate>& QuestionDraw::passage(qint64 groupId, double marks)
     const QString boards = m_context.boardIds.trimmed();
     // A passage comes with all its approved questions, whatever chapter, topic, level or type they
     // have, but only from the boards chosen in the builder.
-    if (!boards.isEmpty() && db::isIdList(boards)) {
+    if (!boards.isEmpty() && core::isIdList(boards, core::Blanks::Allowed)) {
         QString sql = QStringLiteral(
             "SELECT CC_Question.QuestionID, CC_Question.Marks, CC_Question.Duration, CC_Question.GroupId "
             "FROM CC_Question INNER JOIN CC_Chapter ON CC_Chapter.ChapterID = CC_Question.ChapterID "
@@ -333,7 +308,7 @@ namespace modMainModule {
 
 QString GetQuestionsByTypeGroup(const QString& questionIds)
 {
-    const QList<qint64> given = testbuilder::idsOf(questionIds);
+    const QList<qint64> given = core::parseIdsOrFail(questionIds);
     if (given.isEmpty())
         return QString();
     db::Connection& conn = SharedConnection();
@@ -356,7 +331,7 @@ QString GetQuestionsByTypeGroup(const QString& questionIds)
                        "INNER JOIN CC_Subject ON CC_Subject.SubjectID = CC_Chapter.SubjectID "
                        "LEFT JOIN CC_QuestionType ON CC_QuestionType.QuestionTypeID = CC_Question.QuestionTypeID "
                        "WHERE CC_Question.QuestionID IN (%1)")
-            .arg(testbuilder::joinIds(given)));
+            .arg(core::joinIds(given)));
     while (st.step())
         placed.insert(st.value(0).toLongLong(), Placed { st.value(1).toInt(), st.value(2).toLongLong() });
     QList<qint64> ordered;

@@ -93,10 +93,6 @@ private:
     QHash<QString, QList<Candidate>> m_passages;
 };
 
-// Parses a comma list of whole numbers, skipping empty entries; anything else is a type mismatch.
-QList<qint64> idsOf(const QString& list);
-QString joinIds(const QList<qint64>& ids);
-
 } // namespace testbuilder
 
 namespace modMainModule {

@@ -2,6 +2,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Ids.h"
 #include "core/SharedConnection.h"
 #include "core/TimeStamps.h"
@@ -210,7 +211,7 @@ bool clsQuizloom::CheckQuestionDurations(const QString& questionIds)
     given.removeAll(QString());
     const QString ids = given.join(QLatin1Char(','));
     if (!ids.isEmpty()) {
-        if (!db::isIdList(ids))
+        if (!core::isIdList(ids, core::Blanks::Allowed))
             return false;
         db::Recordset rs;
         rs.open(connection(),

@@ -5,6 +5,7 @@
 
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/SharedConnection.h"
 #include "core/TimeStamps.h"
 #include "platform/Error.h"
@@ -103,19 +104,19 @@ bool clsQuizloom::UpdateTestFromSelection(
         return false;
     const int testTypeId = storedType.toInt();
 
-    const QList<qint64> questions = testbuilder::idsOf(selection.questionIds);
+    const QList<qint64> questions = core::parseIdsOrFail(selection.questionIds);
     if (questions.isEmpty())
         return false;
-    const QString questionList = testbuilder::joinIds(questions);
+    const QString questionList = core::joinIds(questions);
 
     // The subjects that exist, in their order, with their names for the summary.
     QList<qint64> subjects;
     QStringList subjectNames;
-    const QList<qint64> askedSubjects = testbuilder::idsOf(selection.subjectIds);
+    const QList<qint64> askedSubjects = core::parseIdsOrFail(selection.subjectIds);
     if (!askedSubjects.isEmpty()) {
         db::Statement st(c,
             QStringLiteral("SELECT SubjectID, SubjectName FROM CC_Subject WHERE SubjectID IN (%1) ORDER BY SubjectID")
-                .arg(testbuilder::joinIds(askedSubjects)));
+                .arg(core::joinIds(askedSubjects)));
         while (st.step()) {
             subjects << st.value(0).toLongLong();
             subjectNames << st.value(1).toString();
@@ -129,7 +130,7 @@ bool clsQuizloom::UpdateTestFromSelection(
                 .arg(questionList));
         while (st.step())
             questionTopics << st.value(0).toLongLong();
-        topics = testbuilder::joinIds(questionTopics);
+        topics = core::joinIds(questionTopics);
     }
 
     // The question about missing durations comes before anything is written, and no write lock is
@@ -200,18 +201,18 @@ namespace modMainModule {
 
 QString GetSubjectsOfCustomTests(const QString& testIds)
 {
-    const QList<qint64> tests = testbuilder::idsOf(testIds);
+    const QList<qint64> tests = core::parseIdsOrFail(testIds);
     if (tests.isEmpty())
         return QString();
     QList<qint64> subjects;
     db::Statement st(SharedConnection(),
         QStringLiteral("SELECT DISTINCT SubjectID FROM T_CustomTestSubject WHERE CustomTestID IN (%1) "
                        "ORDER BY SubjectID")
-            .arg(testbuilder::joinIds(tests)));
+            .arg(core::joinIds(tests)));
     while (st.step())
         if (!st.value(0).isNull())
             subjects << st.value(0).toLongLong();
-    return testbuilder::joinIds(subjects);
+    return core::joinIds(subjects);
 }
 
 } // namespace modMainModule

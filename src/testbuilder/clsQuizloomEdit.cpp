@@ -3,6 +3,7 @@
 
 #include "testbuilder/clsQuizloom.h"
 
+#include "core/IdList.h"
 #include "platform/Error.h"
 
 qint64 clsQuizloom::RenameTest(qint64 testId, const QString& name)
@@ -28,7 +29,7 @@ QList<clsQuizloom::PreviousTest> clsQuizloom::PreviousTests(const QString& allow
                                  "T_CustomTestQues q WHERE q.CustomTestID = t.CustomTestID) FROM T_CustomTest t");
     const QString allowed = allowedSubjectIds.trimmed();
     if (!allowed.isEmpty()) {
-        if (!db::isIdList(allowed))
+        if (!core::isIdList(allowed, core::Blanks::Allowed))
             throw platform::Error(13, QStringLiteral("Type mismatch"));
         // A user limited to some subjects copies only tests made wholly of them.
         sql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM T_CustomTestSubject s WHERE s.CustomTestID = "

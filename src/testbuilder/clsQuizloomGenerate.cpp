@@ -6,6 +6,7 @@
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/TimeStamps.h"
 #include "core/modRecordGUID.h"
 #include "platform/ColumnReads.h"
@@ -16,8 +17,8 @@
 
 #include <limits>
 
+using core::joinIds;
 using testbuilder::DrawResult;
-using testbuilder::joinIds;
 
 namespace {
 
@@ -410,12 +411,12 @@ bool clsQuizloom::storeQuestions(qint64 testId, qint64 testTypeId, const testbui
         for (const QString& entry : drawn.split(QLatin1Char(','))) {
             if (entry.trimmed().isEmpty())
                 continue;
-            ids << testbuilder::idsOf(entry.section(QLatin1Char('-'), 0, 0)).value(0);
+            ids << core::parseIdsOrFail(entry.section(QLatin1Char('-'), 0, 0)).value(0);
             sections << entry.section(QLatin1Char('-'), 1).trimmed();
         }
     } else {
         const bool keepOrder = testTypeId == 7 && Generation.preserveSelectionOrder;
-        ids = testbuilder::idsOf(keepOrder ? drawn : modMainModule::GetQuestionsByTypeGroup(drawn));
+        ids = core::parseIdsOrFail(keepOrder ? drawn : modMainModule::GetQuestionsByTypeGroup(drawn));
     }
     if (ids.isEmpty())
         return false;
@@ -550,7 +551,7 @@ QString clsQuizloom::GetObjectiveTestQuestions(
 QString clsQuizloom::GetPreviousTestQuestions(const QString& testIds)
 {
     try {
-        const QList<qint64> tests = testbuilder::idsOf(testIds);
+        const QList<qint64> tests = core::parseIdsOrFail(testIds);
         if (tests.isEmpty())
             return QString();
         QList<qint64> ids;

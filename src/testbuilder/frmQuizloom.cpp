@@ -450,7 +450,7 @@ void frmQuizloom::onAdd(bool afterSetFields)
         list->setEnabled(true);
     // The chapters of the subjects chosen on the list face.
     FillingGuard filling(FillingControls);
-    const QString subjects = selectedIds(m_lstSubject);
+    const QString subjects = modUtility::GetSelectedListIDs(m_lstSubject, false);
     if (subjects.isEmpty())
         m_lstChapters->Clear();
     else
@@ -479,9 +479,9 @@ void frmQuizloom::onListFace()
     // Lists locked on a stored test show that test's courses, not a filter: the list keeps the
     // filters it had, so the record arrows and Back page through the same tests.
     if (m_lstBoard->isEnabled()) {
-        m_filterBoards = selectedIds(m_lstBoard);
-        m_filterClasses = selectedIds(m_lstClass);
-        m_filterSubjects = selectedIds(m_lstSubject);
+        m_filterBoards = modUtility::GetSelectedListIDs(m_lstBoard, false);
+        m_filterClasses = modUtility::GetSelectedListIDs(m_lstClass, false);
+        m_filterSubjects = modUtility::GetSelectedListIDs(m_lstSubject, false);
     } else {
         SelectedBoardIDs = m_filterBoards;
         SelectedClassIDs = m_filterClasses;
@@ -528,7 +528,7 @@ void frmQuizloom::lblListView_Click()
 void frmQuizloom::AssingValue()
 {
     m_store.CustomTestID = idBox()->text().trimmed().toLongLong();
-    m_store.ChapterIDList = selectedIds(m_lstChapters);
+    m_store.ChapterIDList = modUtility::GetSelectedListIDs(m_lstChapters, false);
     m_store.TestName = m_txtTestName->text().trimmed();
     const int subjectRow = m_lstSubject->ListIndex();
     m_store.subjectID = subjectRow >= 0 ? qint32(m_lstSubject->ItemData(subjectRow)) : 0;
@@ -573,11 +573,6 @@ void frmQuizloom::PriveiwTemplate()
 
 // ---------------------------------------------------------------------------------------------------
 // Course lists
-
-QString frmQuizloom::selectedIds(TwoColumnList* list)
-{
-    return modUtility::GetSelectedListIDs(list, false);
-}
 
 void frmQuizloom::selectIds(TwoColumnList* list, const QString& ids)
 {
@@ -751,7 +746,7 @@ void frmQuizloom::recountPanelRows()
     if (m_intMode != action::MODE_ADD || (position != 3 && position != 4 && position != 9))
         return;
     int rows = kPanelRows - 1;
-    if ((position == 4 || position == 9) && !selectedIds(m_lstChapters).isEmpty()) {
+    if ((position == 4 || position == 9) && !modUtility::GetSelectedListIDs(m_lstChapters, false).isEmpty()) {
         // The marks or levels on offer are those of the chapters and topics now ticked (the type may
         // have been chosen before any chapter); a row keeps its choice while it is still offered.
         QString chosen[kPanelRows];

@@ -292,7 +292,6 @@ private:
     bool m_generating = false;
     // Selects the items whose id is in the comma list.
     static void selectIds(TwoColumnList* list, const QString& ids);
-    static QString selectedIds(TwoColumnList* list);
 
     clsQuizloom m_store;
     QString m_filterBoards, m_filterClasses, m_filterSubjects;

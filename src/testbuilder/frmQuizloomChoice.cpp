@@ -160,8 +160,9 @@ void frmQuizloom::showAvailability(bool marks)
     hidden->setText(QStringLiteral("0"));
     hidden->hide();
     shown->show();
-    const QString topics = m_cboTestType->ListIndex() == 7 ? QString() : selectedIds(m_lstTopic);
-    writeAvailability(selectedIds(m_lstChapters), topics);
+    const QString topics
+        = m_cboTestType->ListIndex() == 7 ? QString() : modUtility::GetSelectedListIDs(m_lstTopic, false);
+    writeAvailability(modUtility::GetSelectedListIDs(m_lstChapters, false), topics);
 }
 
 void frmQuizloom::CboTestType_Click()
@@ -180,7 +181,8 @@ void frmQuizloom::CboTestType_Click()
     });
     step([&] {
         if (position >= 0)
-            writeAvailability(selectedIds(m_lstChapters), position == 7 ? QString() : selectedIds(m_lstTopic));
+            writeAvailability(modUtility::GetSelectedListIDs(m_lstChapters, false),
+                position == 7 ? QString() : modUtility::GetSelectedListIDs(m_lstTopic, false));
     });
     step([&] {
         for (QWidget* w : { static_cast<QWidget*>(m_lstChapters), static_cast<QWidget*>(m_chkSelectAllChapters),
@@ -304,7 +306,7 @@ void frmQuizloom::openGridDialog(int position)
             typeWise->subjectID = QStringLiteral("0");
             typeWise->setFormName(testName);
             typeWise->subjectID = subjectId;
-            typeWise->setChapterIDLst(selectedIds(m_lstChapters));
+            typeWise->setChapterIDLst(modUtility::GetSelectedListIDs(m_lstChapters, false));
             typeWise->DefineGrid();
             typeWise->FetchFirstTimeRecords();
             typeWise->hideCellEditors();
@@ -318,7 +320,7 @@ void frmQuizloom::openGridDialog(int position)
             grid->setChapterIDList(QString());
             grid->setFormName(testName);
             grid->subjectID = subjectId;
-            grid->setChapterIDList(selectedIds(m_lstChapters));
+            grid->setChapterIDList(modUtility::GetSelectedListIDs(m_lstChapters, false));
             break;
         case 7: {
             modUtility::ShowProcessingWindow(QStringLiteral("Loading Topic-wise details, pl. wait ..."));
@@ -329,7 +331,7 @@ void frmQuizloom::openGridDialog(int position)
             grid->subjectID = subjectId;
             const int chapterRow = m_lstChapters->ListIndex();
             grid->ChapterID = chapterRow >= 0 ? QString::number(m_lstChapters->ItemData(chapterRow)) : QString();
-            grid->setTopicIDList(selectedIds(m_lstTopic));
+            grid->setTopicIDList(modUtility::GetSelectedListIDs(m_lstTopic, false));
             break;
         }
         default:
@@ -342,7 +344,7 @@ void frmQuizloom::openGridDialog(int position)
             grid->setSubjectIDList(QString());
             grid->setFormName(testName);
             grid->subjectID = subjectId;
-            grid->setSubjectIDList(selectedIds(m_lstSubject));
+            grid->setSubjectIDList(modUtility::GetSelectedListIDs(m_lstSubject, false));
             break;
         }
         if (grid) {
@@ -466,7 +468,7 @@ void frmQuizloom::generateFromSelection()
 void frmQuizloom::OpenManualPicker(qint64 editTestId)
 {
     const bool editing = editTestId > 0;
-    const QString subjects = selectedIds(m_lstSubject);
+    const QString subjects = modUtility::GetSelectedListIDs(m_lstSubject, false);
     m_fraLevelOrMarks->hide();
     if (Findingerror())
         return;
@@ -481,15 +483,15 @@ void frmQuizloom::OpenManualPicker(qint64 editTestId)
         picker->GetBoard();
         picker->GetClass();
         picker->subjectID = subjects;
-        picker->GetSubject(selectedIds(m_lstClass));
+        picker->GetSubject(modUtility::GetSelectedListIDs(m_lstClass, false));
         picker->SetListItems(editTestId);
     } else {
         picker->setFormName(QStringLiteral("Test: ") + m_txtTestName->text().trimmed());
         picker->GetBoard();
         picker->GetClass();
         picker->subjectID = subjects;
-        picker->BoardIDList = selectedIds(m_lstBoard);
-        picker->ClassIDList = selectedIds(m_lstClass);
+        picker->BoardIDList = modUtility::GetSelectedListIDs(m_lstBoard, false);
+        picker->ClassIDList = modUtility::GetSelectedListIDs(m_lstClass, false);
         picker->SubjectIDList = subjects;
         picker->FetchFirstTimeRecords();
     }
@@ -562,7 +564,7 @@ void frmQuizloom::optQMD_Click(int index)
 
 void frmQuizloom::RefreshExcludedQuestions()
 {
-    const QString subjects = selectedIds(m_lstSubject);
+    const QString subjects = modUtility::GetSelectedListIDs(m_lstSubject, false);
     const int n = m_txtNumberOfTests->text().trimmed().toInt();
     if (subjects.isEmpty())
         ExcludedQuestionIDList.clear();
@@ -578,7 +580,7 @@ void frmQuizloom::exclusionsChanged()
 {
     RefreshExcludedQuestions();
     if (IsTestTypeChosen())
-        writeAvailability(selectedIds(m_lstChapters), QString());
+        writeAvailability(modUtility::GetSelectedListIDs(m_lstChapters, false), QString());
     const int position = m_cboTestType->ListIndex();
     if (position == 3 || position == 4 || position == 9)
         for (int row = 0; row < kPanelRows; ++row)

@@ -5,7 +5,9 @@
 
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
+#include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "core/Processing.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
@@ -247,9 +249,10 @@ bool frmQuizloom::findingErrorSteps()
             return refuseChoice(QStringLiteral("Please select difficulty level."), nullptr, false);
         if ((position == 4 || position == 9) && m_lblTotal[2]->property("Tag").toLongLong() <= 0)
             return refuseChoice(message(QStringLiteral("select_manual_questions")), nullptr, false);
-        if ((position == 3 || position == 5 || position == 6) && selectedIds(m_lstChapters).isEmpty())
+        if ((position == 3 || position == 5 || position == 6)
+            && modUtility::GetSelectedListIDs(m_lstChapters, false).isEmpty())
             return refuseChoice(message(QStringLiteral("empty_chapter_list")), m_lstChapters, true);
-        if (position == 7 && selectedIds(m_lstTopic).isEmpty())
+        if (position == 7 && modUtility::GetSelectedListIDs(m_lstTopic, false).isEmpty())
             return refuseChoice(message(QStringLiteral("empty_topic_list")), m_lstTopic, true);
     }
     for (PanelRow& r : m_rows) {
@@ -353,11 +356,11 @@ qint64 frmQuizloom::CreateTest()
         break;
     }
 
-    r.subjectIds = selectedIds(m_lstSubject);
+    r.subjectIds = modUtility::GetSelectedListIDs(m_lstSubject, false);
     const bool fromPrevious = m_chkTest->isChecked();
     if (fromPrevious) {
         // The chapter list holds the earlier tests; the one chosen gives the subjects.
-        r.subjectIds = GetSubjectsOfCustomTests(selectedIds(m_lstChapters));
+        r.subjectIds = GetSubjectsOfCustomTests(modUtility::GetSelectedListIDs(m_lstChapters, false));
         r.testTypeId = 4;
         r.count = 10;
     }
@@ -367,16 +370,16 @@ qint64 frmQuizloom::CreateTest()
             QList<qint64> all;
             for (int i = 0; i < m_lstChapters->ListCount(); ++i)
                 all << m_lstChapters->ItemData(i);
-            r.chapterIds = testbuilder::joinIds(all);
+            r.chapterIds = core::joinIds(all);
         } else if (position == 6 && !fromPrevious) {
             r.chapterIds = chosen.chapterIds;
         } else {
-            r.chapterIds = selectedIds(m_lstChapters);
+            r.chapterIds = modUtility::GetSelectedListIDs(m_lstChapters, false);
         }
         if (position == 7)
             r.topicIds = chosen.topicIds;
         else if (position != 3)
-            r.topicIds = selectedIds(m_lstTopic);
+            r.topicIds = modUtility::GetSelectedListIDs(m_lstTopic, false);
     }
     switch (position) {
     case 3:
@@ -396,7 +399,7 @@ qint64 frmQuizloom::CreateTest()
     }
 
     m_store.Generation = testbuilder::GenerationContext {};
-    m_store.Generation.boardIds = selectedIds(m_lstBoard);
+    m_store.Generation.boardIds = modUtility::GetSelectedListIDs(m_lstBoard, false);
     m_store.Generation.calculateFromQuestionDuration = m_chkSetTimeDuration->isChecked();
     m_store.Generation.fromPreviousTest = fromPrevious;
     m_store.Generation.preserveSelectionOrder = chosen.preserveOrder;

@@ -9,6 +9,7 @@
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/IdList.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/ErrorText.h"
@@ -75,15 +76,6 @@ void unselectQuietly(TwoColumnList* list)
     list->blockSignals(blocked);
 }
 
-QString joinIds(const QList<qint64>& ids)
-{
-    QStringList out;
-    for (qint64 id : ids)
-        if (!out.contains(QString::number(id)))
-            out << QString::number(id);
-    return out.join(QLatin1Char(','));
-}
-
 } // namespace
 
 void frmQuizloom::buildDistribution(QWidget* entry)
@@ -107,7 +99,7 @@ void frmQuizloom::beforeSetFields(bool adding)
     if (adding) {
         m_lblTestDetails->hide();
         m_txtTestName->clear();
-        if (selectedIds(m_lstSubject).isEmpty()) {
+        if (modUtility::GetSelectedListIDs(m_lstSubject, false).isEmpty()) {
             const bool blocked = m_lstChapters->blockSignals(true);
             m_lstChapters->Clear();
             m_lstChapters->blockSignals(blocked);
@@ -258,9 +250,9 @@ void frmQuizloom::SelectTestCourses(qint64 testId)
             SelectListItemByID(c.subjectId, m_lstSubject);
         previous = c.subjectId;
     }
-    SelectedBoardIDs = joinIds(boards);
-    SelectedClassIDs = joinIds(classes);
-    SelectedSubjectIDList = joinIds(subjects);
+    SelectedBoardIDs = core::joinIds(core::uniqueIds(boards));
+    SelectedClassIDs = core::joinIds(core::uniqueIds(classes));
+    SelectedSubjectIDList = core::joinIds(core::uniqueIds(subjects));
 }
 
 void frmQuizloom::ShowChapterWiseDistribution()

@@ -235,10 +235,10 @@ void frmQuizloom::clearPanelRows(bool dropEntries)
 void frmQuizloom::FillPanelChoices(int position)
 {
     builder::PanelFilter filter;
-    filter.chapters = selectedIds(m_lstChapters);
+    filter.chapters = modUtility::GetSelectedListIDs(m_lstChapters, false);
     if (filter.chapters.isEmpty())
         filter.chapters = QStringLiteral("0");
-    filter.topics = selectedIds(m_lstTopic);
+    filter.topics = modUtility::GetSelectedListIDs(m_lstTopic, false);
     filter.levels = SelectedLevelList;
     const QList<builder::PanelChoice> choices = builder::panelChoices(position, filter);
     {
@@ -314,7 +314,7 @@ void frmQuizloom::cboRange_Click(int row)
             UpdatePanelTotals();
             return;
         }
-        const QString chapters = selectedIds(m_lstChapters);
+        const QString chapters = modUtility::GetSelectedListIDs(m_lstChapters, false);
         if (chapters.isEmpty()) {
             clearPanelRows(true);
             refuse(QStringLiteral("empty_chapter_list"), m_lstChapters);
@@ -335,7 +335,8 @@ void frmQuizloom::cboRange_Click(int row)
                 return;
             }
         }
-        const QPair<qint64, double> available = GetRowAvailability(row, chapters, selectedIds(m_lstTopic));
+        const QPair<qint64, double> available
+            = GetRowAvailability(row, chapters, modUtility::GetSelectedListIDs(m_lstTopic, false));
         FillingGuard filling(FillingControls);
         if (position == 3) {
             for (PanelRow& other : m_rows)

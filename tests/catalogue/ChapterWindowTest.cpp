@@ -2,6 +2,7 @@
 // rights of normal users, and the values an edit must keep.
 
 #include "CatalogueTestSupport.h"
+#include "SignedInUser.h"
 
 #include "catalogue/frmChapter.h"
 #include "controls/ctrlNavigation.h"
@@ -44,10 +45,7 @@ protected:
     {
         for (const char* name : { "frmChapter", "frmSubject", "frmBoard" })
             Forms::unload(QLatin1String(name));
-        CurrentUserIsAdmin = 1;
-        UserCanEdit = 0;
-        UserCanDelete = 0;
-        AllowedSubjectIds.clear();
+        resetRights();
         CatalogueTest::TearDown();
     }
 

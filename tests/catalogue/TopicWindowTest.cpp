@@ -2,6 +2,7 @@
 // number default, moving a topic with its questions, and the rights of normal users.
 
 #include "CatalogueTestSupport.h"
+#include "SignedInUser.h"
 
 #include "catalogue/clsTopic.h"
 #include "catalogue/frmTopic.h"
@@ -32,10 +33,7 @@ protected:
     void TearDown() override
     {
         Forms::unload(QStringLiteral("frmTopic"));
-        CurrentUserIsAdmin = 1;
-        UserCanEdit = 0;
-        UserCanDelete = 0;
-        AllowedSubjectIds.clear();
+        resetRights();
         CatalogueTest::TearDown();
     }
 

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "platform/Database.h"
 
+#include "FileBytes.h"
 #include "PauseRecorder.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
@@ -14,20 +15,6 @@
 using namespace modMainModule;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class ConnectionsTest : public ProgramTest
 {

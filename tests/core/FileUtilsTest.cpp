@@ -1,6 +1,7 @@
 #include "core/SystemInfo.h"
 #include "core/modFileUtils.h"
 
+#include "FileBytes.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
@@ -13,20 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList filesIn(const QString& folder)
 {
@@ -91,13 +78,13 @@ TEST_F(FileUtilsTest, CopyMediaFile)
         QTemporaryDir dir;
         const QString from = dir.path() + QStringLiteral("/from/sub");
         const QString to = dir.path() + QStringLiteral("/to");
-        writeFile(from + QStringLiteral("/a.jpg"), a);
-        writeFile(from + QStringLiteral("/clip"), a);
-        writeFile(from + QStringLiteral("/a.b.jpg"), a);
-        writeFile(dir.path() + QStringLiteral("/from/a.jpg"), "outside the source folder");
+        writeBytes(from + QStringLiteral("/a.jpg"), a);
+        writeBytes(from + QStringLiteral("/clip"), a);
+        writeBytes(from + QStringLiteral("/a.b.jpg"), a);
+        writeBytes(dir.path() + QStringLiteral("/from/a.jpg"), "outside the source folder");
         QDir().mkpath(to);
         for (auto it = c.targetHolds.begin(); it != c.targetHolds.end(); ++it)
-            writeFile(to + QLatin1Char('/') + it.key(), it.value());
+            writeBytes(to + QLatin1Char('/') + it.key(), it.value());
         dialogs.clear();
 
         EXPECT_EQ(modFileUtils::CopyMediaFile(from, to, c.fileName, c.targetName), c.answer);
@@ -105,7 +92,7 @@ TEST_F(FileUtilsTest, CopyMediaFile)
         QStringList expectedFiles = c.targetHolds.keys();
         if (!c.copiedTo.isEmpty()) {
             expectedFiles.append(c.copiedTo);
-            EXPECT_EQ(readFile(to + QLatin1Char('/') + c.copiedTo), a);
+            EXPECT_EQ(readBytes(to + QLatin1Char('/') + c.copiedTo), a);
         }
         expectedFiles.sort();
         EXPECT_EQ(filesIn(to), expectedFiles);
@@ -142,8 +129,8 @@ TEST_F(FileUtilsTest, CreateFolder)
 
 TEST_F(FileUtilsTest, CopyFile)
 {
-    writeFile(path(QStringLiteral("src.txt")), "new");
-    writeFile(path(QStringLiteral("dst.txt")), "old");
+    writeBytes(path(QStringLiteral("src.txt")), "new");
+    writeBytes(path(QStringLiteral("dst.txt")), "old");
     QDir().mkpath(path(QStringLiteral("folder")));
 
     EXPECT_FALSE(modFileUtils::CopyFile(path(QStringLiteral("none.txt")), path(QStringLiteral("x.txt")), true));
@@ -151,22 +138,22 @@ TEST_F(FileUtilsTest, CopyFile)
 
     EXPECT_FALSE(modFileUtils::CopyFile(path(QStringLiteral("src.txt")), path(QStringLiteral("dst.txt")), false));
     EXPECT_EQ(dialogs.count(), 1);
-    EXPECT_EQ(readFile(path(QStringLiteral("dst.txt"))), "old");
+    EXPECT_EQ(readBytes(path(QStringLiteral("dst.txt"))), "old");
 
     EXPECT_TRUE(modFileUtils::CopyFile(path(QStringLiteral("src.txt")), path(QStringLiteral("dst.txt")), true));
-    EXPECT_EQ(readFile(path(QStringLiteral("dst.txt"))), "new");
+    EXPECT_EQ(readBytes(path(QStringLiteral("dst.txt"))), "new");
 
     EXPECT_TRUE(modFileUtils::CopyFile(path(QStringLiteral("src.txt")), path(QStringLiteral("folder/")), false));
-    EXPECT_EQ(readFile(path(QStringLiteral("folder/src.txt"))), "new");
+    EXPECT_EQ(readBytes(path(QStringLiteral("folder/src.txt"))), "new");
 }
 
 TEST_F(FileUtilsTest, CopyFolder)
 {
-    writeFile(path(QStringLiteral("src/a.txt")), "a");
-    writeFile(path(QStringLiteral("src/deep/b.txt")), "b");
+    writeBytes(path(QStringLiteral("src/a.txt")), "a");
+    writeBytes(path(QStringLiteral("src/deep/b.txt")), "b");
 
     EXPECT_TRUE(modFileUtils::CopyFolder(path(QStringLiteral("src")), path(QStringLiteral("copy")), false));
-    EXPECT_EQ(readFile(path(QStringLiteral("copy/deep/b.txt"))), "b");
+    EXPECT_EQ(readBytes(path(QStringLiteral("copy/deep/b.txt"))), "b");
     EXPECT_FALSE(modFileUtils::CopyFolder(path(QStringLiteral("src")), path(QStringLiteral("copy")), false));
     EXPECT_TRUE(modFileUtils::CopyFolder(path(QStringLiteral("src")), path(QStringLiteral("copy")), true));
     EXPECT_FALSE(modFileUtils::CopyFolder(path(QStringLiteral("none")), path(QStringLiteral("copy2")), true));
@@ -175,7 +162,7 @@ TEST_F(FileUtilsTest, CopyFolder)
 
 TEST_F(FileUtilsTest, DeleteFile)
 {
-    writeFile(path(QStringLiteral("ro.txt")), "x");
+    writeBytes(path(QStringLiteral("ro.txt")), "x");
     QFile::setPermissions(path(QStringLiteral("ro.txt")), QFile::ReadOwner);
     QDir().mkpath(path(QStringLiteral("folder")));
 
@@ -190,8 +177,8 @@ TEST_F(FileUtilsTest, DeleteFile)
 TEST_F(FileUtilsTest, SetFolderAttributes)
 {
     const QString file = path(QStringLiteral("db/images/x.png"));
-    writeFile(file, "x");
-    writeFile(path(QStringLiteral("db/Brenlow.mdb")), "x");
+    writeBytes(file, "x");
+    writeBytes(path(QStringLiteral("db/Brenlow.mdb")), "x");
 
     EXPECT_TRUE(modFileUtils::SetFolderAttributes(path(QStringLiteral("db")), modFileUtils::ReadOnly));
     EXPECT_FALSE(QFile::permissions(file) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
@@ -210,15 +197,15 @@ TEST_F(FileUtilsTest, SetFolderAttributes)
 TEST_F(FileUtilsTest, TextFilesAndExtensions)
 {
     const QString text = QStringLiteral("Zeile 1 \u00e9\r\nline 2");
-    writeFile(path(QStringLiteral("t.txt")), "an older, longer content that must go entirely");
+    writeBytes(path(QStringLiteral("t.txt")), "an older, longer content that must go entirely");
     EXPECT_TRUE(modFileUtils::WriteTextFile(path(QStringLiteral("t.txt")), text));
-    EXPECT_EQ(readFile(path(QStringLiteral("t.txt"))), text.toUtf8()); // no line end added
+    EXPECT_EQ(readBytes(path(QStringLiteral("t.txt"))), text.toUtf8()); // no line end added
     EXPECT_EQ(modFileUtils::ReadTextFile(path(QStringLiteral("t.txt"))), text);
     EXPECT_EQ(modFileUtils::ReadTextFile(path(QStringLiteral("none.txt"))), QString());
     EXPECT_FALSE(modFileUtils::WriteTextFile(path(QStringLiteral("no/folder/t.txt")), text));
 
-    writeFile(path(QStringLiteral("x.tar.gz")), "x");
-    writeFile(path(QStringLiteral("plain")), "x");
+    writeBytes(path(QStringLiteral("x.tar.gz")), "x");
+    writeBytes(path(QStringLiteral("plain")), "x");
     EXPECT_EQ(modFileUtils::GetFileExtension(path(QStringLiteral("x.tar.gz"))), QStringLiteral("gz"));
     EXPECT_EQ(modFileUtils::GetFileExtension(path(QStringLiteral("plain"))), QString());
     EXPECT_EQ(modFileUtils::GetFileExtension(path(QStringLiteral("none.doc"))), QString());
@@ -227,10 +214,10 @@ TEST_F(FileUtilsTest, TextFilesAndExtensions)
 
 TEST_F(FileUtilsTest, FilesAreEqual)
 {
-    writeFile(path(QStringLiteral("a")), "same bytes");
-    writeFile(path(QStringLiteral("b")), "same bytes");
-    writeFile(path(QStringLiteral("c")), "other byte");
-    writeFile(path(QStringLiteral("d")), "shorter");
+    writeBytes(path(QStringLiteral("a")), "same bytes");
+    writeBytes(path(QStringLiteral("b")), "same bytes");
+    writeBytes(path(QStringLiteral("c")), "other byte");
+    writeBytes(path(QStringLiteral("d")), "shorter");
     struct Case
     {
         const char* second;
@@ -256,7 +243,7 @@ TEST_F(FileUtilsTest, FileInUse)
     EXPECT_FALSE(modMainModule::IsFileInUse(file));
     EXPECT_FALSE(QFile::exists(file)); // the test creates nothing
 
-    writeFile(file, "x");
+    writeBytes(file, "x");
     EXPECT_FALSE(modMainModule::IsFileInUse(file));
     {
         QFile held(file);
@@ -278,7 +265,7 @@ TEST_F(FileUtilsTest, FileInUse)
 
 TEST_F(FileUtilsTest, PathExists)
 {
-    writeFile(path(QStringLiteral("f")), "x");
+    writeBytes(path(QStringLiteral("f")), "x");
     EXPECT_TRUE(modMainModule::PathExists(path(QStringLiteral("f"))));
     EXPECT_TRUE(modMainModule::PathExists(m_dir.path()));
     EXPECT_FALSE(modMainModule::PathExists(path(QStringLiteral("none"))));

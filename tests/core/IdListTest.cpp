@@ -1,5 +1,7 @@
 #include "core/IdList.h"
 
+#include "platform/Error.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,56 @@ TEST(IdList, LenientReadsWhatTheOldCopiesRead)
     };
     for (const Case& c : cases)
         EXPECT_EQ(core::parseIdsLenient(QString::fromUtf8(c.text)), c.ids) << c.text;
+}
+
+TEST(IdList, LenientNamesTheFirstItemItDropsAndTheFailingParseRaisesIt)
+{
+    QString refused = QStringLiteral("left over");
+    EXPECT_EQ(core::parseIdsLenient(QStringLiteral(" 4 , ,x1, 5,y"), &refused), (QList<qint64> { 4, 5 }));
+    EXPECT_EQ(refused, QStringLiteral("x1"));
+    EXPECT_EQ(core::parseIdsLenient(QStringLiteral("4,,5 "), &refused), (QList<qint64> { 4, 5 }));
+    EXPECT_TRUE(refused.isEmpty());
+
+    EXPECT_EQ(core::parseIdsOrFail(QStringLiteral(" 8,, 9,")), (QList<qint64> { 8, 9 }));
+    EXPECT_TRUE(core::parseIdsOrFail(QString()).isEmpty());
+    try {
+        core::parseIdsOrFail(QStringLiteral("8,1 OR 1=1"));
+        ADD_FAILURE() << "a list with a statement in it was read";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), 13);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("\"1 OR 1=1\""))) << e.description().toStdString();
+    }
+    EXPECT_EQ(core::parseIdSetLenient(QStringLiteral("3,1,3,x")), (QSet<qint64> { 1, 3 }));
+}
+
+TEST(IdList, ValidatesWithOrWithoutBlanksAroundItems)
+{
+    struct Case
+    {
+        const char* text;
+        bool strict;
+        bool blanks;
+    };
+    const Case cases[] = {
+        { "1", true, true },
+        { "12,15,3", true, true },
+        { "1,2, 3", false, true },
+        { " 1 ,\t2\n", false, true },
+        { "", false, false },
+        { " ", false, false },
+        { "1,,2", false, false },
+        { "1,", false, false },
+        { "-1", false, false },
+        { "1;DROP TABLE T", false, false },
+        { "1 OR 1=1", false, false },
+        { "1 2", false, false },
+        { "99999999999999999999", false, false },
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(core::isIdList(text), c.strict) << c.text;
+        EXPECT_EQ(core::isIdList(text, core::Blanks::Allowed), c.blanks) << c.text;
+    }
 }
 
 TEST(IdList, JoinsRemovesRepeatsInOrderAndValidates)

@@ -301,8 +301,8 @@ TEST_F(ExportTest, APictureWiderThanItsRoomIsShownAsWideAsTheRoom)
 {
     const QString wide = folder->file(QStringLiteral("db/images/wide.png"));
     const QString narrow = folder->file(QStringLiteral("db/images/narrow.png"));
-    writeFile(wide, pngBytes(945, 189, 3780)); // 25 cm by 5 cm
-    writeFile(narrow, pngBytes(76, 38, 3780)); // 2 cm by 1 cm
+    writeBytes(wide, pngBytes(945, 189, 3780)); // 25 cm by 5 cm
+    writeBytes(narrow, pngBytes(76, 38, 3780)); // 2 cm by 1 cm
     const QString html = QStringLiteral("<P><IMG src=\"%1\"></P><table width=\"100%\"><tr><td width=\"30%\">"
                                         "<IMG src=\"%1\"> and <IMG src=\"%2\"></td><td>some words</td></tr></table>")
                              .arg(wide, narrow);
@@ -331,8 +331,8 @@ TEST_F(ExportTest, PicturesAreEmbeddedByteForByteAtTheirNaturalSizeOnTheMiddleLi
 {
     const QString one = folder->file(QStringLiteral("db/images/one.png"));
     const QString two = folder->file(QStringLiteral("db/images/two.png"));
-    writeFile(one, pngBytes(189, 38, 3780)); // 5 cm by 1 cm at 96 dpi
-    writeFile(two, pngBytes(20, 20, 10000));
+    writeBytes(one, pngBytes(189, 38, 3780)); // 5 cm by 1 cm at 96 dpi
+    writeBytes(two, pngBytes(20, 20, 10000));
     const QString html = QStringLiteral("<P>Look <IMG src=\"%1\" align=absMiddle> and <IMG src=\"%2\"> "
                                         "again <IMG src=\"%1\"></P>")
                              .arg(one, QDir::toNativeSeparators(two).replace(QLatin1Char('/'), QLatin1Char('\\')));
@@ -356,7 +356,7 @@ TEST_F(ExportTest, PicturesAreEmbeddedByteForByteAtTheirNaturalSizeOnTheMiddleLi
 TEST_F(ExportTest, OnlyRegularPictureFilesBelowTheCapAreEmbedded)
 {
     const QString good = folder->file(QStringLiteral("db/images/good.png"));
-    writeFile(good, pngBytes(10, 10));
+    writeBytes(good, pngBytes(10, 10));
     const QString pipe = folder->file(QStringLiteral("db/images/pipe.png"));
     FifoFeeder feeder(pipe, pngBytes(12, 12));
     const QString huge = folder->file(QStringLiteral("db/images/huge.png"));
@@ -543,7 +543,7 @@ TEST_F(ExportTest, KeysAndAnswersGetTheFootersButNoHeaderContent)
     PaperLayoutOptions.HeaderFile
         = makeStoryDocument(folder->file(QStringLiteral("Header.docx")), false, pngBytes(5, 5));
     PaperLayoutOptions.FooterFile = folder->file(QStringLiteral("footer.txt"));
-    writeFile(PaperLayoutOptions.FooterFile, "Best of luck\nPrinciple's office\n");
+    writeBytes(PaperLayoutOptions.FooterFile, "Best of luck\nPrinciple's office\n");
     for (const bool keys : { true, false }) {
         papers::HeaderMarksText = QStringLiteral("Total Marks: 40");
         const DocxPackage package
@@ -637,7 +637,7 @@ TEST_F(ExportTest, AReadOnlyFolderIsReportedAndLeavesNoFile)
 {
     const QString locked = folder->file(QStringLiteral("locked"));
     QDir().mkpath(locked);
-    writeFile(locked + QStringLiteral("/paper.docx"), "older");
+    writeBytes(locked + QStringLiteral("/paper.docx"), "older");
     // Root writes into any folder; an immutable one refuses it too.
     const bool root = geteuid() == 0;
     if (root)
@@ -676,8 +676,8 @@ TEST_F(ExportTest, ADocumentOpenInAWordProcessorIsNotOverwritten)
 {
     for (const QString& owner : { QStringLiteral(".~lock.paper.docx#"), QStringLiteral("~$paper.docx") }) {
         dialogs->clear();
-        writeFile(out + QStringLiteral("/paper.docx"), "open elsewhere");
-        writeFile(out + QLatin1Char('/') + owner, "owner");
+        writeBytes(out + QStringLiteral("/paper.docx"), "open elsewhere");
+        writeBytes(out + QLatin1Char('/') + owner, "owner");
         modUtility::ShowProcessingWindow(QStringLiteral("Exporting"));
         papers::HeaderMarksText = QStringLiteral("Total Marks: 5");
         EXPECT_FALSE(modHTML::ExportHTMLToWord(kPaper, out + QStringLiteral("/paper"), false, QString(), false, false));
@@ -714,7 +714,7 @@ TEST_F(ExportTest, LibreOfficeLaysTheDocumentsOutAsWritten)
     for (int q = 1; q <= 40; ++q) {
         const QString pic = folder->file(QStringLiteral("db/images/q%1.png").arg(q));
         if (q % 10 == 0)
-            writeFile(pic, pngBytes(60 + q, 30));
+            writeBytes(pic, pngBytes(60 + q, 30));
         html += QStringLiteral("<P><B>Q%1.</B> Question number %1 asks something long enough to fill a line of the "
                                "paper.%2</P><TABLE width=100%><TR><TD width=\"5%\"></td><td>(a) yes %1</td>"
                                "<td>(b) no %1</td></TR></TABLE>")

@@ -3,6 +3,7 @@
 // Shared by the paper tests: a program folder with a database, scripted message boxes, and rows
 // written straight into the tables the readers look at.
 
+#include "FileBytes.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 
@@ -22,15 +23,6 @@
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
-}
-
-// A file with the given bytes, its folders made as needed.
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 class PaperTest : public ProgramTest

@@ -91,7 +91,7 @@ TEST_F(PictureDecode, APictureShownSixTimesIsDecodedOnceAndEveryDocumentHoldsItO
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     const QString file = images + QStringLiteral("/shared.png");
-    writeFile(file, bytes);
+    writeBytes(file, bytes);
     threeQuestionsShowing(file);
 
     QList<ExportDocument> written;
@@ -121,7 +121,7 @@ TEST_F(PictureDecode, APictureShownSixTimesIsDecodedOnceAndEveryDocumentHoldsItO
 TEST_F(PictureDecode, APictureThatDoesNotDecodeIsTriedOnceAndTheExportGoesOn)
 {
     const QString file = images + QStringLiteral("/broken.png");
-    writeFile(file, QByteArrayLiteral("\x89PNG\r\n\x1a\n not really a picture"));
+    writeBytes(file, QByteArrayLiteral("\x89PNG\r\n\x1a\n not really a picture"));
     threeQuestionsShowing(file);
 
     QList<ExportDocument> written;

@@ -50,11 +50,11 @@ protected:
         modMainModule::ConnectedDatabaseText.clear();
         modUtility::ImageTargetFolder.clear();
         images = folder->file(QStringLiteral("db/images"));
-        writeFile(images + QStringLiteral("/p700.png"), png(700));
-        writeFile(images + QStringLiteral("/p1000.png"), png(1000));
-        writeFile(images + QStringLiteral("/p1300.png"), png(1300));
-        writeFile(images + QStringLiteral("/plain480.png"), png(480, false));
-        writeFile(images + QStringLiteral("/notes.png"), "no picture at all\n");
+        writeBytes(images + QStringLiteral("/p700.png"), png(700));
+        writeBytes(images + QStringLiteral("/p1000.png"), png(1000));
+        writeBytes(images + QStringLiteral("/p1300.png"), png(1300));
+        writeBytes(images + QStringLiteral("/plain480.png"), png(480, false));
+        writeBytes(images + QStringLiteral("/notes.png"), "no picture at all\n");
     }
     void TearDown() override
     {
@@ -144,7 +144,7 @@ TEST_F(PictureSizeTest, APipeIsNeverOpened)
 TEST_F(PictureSizeTest, PicturesBesideANetworkDatabaseAreMeasuredWhereTheyLie)
 {
     const QString share = folder->file(QStringLiteral("share"));
-    writeFile(share + QStringLiteral("/images/wide.png"), png(1300));
+    writeBytes(share + QStringLiteral("/images/wide.png"), png(1300));
     modMainModule::ConnectedDatabaseText = share + QStringLiteral("/Brenlow.mdb");
     const QString oldImagePath = modMainModule::QuestionImagePath;
     modMainModule::QuestionImagePath = share + QStringLiteral("/images");
@@ -157,7 +157,7 @@ TEST_F(PictureSizeTest, PicturesBesideANetworkDatabaseAreMeasuredWhereTheyLie)
 TEST_F(PictureSizeTest, AGivenSourceFolderIsWhereThePicturesAreLookedFor)
 {
     QTemporaryDir source;
-    writeFile(source.filePath(QStringLiteral("wide.png")), png(1300));
+    writeBytes(source.filePath(QStringLiteral("wide.png")), png(1300));
     EXPECT_NEAR(GetMaxImageSize(img(QStringLiteral("C:\\Quizloom\\db\\images\\wide.png")), source.path()), 13.0, 0.01);
     EXPECT_EQ(modUtility::ImageTargetFolder, source.path() + QLatin1Char('/'));
     EXPECT_EQ(dialogs->count(), 0);

@@ -280,9 +280,9 @@ TEST_F(PrintOptions, OkChecksTheHeaderAndTheFooterDocuments)
     const QString footer = folder->file(QStringLiteral("Footer.docx"));
     const QString old = folder->file(QStringLiteral("Old.doc"));
     const QString missing = folder->file(QStringLiteral("gone/None.docx"));
-    writeFile(header, "h");
-    writeFile(footer, "f");
-    writeFile(old, "o");
+    writeBytes(header, "h");
+    writeBytes(footer, "f");
+    writeBytes(old, "o");
     struct Case
     {
         QString header, footer, message;
@@ -356,7 +356,7 @@ TEST_F(PrintOptions, TheHeaderViewerStartsTheConfiguredWordProcessor)
     };
     setWordProcessor("no-such-word-processor");
     const QString header = folder->file(QStringLiteral("my \"head\".docx"));
-    writeFile(header, "h");
+    writeBytes(header, "h");
     text("txtHeaderFile")->setText(header);
     button("cmdViewHeader")->click();
     EXPECT_EQ(dialogs->last().caption, QStringLiteral("Missing MS Word Application"));

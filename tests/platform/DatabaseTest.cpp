@@ -246,18 +246,6 @@ TEST_F(DatabaseTest, BoundTextIsStoredAsItStands)
     EXPECT_EQ(hits(QStringLiteral("50")), 1);
 }
 
-TEST(IdList, AcceptsOnlyDigitsAndCommas)
-{
-    const struct
-    {
-        const char* text;
-        bool ok;
-    } cases[] = { { "1", true }, { "1,2, 3", true }, { "", false }, { "1;DROP TABLE T", false }, { "1 OR 1=1", false },
-        { "1,,2", false }, { "-1", false } };
-    for (const auto& c : cases)
-        EXPECT_EQ(db::isIdList(QString::fromLatin1(c.text)), c.ok) << c.text;
-}
-
 } // namespace
 
 namespace {

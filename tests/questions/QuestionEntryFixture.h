@@ -3,8 +3,9 @@
 // The question window's test fixture: a course tree of one board, class, two subjects and
 // chapters, the window opened as the administrator, and helpers to store and pick questions.
 
+#include "CatalogueTestSupport.h"
 #include "QuestionEntrySteps.h"
-#include "catalogue/CatalogueTestSupport.h"
+#include "SignedInUser.h"
 
 #include "core/ChildForm.h"
 #include "core/Scrambler.h"
@@ -38,10 +39,7 @@ protected:
     void TearDown() override
     {
         Forms::unload(QStringLiteral("frmQuestionEntry"));
-        CurrentUserIsAdmin = 1;
-        UserCanEdit = 0;
-        UserCanDelete = 0;
-        AllowedSubjectIds.clear();
+        resetRights();
         CatalogueTest::TearDown();
     }
 

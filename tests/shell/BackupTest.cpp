@@ -1,6 +1,7 @@
 // Backup, restore, compaction, the reminder settings, the default approval and the reminder window,
 // on a real encrypted database, for the program's own file and for a file elsewhere.
 
+#include "FileBytes.h"
 #include "ScriptedDialogs.h"
 #include "SecondProgram.h"
 #include "SignedInUser.h"
@@ -31,20 +32,6 @@
 using namespace modMainModule;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QStringList filesIn(const QString& folder)
 {
@@ -125,8 +112,8 @@ protected:
 
 TEST_F(BackupTest, BackupCopiesTheDatabaseFolderAndRecordsRowOne)
 {
-    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture");
-    writeFile(folder->file(QStringLiteral("db/media/card.mp3")), "sound");
+    writeBytes(folder->file(QStringLiteral("db/images/q1.png")), "picture");
+    writeBytes(folder->file(QStringLiteral("db/media/card.mp3")), "sound");
     open();
     EXPECT_EQ(form->lblLastBackupDate()->text(), QStringLiteral("No Backup"));
     form->Check1()->setChecked(true);
@@ -137,8 +124,8 @@ TEST_F(BackupTest, BackupCopiesTheDatabaseFolderAndRecordsRowOne)
     EXPECT_TRUE(dialogs.saw(QStringLiteral("Do you want to continue the backup procedure?")));
     EXPECT_TRUE(dialogs.saw(QStringLiteral("Data backup taken successfully.")));
     const QString copy = backupRoot(target.path()) + QStringLiteral("/db");
-    EXPECT_EQ(readFile(copy + QStringLiteral("/images/q1.png")), QByteArray("picture"));
-    EXPECT_EQ(readFile(copy + QStringLiteral("/media/card.mp3")), QByteArray("sound"));
+    EXPECT_EQ(readBytes(copy + QStringLiteral("/images/q1.png")), QByteArray("picture"));
+    EXPECT_EQ(readBytes(copy + QStringLiteral("/media/card.mp3")), QByteArray("sound"));
     {
         db::Connection backup;
         ASSERT_NO_THROW(backup.open(copy + QStringLiteral("/Brenlow.mdb"), TestProgramFolder::key().toUtf8()));
@@ -159,7 +146,7 @@ TEST_F(BackupTest, SecondBackupTheSameDayReplacesTheFolder)
     open();
     backupTo(target.path());
     const QString root = backupRoot(target.path());
-    writeFile(root + QStringLiteral("/db/leftover.txt"), "old");
+    writeBytes(root + QStringLiteral("/db/leftover.txt"), "old");
     addUser(db(), QStringLiteral("later"));
     dialogs.clear();
 
@@ -374,7 +361,7 @@ TEST_F(BackupTest, CompactionKeepsEveryRowAndLeavesNoTemporaryFile)
     EXPECT_EQ(rowCounts(db()), before);
     EXPECT_LE(QFileInfo(folder->databasePath()).size(), sizeBefore);
     EXPECT_EQ(filesIn(folder->file(QStringLiteral("db"))), filesBefore);
-    EXPECT_FALSE(readFile(folder->databasePath()).startsWith("SQLite format 3"));
+    EXPECT_FALSE(readBytes(folder->databasePath()).startsWith("SQLite format 3"));
 }
 
 TEST_F(BackupTest, FailedCompactionLeavesTheOriginal)
@@ -382,21 +369,21 @@ TEST_F(BackupTest, FailedCompactionLeavesTheOriginal)
     QTemporaryDir dir;
     const QString notADatabase = dir.filePath(QStringLiteral("Broken.mdb"));
     const QByteArray bytes = QByteArray("no database here\n").repeated(200);
-    writeFile(notADatabase, bytes);
+    writeBytes(notADatabase, bytes);
     EXPECT_THROW(BackupService::Compact(notADatabase, TestProgramFolder::key().toUtf8()), platform::Error);
-    EXPECT_EQ(readFile(notADatabase), bytes);
+    EXPECT_EQ(readBytes(notADatabase), bytes);
     // Beside it only the lock file that every user of the file shares.
     EXPECT_EQ(filesIn(dir.path()), (QStringList { QStringLiteral("Broken.mdb"), QStringLiteral("Broken.mdb-lock") }));
 }
 
 TEST_F(BackupTest, RestoreBringsBackDatabaseImagesAndMedia)
 {
-    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture v1");
-    writeFile(folder->file(QStringLiteral("db/media/card.mp3")), "sound v1");
+    writeBytes(folder->file(QStringLiteral("db/images/q1.png")), "picture v1");
+    writeBytes(folder->file(QStringLiteral("db/media/card.mp3")), "sound v1");
     open();
     backupTo(target.path());
     addUser(db(), QStringLiteral("after"));
-    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture v2");
+    writeBytes(folder->file(QStringLiteral("db/images/q1.png")), "picture v2");
     QFile::remove(folder->file(QStringLiteral("db/media/card.mp3")));
     dialogs.clear();
 
@@ -407,15 +394,15 @@ TEST_F(BackupTest, RestoreBringsBackDatabaseImagesAndMedia)
     ASSERT_TRUE(DBConnection && DBConnection->isOpen());
     EXPECT_EQ(DBConnection->path(), folder->databasePath());
     EXPECT_EQ(usersNamed(db(), QStringLiteral("after")), 0);
-    EXPECT_EQ(readFile(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v1"));
-    EXPECT_EQ(readFile(folder->file(QStringLiteral("db/media/card.mp3"))), QByteArray("sound v1"));
+    EXPECT_EQ(readBytes(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v1"));
+    EXPECT_EQ(readBytes(folder->file(QStringLiteral("db/media/card.mp3"))), QByteArray("sound v1"));
     EXPECT_EQ(filesIn(folder->file(QStringLiteral("db"))),
         (QStringList { QStringLiteral("Brenlow.mdb"), QStringLiteral("Brenlow.mdb-lock") }));
 }
 
 TEST_F(BackupTest, RestoreChecksTheBackupBeforeTouchingAnything)
 {
-    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "current");
+    writeBytes(folder->file(QStringLiteral("db/images/q1.png")), "current");
     addUser(db(), QStringLiteral("current"));
     struct Case
     {
@@ -432,9 +419,9 @@ TEST_F(BackupTest, RestoreChecksTheBackupBeforeTouchingAnything)
         SCOPED_TRACE(c.name);
         QTemporaryDir backup;
         const QString dbFolder = backup.filePath(QStringLiteral("QZ_Backup01_01_2026/db"));
-        writeFile(dbFolder + QStringLiteral("/images/q1.png"), "from backup");
+        writeBytes(dbFolder + QStringLiteral("/images/q1.png"), "from backup");
         if (!c.databaseBytes.isEmpty())
-            writeFile(dbFolder + QStringLiteral("/Brenlow.mdb"), c.databaseBytes);
+            writeBytes(dbFolder + QStringLiteral("/Brenlow.mdb"), c.databaseBytes);
         dialogs.clear();
         restoreFrom(dbFolder);
         EXPECT_TRUE(dialogs.saw(QLatin1String(c.reason)));
@@ -442,7 +429,7 @@ TEST_F(BackupTest, RestoreChecksTheBackupBeforeTouchingAnything)
         EXPECT_FALSE(dialogs.saw(QStringLiteral("Permission denied")));
         ASSERT_TRUE(DBConnection && DBConnection->isOpen());
         EXPECT_EQ(usersNamed(db(), QStringLiteral("current")), 1);
-        EXPECT_EQ(readFile(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("current"));
+        EXPECT_EQ(readBytes(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("current"));
     }
 }
 
@@ -466,9 +453,9 @@ TEST_F(BackupTest, BackupAndRestoreActOnTheNetworkFileInUse)
     const QString network = share.filePath(QStringLiteral("data/Shared.mdb"));
     QDir().mkpath(QFileInfo(network).path());
     TestProgramFolder::makeDatabase(network);
-    writeFile(share.filePath(QStringLiteral("data/images/net.png")), "net picture v1");
-    writeFile(share.filePath(QStringLiteral("data/media/net.mp3")), "net sound v1");
-    writeFile(folder->file(QStringLiteral("db/media/local.mp3")), "local sound");
+    writeBytes(share.filePath(QStringLiteral("data/images/net.png")), "net picture v1");
+    writeBytes(share.filePath(QStringLiteral("data/media/net.mp3")), "net sound v1");
+    writeBytes(folder->file(QStringLiteral("db/media/local.mp3")), "local sound");
     ASSERT_EQ(DatabaseConfig::OpenMDB(network), 0);
     ASSERT_EQ(MediaPath, share.filePath(QStringLiteral("data/media")));
     addUser(db(), QStringLiteral("netuser"));
@@ -483,14 +470,14 @@ TEST_F(BackupTest, BackupAndRestoreActOnTheNetworkFileInUse)
         backup.open(copy + QStringLiteral("/Brenlow.mdb"), TestProgramFolder::key().toUtf8());
         EXPECT_EQ(usersNamed(backup, QStringLiteral("netuser")), 1);
     }
-    EXPECT_EQ(readFile(copy + QStringLiteral("/images/net.png")), QByteArray("net picture v1"));
+    EXPECT_EQ(readBytes(copy + QStringLiteral("/images/net.png")), QByteArray("net picture v1"));
     EXPECT_EQ(filesIn(copy + QStringLiteral("/media")), QStringList { QStringLiteral("net.mp3") });
-    EXPECT_EQ(readFile(copy + QStringLiteral("/media/net.mp3")), QByteArray("net sound v1"));
+    EXPECT_EQ(readBytes(copy + QStringLiteral("/media/net.mp3")), QByteArray("net sound v1"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Backup")).toLongLong(), 1);
 
     db().execute(QStringLiteral("DELETE FROM Admin_User WHERE UserID = 'netuser'"));
-    writeFile(share.filePath(QStringLiteral("data/images/net.png")), "net picture v2");
-    writeFile(share.filePath(QStringLiteral("data/media/net.mp3")), "net sound v2");
+    writeBytes(share.filePath(QStringLiteral("data/images/net.png")), "net picture v2");
+    writeBytes(share.filePath(QStringLiteral("data/media/net.mp3")), "net sound v2");
     QFile::remove(folder->file(QStringLiteral("db/media/local.mp3")));
     dialogs.clear();
 
@@ -500,8 +487,8 @@ TEST_F(BackupTest, BackupAndRestoreActOnTheNetworkFileInUse)
     ASSERT_TRUE(DBConnection && DBConnection->isOpen());
     EXPECT_EQ(DBConnection->path(), network);
     EXPECT_EQ(usersNamed(db(), QStringLiteral("netuser")), 1);
-    EXPECT_EQ(readFile(share.filePath(QStringLiteral("data/images/net.png"))), QByteArray("net picture v1"));
-    EXPECT_EQ(readFile(share.filePath(QStringLiteral("data/media/net.mp3"))), QByteArray("net sound v1"));
+    EXPECT_EQ(readBytes(share.filePath(QStringLiteral("data/images/net.png"))), QByteArray("net picture v1"));
+    EXPECT_EQ(readBytes(share.filePath(QStringLiteral("data/media/net.mp3"))), QByteArray("net sound v1"));
     EXPECT_TRUE(filesIn(folder->file(QStringLiteral("db/media"))).isEmpty()); // the program's own media untouched
     db::Connection local;
     local.open(folder->databasePath(), TestProgramFolder::key().toUtf8());
@@ -517,7 +504,7 @@ TEST_F(BackupTest, CompactionActsOnTheNetworkFileInUse)
     TestProgramFolder::makeDatabase(network);
     ASSERT_EQ(DatabaseConfig::OpenMDB(network), 0);
     addUser(db(), QStringLiteral("netuser"));
-    const QByteArray localBefore = readFile(folder->databasePath());
+    const QByteArray localBefore = readBytes(folder->databasePath());
     open();
 
     form->lblcompact_Click();
@@ -525,7 +512,7 @@ TEST_F(BackupTest, CompactionActsOnTheNetworkFileInUse)
     EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("Data Base has been compacted.") });
     EXPECT_EQ(DBConnection->path(), network);
     EXPECT_EQ(usersNamed(db(), QStringLiteral("netuser")), 1);
-    EXPECT_EQ(readFile(folder->databasePath()), localBefore);
+    EXPECT_EQ(readBytes(folder->databasePath()), localBefore);
     EXPECT_EQ(filesIn(share.path()), (QStringList { QStringLiteral("Shared.mdb"), QStringLiteral("Shared.mdb-lock") }));
 }
 
@@ -635,16 +622,16 @@ TEST(BackupFolderName, IsTheDateWithUnderscores)
 // and once it has closed the file both run.
 TEST_F(BackupTest, RestoreAndCompactionWaitUntilNoOtherProgramHasTheFile)
 {
-    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture v1");
+    writeBytes(folder->file(QStringLiteral("db/images/q1.png")), "picture v1");
     open();
     backupTo(target.path());
     const QString backup = backupRoot(target.path()) + QStringLiteral("/db");
     addUser(db(), QStringLiteral("after"));
-    writeFile(folder->file(QStringLiteral("db/images/q1.png")), "picture v2");
+    writeBytes(folder->file(QStringLiteral("db/images/q1.png")), "picture v2");
 
     SecondProgram other(folder->databasePath(), TestProgramFolder::key().toUtf8());
     ASSERT_TRUE(other.holdsTheFile()) << other.firstLine().toStdString();
-    const QByteArray fileBefore = readFile(folder->databasePath());
+    const QByteArray fileBefore = readBytes(folder->databasePath());
 
     dialogs.clear();
     restoreFrom(backup);
@@ -652,14 +639,14 @@ TEST_F(BackupTest, RestoreAndCompactionWaitUntilNoOtherProgramHasTheFile)
         << dialogs.texts().join('|').toStdString();
     EXPECT_FALSE(dialogs.saw(QStringLiteral("Data Restored successfully.")));
     ASSERT_TRUE(DBConnection && DBConnection->isOpen());
-    EXPECT_EQ(readFile(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v2"));
+    EXPECT_EQ(readBytes(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v2"));
 
     dialogs.clear();
     form->lblcompact_Click();
     EXPECT_FALSE(dialogs.saw(QStringLiteral("Data Base has been compacted.")));
     EXPECT_TRUE(dialogs.saw(QStringLiteral("in use"))) << dialogs.texts().join('|').toStdString();
     ASSERT_TRUE(DBConnection && DBConnection->isOpen());
-    EXPECT_EQ(readFile(folder->databasePath()), fileBefore);
+    EXPECT_EQ(readBytes(folder->databasePath()), fileBefore);
 
     // The other program's writes land in the file this one uses.
     EXPECT_EQ(other.run(QStringLiteral("INSERT INTO Admin_User (UserID, UserName, Role) VALUES ('second', 'x', 0)")),
@@ -675,5 +662,5 @@ TEST_F(BackupTest, RestoreAndCompactionWaitUntilNoOtherProgramHasTheFile)
     restoreFrom(backup);
     EXPECT_TRUE(dialogs.saw(QStringLiteral("Data Restored successfully.")));
     EXPECT_EQ(usersNamed(db(), QStringLiteral("after")), 0);
-    EXPECT_EQ(readFile(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v1"));
+    EXPECT_EQ(readBytes(folder->file(QStringLiteral("db/images/q1.png"))), QByteArray("picture v1"));
 }

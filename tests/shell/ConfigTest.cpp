@@ -1,6 +1,7 @@
 // Database configuration: connecting to a chosen file, the record in "networkpath.txt", the
 // refusals, and the data windows that are unloaded afterwards.
 
+#include "FileBytes.h"
 #include "ScriptedDialogs.h"
 #include "SignedInUser.h"
 #include "TestProgramFolder.h"
@@ -25,20 +26,6 @@
 using namespace modMainModule;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class ConfigTest : public ProgramTest
 {
@@ -120,7 +107,7 @@ TEST_F(ConfigTest, EveryFileButTheLocalOneIsRecorded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(networkPathFile(), "stale\r\n");
+        writeBytes(networkPathFile(), "stale\r\n");
         dialogs.clear();
         connectTo(c.file);
 
@@ -133,7 +120,7 @@ TEST_F(ConfigTest, EveryFileButTheLocalOneIsRecorded)
         // The header names the program's own file as the sign-in does, "Connected to:Local DataBase".
         EXPECT_EQ(ConnectedDatabaseText, c.recorded ? c.file : QStringLiteral("Local DataBase"));
         if (c.recorded) {
-            EXPECT_EQ(readFile(networkPathFile()), c.file.toUtf8() + "\r\n");
+            EXPECT_EQ(readBytes(networkPathFile()), c.file.toUtf8() + "\r\n");
             EXPECT_EQ(ReadNetworkPathFile(), c.file);
         } else {
             EXPECT_FALSE(QFile::exists(networkPathFile()));
@@ -151,13 +138,13 @@ TEST_F(ConfigTest, RefusedChoicesChangeNothing)
         c.execute(QStringLiteral("CREATE TABLE t (x)"));
     }
     const QString notADatabase = other.filePath(QStringLiteral("Notes.mdb"));
-    writeFile(notADatabase, QByteArray("This is a text file, not a database.\n").repeated(100));
+    writeBytes(notADatabase, QByteArray("This is a text file, not a database.\n").repeated(100));
     const QString empty = other.filePath(QStringLiteral("Empty.mdb"));
-    writeFile(empty, QByteArray());
+    writeBytes(empty, QByteArray());
     const QString oneByte = other.filePath(QStringLiteral("One.mdb"));
-    writeFile(oneByte, QByteArray(1, 'x'));
+    writeBytes(oneByte, QByteArray(1, 'x'));
     const QString zeros = other.filePath(QStringLiteral("Zeros.mdb"));
-    writeFile(zeros, QByteArray(8192, '\0'));
+    writeBytes(zeros, QByteArray(8192, '\0'));
     const QString foreign = other.filePath(QStringLiteral("Foreign.mdb"));
     {
         db::Connection c;
@@ -186,9 +173,9 @@ TEST_F(ConfigTest, RefusedChoicesChangeNothing)
         { "none of our tables", foreign, QStringLiteral("Unexptected Error occured, exiting..."),
             dialogs::Kind::Plain },
     };
-    const QByteArray emptyBefore = readFile(empty);
-    const QByteArray foreignBefore = readFile(foreign);
-    writeFile(networkPathFile(), "/kept/Before.mdb\r\n");
+    const QByteArray emptyBefore = readBytes(empty);
+    const QByteArray foreignBefore = readBytes(foreign);
+    writeBytes(networkPathFile(), "/kept/Before.mdb\r\n");
     const QString imagesBefore = QuestionImagePath;
     const QString mediaBefore = MediaPath;
     ConnectedDatabaseText = QStringLiteral("Local DataBase");
@@ -204,10 +191,10 @@ TEST_F(ConfigTest, RefusedChoicesChangeNothing)
         EXPECT_EQ(QuestionImagePath, imagesBefore);
         EXPECT_EQ(MediaPath, mediaBefore);
         EXPECT_EQ(ConnectedDatabaseText, QStringLiteral("Local DataBase"));
-        EXPECT_EQ(readFile(networkPathFile()), QByteArray("/kept/Before.mdb\r\n"));
+        EXPECT_EQ(readBytes(networkPathFile()), QByteArray("/kept/Before.mdb\r\n"));
     }
-    EXPECT_EQ(readFile(empty), emptyBefore);
-    EXPECT_EQ(readFile(foreign), foreignBefore);
+    EXPECT_EQ(readBytes(empty), emptyBefore);
+    EXPECT_EQ(readBytes(foreign), foreignBefore);
 }
 
 TEST_F(ConfigTest, ConnectUnloadsTheDataWindowsOnly)

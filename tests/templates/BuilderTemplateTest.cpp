@@ -1,7 +1,7 @@
 // A stored template applied to the test builder: courses, type, totals, duration, levels, panel rows
 // and the selection dialogs' presets, matched by id; the failures reported with the builder usable.
 
-#include "testbuilder/BuilderTestSupport.h"
+#include "BuilderTestSupport.h"
 
 #include "TestProgramFolder.h"
 #include "core/ChildForm.h"
@@ -69,9 +69,7 @@ protected:
     // The adding face with a test name typed.
     frmQuizloom* adding()
     {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        w->ExecuteAction(action::INT_ADD, -1);
+        frmQuizloom* w = addingFace();
         w->txtTestName()->setText(QStringLiteral("Week 1"));
         dialogs->clear();
         return w;
@@ -87,12 +85,6 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no template " << id;
-    }
-
-    static void tick(TwoColumnList* list, int index)
-    {
-        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-        list->setSelected(index, true);
     }
 
     // The selected entries' ids.

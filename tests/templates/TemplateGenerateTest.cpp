@@ -1,7 +1,7 @@
 // A template chosen in the builder, then Generate: the test made is of the template's type, drawn from
 // its chapters and levels, with its totals, sections and duration.
 
-#include "testbuilder/BuilderTestSupport.h"
+#include "BuilderTestSupport.h"
 
 #include "core/Modal.h"
 #include "core/Scrambler.h"
@@ -73,9 +73,7 @@ protected:
     // The adding face with a name typed and the template chosen from the list as the user chooses it.
     frmQuizloom* applied(qint64 templateId, const QString& name)
     {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        w->ExecuteAction(action::INT_ADD, -1);
+        frmQuizloom* w = addingFace();
         w->txtTestName()->setText(name);
         dialogs->clear();
         w->PriveiwTemplate();

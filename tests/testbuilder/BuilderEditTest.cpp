@@ -32,14 +32,6 @@ protected:
         BuilderTest::TearDown();
     }
 
-    frmQuizloom* open()
-    {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        dialogs->clear();
-        return w;
-    }
-
     // Test 25 ("Test 25", the first row) on the entry face.
     frmQuizloom* openFirstTest()
     {
@@ -47,14 +39,6 @@ protected:
         w->grid()->setRow(1);
         w->grid()->setRowSel(1);
         w->ExecuteAction(action::INT_EDIT, -1);
-        dialogs->clear();
-        return w;
-    }
-
-    frmQuizloom* adding()
-    {
-        frmQuizloom* w = open();
-        w->ExecuteAction(action::INT_ADD, -1);
         dialogs->clear();
         return w;
     }
@@ -153,7 +137,7 @@ TEST_F(BuilderEdit, SaveCodesRenameAndAskTheRight)
 
 TEST_F(BuilderEdit, PreviousTestListReplacesTheChaptersAndGoesBack)
 {
-    frmQuizloom* w = adding();
+    frmQuizloom* w = addingFace();
     w->lstBoard()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     w->lstBoard()->setSelected(0, true);
     w->lstClass()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
@@ -209,7 +193,7 @@ TEST_F(BuilderEdit, ANormalUserCopiesOnlyTestsWhollyOfTheirSubjects)
 {
     CurrentUserIsAdmin = 0;
     AllowedSubjectIds = QStringLiteral("1"); // Physics
-    frmQuizloom* w = adding();
+    frmQuizloom* w = addingFace();
     w->chkTest()->click();
     // Physics tests are 1, 4, 7 ... 25; test 5 (Chemistry with Physics) is left out.
     QList<qint64> ids;
@@ -233,7 +217,7 @@ TEST_F(BuilderEdit, TemplateChoiceAsksForANameThenRunsTheLoader)
         loaded << target.chosenTemplateId();
         return true;
     });
-    frmQuizloom* w = adding();
+    frmQuizloom* w = addingFace();
     ASSERT_EQ(items(w->cmbTemplateName()),
         QStringList({ QStringLiteral("Select"), QStringLiteral("Weekly"), QStringLiteral("Weekly") }));
     const int typePosition = w->CboTestType()->ListIndex();
@@ -266,7 +250,7 @@ TEST_F(BuilderEdit, TemplateChoiceAsksForANameThenRunsTheLoader)
 
 TEST_F(BuilderEdit, SetFontTakesTheLastOfTheNameWhateverItsCase)
 {
-    frmQuizloom* w = adding();
+    frmQuizloom* w = addingFace();
     TwoColumnCombo* fonts = w->CboCommentFonts();
     fonts->Clear();
     for (const char* name : { "Arial", "Verdana", "arial", "Times" })

@@ -71,33 +71,6 @@ protected:
                 { id, q });
     }
 
-    frmQuizloom* open()
-    {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        dialogs->clear();
-        return w;
-    }
-
-    static void tick(TwoColumnList* list, int index, bool on = true)
-    {
-        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-        list->setSelected(index, on);
-    }
-
-    // The adding face with North, class One, Physics and its first chapter (Motion) chosen.
-    frmQuizloom* addingOnMotion()
-    {
-        frmQuizloom* w = open();
-        w->ExecuteAction(action::INT_ADD, -1);
-        tick(w->lstBoard(), 0);
-        tick(w->lstClass(), 0);
-        tick(w->lstSubject(), 0);
-        tick(w->lstChapters(), 0);
-        dialogs->clear();
-        return w;
-    }
-
     static void choose(TwoColumnCombo* list, const QString& text)
     {
         for (int i = 0; i < list->ListCount(); ++i)

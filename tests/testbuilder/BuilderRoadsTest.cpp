@@ -173,9 +173,7 @@ protected:
     // name, and an hour and a half.
     frmQuizloom* face(const QString& name, const QList<qint64>& chapters, const QList<qint64>& topics = {})
     {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        w->ExecuteAction(action::INT_ADD, -1);
+        frmQuizloom* w = addingFace();
         tick(w->lstBoard(), 0);
         tick(w->lstClass(), 0);
         tickId(w->lstSubject(), 1);

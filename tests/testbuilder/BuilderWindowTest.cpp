@@ -31,14 +31,6 @@ protected:
         BuilderTest::TearDown();
     }
 
-    frmQuizloom* open()
-    {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        dialogs->clear();
-        return w;
-    }
-
     static QStringList names(frmQuizloom* w)
     {
         QStringList out;
@@ -54,13 +46,6 @@ protected:
         for (int i = 0; i < list->ListCount(); ++i)
             out << list->List(i, 0);
         return out;
-    }
-
-    // A tick as the user gives it: the item becomes current and changes its selection.
-    static void tick(TwoColumnList* list, int index, bool on = true)
-    {
-        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-        list->setSelected(index, on);
     }
 
     static void search(frmQuizloom* w, const QString& text)

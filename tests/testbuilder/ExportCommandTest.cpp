@@ -3,6 +3,7 @@
 
 #include "BuilderTestSupport.h"
 #include "DocxPackage.h"
+#include "FileBytes.h"
 #include "LibreOffice.h"
 
 #include "core/Modal.h"
@@ -45,13 +46,6 @@ QByteArray pngBytes(int width, int height)
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 class ExportCommand : public BuilderTest
@@ -293,7 +287,7 @@ TEST_F(ExportCommand, OneSetWithKeysAndAnswersThenThreeSetsWriteExactlyTheirDocu
 TEST_F(ExportCommand, CancelOrNoFolderWritesNothing)
 {
     frmQuizloom* w = openAlgebra();
-    writeFile(out + QStringLiteral("/Algebra 2.docx"), "older");
+    writeBytes(out + QStringLiteral("/Algebra 2.docx"), "older");
 
     // Cancelling the print options: nothing written, deleted or shown, the layout untouched.
     papers::PaperLayoutOptions.NumberOfSets = 7;
@@ -400,8 +394,8 @@ TEST_F(ExportCommand, ExistingDocumentsAreReplacedOnlyWhenTheUserSaysSo)
     auto oneSetWithKeys = [](frmPrintOptions& d) { tick(d, "chkGeneratekeyperset"); };
     const QString paper = out + QStringLiteral("/Algebra 2.docx");
     const QString keys = out + QStringLiteral("/Algebra 2_1_Keys.docx");
-    writeFile(paper, "older paper");
-    writeFile(keys, "older keys");
+    writeBytes(paper, "older paper");
+    writeBytes(keys, "older keys");
 
     // No to the first question: nothing written, nothing deleted, no further question.
     dialogs->answer(7);
@@ -439,7 +433,7 @@ TEST_F(ExportCommand, ExistingDocumentsAreReplacedOnlyWhenTheUserSaysSo)
     // Three sets: the one-set paper beside them is neither asked about nor touched; only the
     // three-set documents that exist are asked about and replaced.
     dialogs->clear();
-    writeFile(out + QStringLiteral("/Algebra 2_2.docx"), "older second");
+    writeBytes(out + QStringLiteral("/Algebra 2_2.docx"), "older second");
     const QByteArray onePaper = [&] {
         QFile f(paper);
         f.open(QIODevice::ReadOnly);

@@ -79,24 +79,10 @@ protected:
                 { id, EncryptText(a == 0 ? QStringLiteral("Yes") : QStringLiteral("No"), 1), a == 0 });
     }
 
-    static void tick(TwoColumnList* list, int index)
-    {
-        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-        list->setSelected(index, true);
-    }
-
     // The adding face with North, class One, Physics and its chapters, a name and an hour.
     frmQuizloom* ready(const QString& name, bool bothChapters)
     {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        w->ExecuteAction(action::INT_ADD, -1);
-        tick(w->lstBoard(), 0);
-        tick(w->lstClass(), 0);
-        tick(w->lstSubject(), 0);
-        tick(w->lstChapters(), 0);
-        if (bothChapters)
-            tick(w->lstChapters(), 1);
+        frmQuizloom* w = addingOnMotion(bothChapters);
         w->txtTestName()->setText(name);
         w->txtDuration(0)->setText(QStringLiteral("1"));
         w->txtDuration(1)->setText(QStringLiteral("0"));

@@ -34,13 +34,6 @@ QString builderMessage(const char* key)
     return GetMessageText(QStringLiteral("frmQuizloom"), QLatin1String(key));
 }
 
-// A tick as the user gives it: the item becomes current and changes its selection.
-void tick(TwoColumnList* list, int index, bool on = true)
-{
-    list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-    list->setSelected(index, on);
-}
-
 int itemNamed(TwoColumnList* list, const QString& text)
 {
     for (int i = 0; i < list->ListCount(); ++i)
@@ -97,20 +90,11 @@ protected:
             { id, chapter, topic, type, level, marks, duration });
     }
 
-    frmQuizloom* open()
-    {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        w->ExecuteAction(action::INT_ADD, -1);
-        dialogs->clear();
-        return w;
-    }
-
     // The adding face with North, class One, Physics and Motion ticked, a name, and a unit test of
     // five questions lasting an hour and a half.
     frmQuizloom* ready(const QString& name = QStringLiteral("Weekly"))
     {
-        frmQuizloom* w = open();
+        frmQuizloom* w = addingFace();
         tick(w->lstBoard(), 0);
         tick(w->lstClass(), 0);
         tick(w->lstSubject(), itemNamed(w->lstSubject(), QStringLiteral("Physics")));
@@ -190,8 +174,8 @@ const QList<CheckCase>& checkCases()
         c << CheckCase { "no chapters", QStringLiteral("No chapters available in selected subject."),
             [](frmQuizloom* w, auto*) {
                 // Maths has no chapter; a subject-wise test needs none chosen.
-                tick(w->lstSubject(), itemNamed(w->lstSubject(), QStringLiteral("Physics")), false);
-                tick(w->lstSubject(), itemNamed(w->lstSubject(), QStringLiteral("Maths")));
+                BuilderTest::tick(w->lstSubject(), itemNamed(w->lstSubject(), QStringLiteral("Physics")), false);
+                BuilderTest::tick(w->lstSubject(), itemNamed(w->lstSubject(), QStringLiteral("Maths")));
                 quietType(w, 8);
             } };
         c << CheckCase { "test type", key("select_testtype"),
@@ -227,7 +211,7 @@ const QList<CheckCase>& checkCases()
                         } };
         for (int position : { 3, 5, 6 })
             c << CheckCase { "chapters chosen", key("empty_chapter_list"), [position](frmQuizloom* w, auto*) {
-                                tick(w->lstChapters(), 0, false);
+                                BuilderTest::tick(w->lstChapters(), 0, false);
                                 quietType(w, position);
                             } };
         c << CheckCase { "topics chosen", key("empty_topic_list"), [](frmQuizloom* w, auto*) { quietType(w, 7); } };
@@ -825,7 +809,7 @@ TEST_F(RewriteFromPicker, AllOrNothing)
 // Generate on a stored test rewrites it with the picker's selection and shows it again.
 TEST_F(RewriteFromPicker, GenerateOnTheEditingFace)
 {
-    frmQuizloom* w = open();
+    frmQuizloom* w = addingFace();
     w->ExecuteAction(action::INT_LIST, -1);
     int row = 0;
     for (int r = 1; r < w->grid()->Rows(); ++r)

@@ -34,23 +34,11 @@ protected:
         BuilderTest::TearDown();
     }
 
-    static void tick(TwoColumnList* list, int index)
-    {
-        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-        list->setSelected(index, true);
-    }
-
     // The adding face with North, class One and Physics chosen, named `name`.
     frmQuizloom* adding(const QString& name)
     {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        w->ExecuteAction(action::INT_ADD, -1);
-        tick(w->lstBoard(), 0);
-        tick(w->lstClass(), 0);
-        tick(w->lstSubject(), 0);
         // Generate's checks ask a chapter and a duration before any dialog opens.
-        tick(w->lstChapters(), 0);
+        frmQuizloom* w = addingOnMotion();
         w->txtDuration(1)->setText(QStringLiteral("30"));
         w->txtTestName()->setText(name);
         dialogs->clear();

@@ -55,24 +55,10 @@ protected:
                 { id, chapter, topic, type, level, marks });
     }
 
-    static void tick(TwoColumnList* list, int index)
-    {
-        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-        list->setSelected(index, true);
-    }
-
     // The adding face with North, class One, Physics and its chapters chosen, and a test name.
     frmQuizloom* adding(const QString& name, bool bothChapters = false)
     {
-        auto* w = new frmQuizloom;
-        w->Form_Activate();
-        w->ExecuteAction(action::INT_ADD, -1);
-        tick(w->lstBoard(), 0);
-        tick(w->lstClass(), 0);
-        tick(w->lstSubject(), 0);
-        tick(w->lstChapters(), 0);
-        if (bothChapters)
-            tick(w->lstChapters(), 1);
+        frmQuizloom* w = addingOnMotion(bothChapters);
         w->txtTestName()->setText(name);
         dialogs->clear();
         return w;

@@ -3,11 +3,13 @@
 // Shared by the builder's tests: a program folder with a small course tree and 25 stored tests,
 // scripted message boxes, and helpers to read the tables.
 
-#include "catalogue/CatalogueTestSupport.h"
+#include "CatalogueTestSupport.h"
 
 #include "SecondProgram.h"
+#include "core/ChildForm.h"
 #include "platform/ComboList.h"
 #include "selection/TestBuilderState.h"
+#include "testbuilder/frmQuizloom.h"
 
 class BuilderTest : public CatalogueTest
 {
@@ -127,6 +129,39 @@ protected:
         const QString w = QStringLiteral("CustomTestID = %1").arg(testId);
         return count(QStringLiteral("T_CustomTest"), w) + count(QStringLiteral("T_CustomTestSubject"), w)
             + count(QStringLiteral("T_CustomTestQues"), w) + count(QStringLiteral("T_Comment"), w);
+    }
+
+    // The builder as the menu opens it, on its list of tests.
+    frmQuizloom* open()
+    {
+        auto* w = new frmQuizloom;
+        w->Form_Activate();
+        dialogs->clear();
+        return w;
+    }
+
+    // The builder on its adding face.
+    frmQuizloom* addingFace()
+    {
+        frmQuizloom* w = open();
+        w->ExecuteAction(action::INT_ADD, -1);
+        dialogs->clear();
+        return w;
+    }
+
+    // The adding face with North, class One, Physics and its first chapter (Motion) ticked, and its
+    // second (Heat) as well when asked.
+    frmQuizloom* addingOnMotion(bool withHeat = false)
+    {
+        frmQuizloom* w = addingFace();
+        tick(w->lstBoard(), 0);
+        tick(w->lstClass(), 0);
+        tick(w->lstSubject(), 0);
+        tick(w->lstChapters(), 0);
+        if (withHeat)
+            tick(w->lstChapters(), 1);
+        dialogs->clear();
+        return w;
     }
 
 public:
