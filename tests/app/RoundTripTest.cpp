@@ -123,22 +123,14 @@ QList<AsRead> storedQuestions(db::Connection& c, qint64 subjectId, const QString
     return list;
 }
 
-class RoundTripTest : public FtpServerTest
+class RoundTripTest : public SiteServerTest
 {
 protected:
     void SetUp() override
     {
-        FtpServerTest::SetUp();
-        if (IsSkipped())
+        SiteServerTest::SetUp();
+        if (setUpStopped())
             return;
-        dsn = qEnvironmentVariable("QL_TEST_ODBC_DSN");
-        dbUser = qEnvironmentVariable("QL_TEST_ODBC_USER");
-        if (dsn.isEmpty() || dbUser.isEmpty()) {
-            reportMissingTestServer("QL_TEST_ODBC_DSN / QL_TEST_ODBC_USER");
-            GTEST_SKIP() << "no test MariaDB server (run through test.sh)";
-        }
-        ASSERT_EQ(site.connect(dsn, dbUser, QString(), 10), 0) << site.lastError().toStdString();
-        createSiteTables(site);
         ASSERT_TRUE(work.isValid());
         UserRights::signIn({ QStringLiteral("admin"), QStringLiteral("Administrator"), 1, 1, 1, 1 }, QString());
         ImportStopRequested = false;
@@ -313,8 +305,7 @@ protected:
     }
 
     QTemporaryDir work;
-    QString dsn, dbUser, secondPath;
-    odbc::Connection site;
+    QString secondPath;
     db::Connection second;
 };
 

@@ -20,27 +20,15 @@ using upload::SyncErrorText;
 
 namespace {
 
-class SiteSyncTest : public FtpServerTest
+class SiteSyncTest : public SiteServerTest
 {
 protected:
     void SetUp() override
     {
-        FtpServerTest::SetUp();
-        if (IsSkipped())
+        SiteServerTest::SetUp();
+        if (setUpStopped())
             return;
-        dsn = qEnvironmentVariable("QL_TEST_ODBC_DSN");
-        dbUser = qEnvironmentVariable("QL_TEST_ODBC_USER");
-        if (dsn.isEmpty() || dbUser.isEmpty()) {
-            reportMissingTestServer("QL_TEST_ODBC_DSN / QL_TEST_ODBC_USER");
-            GTEST_SKIP() << "no test MariaDB server (run through test.sh)";
-        }
-        ASSERT_EQ(site.connect(dsn, dbUser, QString(), 10), 0) << site.lastError().toStdString();
-        // The site's tables, fresh for every test.
-        createSiteTables(site);
         QDir().mkpath(images());
-        for (auto& text : SyncErrorTexts)
-            text.clear();
-        LastSyncErrorNumber = 0;
     }
 
     QString images() const { return folder->file(QStringLiteral("db/images")); }
@@ -78,8 +66,6 @@ protected:
         return states;
     }
 
-    QString dsn, dbUser;
-    odbc::Connection site;
     QList<qint32> announced;
 };
 

@@ -367,25 +367,14 @@ TEST_F(UploadScreenTest, ALostSiteConnectionIsShownAndHidesTheWindow)
 
 namespace {
 
-class UploadScreenServerTest : public FtpServerTest
+class UploadScreenServerTest : public SiteServerTest
 {
 protected:
     void SetUp() override
     {
-        FtpServerTest::SetUp();
-        if (IsSkipped())
+        SiteServerTest::SetUp();
+        if (setUpStopped())
             return;
-        dsn = qEnvironmentVariable("QL_TEST_ODBC_DSN");
-        dbUser = qEnvironmentVariable("QL_TEST_ODBC_USER");
-        if (dsn.isEmpty() || dbUser.isEmpty()) {
-            reportMissingTestServer("QL_TEST_ODBC_DSN / QL_TEST_ODBC_USER");
-            GTEST_SKIP() << "no test MariaDB server (run through test.sh)";
-        }
-        ASSERT_EQ(site.connect(dsn, dbUser, QString(), 10), 0) << site.lastError().toStdString();
-        createSiteTables(site);
-        for (auto& text : SyncErrorTexts)
-            text.clear();
-        LastSyncErrorNumber = 0;
         MySqlDSN = dsn;
         MySqlUserID = dbUser;
         RegisterUploadForms();
@@ -404,9 +393,6 @@ protected:
     {
         return site.query(QStringLiteral("SELECT COUNT(*) FROM ") + table).at(0).at(0).toLongLong();
     }
-
-    QString dsn, dbUser;
-    odbc::Connection site;
 };
 
 } // namespace

@@ -6,12 +6,14 @@
 
 #include "FileBytes.h"
 #include "ScriptedDialogs.h"
+#include "SiteSchema.h"
 #include "TestProgramFolder.h"
 
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "upload/ExceptionImageStore.h"
 #include "upload/UploadFiles.h"
+#include "upload/clsSiteSync.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,4 +132,32 @@ protected:
 
     QString home, port, user, password, logPath;
     qint64 logStart = 0;
+};
+
+// The same with the test site's MariaDB as well: its tables made afresh and the engine's error texts
+// cleared for every test. A derived fixture calls this first and returns when it skipped or failed.
+class SiteServerTest : public FtpServerTest
+{
+protected:
+    void SetUp() override
+    {
+        FtpServerTest::SetUp();
+        if (IsSkipped())
+            return;
+        dsn = qEnvironmentVariable("QL_TEST_ODBC_DSN");
+        dbUser = qEnvironmentVariable("QL_TEST_ODBC_USER");
+        if (dsn.isEmpty() || dbUser.isEmpty()) {
+            reportMissingTestServer("QL_TEST_ODBC_DSN / QL_TEST_ODBC_USER");
+            GTEST_SKIP() << "no test MariaDB server (run through test.sh)";
+        }
+        ASSERT_EQ(site.connect(dsn, dbUser, QString(), 10), 0) << site.lastError().toStdString();
+        createSiteTables(site);
+        for (auto& text : modMainModule::SyncErrorTexts)
+            text.clear();
+        modMainModule::LastSyncErrorNumber = 0;
+    }
+    bool setUpStopped() const { return IsSkipped() || HasFatalFailure(); }
+
+    QString dsn, dbUser;
+    odbc::Connection site;
 };
