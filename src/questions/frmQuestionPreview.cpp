@@ -115,9 +115,10 @@ namespace {
 // About how much of a page one step shows: laid out in well under a tenth of a second.
 constexpr qsizetype kStepCharacters = 20000;
 
-// The page cut at its step places into parts of about kStepCharacters: the first part as it
-// stands, each later one opened with the tables open where it begins.
-QStringList stepsOf(const QString& page, const QList<PreviewPageStep>& places)
+// The page's step places thinned to about kStepCharacters apart: each later part runs from its
+// place to the next one (or the page's end) and opens with the tables open where it begins. The
+// parts stay places in the one page, so a long paper is held once while it is shown in steps.
+QList<PreviewPageStep> stepsOf(const QString& page, const QList<PreviewPageStep>& places)
 {
     QList<PreviewPageStep> cuts;
     qsizetype last = 0;
@@ -127,14 +128,7 @@ QStringList stepsOf(const QString& page, const QList<PreviewPageStep>& places)
             last = place.start;
         }
     }
-    if (cuts.isEmpty())
-        return { page };
-    QStringList parts { page.left(cuts.first().start) };
-    for (qsizetype i = 0; i < cuts.size(); ++i) {
-        const qsizetype end = i + 1 < cuts.size() ? cuts.at(i + 1).start : page.size();
-        parts << cuts.at(i).reopen + page.mid(cuts.at(i).start, end - cuts.at(i).start);
-    }
-    return parts;
+    return cuts;
 }
 
 // One more part of a page, read as the page was, at the end of the document.
@@ -362,7 +356,8 @@ void frmQuestionPreview::render()
         m_page = builder.Preview(PreviewRecordset.get());
         // Laying out a whole long paper before the window shows would keep the reader waiting.
         m_pendingSteps = stepsOf(m_page, std::exchange(PreviewPageSteps, {}));
-        showPage(m_wbSummary->document(), m_pendingSteps.takeFirst());
+        showPage(
+            m_wbSummary->document(), m_pendingSteps.isEmpty() ? m_page : m_page.left(m_pendingSteps.first().start));
         if (!m_pendingSteps.isEmpty())
             QTimer::singleShot(0, this, &frmQuestionPreview::showNextStep);
         // The page replaced the document under the browser's cursor, which the insertion pushed to
@@ -378,7 +373,11 @@ void frmQuestionPreview::showNextStep()
 {
     if (m_pendingSteps.isEmpty())
         return;
-    appendPage(m_wbSummary->document(), m_pendingSteps.takeFirst());
+    const PreviewPageStep step = m_pendingSteps.takeFirst();
+    const qsizetype end = m_pendingSteps.isEmpty() ? m_page.size() : m_pendingSteps.first().start;
+    QString part = step.reopen;
+    part.append(QStringView(m_page).mid(step.start, end - step.start));
+    appendPage(m_wbSummary->document(), part);
     if (!m_pendingSteps.isEmpty())
         QTimer::singleShot(0, this, &frmQuestionPreview::showNextStep);
 }

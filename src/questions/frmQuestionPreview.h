@@ -3,6 +3,8 @@
 // The shared preview: shows a question, a flash card or a test paper as a rendered page. The caller fills
 // PreviewRecordset and PreviewMode (questions/Preview.h) and calls frmQuestionPreview::ShowModal().
 
+#include "questions/Preview.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -85,5 +87,5 @@ private:
     bool m_expanded = false;
     Layout m_layout = Layout::Design;
     QString m_page;
-    QStringList m_pendingSteps; // the rest of a long page, each part reading on its own
+    QList<modMainModule::PreviewPageStep> m_pendingSteps; // where the parts of a long page still to show begin
 };
