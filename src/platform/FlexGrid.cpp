@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -89,6 +90,12 @@ protected:
         }
         if (!index.data(Qt::TextAlignmentRole).isValid())
             option->displayAlignment = m_grid->alignmentFor(r, c, option->text);
+        const QString shown = FlexGrid::shownText(option->text, option->font.family());
+        if (shown != option->text) {
+            option->text = shown;
+            option->font.setFamily(m_grid->font().family());
+            option->fontMetrics = QFontMetrics(option->font);
+        }
         option->palette.setColor(QPalette::Highlight, m_grid->m_backColorSel);
         option->palette.setColor(QPalette::HighlightedText, m_grid->m_foreColorSel);
         if (m_grid->m_focusRect == 0)
@@ -100,6 +107,28 @@ protected:
 private:
     FlexGrid* m_grid;
 };
+
+QString FlexGrid::shownText(const QString& text, const QString& fontFamily)
+{
+    if (fontFamily.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) != 0)
+        return text;
+    // The font's letters that stand for boxes, ticks and marks.
+    static const QHash<QChar, QChar> symbols = {
+        { QChar(0xFE), QChar(0x2611) }, // þ: a ticked box
+        { QChar(0xFD), QChar(0x2612) }, // ý: a crossed box
+        { QChar(0xA8), QChar(0x2610) }, // ¨: an empty box
+        { QLatin1Char('p'), QChar(0x2610) }, // an empty box
+        { QLatin1Char('o'), QChar(0x25A1) }, // a white square
+        { QLatin1Char('n'), QChar(0x25A0) }, // a black square
+        { QLatin1Char('l'), QChar(0x25CF) }, // a black circle
+        { QChar(0xFC), QChar(0x2713) }, // ü: a tick
+        { QChar(0xFB), QChar(0x2717) }, // û: a cross
+    };
+    QString shown = text;
+    for (QChar& c : shown)
+        c = symbols.value(c, c);
+    return shown;
+}
 
 FlexGrid::FlexGrid(QWidget* parent)
     : QTableWidget(2, 2, parent)

@@ -49,6 +49,11 @@ public:
     static constexpr long ErrLastRow = 30015;
     static constexpr long ErrInvalidValue = 380;
 
+    // A cell's text as the grid shows it. A cell in the Wingdings font shows the symbols that font
+    // draws for its letters ("þ" a ticked box, "p" an empty one...), since the font itself is not
+    // installed here; the cell's text, which the windows read back, stays as it was written.
+    static QString shownText(const QString& text, const QString& fontFamily);
+
     // A new grid has 2 rows, 2 columns, 1 fixed row and no fixed column; Row 1, Col 0.
     explicit FlexGrid(QWidget* parent = nullptr);
     ~FlexGrid() override;

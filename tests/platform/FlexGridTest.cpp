@@ -394,3 +394,44 @@ TEST(FlexGrid, HeaderStaysInViewWhileTheRowsScroll)
     EXPECT_GE(grid->CellRect().top(), grid->CellHeight() / 15 + grid->viewport()->geometry().top())
         << "the top row shows below the header, not under it";
 }
+
+// The upload screen ticks its rows with "þ" and "p" in Wingdings. The font is not installed here, so
+// the grid draws the boxes that font stands for; the text the window reads back is unchanged.
+TEST(FlexGrid, WingdingsCellsShowTheBoxesTheirLettersStandFor)
+{
+    const struct
+    {
+        QString text, font, shown;
+    } cases[] = {
+        { QStringLiteral("\u00fe"), QStringLiteral("Wingdings"), QStringLiteral("\u2611") },
+        { QStringLiteral("p"), QStringLiteral("wingdings"), QStringLiteral("\u2610") },
+        { QStringLiteral("\u00fd\u00a8"), QStringLiteral("Wingdings"), QStringLiteral("\u2612\u2610") },
+        { QStringLiteral("\u00fe"), QStringLiteral("Verdana"), QStringLiteral("\u00fe") },
+        { QStringLiteral("Board"), QStringLiteral("Verdana"), QStringLiteral("Board") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FlexGrid::shownText(c.text, c.font), c.shown)
+            << c.text.toStdString() << " in " << c.font.toStdString();
+
+    // Drawn: the ticked cell looks as a cell holding the ticked box in the grid's own font.
+    const auto drawn = [](const QString& text, bool wingdings) {
+        auto grid = makeGrid(3);
+        grid->setTextMatrix(1, 0, text);
+        if (wingdings) {
+            grid->setRow(1);
+            grid->setCol(0);
+            grid->setCellFontName(QStringLiteral("Wingdings"));
+        }
+        grid->setRow(2);
+        QApplication::processEvents();
+        grid->setRow(1);
+        grid->setCol(0);
+        const QRect cell = grid->CellRect();
+        grid->setRow(2);
+        QApplication::processEvents();
+        return grid->viewport()->grab().toImage().copy(cell.translated(-grid->viewport()->geometry().topLeft()));
+    };
+    const QImage ticked = drawn(QStringLiteral("\u00fe"), true);
+    EXPECT_EQ(ticked, drawn(QStringLiteral("\u2611"), false));
+    EXPECT_NE(ticked, drawn(QStringLiteral("\u00fe"), false));
+}
