@@ -31,16 +31,24 @@ bool resolvesInside(const QString& reference, const QString& imagesFolder)
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
     if (cut < 0)
         return true; // a bare name lives in the images folder
-    const QString folder = path.left(cut);
-    if (!imagesFolder.isEmpty() && folder.contains(QLatin1String("/"))
-        && QDir::cleanPath(folder) == QDir::cleanPath(slashed(imagesFolder)) && !folder.contains(QLatin1String("..")))
-        return true;
-    // A full path written on another machine: its images folder is this text's images folder.
-    static const QRegularExpression foreign(QStringLiteral("^([A-Za-z]:/|//)"));
-    if (!foreign.match(path).hasMatch() || folder.contains(QLatin1String("/../"))
-        || folder.endsWith(QLatin1String("/..")))
+    // A web address names no file of ours, whatever folders it ends in.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (scheme.match(path).hasMatch())
         return false;
-    return folder.endsWith(QLatin1String("/db/images"), Qt::CaseInsensitive);
+    const QString folder = path.left(cut);
+    QStringList parts;
+    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return false;
+        if (part != QLatin1String("."))
+            parts << part;
+    }
+    if (!imagesFolder.isEmpty() && QDir::cleanPath(folder) == QDir::cleanPath(slashed(imagesFolder)))
+        return true;
+    // A full path written in another folder or on another machine (a drive, a share, another
+    // program folder): the images folder it names is this text's images folder.
+    return parts.size() >= 2 && parts.at(parts.size() - 2).compare(QLatin1String("db"), Qt::CaseInsensitive) == 0
+        && parts.last().compare(QLatin1String("images"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

@@ -23,8 +23,10 @@ struct PictureRef
 
 // Every src attribute of the text's tags, in order: between double quotes, single quotes or none,
 // with either separator. A reference resolves inside the images folder when it is a bare name, when
-// its folder is the images folder, or when it is a path of another machine (a drive letter or a
-// network share) ending in "\db\images\" followed by the name, as the program stores them.
+// its folder is the images folder, or when it is a path of either separator whose last two folders
+// are "db" and "images", as the program stores them in another program folder or on another
+// machine (a drive letter, a network share): the file is then looked for in this images folder,
+// never outside it. A folder with ".." in it and a web address are refused.
 QList<PictureRef> ListPictureRefs(const QString& text, const QString& imagesFolder);
 
 struct PictureRewrite

@@ -124,7 +124,62 @@ QString today()
     return QDate::currentDate().toString(Qt::ISODate);
 }
 
+// The report lines of files a run could not copy.
+const QString kMissingFile = QStringLiteral("Missing file: ");
+const QString kRefusedPicture = QStringLiteral("Picture reference refused: ");
+const QString kRefusedMedia = QStringLiteral("Media file name refused: ");
+
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// A table of the file's schema, as the schema names it; any other name is refused.
+QString schemaTable(db::Connection& conn, const QString& table)
+{
+    const QVariant name = conn.scalar(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), { table });
+    if (name.isNull())
+        throw platform::Error(db::ErrFieldNotFound, QStringLiteral("'%1' is no table of the database.").arg(table));
+    return name.toString();
+}
+
+// A column of a table of the schema (as schemaTable answers it), as the schema names it.
+QString schemaColumn(db::Connection& conn, const QString& table, const QString& column)
+{
+    db::Statement info(conn, QStringLiteral("PRAGMA table_info(") + quotedName(table) + QLatin1Char(')'));
+    while (info.step()) {
+        const QString name = info.value(1).toString();
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    throw platform::Error(
+        db::ErrFieldNotFound, QStringLiteral("'%1' is no column of the table %2.").arg(column, table));
+}
+
 } // namespace
+
+QStringList dbsync::FileProblems(const QString& report)
+{
+    QStringList problems;
+    for (const QString& line : report.split(kCrLf, Qt::SkipEmptyParts))
+        if ((line.startsWith(kMissingFile) || line.startsWith(kRefusedPicture) || line.startsWith(kRefusedMedia))
+            && !problems.contains(line))
+            problems << line;
+    return problems;
+}
+
+QString dbsync::FileProblemsMessage(const QStringList& problems)
+{
+    constexpr int kShown = 20;
+    QString text = QStringLiteral("These pictures and media files could not be copied; the questions, answers and "
+                                  "cards that show them will miss them:");
+    for (qsizetype i = 0; i < problems.size() && i < kShown; ++i)
+        text += kCrLf + problems.at(i);
+    if (problems.size() > kShown)
+        text += kCrLf + QStringLiteral("... and %1 more.").arg(problems.size() - kShown);
+    return text;
+}
 
 clsDBSync::clsDBSync() = default;
 
@@ -333,6 +388,53 @@ qint64 clsDBSync::GetRecordID(const QString& idColumn, const QString& table, con
     }
 }
 
+bool clsDBSync::CheckRecordExists(const QString& column, const QString& table, const QString& recordGuid)
+{
+    try {
+        const QString t = schemaTable(dest(), table);
+        const QString c = schemaColumn(dest(), t, column);
+        const QString guid = schemaColumn(dest(), t, QStringLiteral("RecordGUID"));
+        db::Statement st(dest(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quotedName(c), quotedName(t), quotedName(guid)));
+        st.bind(1, recordGuid);
+        return st.step();
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral(" clsDBSync - CheckRecordExists "), e);
+        return false;
+    }
+}
+
+QString clsDBSync::GetFieldValue(const QString& column, const QString& table, const QVariant& value)
+{
+    try {
+        const QString t = schemaTable(dest(), table);
+        const QString c = schemaColumn(dest(), t, column);
+        const QVariant found = dest().scalar(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(quotedName(c), quotedName(t)), { value });
+        return found.isNull() ? QString() : found.toString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+QString clsDBSync::CheckEntityGUID(
+    const QString& nameColumn, const QString& table, const QString& name, const QString& parentColumn, qint64 parentId)
+{
+    try {
+        const QString t = schemaTable(dest(), table);
+        const QString n = schemaColumn(dest(), t, nameColumn);
+        const QString p = schemaColumn(dest(), t, parentColumn);
+        const QVariant guid = dest().scalar(
+            QStringLiteral("SELECT RecordGUID, %1 FROM %2 WHERE %1 = ? COLLATE FOLDCASE AND %3 = ?")
+                .arg(quotedName(n), quotedName(t), quotedName(p)),
+            { name, parentId });
+        return guid.isNull() ? QString() : guid.toString();
+    } catch (const std::exception& e) {
+        modMainModule::ReportError(QStringLiteral(" clsDBSync - CheckEntityGUID "), e);
+        return QString();
+    }
+}
+
 qint64 clsDBSync::GetDestinationNextID(const QString& idColumn, const QString& table)
 {
     // Read inside the record's transaction, which holds the file's write lock. A failure stops the
@@ -400,7 +502,7 @@ QString clsDBSync::copyFile(const QString& sourceFolder, const QString& destFold
 {
     if (!QFileInfo::exists(sourceFolder + QLatin1Char('/') + name)) {
         // The reference keeps its name under the destination folder; the file is reported.
-        AddReportLine(QStringLiteral("Missing file: ") + sourceFolder + QLatin1Char('/') + name);
+        AddReportLine(kMissingFile + sourceFolder + QLatin1Char('/') + name);
         return name;
     }
     QDir().mkpath(destFolder);
@@ -427,7 +529,7 @@ QString clsDBSync::CopyContentImages(const QString& html)
     const core::PictureRewrite rewrite = core::RewritePictureRefs(html, m_sourceImages, m_destImages,
         [this](const QString& fileName) { return copyFile(m_sourceImages, m_destImages, fileName); });
     for (const QString& refused : rewrite.refused)
-        AddReportLine(QStringLiteral("Picture reference refused: ") + refused);
+        AddReportLine(kRefusedPicture + refused);
     return rewrite.text;
 }
 
@@ -435,7 +537,7 @@ QString clsDBSync::copyMedia(const QString& name)
 {
     const QString trimmed = name.trimmed();
     if (!modFileUtils::IsPlainFileName(trimmed)) {
-        AddReportLine(QStringLiteral("Media file name refused: ") + trimmed);
+        AddReportLine(kRefusedMedia + trimmed);
         return QStringLiteral(" ");
     }
     return copyFile(m_sourceMedia, m_destMedia, trimmed);

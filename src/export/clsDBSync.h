@@ -54,6 +54,13 @@ enum Type : int {
     DataEntry = 2, // the catalogue alone
 };
 
+// The lines of a run's report that name a picture or media file the run could not copy (missing in
+// the source folder, or a reference or name refused), each once, in the order written.
+QStringList FileProblems(const QString& report);
+// The message that tells the user of those lines at the end of a transfer (at most the first 20,
+// with the number of the others).
+QString FileProblemsMessage(const QStringList& problems);
+
 } // namespace dbsync
 
 class clsDBSync
@@ -110,6 +117,18 @@ public:
     // and copies the file at imagePath into the destination's images folder. False after an alert.
     bool UpdateContentImage(int mode, qint64 contentImageId, const QString& imageName, const QString& imagePath);
     qint64 ContentImageID() const { return m_contentImageId; }
+
+    // Lookups in the destination that no step uses. Table and column names must be those of the
+    // destination's schema (any other is refused as a failed query); values are bound.
+    // True when a row of the table has the RecordGUID; a failure is reported and answers false.
+    bool CheckRecordExists(const QString& column, const QString& table, const QString& recordGuid);
+    // The first value of the column in a row where it equals the value, as text; empty when there
+    // is none or the query fails.
+    QString GetFieldValue(const QString& column, const QString& table, const QVariant& value);
+    // The RecordGUID of the first row of the table of that name (without regard to case) under the
+    // parent; empty when there is none or it is Null. A failure is reported and answers empty.
+    QString CheckEntityGUID(const QString& nameColumn, const QString& table, const QString& name,
+        const QString& parentColumn, qint64 parentId);
 
     // The demo student's names written by a "Demo Only" copy.
     static const QString kDemoFirstName;

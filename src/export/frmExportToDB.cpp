@@ -10,6 +10,7 @@
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "core/modFileUtils.h"
+#include "export/DatabaseExportFile.h"
 #include "export/DatabaseTransferQueries.h"
 #include "export/clsDBSync.h"
 #include "forms/CatalogueParts.h"
@@ -43,11 +44,6 @@ const QString kDatabaseName = QStringLiteral("Brenlow.mdb");
 
 const char* const kButtonNames[] = { "lblBrowseAccess", "lblConnect", "lblBrowseDestination", "lblExport" };
 const char* const kPictureNames[] = { "imgBrowsAccess", "imgConnect", "imgBrowseDestination", "imgExport" };
-
-QString destinationFile(const QString& folder)
-{
-    return folder + QStringLiteral("/db/") + kDatabaseName;
-}
 
 } // namespace
 
@@ -300,7 +296,7 @@ void frmExportToDB::lblBrowseDestination_Click()
 
 int frmExportToDB::PrepareDestination(const QString& folder, QString& prepared)
 {
-    const QString target = destinationFile(folder);
+    const QString target = dbexport::TargetFile(folder);
     if (modFileUtils::FileExists(target)) {
         if (ShowAlert(QString(), -1, GetMessageText(QStringLiteral("frmExportToDB"), QStringLiteral("db_exists")), 68,
                 ActiveFormTitle)
@@ -319,16 +315,16 @@ int frmExportToDB::PrepareDestination(const QString& folder, QString& prepared)
             64, ActiveFormTitle);
         return 1;
     }
-    // The blank copy waits under a name of its own: an existing database is replaced only once
-    // the user has confirmed the export.
-    prepared = target + QStringLiteral(".new");
-    QFile::remove(prepared);
-    if (!QFile::copy(blank, prepared)) {
-        ShowAlert(
-            QString(), -1, QStringLiteral("Could not copy the blank database to ") + prepared, 64, ActiveFormTitle);
-        QFile::remove(prepared);
+    // The new database is built beside the target under a name of its own and replaces the target
+    // only when complete: an existing database stays as it is until then, and for good when the
+    // export is cancelled, fails or is cut off. What an export cut off left is cleared here.
+    try {
+        dbexport::StageBlank(blank, target);
+    } catch (const std::exception& e) {
+        ShowAlert(QString(), -1, catalogue::descriptionOf(e), 64, ActiveFormTitle);
         return 1;
     }
+    prepared = dbexport::UnfinishedFile(target);
     return 0;
 }
 
@@ -337,16 +333,25 @@ void frmExportToDB::lblExport_Click()
     if (ExportRunning)
         return;
     ExportRunning = true;
+    QString target;
     QString prepared;
+    QStringList fileProblems;
     auto engine = std::make_unique<clsDBSync>();
     qint64 boardId = -1;
     qint64 classId = -1;
     QString subjectIds;
     auto failed = [&](const QString& description) {
+        engine.reset();
+        if (!prepared.isEmpty())
+            dbexport::RemoveUnfinished(target);
         modUtility::CloseProcessingWindow();
         ShowAlert(QStringLiteral("Export To DB"), -1, description, 20, AppTitle);
-        engine.reset();
         ShowExportControls(false);
+    };
+    auto collectProblems = [&] {
+        for (const QString& line : dbsync::FileProblems(engine->DBSyncReport()))
+            if (!fileProblems.contains(line))
+                fileProblems << line;
     };
     try {
         const QString folder = m_txtDestinationPath->text();
@@ -378,6 +383,19 @@ void frmExportToDB::lblExport_Click()
             ExportRunning = false;
             return;
         }
+        // The export replaces the database it makes: never the one in use (reached through the
+        // program folder, a link to it or any other spelling), which it reads from.
+        target = dbexport::TargetFile(folder);
+        if (dbexport::IsOneOf(target,
+                { m_txtAccessFile->text(), DBConnection && DBConnection->isOpen() ? DBConnection->path() : QString(),
+                    LocalDatabasePath() })) {
+            dialogs::plainMessage(QStringLiteral("The folder ") + folder
+                    + QStringLiteral(" holds the database in use, which cannot be replaced by an export. Please "
+                                     "select another destination folder."),
+                16, AppTitle, this);
+            ExportRunning = false;
+            return;
+        }
         if (PrepareDestination(folder, prepared) != 0) {
             ExportRunning = false;
             return;
@@ -385,22 +403,14 @@ void frmExportToDB::lblExport_Click()
         if (dialogs::plainMessage(QStringLiteral("Are you sure you want to export data to ") + folder, 1 + 64,
                 QStringLiteral("Export Confirmation"), this)
             != 1) {
-            QFile::remove(prepared);
+            dbexport::RemoveUnfinished(target);
             ShowExportControls(true);
-            ExportRunning = false;
-            return;
-        }
-        const QString target = destinationFile(folder);
-        QFile::remove(target);
-        if (!QFile::rename(prepared, target)) {
-            QFile::remove(prepared);
-            failed(QStringLiteral("Could not write ") + target);
             ExportRunning = false;
             return;
         }
         SelectedSubjectIDs = subjectIds;
         engine->SetSourcePath(m_txtAccessFile->text());
-        engine->SetDestinationPath(target);
+        engine->SetDestinationPath(prepared);
         engine->DBType(dbsync::DataEntry);
         engine->DataFlowDirection(1);
         engine->SelectedBoardID(boardId);
@@ -411,6 +421,7 @@ void frmExportToDB::lblExport_Click()
             ExportRunning = false;
             return;
         }
+        collectProblems();
         if (!m_optDBType[2]->isChecked()) {
             engine->DBType(m_optDBType[1]->isChecked() ? dbsync::DemoOnly : dbsync::Regular);
             if (m_optDBType[1]->isChecked())
@@ -427,13 +438,17 @@ void frmExportToDB::lblExport_Click()
                 ExportRunning = false;
                 return;
             }
+            collectProblems();
         }
-        ExportRunning = false;
         engine.reset();
+        // Both runs have finished: the new database takes the target's place whole.
+        dbexport::PutInPlace(target, DatabaseKey());
+        prepared.clear();
+        ExportRunning = false;
         ShowAlert(QString(), -1, QStringLiteral("Export completed successfully."), 0, kActiveTitle);
+        if (!fileProblems.isEmpty())
+            ShowAlert(QString(), -1, dbsync::FileProblemsMessage(fileProblems), 48, kActiveTitle);
     } catch (const std::exception& e) {
-        if (!prepared.isEmpty())
-            QFile::remove(prepared);
         failed(catalogue::descriptionOf(e));
     }
     ExportRunning = false;

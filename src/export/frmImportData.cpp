@@ -421,6 +421,9 @@ void frmImportData::lblImport_Click()
                 if (copied) {
                     ShowImportControls(false);
                     ShowAlert(QString(), -1, QStringLiteral("Import completed successfully."), 0, kCaption);
+                    const QStringList problems = dbsync::FileProblems(engine->DBSyncReport());
+                    if (!problems.isEmpty())
+                        ShowAlert(QString(), -1, dbsync::FileProblemsMessage(problems), 48, kCaption);
                 }
             }
         }

@@ -34,6 +34,14 @@ TEST(PictureRefs, ListsAndRewritesEveryReferenceForm)
         { R"(<IMG src="C:\Program Files\Bank\DB\Images\a.bmp">)", "a.bmp", R"(<IMG src="/out/db/images/a.bmp">)" },
         { R"(<IMG src="\\server\share\db\images\a.bmp">)", "a.bmp", R"(<IMG src="/out/db/images/a.bmp">)" },
         { R"(<IMG src="file:///srv/bank/db/images/a.bmp">)", "a.bmp", R"(<IMG src="/out/db/images/a.bmp">)" },
+        // written in another program folder (the database was moved or copied): ours again
+        { R"(<IMG src="/home/teacher/old-place/db/images/moved.png">)", "moved.png",
+            R"(<IMG src="/out/db/images/moved.png">)" },
+        { R"(<IMG src='/home/teacher/Old Place/DB/Images/moved.png'>)", "moved.png",
+            R"(<IMG src="/out/db/images/moved.png">)" },
+        { R"(<IMG src="D:/exams/db/images/moved.png">)", "moved.png", R"(<IMG src="/out/db/images/moved.png">)" },
+        { R"(<IMG src="\\home\teacher\db/images\moved.png">)", "moved.png", R"(<IMG src="/out/db/images/moved.png">)" },
+        { R"(<IMG src="db/images/moved.png">)", "moved.png", R"(<IMG src="/out/db/images/moved.png">)" },
         // refused: leaving the folder, another folder, no file name
         { R"(<IMG src="../../etc/x">)", "", R"(<IMG src="../../etc/x">)" },
         { R"(<IMG src="/etc/passwd">)", "", R"(<IMG src="/etc/passwd">)" },
@@ -46,6 +54,13 @@ TEST(PictureRefs, ListsAndRewritesEveryReferenceForm)
         { R"(<IMG src="..">)", "", R"(<IMG src="..">)" },
         { R"(<IMG src="">)", "", R"(<IMG src="">)" },
         { R"(<IMG src="http://example.com/a.bmp">)", "", R"(<IMG src="http://example.com/a.bmp">)" },
+        { R"(<IMG src="http://example.com/db/images/a.bmp">)", "", R"(<IMG src="http://example.com/db/images/a.bmp">)" },
+        { R"(<IMG src="/home/teacher/db/images/../../../etc/passwd">)", "",
+            R"(<IMG src="/home/teacher/db/images/../../../etc/passwd">)" },
+        { R"(<IMG src="/home/teacher/db/../db/images/a.bmp">)", "", R"(<IMG src="/home/teacher/db/../db/images/a.bmp">)" },
+        { R"(<IMG src="/home/teacher/images/db/a.bmp">)", "", R"(<IMG src="/home/teacher/images/db/a.bmp">)" },
+        { R"(<IMG src="/home/teacher/mydb/images/a.bmp">)", "", R"(<IMG src="/home/teacher/mydb/images/a.bmp">)" },
+        { R"(<IMG src="/home/teacher/db/images/sub/a.bmp">)", "", R"(<IMG src="/home/teacher/db/images/sub/a.bmp">)" },
         // text outside a tag is no reference
         { R"(<P>write src=a.bmp here</P>)", nullptr, R"(<P>write src=a.bmp here</P>)" },
     };

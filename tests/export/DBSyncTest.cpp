@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -402,9 +403,13 @@ TEST_F(DBSyncTest, PicturesAreCopiedOnceRenamedOnAClashAndKeptInTheirFolder)
     writeBytes(destImages() + QStringLiteral("/b.bmp"), "another B"); // a different file of that name
     writeBytes(destImages() + QStringLiteral("/c.bmp"), "picture C"); // the same file
     writeBytes(folder->path() + QStringLiteral("/secret.bmp"), "secret");
+    // Saved in another program folder, here and on a Windows machine: the picture is this folder's.
+    writeBytes(here + QStringLiteral("/moved.png"), "moved picture");
     addQuestion(200, 50, 70, 0, 0, QStringLiteral("Q200"),
         QStringLiteral("<P><IMG src=\"%1/a.bmp\"> <IMG src='a.bmp'> <IMG src=b.bmp> <IMG src=\"c.bmp\"> "
-                       "<IMG src=\"../../secret.bmp\"> <IMG src=\"%2/secret.bmp\"> <IMG src=\"gone.bmp\"></P>")
+                       "<IMG src=\"../../secret.bmp\"> <IMG src=\"%2/secret.bmp\"> <IMG src=\"gone.bmp\"> "
+                       "<IMG src=\"/home/teacher/old-place/db/images/moved.png\"> "
+                       "<IMG src=\"E:\\Exams\\DB\\Images\\moved.png\"></P>")
             .arg(here, folder->path()));
     // A text stored unscrambled does not read back: it is copied as stored, its pictures left alone.
     addQuestion(201, 51, 0, 0, 0, QStringLiteral("Q201"), QString(), 0);
@@ -423,10 +428,12 @@ TEST_F(DBSyncTest, PicturesAreCopiedOnceRenamedOnAClashAndKeptInTheirFolder)
     EXPECT_EQ(plain(destValue(QStringLiteral("SELECT QuestionText FROM CC_Question WHERE RecordGUID = 'Q200'"))),
         QStringLiteral(
             "<P><IMG src=\"%1/a.bmp\"> <IMG src=\"%1/a.bmp\"> <IMG src=\"%1/b_1.bmp\"> <IMG src=\"%1/c.bmp\"> "
-            "<IMG src=\"../../secret.bmp\"> <IMG src=\"%2/secret.bmp\"> <IMG src=\"%1/gone.bmp\"></P>")
+            "<IMG src=\"../../secret.bmp\"> <IMG src=\"%2/secret.bmp\"> <IMG src=\"%1/gone.bmp\"> "
+            "<IMG src=\"%1/moved.png\"> <IMG src=\"%1/moved.png\"></P>")
             .arg(d, folder->path()));
-    EXPECT_EQ(
-        QDir(d).entryList(QDir::Files, QDir::Name), (QStringList { "a.bmp", "b.bmp", "b_1.bmp", "c.bmp", "sum.bmp" }));
+    EXPECT_EQ(QDir(d).entryList(QDir::Files, QDir::Name),
+        (QStringList { "a.bmp", "b.bmp", "b_1.bmp", "c.bmp", "moved.png", "sum.bmp" }));
+    EXPECT_EQ(readBytes(d + QStringLiteral("/moved.png")), "moved picture");
     EXPECT_EQ(readBytes(d + QStringLiteral("/b_1.bmp")), "picture B");
     EXPECT_EQ(readBytes(d + QStringLiteral("/b.bmp")), "another B");
     const QString report = content->DBSyncReport();
@@ -434,6 +441,11 @@ TEST_F(DBSyncTest, PicturesAreCopiedOnceRenamedOnAClashAndKeptInTheirFolder)
     EXPECT_TRUE(report.contains(
         QStringLiteral("Picture reference refused: ") + folder->path() + QStringLiteral("/secret.bmp")));
     EXPECT_TRUE(report.contains(QStringLiteral("Missing file: ") + here + QStringLiteral("/gone.bmp")));
+    // What the windows show the user at the end: the files not copied, each once.
+    EXPECT_EQ(dbsync::FileProblems(report + report),
+        (QStringList { QStringLiteral("Missing file: ") + here + QStringLiteral("/gone.bmp"),
+            QStringLiteral("Picture reference refused: ../../secret.bmp"),
+            QStringLiteral("Picture reference refused: ") + folder->path() + QStringLiteral("/secret.bmp") }));
     // the chapter's summary took its picture along
     EXPECT_EQ(plain(destValue(QStringLiteral("SELECT Summary FROM CC_Chapter WHERE ChapterName = 'Motion'"))),
         QStringLiteral("<P>see <IMG src=\"%1/sum.bmp\"></P>").arg(d));
@@ -590,4 +602,102 @@ TEST_F(DBSyncTest, YearRowsAndRegisteredPictures)
     EXPECT_EQ(dialogs->count(), 1);
     ASSERT_TRUE(sync->UpdateContentImage(4, id, QString(), QString()));
     EXPECT_EQ(destCount(QStringLiteral("CC_ContentImage")), 0);
+}
+
+TEST_F(DBSyncTest, TheLookupsNoStepUsesBindTheirValuesAndTakeOnlyNamesOfTheSchema)
+{
+    destExec(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName, RecordGUID) VALUES (4, 'State', 'B4')"));
+    destExec(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName, RecordGUID) VALUES "
+                            "(100, 10, 'Physics', 'U100'), (101, 10, 'O''Brien''s', 'U101'), "
+                            "(102, 11, 'Physics', 'U102'), (103, 10, 'Nameless', NULL)"));
+    destExec(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterName, RecordGUID) VALUES "
+                            "(50, 100, 'Motion', 'H50')"));
+    const QByteArray before = readBytes(destPath);
+    // The destination stays open after a run that releases the source.
+    auto sync = engine(dbsync::DataEntry, 0);
+    ASSERT_TRUE(sync->SyncDB());
+    const QString injected = QStringLiteral("x' OR '1'='1");
+
+    struct Lookup
+    {
+        const char* what;
+        std::function<QString()> ask;
+        QString answer;
+        bool alert; // a failure the user is told of
+    };
+    const auto exists = [&](const QString& column, const QString& table, const QString& guid) {
+        return [&sync, column, table, guid] {
+            return sync->CheckRecordExists(column, table, guid) ? QStringLiteral("yes") : QStringLiteral("no");
+        };
+    };
+    const auto field = [&](const QString& column, const QString& table, const QVariant& value) {
+        return [&sync, column, table, value] { return sync->GetFieldValue(column, table, value); };
+    };
+    const auto guid = [&](const QString& name, const QString& table, const QString& entity, const QString& parent,
+                          qint64 parentId) {
+        return [&sync, name, table, entity, parent, parentId] {
+            return sync->CheckEntityGUID(name, table, entity, parent, parentId);
+        };
+    };
+    const Lookup cases[] = {
+        { "exists", exists("BoardID", "CC_Board", "B4"), "yes", false },
+        { "exists, names in other case", exists("boardid", "cc_board", "B4"), "yes", false },
+        { "exists, none", exists("BoardID", "CC_Board", "B5"), "no", false },
+        { "exists, a quote in the GUID", exists("BoardID", "CC_Board", injected), "no", false },
+        { "exists, no such table", exists("BoardID", "CC_Board WHERE 1=1 --", "B5"), "no", true },
+        { "exists, no such column", exists("1 OR 1", "CC_Board", "B5"), "no", true },
+        { "exists, a table without RecordGUID", exists("OperatorId", "CC_Operator", "B4"), "no", true },
+        { "field", field("SubjectName", "CC_Subject", "O'Brien's"), "O'Brien's", false },
+        { "field, a number", field("SubjectID", "CC_Subject", 102), "102", false },
+        { "field, none", field("SubjectName", "CC_Subject", injected), "", false },
+        { "field, no such column", field("SubjectName = SubjectName OR SubjectName", "CC_Subject", "x"), "", false },
+        { "field, no such table", field("BoardName", "CC_Board; DELETE FROM CC_Board", "State"), "", false },
+        { "guid", guid("SubjectName", "CC_SUBJECT", "Physics", "ClassID", 11), "U102", false },
+        { "guid, without regard to case", guid("ChapterName", "CC_CHAPTER", "MOTION", "SubjectID", 100), "H50",
+            false },
+        { "guid, another parent", guid("ChapterName", "CC_CHAPTER", "Motion", "SubjectID", 101), "", false },
+        { "guid, Null", guid("SubjectName", "CC_Subject", "Nameless", "ClassID", 10), "", false },
+        { "guid, a quote in the name", guid("SubjectName", "CC_Subject", "O'Brien's", "ClassID", 10), "U101", false },
+        { "guid, injected name", guid("SubjectName", "CC_Subject", injected, "ClassID", 10), "", false },
+        { "guid, no such parent column", guid("SubjectName", "CC_Subject", "Physics", "ClassID = 10 OR 1", 0), "",
+            true },
+    };
+    for (const Lookup& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->clear();
+        EXPECT_EQ(c.ask(), c.answer);
+        EXPECT_EQ(dialogs->count(), c.alert ? 1 : 0);
+        if (c.alert && dialogs->count() == 1) {
+            EXPECT_TRUE(dialogs->last().location.startsWith(QStringLiteral(" clsDBSync - Check")));
+        }
+    }
+    sync.reset();
+    EXPECT_EQ(destCount(QStringLiteral("CC_Board")), 1);
+    EXPECT_EQ(destCount(QStringLiteral("CC_Subject")), 4);
+    EXPECT_EQ(readBytes(destPath), before) << "lookups write nothing";
+}
+
+TEST(DBSyncReport, TheMessageOfFilesNotCopiedListsTwentyAndCountsTheRest)
+{
+    struct Case
+    {
+        int files;
+        int linesShown;
+        const char* last;
+    };
+    const Case cases[] = {
+        { 1, 1, "Missing file: /x/1.bmp" },
+        { 20, 20, "Missing file: /x/20.bmp" },
+        { 23, 20, "... and 3 more." },
+    };
+    for (const Case& c : cases) {
+        QStringList problems;
+        for (int i = 1; i <= c.files; ++i)
+            problems << QStringLiteral("Missing file: /x/%1.bmp").arg(i);
+        const QStringList lines = dbsync::FileProblemsMessage(problems).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.size(), 1 + c.linesShown + (c.files > 20 ? 1 : 0)) << c.files;
+        EXPECT_EQ(lines.last(), QLatin1String(c.last)) << c.files;
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("These pictures and media files could not be copied")));
+    }
+    EXPECT_TRUE(dbsync::FileProblems(QStringLiteral("CC_BOARD\r\nCC_Chapter\r\n")).isEmpty());
 }

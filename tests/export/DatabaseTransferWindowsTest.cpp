@@ -3,6 +3,7 @@
 // and the test-question generator.
 
 #include "export/RegisterExportForms.h"
+#include "export/clsDBSync.h"
 #include "export/frmExportToDB.h"
 #include "export/frmImportData.h"
 
@@ -26,9 +27,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -186,7 +190,8 @@ TEST_F(TransferWindowsTest, ExportMakesTheDatabaseWithTheChosenSubjectsAndTheirP
     EXPECT_EQ(dialogs->last().text, QStringLiteral("Export completed successfully."));
     for (const char* sub : { "db", "db/images", "db/media" })
         EXPECT_TRUE(QDir(target.path() + QLatin1Char('/') + QLatin1String(sub)).exists()) << sub;
-    EXPECT_FALSE(QFileInfo::exists(target.path() + QStringLiteral("/db/Brenlow.mdb.new")));
+    // The new database was built beside it and went in place whole and alone.
+    EXPECT_EQ(QDir(target.path() + QStringLiteral("/db")).entryList(QDir::Files), QStringList { "Brenlow.mdb" });
 
     db::Connection dest;
     dest.open(target.path() + QStringLiteral("/db/Brenlow.mdb"), modMainModule::DatabaseKey());
@@ -225,6 +230,242 @@ TEST_F(TransferWindowsTest, CancelAtTheConfirmationLeavesAnExistingDatabaseByteI
     EXPECT_EQ(dialogs->count(), 1);
     EXPECT_EQ(readBytes(existing), QByteArray("the user's own database"));
     delete w;
+}
+
+TEST_F(TransferWindowsTest, TheDatabaseInUseIsRefusedAsDestinationHoweverItIsReached)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    const QString own = folder->databasePath();
+    const QByteArray before = readBytes(own);
+    QTemporaryDir links;
+    // A link to the program folder, a folder whose "db" is a link to the program's, and a folder
+    // holding another name (a hard link) of the database file itself.
+    const QString folderLink = links.path() + QStringLiteral("/program");
+    ASSERT_TRUE(QFile::link(folder->path(), folderLink));
+    QDir().mkpath(links.path() + QStringLiteral("/dblink"));
+    ASSERT_TRUE(QFile::link(folder->file(QStringLiteral("db")), links.path() + QStringLiteral("/dblink/db")));
+    QDir().mkpath(links.path() + QStringLiteral("/hard/db"));
+    ASSERT_EQ(::link(QFile::encodeName(own).constData(),
+                  QFile::encodeName(links.path() + QStringLiteral("/hard/db/Brenlow.mdb")).constData()),
+        0);
+    const QString destinations[] = { folder->path(), folderLink, folder->file(QStringLiteral("db/..")),
+        links.path() + QStringLiteral("/dblink"), links.path() + QStringLiteral("/hard") };
+    for (const QString& destination : destinations) {
+        SCOPED_TRACE(destination.toStdString());
+        frmExportToDB* w = exportWindow({ 0 });
+        w->txtDestinationPath()->setText(destination);
+        dialogs->clear();
+        dialogs->answer(6); // were it asked: Yes, replace it
+        dialogs->answer(1); // and OK
+        w->lblExport_Click();
+        EXPECT_EQ(dialogs->texts(),
+            QStringList { QStringLiteral("The folder ") + destination
+                + QStringLiteral(" holds the database in use, which cannot be replaced by an export. Please select "
+                                 "another destination folder.") });
+        EXPECT_FALSE(w->ExportRunning);
+        EXPECT_EQ(readBytes(own), before);
+        EXPECT_EQ(QDir(folder->file(QStringLiteral("db"))).entryList({ QStringLiteral("*.unfinished*") }, QDir::Files),
+            QStringList());
+        EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Question")), 3);
+        delete w;
+    }
+}
+
+TEST_F(TransferWindowsTest, AFailedExportLeavesTheEarlierDatabaseAsItWas)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    const QString file = target.path() + QStringLiteral("/db/Brenlow.mdb");
+    frmExportToDB* w = exportWindow({ 0 });
+    w->txtDestinationPath()->setText(target.path());
+    dialogs->answer(1);
+    w->lblExport_Click();
+    ASSERT_EQ(dialogs->last().text, QStringLiteral("Export completed successfully."));
+    const QByteArray earlier = readBytes(file);
+    delete w;
+
+    // An answer of Chemistry that cannot be copied stops the content run after Physics is written.
+    local().execute(QStringLiteral(
+        "INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) VALUES (1599, 1500, 0, '', NULL)"));
+    w = exportWindow({ 0, 1 });
+    w->txtDestinationPath()->setText(target.path());
+    dialogs->clear();
+    dialogs->answer(6); // replace the earlier database
+    dialogs->answer(1);
+    w->lblExport_Click();
+    EXPECT_FALSE(dialogs->saw(QStringLiteral("Export completed successfully.")));
+    EXPECT_EQ(dialogs->last().location, QStringLiteral("Export To DB"));
+    EXPECT_TRUE(dialogs->last().text.contains(QStringLiteral("Invalid use of Null"))) << dialogs->last().text.toStdString();
+    EXPECT_EQ(readBytes(file), earlier);
+    EXPECT_EQ(QDir(target.path() + QStringLiteral("/db")).entryList(QDir::Files), QStringList { "Brenlow.mdb" });
+    delete w;
+}
+
+namespace {
+
+struct ChildRun
+{
+    bool killed = false;
+    QStringList lines;
+};
+
+// The export in a program of its own (tests/helpers/exporter.cpp), stopped where told.
+ChildRun exportInAnotherProgram(
+    const QString& programFolder, const QString& destination, const QString& rows, const QString& stop)
+{
+    QProcess child;
+    child.start(QStringLiteral(QL_EXPORTER), { programFolder, destination, rows, stop });
+    ChildRun run;
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        ADD_FAILURE() << "the export did not end: " << stop.toStdString();
+    }
+    run.killed = child.exitStatus() == QProcess::CrashExit;
+    run.lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
+}
+
+// The database the export of all three subjects makes, checked row by row; an empty text when it
+// is whole, else what is wrong.
+QString wholeExport(const QString& file)
+{
+    try {
+        db::Connection c;
+        c.open(file, modMainModule::DatabaseKey());
+        if (c.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
+            return QStringLiteral("integrity check fails");
+        const struct
+        {
+            const char* sql;
+            qint64 rows;
+        } expected[] = {
+            { "SELECT COUNT(*) FROM CC_Subject", 3 },
+            { "SELECT COUNT(*) FROM CC_Chapter", 3 },
+            { "SELECT COUNT(*) FROM CC_Topic", 3 },
+            { "SELECT COUNT(*) FROM CC_FlashCard", 3 },
+            { "SELECT COUNT(*) FROM CC_Question", 3 + 6 },
+            { "SELECT COUNT(*) FROM CC_Answer", 3 + 6 },
+        };
+        for (const auto& e : expected) {
+            const qint64 rows = c.scalar(QLatin1String(e.sql)).toLongLong();
+            if (rows != e.rows)
+                return QStringLiteral("%1 gives %2").arg(QLatin1String(e.sql)).arg(rows);
+        }
+        return QString();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace
+
+TEST_F(TransferWindowsTest, AnExportCutOffAnywhereLeavesTheEarlierDatabaseOrTheWholeNewOne)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    // Two more questions in each subject, so that each run writes several records.
+    for (qint64 s : { 12, 15, 16 })
+        for (qint64 q = 1; q <= 2; ++q) {
+            local().execute(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
+                                           "QuestionLevelID, QuestionText, Marks, IsDemo, RecordGUID, IsApproved) "
+                                           "VALUES (?, ?, ?, 1, 1, ?, 2, 0, ?, 1)"),
+                { s * 100 + q, s * 10, s * 10, scrambled(QStringLiteral("<P>more</P>")),
+                    QStringLiteral("Q%1-%2").arg(s).arg(q) });
+            local().execute(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, "
+                                           "RecordGUID) VALUES (?, ?, 1, ?, ?)"),
+                { s * 100 + q, s * 100 + q, scrambled(QStringLiteral("<P>yes</P>")),
+                    QStringLiteral("A%1-%2").arg(s).arg(q) });
+        }
+    const QString file = target.path() + QStringLiteral("/db/Brenlow.mdb");
+    const QString all = QStringLiteral("0,1,2");
+
+    // A whole export of the three subjects elsewhere tells how many turns the two runs take.
+    QTemporaryDir measure;
+    const ChildRun whole = exportInAnotherProgram(folder->path(), measure.path(), all, QStringLiteral("none"));
+    ASSERT_FALSE(whole.killed);
+    ASSERT_TRUE(whole.lines.contains(QStringLiteral("shown: Export completed successfully."))) << whole.lines.join(
+        QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(wholeExport(measure.path() + QStringLiteral("/db/Brenlow.mdb")), QString());
+    QMap<int, int> runOfTick;
+    for (const QString& line : whole.lines)
+        if (line.startsWith(QLatin1String("tick ")))
+            runOfTick.insert(line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 3, 3).toInt());
+    ASSERT_TRUE(runOfTick.values().contains(1) && runOfTick.values().contains(2)) << "turns in both runs";
+
+    // The earlier database: Physics alone.
+    ASSERT_FALSE(exportInAnotherProgram(folder->path(), target.path(), QStringLiteral("0"), QStringLiteral("none")).killed);
+    const QByteArray earlier = readBytes(file);
+    ASSERT_FALSE(earlier.isEmpty());
+
+    QStringList stops { QStringLiteral("confirm") };
+    for (int tick : runOfTick.keys())
+        stops << QString::number(tick);
+    stops << QStringLiteral("done");
+    bool leftUnfinished = false;
+    for (const QString& stop : stops) {
+        SCOPED_TRACE(stop.toStdString());
+        if (readBytes(file) != earlier)
+            writeBytes(file, earlier);
+        const ChildRun cut = exportInAnotherProgram(folder->path(), target.path(), all, stop);
+        EXPECT_TRUE(cut.killed);
+        const bool isEarlier = readBytes(file) == earlier;
+        if (stop == QLatin1String("done")) {
+            EXPECT_FALSE(isEarlier) << "the new database is in place before the completion message";
+            EXPECT_EQ(wholeExport(file), QString());
+        } else {
+            EXPECT_TRUE(isEarlier) << "cut off in run " << runOfTick.value(stop.toInt()) << ": "
+                                   << wholeExport(file).toStdString();
+        }
+        for (const char* companion : { "-journal", "-wal" })
+            EXPECT_FALSE(QFileInfo::exists(file + QLatin1String(companion))) << companion;
+        // What a cut-off export leaves goes by a name that says so.
+        for (const QString& name : QDir(target.path() + QStringLiteral("/db")).entryList(QDir::Files))
+            if (name != QLatin1String("Brenlow.mdb") && name != QLatin1String("Brenlow.mdb-lock")) {
+                EXPECT_TRUE(name.startsWith(QLatin1String("Brenlow.mdb.unfinished"))) << name.toStdString();
+                leftUnfinished = true;
+            }
+    }
+    EXPECT_TRUE(leftUnfinished) << "some cut left its unfinished copy behind";
+
+    // The next export clears what the cut-off ones left and makes the whole database.
+    writeBytes(file, earlier);
+    ASSERT_FALSE(exportInAnotherProgram(folder->path(), target.path(), all, QStringLiteral("none")).killed);
+    EXPECT_EQ(wholeExport(file), QString());
+    QStringList left = QDir(target.path() + QStringLiteral("/db")).entryList(QDir::Files);
+    left.removeAll(QStringLiteral("Brenlow.mdb-lock"));
+    EXPECT_EQ(left, QStringList { "Brenlow.mdb" });
+}
+
+TEST_F(TransferWindowsTest, PicturesOfAMovedDatabaseAreCopiedAndThoseNotCopiedAreShown)
+{
+    const QString images = folder->file(QStringLiteral("db/images"));
+    addCourse(local(), images);
+    writeBytes(images + QStringLiteral("/moved.png"), "moved picture");
+    local().execute(QStringLiteral(
+                        "INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
+                        "QuestionText, Marks, IsDemo, RecordGUID, IsApproved) VALUES (1201, 120, 120, 1, 1, ?, 2, 0, "
+                        "'Q1201', 1)"),
+        { scrambled(QStringLiteral("<P><IMG src=\"/home/teacher/old-place/db/images/moved.png\"> "
+                                   "<IMG src=\"gone.bmp\"> <IMG src=\"../../etc/passwd\"></P>")) });
+    frmExportToDB* w = exportWindow({ 0 });
+    w->txtDestinationPath()->setText(target.path());
+    dialogs->answer(1);
+    w->lblExport_Click();
+    const QString copied = target.path() + QStringLiteral("/db/images");
+    EXPECT_EQ(readBytes(copied + QStringLiteral("/moved.png")), QByteArray("moved picture"));
+    ASSERT_GE(dialogs->count(), 2);
+    EXPECT_EQ(dialogs->asked().at(dialogs->count() - 2).text, QStringLiteral("Export completed successfully."));
+    EXPECT_EQ(dialogs->last().text,
+        dbsync::FileProblemsMessage({ QStringLiteral("Missing file: ") + images + QStringLiteral("/gone.bmp"),
+            QStringLiteral("Picture reference refused: ../../etc/passwd") }));
+    delete w;
+    db::Connection dest;
+    dest.open(target.path() + QStringLiteral("/db/Brenlow.mdb"), modMainModule::DatabaseKey());
+    EXPECT_EQ(modMainModule::DecryptText(
+                  dest.scalar(QStringLiteral("SELECT QuestionText FROM CC_Question WHERE RecordGUID = 'Q1201'"))
+                      .toString(),
+                  1),
+        QStringLiteral("<P><IMG src=\"%1/moved.png\"> <IMG src=\"%1/gone.bmp\"> <IMG src=\"../../etc/passwd\"></P>")
+            .arg(copied));
 }
 
 TEST_F(TransferWindowsTest, AMissingBlankDatabaseStopsAfterTheFolders)
@@ -448,6 +689,33 @@ TEST_F(ImportWindowTest, OneSubjectArrivesWholeUnderTheChosenLocalSubject)
         1);
     EXPECT_EQ(readBytes(folder->file(QStringLiteral("db/images/p3.bmp"))), QByteArray("picture 3"));
     EXPECT_FALSE(QFileInfo::exists(folder->file(QStringLiteral("db/images/p15.bmp"))));
+    delete w;
+}
+
+TEST_F(ImportWindowTest, PicturesNamedByAnotherProgramFolderArriveAndThoseMissingAreShown)
+{
+    addBothCourses();
+    const QString theirs = other.path() + QStringLiteral("/db/images");
+    writeBytes(theirs + QStringLiteral("/moved.png"), "moved picture");
+    {
+        db::Connection x;
+        x.open(source, modMainModule::DatabaseKey());
+        x.execute(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
+                                 "QuestionLevelID, QuestionText, Marks, IsDemo, RecordGUID, IsApproved) "
+                                 "VALUES (301, 30, 30, 1, 1, ?, 2, 0, 'Q301', 1)"),
+            { scrambled(QStringLiteral("<P><IMG src=\"C:\\Quizloom\\db\\images\\moved.png\"> "
+                                       "<IMG src=\"/srv/bank/db/images/gone.bmp\"></P>")) });
+    }
+    frmImportData* w = connected();
+    choose(w, QStringLiteral("Physics"));
+    dialogs->clear();
+    dialogs->answer(6);
+    w->lblImport_Click();
+    ASSERT_EQ(dialogs->count(), 3);
+    EXPECT_EQ(dialogs->asked().at(1).text, QStringLiteral("Import completed successfully."));
+    EXPECT_EQ(dialogs->last().text,
+        dbsync::FileProblemsMessage({ QStringLiteral("Missing file: ") + theirs + QStringLiteral("/gone.bmp") }));
+    EXPECT_EQ(readBytes(folder->file(QStringLiteral("db/images/moved.png"))), QByteArray("moved picture"));
     delete w;
 }
 
