@@ -2,7 +2,9 @@
 
 // "Export Access DB": a new database file made out of one board, class and subjects of the
 // database in use. The blank database staged beside the program is copied into the chosen
-// folder's "db" subfolder and the transfer engine copies the chosen courses into it.
+// folder's "db" subfolder, under a name of its own beside the database it makes, and the transfer
+// engine copies the chosen courses into it; only a complete copy takes that database's place. The
+// database in use is never a destination.
 
 #include "selection/ReviewWindow.h"
 
