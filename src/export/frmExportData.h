@@ -32,7 +32,7 @@ public:
     // Refused while a preview or an export runs.
     bool CloseForm() override;
 
-    // --- what the Part's callers reach ----------------------------------------------------------
+    // --- what other windows and tests call ----------------------------------------------------------
     // The database in use is open: 0; otherwise the error's number. Sets the pictures folder.
     int OpenMDB();
     // The questions of a chapter or topic under the approval option, of every type or of one.

@@ -432,16 +432,19 @@ TEST_F(BoardWindow, ExportWritesTheList)
     ExportWorkbookFolder.clear();
 }
 
+// What the window draws: the list shows the boards added, the entry face the board chosen.
 TEST_F(BoardWindow, Pictures)
 {
     addBoards(12);
     frmBoard* w = open();
     w->show();
     w->grid()->setRow(2);
-    savePicture(w, QStringLiteral("quizloom-board-list.png"));
+    expectPicture(w, QStringLiteral("quizloom-board-list.png"), { w->grid() }, w->grid(),
+        { QStringLiteral("Board 01"), QStringLiteral("Board 02"), QStringLiteral("Board 05") });
     selectRow(w, 2);
     w->ExecuteAction(action::INT_EDIT, -1);
-    savePicture(w, QStringLiteral("quizloom-board-entry.png"));
+    EXPECT_EQ(w->txtBoardName()->text(), QStringLiteral("Board 02"));
+    expectPicture(w, QStringLiteral("quizloom-board-entry.png"), { w->txtBoardName(), w->txtBoardDescription() });
 }
 
 TEST_F(BoardWindow, InsideTheMainWindow)

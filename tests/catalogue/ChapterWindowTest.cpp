@@ -422,9 +422,12 @@ TEST_F(ChapterWindow, Pictures)
     addChapter(3, 2, 1, QStringLiteral("Colour"));
     frmChapter* w = open();
     w->show();
-    savePicture(w, QStringLiteral("quizloom-chapter-list.png"));
+    expectPicture(w, QStringLiteral("quizloom-chapter-list.png"), { w->grid() }, w->grid(),
+        { QStringLiteral("Sets"), QStringLiteral("Relations"), QStringLiteral("Colour") });
     openForEdit(w, QStringLiteral("Relations"));
     w->ctrlSummary()->setText(
         QStringLiteral("<HTML><HEAD></HEAD><BODY><P>A <B>relation</B> pairs things.</P></BODY></HTML>"));
-    savePicture(w, QStringLiteral("quizloom-chapter-entry.png"));
+    EXPECT_EQ(w->txtChapter()->text(), QStringLiteral("Relations"));
+    expectPicture(w, QStringLiteral("quizloom-chapter-entry.png"),
+        { w->txtChapter(), w->txtChapterNumber(), w->ctrlSummary() });
 }

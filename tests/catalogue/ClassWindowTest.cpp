@@ -254,9 +254,14 @@ TEST_F(ClassWindow, Pictures)
     addClass(2, 2, QStringLiteral("Eleven"));
     frmClass* w = open();
     w->show();
-    savePicture(w, QStringLiteral("quizloom-class-list.png"));
+    expectPicture(w, QStringLiteral("quizloom-class-list.png"), { w->grid() }, w->grid(),
+        { QStringLiteral("Ten"), QStringLiteral("Eleven") });
     w->ExecuteAction(action::INT_ADD, -1);
-    savePicture(w, QStringLiteral("quizloom-class-entry.png"));
+    // A new class: the face is drawn, its name box visible and empty.
+    expectPicture(w, QStringLiteral("quizloom-class-entry.png"), {});
+    EXPECT_TRUE(w->txtClass()->isVisible());
+    EXPECT_TRUE(w->txtClass()->text().isEmpty());
+    EXPECT_FALSE(w->grid()->isVisible()) << "the entry face hides the list";
 }
 
 // What a search box takes: NUL characters never reach the SQL, a box of control characters alone

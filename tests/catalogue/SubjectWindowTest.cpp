@@ -375,9 +375,11 @@ TEST_F(SubjectWindow, Pictures)
     addSubject(2, 2, QStringLiteral("Art"));
     frmSubject* w = open();
     w->show();
-    savePicture(w, QStringLiteral("quizloom-subject-list.png"));
+    expectPicture(w, QStringLiteral("quizloom-subject-list.png"), { w->grid() }, w->grid(),
+        { QStringLiteral("Maths"), QStringLiteral("Art") });
     openForEdit(w, QStringLiteral("Maths"));
-    savePicture(w, QStringLiteral("quizloom-subject-entry.png"));
+    EXPECT_EQ(w->txtSubjectName()->text(), QStringLiteral("Maths"));
+    expectPicture(w, QStringLiteral("quizloom-subject-entry.png"), { w->txtSubjectName(), w->txtSubjectDescription() });
 }
 
 struct ByNameCase

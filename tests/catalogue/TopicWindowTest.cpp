@@ -273,8 +273,10 @@ TEST_F(TopicWindow, Pictures)
     addTopic(2, 1, 2, QStringLiteral("Intersection"));
     frmTopic* w = open();
     w->show();
-    savePicture(w, QStringLiteral("quizloom-topic-list.png"));
+    expectPicture(w, QStringLiteral("quizloom-topic-list.png"), { w->grid() }, w->grid(),
+        { QStringLiteral("Union"), QStringLiteral("Intersection") });
     w->grid()->setRow(rowOf(w, QStringLiteral("Intersection")));
     w->ExecuteAction(action::INT_EDIT, -1);
-    savePicture(w, QStringLiteral("quizloom-topic-entry.png"));
+    EXPECT_EQ(w->txtTopicName()->text(), QStringLiteral("Intersection"));
+    expectPicture(w, QStringLiteral("quizloom-topic-entry.png"), { w->txtTopicName(), w->txtTopicNo() });
 }

@@ -481,7 +481,7 @@ TEST_F(DBSyncTest, AFailingRecordIsUndoneAloneAndStopsTheRun)
     EXPECT_EQ(destCount(QStringLiteral("CC_Topic")), 1);
     EXPECT_EQ(destCount(QStringLiteral("CC_FlashCard")), 1);
 
-    // An answer row that the destination takes without writing: the Part's own message and id.
+    // An answer row that the destination takes without writing: the transfer's own message and id.
     destExec(QStringLiteral("DROP TRIGGER refuse"));
     destExec(QStringLiteral("CREATE TRIGGER skip BEFORE INSERT ON CC_Answer WHEN NEW.RecordGUID = 'Q201-A3' "
                             "BEGIN SELECT RAISE(IGNORE); END"));
