@@ -429,8 +429,9 @@ void frmQuestionPreview::placeOnScreen(bool centred)
 {
     const QRect area = platform::DisplayInfo::availableArea();
     const QSize whole = size() + kWindowFrame;
-    QPoint at = centred ? area.topLeft() + QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2)
-                        : pos();
+    QPoint at = pos();
+    if (centred)
+        at = area.topLeft() + QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2);
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width())));
     at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height())));
     move(at);

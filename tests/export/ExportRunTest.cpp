@@ -251,7 +251,8 @@ TEST_F(ExportRunTest, PreviewKeepsAQuestionsParagraphsApart)
     frmExportData* w = openOnMaths(true);
     w->show();
     w->imageButton(QStringLiteral("lblPreview"))->clicked();
-    EXPECT_TRUE(w->ExportHtml.contains(QStringLiteral("First sentence.<BR>Second one."))) << w->ExportHtml.toStdString();
+    EXPECT_TRUE(w->ExportHtml.contains(QStringLiteral("First sentence.<BR>Second one.")))
+        << w->ExportHtml.toStdString();
     EXPECT_FALSE(w->ExportHtml.contains(QStringLiteral("<BR>First sentence."))) << w->ExportHtml.toStdString();
     QTextDocument* page = w->wbPreview()->document();
     page->documentLayout()->documentSize(); // laid out
