@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, stages the program folder and starts the program.
+# Installs what is missing, builds and stages the program folder and starts the program. The tests are
+# left to test.sh: only the program and what ships beside it are built here.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh ql_stage
 exec "${BUILD_DIR:-build}/stage/quizloom" "$@"

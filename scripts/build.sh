@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures (once) and builds into build/, staging the program folder in build/stage.
+# Configures (once) and builds into build/, staging the program folder in build/stage. With target
+# names as arguments it builds only those (run.sh: "ql_stage", the program and its folder); with none,
+# everything, the tests and benchmarks included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -12,4 +14,6 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$BUILD_DIR" -j "$JOBS" "${targets[@]}"

@@ -38,9 +38,13 @@ QString cleanQuestionText(const QString& stored, bool alignMiddle)
         text = alignToMiddle(text);
     text.remove(QStringLiteral("\r\n"));
     text = cleanBody(text);
+    // Up to four breaks the opening paragraphs became go; a break after the text has begun parts two
+    // paragraphs (a sentence and the picture under it) and stays, or their words would run together.
     for (int i = 0; i < 4; ++i) {
         const qsizetype at = text.indexOf(kBR);
-        if (at < 0)
+        const QString before = text.left(at);
+        if (at < 0 || before.contains(QStringLiteral("<IMG"), Qt::CaseInsensitive)
+            || !modHTML::StripHTMLTags(before).remove(QStringLiteral("&nbsp;")).trimmed().isEmpty())
             break;
         text.remove(at, kBR.size());
     }

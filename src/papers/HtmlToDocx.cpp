@@ -37,16 +37,26 @@ constexpr int kCellFrameTwips = 100;
 // Cell edges of different rows closer than this are one edge of the table's grid.
 constexpr int kSameEdgeTwips = 10;
 
-// A length as HTML writes it: "40%", "10px", "10", "2.5in", "*".
+// A length as HTML writes it: "40%", "10px", "10", "2.5in", or a share of what the other columns
+// leave: "*", "2*".
 struct Length
 {
-    enum class Unit { None, Percent, Twips };
+    enum class Unit { None, Percent, Twips, Share };
     Unit unit = Unit::None;
     double value = 0;
 };
 
+// A width of its own, not a share of the rest.
+bool isFixed(const Length& length)
+{
+    return length.unit == Length::Unit::Percent || length.unit == Length::Unit::Twips;
+}
+
 Length parseLength(const QString& text)
 {
+    static const QRegularExpression share(QStringLiteral("^\\s*([0-9]*)\\s*\\*\\s*$"));
+    if (const QRegularExpressionMatch m = share.match(text); m.hasMatch())
+        return { Length::Unit::Share, m.captured(1).isEmpty() ? 1.0 : std::max(m.captured(1).toDouble(), 1.0) };
     static const QRegularExpression re(
         QStringLiteral("^\\s*([0-9]*\\.?[0-9]+)\\s*(%|px|in|cm|pt)?\\s*$"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(text);
@@ -96,6 +106,8 @@ int resolve(const Length& length, int whole)
 {
     if (length.unit == Length::Unit::Percent)
         return int(std::lround(whole * length.value / 100.0));
+    if (length.unit == Length::Unit::Share)
+        return 0;
     return int(std::lround(length.value));
 }
 
@@ -403,14 +415,18 @@ private:
 
     // Widths for a row's cells that fill the whole width: stated widths as stated, the rest shared by
     // weight among the cells that state none and the reader's fillers that keep a place free; every
-    // cell of the text keeps its least, taken from those with room to spare.
+    // cell of the text keeps its least, taken from those with room to spare. Where some cells state
+    // a share ("*"), the others take only what they ask and the shares divide what is left.
     static void layOut(QList<Slot>& band, int whole)
     {
         int stated = 0, open = 0, flexible = 0, idle = 0;
         qint64 weights = 0;
+        double shares = 0;
         for (const Slot& s : band) {
-            if (!s.filler && s.stated.unit != Length::Unit::None) {
+            if (!s.filler && isFixed(s.stated)) {
                 stated += resolve(s.stated, whole);
+            } else if (!s.filler && s.stated.unit == Length::Unit::Share) {
+                shares += s.stated.value;
             } else if (s.filler && s.weight == 0) {
                 ++idle; // a filler that keeps no place free takes only what nothing else can
             } else {
@@ -420,19 +436,24 @@ private:
             }
         }
         const int rest = std::max(whole - stated, 0);
+        // With shares, the cells that state nothing get what they ask, as far as the rest goes.
+        const int unshared = shares > 0 ? int(std::min<qint64>(weights, rest)) : rest;
+        const int shared = rest - unshared;
         for (Slot& s : band) {
-            if (!s.filler && s.stated.unit != Length::Unit::None)
+            if (!s.filler && isFixed(s.stated))
                 s.width = resolve(s.stated, whole);
+            else if (!s.filler && s.stated.unit == Length::Unit::Share)
+                s.width = int(std::floor(shared * s.stated.value / shares));
             else if (s.filler && s.weight == 0)
-                s.width = flexible == 0 && stated == 0 ? rest / idle : 0;
+                s.width = flexible == 0 && stated == 0 && shares == 0 ? rest / idle : 0;
             else if (weights > 0)
-                s.width = int(qint64(rest) * s.weight / weights);
+                s.width = int(qint64(unshared) * s.weight / weights);
             else // nothing asks for the rest: the cells of the text share it
-                s.width = s.filler ? 0 : rest / std::max(open, 1);
+                s.width = s.filler || shares > 0 ? 0 : rest / std::max(open, 1);
         }
         // Stated widths that leave room over, with nothing else to take it, grow alike (as a browser
         // widens the percentage columns of a table of given width).
-        if (flexible == 0 && stated > 0 && stated < whole)
+        if (flexible == 0 && shares == 0 && stated > 0 && stated < whole)
             for (Slot& s : band)
                 s.width = int(qint64(s.width) * whole / stated);
 
@@ -510,9 +531,16 @@ private:
                 columnLeast[c] = std::max(columnLeast[c], n.least);
                 columnContent[c] = std::max(columnContent[c], n.content);
             }
-        for (int c = 0; c < columns; ++c)
+        // Then what the table's COL tags give the columns, then what Qt made of the text.
+        const QStringList colWidths = tf.property(richcontent::htmlprop::TableColumnWidths).toStringList();
+        bool sharesRoom = false; // a column takes a share of the room: the table fills it
+        for (int c = 0; c < columns; ++c) {
+            if (columnStated[c].unit == Length::Unit::None && c < colWidths.size())
+                columnStated[c] = parseLength(colWidths.at(c));
             if (columnStated[c].unit == Length::Unit::None && c < constraints.size())
                 columnStated[c] = fromQt(constraints.at(c));
+            sharesRoom = sharesRoom || columnStated[c].unit == Length::Unit::Share;
+        }
 
         // The rows' cells, the fillers of a row run together into one.
         QList<QList<Slot>> rowSlots(rows);
@@ -544,7 +572,7 @@ private:
         // What a column asks for: its stated width, else what its cells need; a column only the
         // spanning cells of some rows reach into asks nothing of the others.
         auto columnAsk = [&](int c, int whole) {
-            if (columnStated[c].unit != Length::Unit::None)
+            if (isFixed(columnStated[c]))
                 return resolve(columnStated[c], whole);
             return columnFilled[c] ? std::max(columnLeast[c], columnContent[c]) : 0;
         };
@@ -556,16 +584,16 @@ private:
         if (tableWidth.unit == Length::Unit::None)
             tableWidth = fromQt(tf.width());
         int whole = room;
-        if (tableWidth.unit != Length::Unit::None) {
+        if (isFixed(tableWidth)) {
             whole = resolve(tableWidth, room);
-        } else {
+        } else if (!sharesRoom) {
             int asked = 0;
             for (int r = 0; r < rows; ++r) {
                 int row = 0;
                 for (const Slot& s : std::as_const(rowSlots[r])) {
                     if (s.filler)
                         continue;
-                    if (s.stated.unit != Length::Unit::None) {
+                    if (isFixed(s.stated)) {
                         row += resolve(s.stated, room);
                     } else if (s.span == 1) {
                         row += columnAsk(s.column, room);
@@ -580,7 +608,10 @@ private:
             int last = columns - 1;
             while (last >= 0 && !columnFilled[last])
                 --last;
-            if (m_cellDepth == 0 && last >= 0 && columnStated[last].unit == Length::Unit::None && asked < room) {
+            // So does a borderless table of one column in a cell: a stack of rows (a mark-wise
+            // paper's question group) reads as paragraphs, which take their cell's width.
+            const bool pageWide = m_cellDepth == 0 || (columns == 1 && tf.border() <= 0);
+            if (pageWide && last >= 0 && columnStated[last].unit == Length::Unit::None && asked < room) {
                 columnContent[last] = std::max(columnLeast[last], columnContent[last]) + room - asked;
                 whole = room;
             }

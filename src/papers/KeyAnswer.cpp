@@ -142,7 +142,8 @@ QString AnswerRow(const AnswerRowValues& v)
     return QString();
 }
 
-QString ExplanationBlock(const QVariant& storedExplanation, qint64 questionId, WidePictureReport& wide, PaperKind kind)
+QString ExplanationBlock(const QVariant& storedExplanation, qint64 questionId, WidePictureReport& wide, PaperKind kind,
+    const QString& unnumberedQuestion)
 {
     if (storedExplanation.isNull())
         return QString();
@@ -160,7 +161,9 @@ QString ExplanationBlock(const QVariant& storedExplanation, qint64 questionId, W
     text = applyCleanSteps(cleanup::ExplanationFinish, text);
     const bool markwise = kind == PaperKind::Markwise;
     return (markwise ? QStringLiteral("<tr><td>") : QStringLiteral(R"(<tr><td width="5%"></td><td>)"))
-        + QStringLiteral("<table><TR><TD colspan=4 ALIGN='left' valign='top'><B>Explanation : </B></TD></TR>")
+        + QStringLiteral("<table><TR><TD colspan=4 ALIGN='left' valign='top'><B>")
+        + (unnumberedQuestion.isEmpty() ? QString() : QLatin1Char(' ') + unnumberedQuestion + QStringLiteral(": "))
+        + QStringLiteral("Explanation : </B></TD></TR>")
         + QStringLiteral(R"(<TR><TD colspan=4 ALIGN='left' valign='top'><p style="vertical-align:left">)") + text
         + (markwise ? QStringLiteral("</p></TD></TR></table></table></td></tr>")
                     : QStringLiteral("</p></TD></TR></table></td></tr>"));

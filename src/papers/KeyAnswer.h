@@ -71,8 +71,9 @@ struct AnswerRowValues
 QString AnswerRow(const AnswerRowValues& v);
 
 // The explanation of a question for the answer fragment; "" when it is Null, reads "No Explanation"
-// or holds neither text nor a picture.
+// or holds neither text nor a picture. A question that nothing before its explanation numbered (no
+// question text, no marks, no correct answer) passes its number: the heading reads "3: Explanation :".
 QString ExplanationBlock(const QVariant& storedExplanation, qint64 questionId, WidePictureReport& wide,
-    PaperKind kind = PaperKind::Standard);
+    PaperKind kind = PaperKind::Standard, const QString& unnumberedQuestion = QString());
 
 } // namespace papers

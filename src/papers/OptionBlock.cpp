@@ -8,6 +8,8 @@
 #include "platform/Database.h"
 #include "richcontent/modHTML.h"
 
+#include <cmath>
+
 namespace papers {
 
 namespace {
@@ -220,6 +222,12 @@ QString closingCells(const Option& o, bool fixedWidth, const QString& width)
     return fill(closedCells(kClosing[content], fixedWidth), o.label, o.text, width);
 }
 
+// The answer of a multistep question is the order of its steps, not options marked correct.
+bool holdsSteps(const OptionQuestion& q)
+{
+    return q.answerType == 3 || (IsComprehension(q.typeName) && q.subQuestionType == 3);
+}
+
 // The stored answer of a fill-in-the-blanks question holds one answer per blank.
 bool holdsBlanks(const OptionQuestion& q, PaperKind kind)
 {
@@ -240,9 +248,15 @@ bool holdsNumber(const OptionQuestion& q, PaperKind kind)
 // apart, each as one more answer: a correct row of its own and a key entry of its own. The number of
 // an integer question goes to the key and to the correct rows as it is, without a label.
 void keepAnswer(const OptionQuestion& q, const AnswerRowData& row, const Option& o, bool hasKey, PaperKind kind,
-    OptionBlockResult& result)
+    OptionBlockResult& result, QStringList& steps)
 {
     const QString blanks = QStringLiteral("    ");
+    if (holdsSteps(q)) {
+        // A step left without a place has nothing to tell.
+        if (row.correctSequence > 0)
+            steps << o.label + QLatin1Char('-') + QString::number(row.correctSequence);
+        return;
+    }
     if (holdsNumber(q, kind)) {
         result.correctRows += NumberAnswerRow(o.text);
         if (hasKey)
@@ -287,13 +301,14 @@ bool IsDescriptiveAnswerType(int answerType)
 QList<AnswerRowData> ReadAnswerRows(qint64 questionId)
 {
     db::Statement st(modMainModule::SharedConnection(),
-        QStringLiteral("SELECT AnswerID, AnswerText, IsCorrect FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"));
+        QStringLiteral("SELECT AnswerID, AnswerText, IsCorrect, CorrectSequence FROM CC_Answer WHERE QuestionID = ? "
+                       "ORDER BY AnswerID"));
     st.bindAll({ questionId });
     QList<AnswerRowData> rows;
     while (st.step()) {
         const QVariant text = st.value(1);
-        rows.append(
-            { st.value(0).toLongLong(), text.isNull() ? QString() : text.toString(), st.value(2).toLongLong() != 0 });
+        rows.append({ st.value(0).toLongLong(), text.isNull() ? QString() : text.toString(),
+            st.value(2).toLongLong() != 0, int(std::lround(st.value(3).toDouble())) });
     }
     return rows;
 }
@@ -326,6 +341,7 @@ OptionBlockResult BuildOptionBlock(const OptionQuestion& question, const PaperLa
         const qsizetype count = rows.size();
         int k = 0;
         bool pairOpen = false;
+        QStringList steps; // of a multistep question: each option's label and place
         QString& block = result.block;
         for (qsizetype i = 0; i < count; ++i) {
             const AnswerRowData& row = rows.at(i);
@@ -386,7 +402,14 @@ OptionBlockResult BuildOptionBlock(const OptionQuestion& question, const PaperLa
                 }
             }
             ++k;
-            keepAnswer(question, row, o, hasKey, kind, result);
+            keepAnswer(question, row, o, hasKey, kind, result, steps);
+        }
+        // The steps in their order, as one answer: "a-2, b-1, c-3".
+        if (!steps.isEmpty()) {
+            const QString order = steps.join(QStringLiteral(", "));
+            result.correctRows += NumberAnswerRow(order);
+            if (hasKey)
+                result.keyEntries += QStringLiteral("    ") + order;
         }
         // A pair still waiting for its second option is closed, or the rest of the paper would
         // land inside its last cell.

@@ -3,7 +3,8 @@
 // The option block of a paper question: its answer options laid out by the print options (one per
 // line, all in one line, or two per line), with what each answer row gives the key cell and the
 // correct-answer rows. The answers of fill-in-the-blanks and integer questions are answers, not
-// options: they are never shown, but they still feed the key and the correct rows.
+// options: they are never shown, but they still feed the key and the correct rows. A multistep
+// question's answer is the order of its steps, each option's label and place ("a-2, b-1").
 
 #include "papers/PaperLayoutOptions.h"
 #include "papers/PictureSize.h"
@@ -22,6 +23,7 @@ struct AnswerRowData
     qint64 answerId = 0;
     QString answerText; // as stored (scrambled)
     bool isCorrect = false;
+    int correctSequence = 0; // the option's place in the right order of a multistep question; 0 for none
 };
 
 // The answer rows of a question in AnswerID order.

@@ -547,8 +547,11 @@ private:
         m_outer.clear();
         m_typeBuffer.clear();
         m_questionRows.clear();
+        // An explanation must not read as the one of the question before it.
+        const bool numbered = !answerRow.isEmpty() || !block.correctRows.trimmed().isEmpty();
         if (m_o.GenerateAnswers)
-            m_out.answersHtml += ExplanationBlock(q.explanation, questionId, m_out.wide, m_kind);
+            m_out.answersHtml += ExplanationBlock(
+                q.explanation, questionId, m_out.wide, m_kind, numbered ? QString() : m_questionNumber);
     }
 
     void advanceNumber()

@@ -18,6 +18,15 @@ QSize DisplayInfo::screenSize()
     return QSize(1024, 768);
 }
 
+QRect DisplayInfo::availableArea()
+{
+    if (g_override.isValid())
+        return QRect(QPoint(0, 0), g_override);
+    if (auto* screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return QRect(QPoint(0, 0), screenSize());
+}
+
 void DisplayInfo::setScreenSize(const QSize& size)
 {
     g_override = size;

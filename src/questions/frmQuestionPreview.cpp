@@ -4,6 +4,7 @@
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "platform/DisplayInfo.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TitleBand.h"
@@ -15,6 +16,7 @@
 #include "richcontent/modHTML.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QEvent>
 #include <QFrame>
 #include <QPointer>
@@ -33,6 +35,9 @@ namespace {
 // The expand button's pictures: double arrows pointing left (to widen) and right (to narrow).
 const QString kArrowLeft = QString(QChar(0x21D0));
 const QString kArrowRight = QString(QChar(0x21D2));
+// What the window system adds around the window (its border and caption): before the window first
+// shows, no frame is known yet.
+const QSize kWindowFrame(16, 40);
 
 frmQuestionPreview::TestDriver& testDriver()
 {
@@ -272,6 +277,8 @@ frmQuestionPreview::frmQuestionPreview(QWidget* parent)
     platform::TitleBand::attach(this);
     Forms::add(this);
     Form_Load();
+    // Centred on the screen, never past its edges, whatever window the program shows behind it.
+    placeOnScreen(true);
 }
 
 frmQuestionPreview::~frmQuestionPreview()
@@ -402,15 +409,32 @@ void frmQuestionPreview::applyLayout(Layout layout)
         g = { 9525, 8075, platform::twRect(45, 250, 9435, 7575), platform::twRect(90, 180, 9255, 7215), true, false };
         break;
     }
-    // Everything stands below the title band.
+    // Everything stands below the title band. A screen too small for the layout takes its size from
+    // the frame and the page, which scrolls.
     const int band = platform::TitleBand::kHeight;
-    setFixedSize(platform::tw(g.width), platform::tw(g.height) + band);
-    m_frame1->setGeometry(g.frame.translated(0, band));
-    m_wbSummary->setGeometry(g.browser);
+    const QRect area = platform::DisplayInfo::availableArea();
+    const QSize room = area.size() - kWindowFrame;
+    const int narrower = std::max(0, platform::tw(g.width) - room.width());
+    const int lower = std::max(0, platform::tw(g.height) + band - room.height());
+    setFixedSize(platform::tw(g.width) - narrower, platform::tw(g.height) + band - lower);
+    m_frame1->setGeometry(g.frame.translated(0, band).adjusted(0, 0, -narrower, -lower));
+    m_wbSummary->setGeometry(g.browser.adjusted(0, 0, -narrower, -lower));
     m_cmdExpand->setGeometry(platform::twRect(90, 75, 390, 255).translated(0, band));
     m_cmdExpand->setVisible(g.button);
     m_expanded = g.expanded;
     m_layout = layout;
+}
+
+void frmQuestionPreview::placeOnScreen(bool centred)
+{
+    const QRect area = platform::DisplayInfo::availableArea();
+    const QSize whole = size() + kWindowFrame;
+    QPoint at = pos();
+    if (centred)
+        at = area.topLeft() + QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height())));
+    move(at);
 }
 
 void frmQuestionPreview::cmdExpand_Click()
@@ -424,6 +448,7 @@ void frmQuestionPreview::cmdExpand_Click()
         m_cmdExpand->setToolTip(QStringLiteral("Un-Expand"));
         applyLayout(Layout::Wide);
     }
+    placeOnScreen(false);
 }
 
 void frmQuestionPreview::showEvent(QShowEvent* e)

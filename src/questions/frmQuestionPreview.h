@@ -80,6 +80,9 @@ private:
     void render();
     void showNextStep();
     void applyLayout(Layout layout);
+    // Keeps the whole window, its frame included, on the screen's free area; centred sets it in the
+    // middle of that area.
+    void placeOnScreen(bool centred);
 
     QFrame* m_frame1 = nullptr;
     QTextBrowser* m_wbSummary = nullptr;

@@ -261,6 +261,7 @@ struct Node
     HtmlAttributes attrs;
     QString text; // decoded text; raw content of STYLE and TITLE
     bool acrossTable = false; // a cell made for a table opened between rows: it spans every column
+    QStringList columnWidths; // of a table: the width each of its COL tags gives a column ("" for none)
     bool madeForItems = false; // a list made for items that stood in none
     std::vector<std::unique_ptr<Node>> children;
     Node* parent = nullptr;
@@ -625,8 +626,25 @@ void TreeBuilder::startTag(const QString& name, HtmlAttributes attrs, bool selfC
             m_cur = t;
         return;
     }
-    if (isIn(name, { "col", "colgroup" }))
+    if (isIn(name, { "col", "colgroup" })) {
+        // A COL before the table's first row gives its columns their widths: kept for whoever lays
+        // the table out again (Qt has no use for them).
+        const auto isRow = [](const std::unique_ptr<Node>& n) { return n->name == QLatin1String("tr"); };
+        if (name == QLatin1String("col") && m_cur->name == QLatin1String("table")
+            && std::none_of(m_cur->children.cbegin(), m_cur->children.cend(), isRow)) {
+            QString width;
+            int span = 1;
+            for (const HtmlAttribute& a : attrs) {
+                if (a.name.compare(QLatin1String("width"), Qt::CaseInsensitive) == 0)
+                    width = a.value.trimmed();
+                else if (a.name.compare(QLatin1String("span"), Qt::CaseInsensitive) == 0)
+                    span = std::clamp(a.value.trimmed().toInt(), 1, 1000);
+            }
+            for (int k = 0; k < span && m_cur->columnWidths.size() < 1000; ++k)
+                m_cur->columnWidths << width;
+        }
         return;
+    }
     if (name == QLatin1String("tr")) {
         Node* table = nullptr;
         for (Node* n = m_cur; n && n != m_body.get(); n = n->parent) {
@@ -1415,6 +1433,7 @@ private:
         }
         HtmlReader::TableData data;
         data.attributes = writeAttributes(t->attrs);
+        data.columnWidths = t->columnWidths;
         std::vector<Node*> rows;
         for (const auto& child : t->children) {
             if (child->name == QLatin1String("caption")) {
@@ -1908,6 +1927,8 @@ void HtmlReader::applyInEdit(QTextDocument* document, const Normalised& data)
         if (d.hasCaption)
             tf.setProperty(htmlprop::TableCaption, d.caption);
         tf.setProperty(htmlprop::TableRowAttributes, d.rowAttributes);
+        if (!d.columnWidths.isEmpty())
+            tf.setProperty(htmlprop::TableColumnWidths, d.columnWidths);
         t->setFormat(tf);
         for (const CellData& cd : d.cells) {
             QTextTableCell cell = t->cellAt(cd.row, cd.column);

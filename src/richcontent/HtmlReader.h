@@ -46,6 +46,8 @@ inline constexpr int TableAttributes = QTextFormat::UserProperty + 20;
 inline constexpr int TableCaption = QTextFormat::UserProperty + 21;
 // Table: the attributes of each TR in written form (QStringList by row).
 inline constexpr int TableRowAttributes = QTextFormat::UserProperty + 22;
+// Table: the width values of its COL tags, one a column ("10px", "*", "" for none) (QStringList).
+inline constexpr int TableColumnWidths = QTextFormat::UserProperty + 23;
 // Table cell: the attributes of its TD or TH in written form, spans excepted.
 inline constexpr int CellAttributes = QTextFormat::UserProperty + 30;
 // Table cell: true for a TH cell.
@@ -104,6 +106,7 @@ public:
         bool hasCaption = false;
         QString caption;
         QStringList rowAttributes;
+        QStringList columnWidths; // the widths its COL tags give its columns
         QList<CellData> cells;
     };
     // What the reader makes of a text: the HTML that Qt loads, and the side data to put back on

@@ -16,6 +16,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QUrl>
 
 namespace {
@@ -225,6 +229,48 @@ TEST_F(ExportRunTest, PreviewShowsTheRegularLayout)
     EXPECT_EQ(dialogs->texts(), QStringList { "Select Question Type" });
     EXPECT_TRUE(w->wbPreview()->toPlainText().isEmpty());
     EXPECT_TRUE(w->updatesEnabled());
+}
+
+// The proof-reading preview keeps a question's paragraphs apart: a sentence and the picture under
+// it are not run into one line (where a tall picture leaves a gap in the sentence), nor are two
+// sentences run into one word. Breaks before the text are still dropped.
+TEST_F(ExportRunTest, PreviewKeepsAQuestionsParagraphsApart)
+{
+    QImage picture(250, 120, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 30));
+    picture.setDotsPerMeterX(3780);
+    picture.setDotsPerMeterY(3780);
+    ASSERT_TRUE(picture.save(folder->file(QStringLiteral("db/images/shape.png"))));
+    const QString img
+        = QStringLiteral("<IMG src=\"%1\" align=absMiddle>").arg(folder->file(QStringLiteral("db/images/shape.png")));
+    addQuestion(Question(1).text(
+        document(QStringLiteral("<P>How many sides does it have?</P>\r\n<P>") + img + QStringLiteral("</P>"))));
+    addAnswers(1, { { "Three" }, { "Four", 1 } });
+    addQuestion(Question(2).text(document(QStringLiteral("<P>&nbsp;</P><P>First sentence.</P><P>Second one.</P>"))));
+    addAnswers(2, { { "Yes", 1 }, { "No" } });
+    frmExportData* w = openOnMaths(true);
+    w->show();
+    w->imageButton(QStringLiteral("lblPreview"))->clicked();
+    EXPECT_TRUE(w->ExportHtml.contains(QStringLiteral("First sentence.<BR>Second one.")))
+        << w->ExportHtml.toStdString();
+    EXPECT_FALSE(w->ExportHtml.contains(QStringLiteral("<BR>First sentence."))) << w->ExportHtml.toStdString();
+    QTextDocument* page = w->wbPreview()->document();
+    page->documentLayout()->documentSize(); // laid out
+    const QTextBlock block = page->find(QStringLiteral("How many sides")).block();
+    ASSERT_TRUE(block.isValid());
+    const QTextLayout* layout = block.layout();
+    ASSERT_NE(layout, nullptr);
+    const QString text = block.text();
+    const qsizetype sentence = text.indexOf(QStringLiteral("How"));
+    const qsizetype picturePlace = text.indexOf(QChar::ObjectReplacementCharacter);
+    ASSERT_GE(picturePlace, 0) << "the picture is not in the question's paragraph";
+    const QTextLine first = layout->lineForTextPosition(int(sentence));
+    ASSERT_TRUE(first.isValid());
+    const QString firstLine = text.mid(first.textStart(), first.textLength());
+    EXPECT_TRUE(firstLine.contains(QStringLiteral("How many sides does it have?"))) << firstLine.toStdString();
+    EXPECT_FALSE(firstLine.contains(QChar::ObjectReplacementCharacter)) << "the picture shares the sentence's line";
+    const QString plain = w->wbPreview()->toPlainText();
+    EXPECT_FALSE(plain.contains(QStringLiteral("sentence.Second"))) << plain.toStdString();
 }
 
 // The questions as the round trip compares them: texts as plain text with their pictures' bytes,

@@ -5,6 +5,7 @@
 #include "core/Scrambler.h"
 #include "papers/ExportHTMLToWord.h"
 #include "papers/PaperBuilder.h"
+#include "richcontent/modHTML.h"
 
 #include <QDir>
 #include <QProcess>
@@ -26,9 +27,15 @@ struct AnswersCase
 
 // The answers document of a three-question test, as a word processor lays it out: each question's
 // "Correct Answer :" table and explanation must follow that question's row, not gather at the top.
+// Question 1 is single correct, question 2 multistep (its answer is the order of its steps), question
+// 3 a short answer with only an explanation, which must carry its own number.
 class AnswersDocument : public PaperTest, public ::testing::WithParamInterface<AnswersCase>
 {
 protected:
+    static constexpr int kTypes[] = { 1, 3, 8 };
+    // The steps of question 2 by option: (a) second, (b) first, (c) fourth, (d) third.
+    static constexpr int kSteps[] = { 2, 1, 4, 3 };
+
     void SetUp() override
     {
         PaperTest::SetUp();
@@ -39,12 +46,14 @@ protected:
         const auto scrambled = [](const QString& text) { return modMainModule::EncryptText(text, 1); };
         for (int q = 1; q <= 3; ++q) {
             exec(QStringLiteral("insert into CC_Question (QuestionID, ChapterID, QuestionTypeID, Marks, GroupId, "
-                                "QuestionText, Explanation) values (?, 10, 1, 2, 0, ?, ?)"),
-                { q, scrambled(QStringLiteral("<P>Riddle%1 asks</P>").arg(q)),
+                                "QuestionText, Explanation) values (?, 10, ?, 2, 0, ?, ?)"),
+                { q, kTypes[q - 1], scrambled(QStringLiteral("<P>Riddle%1 asks</P>").arg(q)),
                     scrambled(QStringLiteral("<P>Reason%1 holds</P>").arg(q)) });
-            for (int a = 0; a < 4; ++a)
-                exec(QStringLiteral("insert into CC_Answer (QuestionID, AnswerText, IsCorrect) values (?, ?, ?)"),
-                    { q, scrambled(QStringLiteral("Choice%1%2").arg(q).arg(QChar(u'p' + a))), a == q % 4 ? 1 : 0 });
+            for (int a = 0; a < 4 && q != 3; ++a)
+                exec(QStringLiteral("insert into CC_Answer (QuestionID, AnswerText, IsCorrect, CorrectSequence) "
+                                    "values (?, ?, ?, ?)"),
+                    { q, scrambled(QStringLiteral("Choice%1%2").arg(q).arg(QChar(u'p' + a))),
+                        q == 1 && a == 1 ? 1 : 0, q == 2 ? kSteps[a] : 0 });
             exec(QStringLiteral("insert into T_CustomTestQues (CustomTestID, QuestionID, Duration, IsCorrect, "
                                 "DataSyncState) values (1, ?, 1, 0, 1)"),
                 { q });
@@ -84,13 +93,22 @@ TEST_P(AnswersDocument, EachQuestionIsFollowedByItsCorrectAnswerAndExplanation)
     const QString text = run(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
 
     // What each question shows, in the order it must stand; the next question comes after all of it.
+    // Its number ("2)" or "2:") opens what it shows; the mark-wise paper numbers each type apart.
+    const QString steps = QStringLiteral("a-2, b-1, c-4, d-3");
+    const QString answers[] = { QStringLiteral("Choice1q"), steps, QString() };
     qsizetype from = 0;
     for (int q = 1; q <= 3; ++q) {
+        const QRegularExpressionMatch number
+            = QRegularExpression(QStringLiteral("(^|\\s)%1[:)]").arg(c.markwise ? 1 : q)).match(text, from);
+        ASSERT_TRUE(number.hasMatch()) << c.name << ": no number " << q << " after " << from << "\n"
+                                       << text.toStdString();
+        from = number.capturedEnd();
         QStringList parts;
         if (c.questionText)
             parts << QStringLiteral("Riddle%1 asks").arg(q);
-        parts << QStringLiteral("Correct Answer") << QStringLiteral("Choice%1%2").arg(q).arg(QChar(u'p' + q % 4))
-              << QStringLiteral("Reason%1 holds").arg(q);
+        if (!answers[q - 1].isEmpty())
+            parts << QStringLiteral("Correct Answer") << answers[q - 1];
+        parts << QStringLiteral("Reason%1 holds").arg(q);
         for (const QString& part : parts) {
             const qsizetype at = text.indexOf(part, from);
             ASSERT_GE(at, 0) << c.name << ": question " << q << " lacks \"" << part.toStdString() << "\" after " << from
@@ -99,7 +117,10 @@ TEST_P(AnswersDocument, EachQuestionIsFollowedByItsCorrectAnswerAndExplanation)
             from = at + part.size();
         }
     }
-    EXPECT_EQ(text.count(QStringLiteral("Correct Answer")), 3) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Correct Answer")), 2) << text.toStdString();
+    // The keys give the multistep question its order of steps too.
+    const QString keys = modHTML::StripHTMLTags(b.keysHtml).simplified();
+    EXPECT_TRUE(keys.contains(QStringLiteral("Q%1: ").arg(c.markwise ? 1 : 2) + steps)) << keys.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AnswersDocument,

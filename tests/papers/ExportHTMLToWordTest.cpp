@@ -7,6 +7,7 @@
 #include "core/Processing.h"
 #include "papers/ExportHTMLToWord.h"
 #include "papers/HtmlToDocx.h"
+#include "papers/KeyAnswer.h"
 #include "papers/PaperLayoutOptions.h"
 #include "platform/DocxWriter.h"
 
@@ -273,6 +274,85 @@ TEST_F(ExportTest, EveryRowOfATableTakesTheLineAsItsOwnCellsStateIt)
         innerWidth += w;
     EXPECT_LT(innerWidth, 8892 / 2);
     EXPECT_GE(inner->table->gridTwips.last(), 700);
+}
+
+// The option tables of a paper name their columns' widths in a COL group: a narrow column for each
+// letter and a share ("*") of the rest for each text. Each option of a pair takes half the line, its
+// letter beside it, however long the other; an option alone spans the text columns; the answers'
+// rows (two cells under the same columns) give the text all but the letter. A borderless table of
+// one column in a cell (a mark-wise question group) takes the cell's width, not its words'.
+TEST_F(ExportTest, OptionColumnsShareTheLineAsTheirColumnGroupSays)
+{
+    const QString longText = QStringLiteral("Beyond doubt both are true and the reason rightly explains the assertion");
+    const QString head = papers::OptionColumnGroup;
+    struct Case
+    {
+        const char* name;
+        QString table;
+        QList<int> columnsOfRow; // which of the four columns each cell of the row covers, as spans
+    };
+    const Case cases[] = {
+        { "a pair, the first long",
+            "<table>" + head + "<TR><TD margin=0 valign=top ><b>(a) </b></TD><TD valign=top wrap><p> " + longText
+                + "</TD><TD margin=1 valign=top align=right ><b>(b)</b></TD><TD valign=top wrap><p>Four</p></TD>"
+                  "</TR></tbody></table>",
+            { 1, 1, 1, 1 } },
+        { "a pair, the second long",
+            "<table>" + head + "<TR><TD margin=0 valign=top ><b>(c) </b></TD><TD valign=top wrap><p> Nine</TD>"
+                "<TD margin=1 valign=top align=right ><b>(d)</b></TD><TD valign=top wrap><p>" + longText
+                + "</p></TD></TR></tbody></table>",
+            { 1, 1, 1, 1 } },
+        { "an option alone",
+            "<table>" + head + "<TR><TD margin=0 valign=top ><b>(a) </b></TD><TD valign=middle colspan = 3 wrap><p> "
+                + longText + "&nbsp;</TD></TR></tbody></table>",
+            { 1, 3 } },
+        { "the answer's rows",
+            "<table>" + head + papers::CorrectRow(QLatin1Char('a'), longText) + "</tbody></table>", { 1, 3 } },
+    };
+    for (const Case& c : cases) {
+        // In the question's cell, as the paper puts it.
+        platform::DocxDocument d; // Letter, one-inch margins: 9360 twips of text
+        papers::HtmlToDocx::append(QStringLiteral("<table><TR><TD width=\"5%\"></td><td>") + c.table
+                + QStringLiteral("</td></TR></table>"),
+            d);
+        const platform::DocxTable* page = firstTable(d.body);
+        ASSERT_NE(page, nullptr) << c.name;
+        const QList<platform::DocxBlock>& blocks = page->rows.first().last().blocks;
+        const auto inner = std::find_if(blocks.begin(), blocks.end(), [](const auto& b) { return bool(b.table); });
+        ASSERT_NE(inner, blocks.end()) << c.name;
+        const QList<int> widths = cellWidths(*inner->table).first();
+        const int cell = cellWidths(*page).first().last();
+        int whole = 0;
+        for (const int w : widths)
+            whole += w;
+        // The whole of the cell but the room its margins take.
+        EXPECT_GE(whole, cell - 100) << c.name;
+        EXPECT_LE(whole, cell) << c.name;
+        const int letter = widths.first();
+        EXPECT_LT(letter, 600) << c.name << ": the letter's column";
+        if (c.columnsOfRow.size() == 4) {
+            EXPECT_LT(widths.at(2), 600) << c.name;
+            EXPECT_NEAR(widths.at(1), widths.at(3), 60) << c.name << ": the halves"; // within a millimetre
+        } else {
+            EXPECT_EQ(widths.at(1), whole - letter) << c.name;
+        }
+    }
+
+    // A question group of one column in a page-wide cell, its question short.
+    platform::DocxDocument d;
+    papers::HtmlToDocx::append(QStringLiteral("<table><tr><td><b>HEADING</b></td></tr><table><tr><td margin=0>"
+                                              "<b>1:</b>&nbsp;Name a gas.</td></tr><TR><TD>x</TD></TR></table>"
+                                              "</table>"),
+        d);
+    const platform::DocxTable* page = firstTable(d.body);
+    ASSERT_NE(page, nullptr);
+    const platform::DocxTable* group = nullptr;
+    for (const QList<platform::DocxCell>& row : page->rows)
+        for (const platform::DocxCell& cell : row)
+            if (const platform::DocxTable* t = firstTable(cell.blocks))
+                group = t;
+    ASSERT_NE(group, nullptr);
+    EXPECT_GE(cellWidths(*group).first().first(), 9360 - 100);
 }
 
 // A table's columns hold in every row where the rows' cells fill the same columns: a short row

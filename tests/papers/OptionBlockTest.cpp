@@ -392,6 +392,68 @@ TEST_F(OptionBlockTest, TheBlanksOfAFillInAnswerShowApart)
     }
 }
 
+// The answer of a multistep question is the order of its steps: each shown option's label and
+// place, in the order the options are printed, on both papers, in passages too, shuffled or not. A
+// step stored without a place (0) tells nothing; a step marked correct is still a step.
+TEST_F(OptionBlockTest, AMultistepAnswerIsTheOrderOfItsSteps)
+{
+    struct Case
+    {
+        const char* name;
+        QList<int> steps; // by stored option; the texts are "S<n>"
+        QList<int> correct;
+        int answerType;
+        int subType;
+        bool numbered;
+        QString order; // "" for no answer at all
+    };
+    const Case cases[] = {
+        { "three steps", { 2, 1, 3 }, {}, 3, 0, false, QStringLiteral("a-2, b-1, c-3") },
+        { "numbered labels", { 2, 1, 3 }, {}, 3, 0, true, QStringLiteral("1-2, 2-1, 3-3") },
+        { "a step marked correct", { 3, 1, 2 }, { 0 }, 3, 0, false, QStringLiteral("a-3, b-1, c-2") },
+        { "a step without a place", { 2, 0, 1 }, {}, 3, 0, false, QStringLiteral("a-2, c-1") },
+        { "no step placed", { 0, 0 }, {}, 3, 0, false, QString() },
+        { "in a passage", { 1, 2 }, {}, 11, 3, false, QStringLiteral("a-1, b-2") },
+    };
+    for (const Case& c : cases) {
+        QStringList bodies;
+        for (qsizetype i = 0; i < c.steps.size(); ++i)
+            bodies << QStringLiteral("S%1").arg(i);
+        OptionQuestion q = question(bodies, c.correct,
+            c.answerType == 11 ? QStringLiteral("COMPREHENSION") : QStringLiteral("MULTISTEP"), c.answerType);
+        q.subQuestionType = c.subType;
+        for (qsizetype i = 0; i < c.steps.size(); ++i)
+            q.answers[i].correctSequence = c.steps.at(i);
+        PaperLayoutOptionsRecord o;
+        o.ChkNumericalNumberForOptions = c.numbered ? 49 : 97;
+        for (const PaperKind kind : { PaperKind::Standard, PaperKind::Markwise }) {
+            const auto r = build(q, o, kind);
+            EXPECT_EQ(r.keyEntries, c.order.isEmpty() ? QString() : QStringLiteral("    ") + c.order)
+                << c.name << int(kind);
+            EXPECT_EQ(r.correctRows, c.order.isEmpty() ? QString() : NumberAnswerRow(c.order)) << c.name << int(kind);
+            // The options still show as options.
+            EXPECT_TRUE(r.block.contains(QStringLiteral("S0"))) << c.name;
+        }
+    }
+    // Shuffled, each step keeps its place and takes the label it is printed under.
+    OptionQuestion q = question({ "First", "Second", "Third", "Fourth" }, {}, QStringLiteral("MULTISTEP"), 3);
+    for (qsizetype i = 0; i < q.answers.size(); ++i)
+        q.answers[i].correctSequence = int(i) + 1;
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        core::RandomSource random(seed);
+        const auto r = BuildOptionBlock(q, PaperLayoutOptionsRecord(), true, random, wide);
+        QStringList expected;
+        QList<std::pair<qsizetype, QString>> printed;
+        for (const char* word : { "First", "Second", "Third", "Fourth" })
+            printed.append({ r.block.indexOf(QLatin1String(word)), QLatin1String(word) });
+        std::sort(printed.begin(), printed.end());
+        const QStringList words { "First", "Second", "Third", "Fourth" };
+        for (qsizetype i = 0; i < printed.size(); ++i)
+            expected << QStringLiteral("%1-%2").arg(QChar(u'a' + int(i))).arg(words.indexOf(printed.at(i).second) + 1);
+        EXPECT_EQ(r.keyEntries, QStringLiteral("    ") + expected.join(QStringLiteral(", "))) << seed;
+    }
+}
+
 TEST_F(OptionBlockTest, DescriptiveQuestionsGetOnlyTheClosing)
 {
     for (int type = 7; type <= 10; ++type) {

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -135,6 +136,22 @@ const PaperLayout kLayouts[] = {
     { "subject-wise", SampleBank::kSubjectWiseTest,
         [](PaperLayoutOptionsRecord& o) {
             o.showSubject = true;
+            o.IncludeSection = true;
+            o.IncludeMarks = true;
+        } },
+    // Two options a line: the twelve-word option of the assertion-reason question stands on its own
+    // line, the eight-word one shares a line, each in its half, on both papers.
+    { "markwise-two-per-line", SampleBank::kMarkwiseTest,
+        [](PaperLayoutOptionsRecord& o) {
+            o.chkMarkwiseOrders = true;
+            o.TwoAnsOptionsPerLine = true;
+            o.IncludeSection = true;
+            o.IncludeMarks = true;
+        } },
+    { "subject-wise-two-per-line", SampleBank::kSubjectWiseTest,
+        [](PaperLayoutOptionsRecord& o) {
+            o.showSubject = true;
+            o.TwoAnsOptionsPerLine = true;
             o.IncludeSection = true;
             o.IncludeMarks = true;
         } },
@@ -638,6 +655,55 @@ void checkLabelsBesideTexts(const Document& d)
     EXPECT_GT(labels, 0) << "no option letter or question number found";
 }
 
+// A long option reads as one: its letter on the line of its first word, close beside it, and its
+// words over no more than three lines (never a column of words in a narrow cell).
+void checkLongOptions(const Document& d, const QList<SampleQuestion>& questions)
+{
+    const bool holds = std::any_of(questions.cbegin(), questions.cend(), [](const SampleQuestion& q) {
+        return q.keyword == QLatin1String("Beacon");
+    });
+    if (!holds)
+        return;
+    static const QRegularExpression label(QStringLiteral("^\\(?([a-h]|\\d)\\)$"));
+    const double twoCm = 2 / 2.54 * 72;
+    const QList<PlacedWord> words = placedWords(d.pdf);
+    for (const char* option : SampleBank::kLongOptions) {
+        const QStringList optionWords = QString::fromLatin1(option).split(QLatin1Char(' '));
+        const QString first = optionWords.first(), last = optionWords.last();
+        int found = 0;
+        for (const PlacedWord& w : words) {
+            if (w.text != first)
+                continue;
+            ++found;
+            // The word just left of it on its line is its letter.
+            const PlacedWord* before = nullptr;
+            for (const PlacedWord& other : words) {
+                const bool sameLine = other.page == w.page && other.yMin < w.yMax && other.yMax > w.yMin;
+                if (sameLine && other.xMax <= w.xMin + 0.5 && (!before || other.xMax > before->xMax))
+                    before = &other;
+            }
+            ASSERT_NE(before, nullptr) << first.toStdString() << " has no letter on its line, page " << w.page;
+            EXPECT_TRUE(label.match(before->text).hasMatch())
+                << first.toStdString() << " follows \"" << before->text.toStdString() << "\", not its letter";
+            EXPECT_LT(w.xMin - before->xMax, twoCm) << first.toStdString() << " stands "
+                                                   << (w.xMin - before->xMax) / 72 * 2.54 << " cm from its letter";
+            // Its last word: the first one after it, on its page, in its column of text.
+            const PlacedWord* end = nullptr;
+            for (const PlacedWord& other : words) {
+                const bool after = other.page == w.page && other.yMin >= w.yMin - 0.5 && other.xMin >= w.xMin - 0.5;
+                if (other.text.startsWith(last) && after && (!end || other.yMin < end->yMin))
+                    end = &other;
+            }
+            ASSERT_NE(end, nullptr) << "no \"" << last.toStdString() << "\" after \"" << first.toStdString() << "\"";
+            const double lineHeight = w.yMax - w.yMin;
+            EXPECT_LT(end->yMin - w.yMin, 2.5 * lineHeight)
+                << "\"" << option << "\" runs over " << 1 + int(std::lround((end->yMin - w.yMin) / lineHeight))
+                << " lines, page " << w.page;
+        }
+        EXPECT_GT(found, 0) << "\"" << option << "\" is not on the paper";
+    }
+}
+
 // The answers document shows, under every question that has a stored answer, "Correct Answer" and
 // that answer before the next question begins.
 void checkStoredAnswers(const Document& d, const QList<SampleQuestion>& questions, const QStringList& order)
@@ -703,6 +769,8 @@ TEST_F(PaperLayoutPdf, EveryDocumentOfEveryLayoutReadsAsItShould)
             continue;
         if (!questions.isEmpty())
             checkLabelsBesideTexts(d);
+        if (!d.options.AnsOptionsOneLine)
+            checkLongOptions(d, questions);
         if (questions.isEmpty()) {
             // As the preview of an empty test: nothing at all, not even a title.
             EXPECT_EQ(BuildPreviewHtml(d.layout->test), QString());

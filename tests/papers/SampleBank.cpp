@@ -180,8 +180,8 @@ SampleBank::SampleBank(const TestProgramFolder& folder)
     add(115, 14, 1, QStringLiteral("Beacon"), QStringLiteral("2"),
         QStringLiteral("<P>Assertion: a Beacon on a hill is seen from afar. Reason: light travels in straight "
                        "lines.</P>"),
-        { { QStringLiteral("Both true, the reason explains it"), true },
-            { QStringLiteral("Both true, the reason does not explain it") }, { QStringLiteral("Assertion false") } },
+        { { QString::fromLatin1(kLongOptions[0]), true }, { QString::fromLatin1(kLongOptions[1]) },
+            { QStringLiteral("Assertion false") } },
         QStringLiteral("<P>Nothing blocks the straight path from the hill.</P>"));
     add(116, 1, 1, QStringLiteral("Anvil"), QString(),
         QStringLiteral("<P>Which metal is an Anvil made of? (its answers were never stored)</P>"), {}, QVariant());
@@ -205,11 +205,12 @@ SampleBank::SampleBank(const TestProgramFolder& folder)
 
     // What the answers document must show of each question's stored answer.
     const std::map<qint64, QString> shownAnswers = { { 101, QStringLiteral("Velocity") },
-        { 102, QStringLiteral("Acceleration") }, { 104, QStringLiteral("True") },
+        { 102, QStringLiteral("Acceleration") }, { 103, QStringLiteral("a-2, b-1, c-3") },
+        { 104, QStringLiteral("True") },
         { 105, QStringLiteral("Electricity") }, { 106, QStringLiteral("Newton") },
         { 111, QStringLiteral("Thirty metres") }, { 112, QStringLiteral("Three metres per second") },
         { 113, QStringLiteral("42") }, { 114, QStringLiteral("A-q, B-p") },
-        { 115, QStringLiteral("Both true, the reason explains it") }, { 117, QStringLiteral("Water") },
+        { 115, QString::fromLatin1(kLongOptions[0]) }, { 117, QStringLiteral("Water") },
         { 118, QStringLiteral("Mercury") }, { 119, QStringLiteral("Four") }, { 120, QStringLiteral("10") } };
     for (Row& r : rows) {
         const auto shown = shownAnswers.find(r.q.id);

@@ -77,6 +77,13 @@ public:
     static qint64 olderFillInQuestion() { return 118; }
     static QStringList olderBlankAnswers() { return { QStringLiteral("Mercury"), QStringLiteral("Venus") }; }
     static qint64 unansweredQuestion() { return 116; }
+    // The long options of the assertion-reason question: twelve words, too long to share a line with
+    // another option, and eight words that still share one. Their first and last words stand nowhere
+    // else in the bank.
+    static constexpr const char* kLongOptions[2] = {
+        "Beyond doubt both are true and the reason rightly explains the assertion",
+        "Separately true, yet the reason misses the point",
+    };
 
 private:
     struct Test

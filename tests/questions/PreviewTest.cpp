@@ -6,6 +6,7 @@
 
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "platform/DisplayInfo.h"
 #include "platform/ProgramFolder.h"
 #include "questions/Preview.h"
 #include "questions/frmQuestionPreview.h"
@@ -127,6 +128,77 @@ TEST_F(PreviewTest, TheExpandButtonSwitchesBetweenTheTwoWidths)
     });
     frmQuestionPreview::ShowModal();
 }
+
+// A paper's preview opens whole on the screen, frame and caption included, centred, in every layout;
+// on a screen smaller than its layout the page keeps to the window and scrolls. A large screen
+// shows the layout at its own size.
+struct ScreenRoom
+{
+    int width, height;
+    bool roomy; // the design layout fits as it is
+};
+
+class PreviewOnScreen : public PreviewTest, public ::testing::WithParamInterface<ScreenRoom>
+{
+protected:
+    void TearDown() override
+    {
+        platform::DisplayInfo::setScreenSize(QSize());
+        PreviewTest::TearDown();
+    }
+};
+
+TEST_P(PreviewOnScreen, TheWindowOpensWithinTheScreen)
+{
+    const ScreenRoom screen = GetParam();
+    platform::DisplayInfo::setScreenSize(QSize(screen.width, screen.height));
+    const QRect area(0, 0, screen.width, screen.height);
+    // The window with the caption and border the window system adds (as the window allows for
+    // them): its position is the frame's.
+    const auto withFrame = [](const frmQuestionPreview& w) { return QRect(w.pos(), w.size() + QSize(16, 40)); };
+    const auto check = [&](frmQuestionPreview& w, const char* step) {
+        const QRect whole = withFrame(w);
+        EXPECT_TRUE(area.contains(whole)) << step << ": " << whole.x() << "," << whole.y() << " " << whole.width()
+                                          << "x" << whole.height() << " on " << screen.width << "x" << screen.height;
+        EXPECT_TRUE(w.rect().contains(w.Frame1()->geometry())) << step;
+        EXPECT_TRUE(w.Frame1()->rect().contains(w.wbSummary()->geometry())) << step;
+    };
+    for (const bool card : { false, true }) {
+        if (card) {
+            requestFlashCard({ QStringLiteral("<P>x</P>") });
+        } else {
+            PreviewRecordset = std::make_unique<db::Recordset>();
+            PreviewRecordset->openInMemory({ QStringLiteral("CustomTestText") });
+            PreviewRecordset->addRow({ QStringLiteral("<P>paper</P>") });
+            PreviewMode = kCustomTestPreview;
+        }
+        bool shown = false;
+        frmQuestionPreview::setTestDriver([&](frmQuestionPreview& w) {
+            shown = true;
+            check(w, card ? "card" : "paper");
+            if (card) {
+                w.cmdExpand_Click();
+                check(w, "narrow");
+                w.cmdExpand_Click();
+                check(w, "wide again");
+            } else {
+                // Centred: as much room on the left as on the right.
+                const QRect whole = withFrame(w);
+                EXPECT_LE(std::abs(whole.left() - (area.right() - whole.right())), 2);
+                if (screen.roomy)
+                    EXPECT_EQ(w.width(), 14730 / 15);
+            }
+        });
+        frmQuestionPreview::ShowModal();
+        EXPECT_TRUE(shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PreviewOnScreen,
+    ::testing::Values(ScreenRoom { 800, 600, false }, ScreenRoom { 1024, 768, true }, ScreenRoom { 1920, 1080, true }),
+    [](const ::testing::TestParamInfo<ScreenRoom>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST_F(PreviewTest, UnloadingByNameWhileShownEndsTheShowQuietly)
 {

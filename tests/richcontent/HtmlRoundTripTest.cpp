@@ -578,6 +578,37 @@ TEST(HtmlReader, SideDataLandsOnTheDocument)
     EXPECT_FALSE(doc.isUndoAvailable());
 }
 
+// The widths a table's COL tags give its columns stay on the table, one a column (a span repeats
+// one, a COL without a width leaves ""); a COL that stands after a row, or in a cell, names no column.
+TEST(HtmlReader, ColumnWidthsOfTheColTagsLandOnTheirTable)
+{
+    struct Case
+    {
+        const char* html;
+        QStringList widths;
+    };
+    const Case cases[] = {
+        { "<table><colgroup><col width=\"10px\"><col width=\"*\"><col width=10px><col width=*></colgroup><tbody>"
+          "<tr><td>(a)</td><td>x</td></tr></tbody></table>",
+            { "10px", "*", "10px", "*" } },
+        { "<table><col span=2 width=20%><col><tr><td>a</td><td>b</td><td>c</td></tr></table>", { "20%", "20%", "" } },
+        { "<table><tr><td>a</td></tr><col width=50></table>", {} },
+        { "<table><tr><td>a<col width=50></td></tr></table>", {} },
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        HtmlReader().load(&doc, QString::fromLatin1(c.html));
+        QTextTable* table = nullptr;
+        for (QTextFrame* f : doc.rootFrame()->childFrames())
+            if ((table = qobject_cast<QTextTable*>(f)))
+                break;
+        ASSERT_NE(table, nullptr) << c.html;
+        EXPECT_EQ(table->format().property(richcontent::htmlprop::TableColumnWidths).toStringList(), c.widths)
+            << c.html;
+        EXPECT_TRUE(doc.toPlainText().contains(QLatin1Char('a'))) << c.html;
+    }
+}
+
 // A page that opens its body table before closing its heading table still reads heading first, the
 // inner table across the whole width of the outer one.
 TEST(HtmlReader, ATableOpenedBetweenRowsStaysWhereItStands)
