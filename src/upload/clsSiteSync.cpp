@@ -480,6 +480,20 @@ void clsSiteSync::AddReportLine(const QString& table, qint32 inserted, qint32 up
 // ---------------------------------------------------------------------------
 // Lookups
 
+QList<clsSiteSync::Row> clsSiteSync::readLocalRows(const QString& sql, qint64 id)
+{
+    QList<Row> rows;
+    db::Statement st(*m_local, sql);
+    st.bindAll({ id });
+    while (st.step()) {
+        Row row;
+        for (int i = 0; i < st.columnCount(); ++i)
+            row.insert(st.columnName(i), st.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
 bool clsSiteSync::readLocalRow(const QString& sql, qint64 id, Row& row)
 {
     db::Statement st(*m_local, sql);
@@ -954,18 +968,9 @@ qint32 clsSiteSync::questionFailure(long number, const QString& description, con
 
 QList<clsSiteSync::Row> clsSiteSync::readAnswers(qint32 questionId)
 {
-    QList<Row> answers;
-    db::Statement st(*m_local,
-        QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID "
-                       "FROM cc_answer WHERE QuestionID = ? ORDER BY AnswerID"));
-    st.bindAll({ questionId });
-    while (st.step()) {
-        Row a;
-        for (int c = 0; c < st.columnCount(); ++c)
-            a.insert(st.columnName(c), st.value(c));
-        answers.append(a);
-    }
-    return answers;
+    return readLocalRows(QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, "
+                                        "RecordGUID FROM cc_answer WHERE QuestionID = ? ORDER BY AnswerID"),
+        questionId);
 }
 
 qint32 clsSiteSync::TransferQuestion(qint32 id)
@@ -1448,17 +1453,10 @@ qint32 clsSiteSync::TransferTestQuestions(qint32 serverTestId, qint32 localTestI
     m_rowCounter = 0;
     qint64 questionId = 0;
     try {
-        QList<Row> rows;
-        db::Statement st(*m_local,
-            QStringLiteral("SELECT QuestionID, Duration, IsCorrect, IsMark, LastUpdateDate, RecordGUID "
-                           "FROM T_CustomTestQues WHERE CustomTestID = ? ORDER BY ID"));
-        st.bindAll({ localTestId });
-        while (st.step()) {
-            Row r;
-            for (int c = 0; c < st.columnCount(); ++c)
-                r.insert(st.columnName(c), st.value(c));
-            rows.append(r);
-        }
+        const QList<Row> rows
+            = readLocalRows(QStringLiteral("SELECT QuestionID, Duration, IsCorrect, IsMark, LastUpdateDate, "
+                                           "RecordGUID FROM T_CustomTestQues WHERE CustomTestID = ? ORDER BY ID"),
+                localTestId);
         if (serverRowsPresent)
             m_server->execute(QStringLiteral("DELETE FROM t_customtestques WHERE CustomTestID = ?"), { serverTestId });
         if (rows.isEmpty())

@@ -224,6 +224,7 @@ private:
     void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
 
     bool readLocalRow(const QString& sql, qint64 id, Row& row);
+    QList<Row> readLocalRows(const QString& sql, qint64 id);
     qint32 transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
         const std::function<bool(
             QString& updateSql, QVariantList& updateParams, QString& insertSql, QVariantList& insertParams)>& build);
