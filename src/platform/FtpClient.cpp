@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <chrono>
 #include <mutex>
 
 namespace platform {
@@ -24,6 +25,14 @@ CURL* handle(void* curl)
     return static_cast<CURL*>(curl);
 }
 
+CURLM* multiHandle(void* multi)
+{
+    return static_cast<CURLM*>(multi);
+}
+
+// How long a request waits for the network before it looks at its pulse and its stall time.
+constexpr int kPollMilliseconds = 50;
+
 } // namespace
 
 struct FtpClientHooks
@@ -31,12 +40,14 @@ struct FtpClientHooks
     // Keeps the server's last reply line; what the client sends (the password among it) is never kept.
     static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
     {
+        auto* client = static_cast<FtpClient*>(self);
+        if (type == CURLINFO_DATA_IN || type == CURLINFO_DATA_OUT || type == CURLINFO_HEADER_IN)
+            ++client->m_activity;
         if (type != CURLINFO_HEADER_IN)
             return 0;
         const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
         if (line.isEmpty())
             return 0;
-        auto* client = static_cast<FtpClient*>(self);
         client->m_lastResponse = line;
         if (line.front() == QLatin1Char('4') || line.front() == QLatin1Char('5'))
             client->m_lastRefusal = line;
@@ -60,12 +71,20 @@ FtpClient::FtpClient()
 {
     initialiseOnce();
     m_curl = curl_easy_init();
+    m_multi = curl_multi_init();
+    if (!m_multi && m_curl) {
+        curl_easy_cleanup(handle(m_curl));
+        m_curl = nullptr;
+    }
 }
 
 FtpClient::~FtpClient()
 {
     if (m_curl)
         curl_easy_cleanup(handle(m_curl));
+    // The open connection goes with the multi handle (QUIT is sent on it).
+    if (m_multi)
+        curl_multi_cleanup(multiHandle(m_multi));
 }
 
 void FtpClient::setServer(const QString& host, int port)
@@ -160,24 +179,88 @@ void FtpClient::prepare(const QString& remotePath, bool forbidReuse)
 
 bool FtpClient::perform()
 {
+    using Clock = std::chrono::steady_clock;
     CURL* curl = handle(m_curl);
+    CURLM* multi = multiHandle(m_multi);
     char message[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    const CURLcode rc = curl_easy_perform(curl);
+    // The request is driven step by step: between the steps the pulse runs and the stall is timed.
+    CURLcode rc = CURLE_OK;
+    bool stalled = false;
+    bool stopped = false;
+    m_busy = true;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        rc = CURLE_FAILED_INIT;
+    } else {
+        quint64 seen = m_activity;
+        curl_off_t sentBefore = 0;
+        Clock::time_point lastMove = Clock::now();
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                rc = CURLE_FAILED_INIT;
+                break;
+            }
+            if (running == 0) {
+                int left = 0;
+                rc = CURLE_FAILED_INIT;
+                while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+                    if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
+                        rc = msg->data.result;
+                break;
+            }
+            curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+            if (m_pulse && !m_pulse()) {
+                stopped = true;
+                break;
+            }
+            curl_off_t sent = 0;
+            curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
+            if (m_activity != seen || sent != sentBefore) {
+                seen = m_activity;
+                sentBefore = sent;
+                lastMove = Clock::now();
+            } else if (m_stallSeconds > 0 && Clock::now() - lastMove >= std::chrono::seconds(m_stallSeconds)) {
+                stalled = true;
+                break;
+            }
+        }
+        // A request stopped half-way leaves its connection unusable; removing it closes it.
+        curl_multi_remove_handle(multi, curl);
+    }
+    m_busy = false;
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_lastResponseCode);
-    if (rc == CURLE_OK)
+    if (m_closeWhenDone) {
+        m_closeWhenDone = false;
+        close();
+    }
+    if (!stalled && !stopped && rc == CURLE_OK)
         return true;
-    m_lastError = QString::fromUtf8(message[0] ? message : curl_easy_strerror(rc));
+    if (stalled)
+        m_lastError = QStringLiteral("The server sent nothing for %1 seconds; the transfer was stopped.")
+                          .arg(m_stallSeconds);
+    else if (stopped)
+        m_lastError = QStringLiteral("The transfer was stopped.");
+    else
+        m_lastError = QString::fromUtf8(message[0] ? message : curl_easy_strerror(rc));
     const QString& reply = m_lastRefusal.isEmpty() ? m_lastResponse : m_lastRefusal;
     if (!reply.isEmpty())
         m_lastError += QStringLiteral(" (%1)").arg(reply);
     return false;
 }
 
+bool FtpClient::refusedWhileBusy()
+{
+    if (!m_busy)
+        return false;
+    m_lastError = QStringLiteral("Another request of this FTP client is still running.");
+    return true;
+}
+
 bool FtpClient::logOn()
 {
-    if (!m_curl)
+    if (!m_curl || refusedWhileBusy())
         return false;
     prepare(QString(), false);
     curl_easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
@@ -186,7 +269,7 @@ bool FtpClient::logOn()
 
 bool FtpClient::put(const QString& localPath, const QString& remotePath, bool binary)
 {
-    if (!m_curl)
+    if (!m_curl || refusedWhileBusy())
         return false;
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -205,7 +288,7 @@ bool FtpClient::put(const QString& localPath, const QString& remotePath, bool bi
 
 bool FtpClient::get(const QString& remotePath, const QString& localPath, bool binary)
 {
-    if (!m_curl)
+    if (!m_curl || refusedWhileBusy())
         return false;
     QSaveFile file(localPath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -232,8 +315,18 @@ void FtpClient::close()
 {
     if (!m_curl)
         return;
+    if (m_busy) {
+        m_closeWhenDone = true;
+        return;
+    }
     curl_easy_cleanup(handle(m_curl));
+    curl_multi_cleanup(multiHandle(m_multi));
     m_curl = curl_easy_init();
+    m_multi = curl_multi_init();
+    if (!m_multi && m_curl) {
+        curl_easy_cleanup(handle(m_curl));
+        m_curl = nullptr;
+    }
 }
 
 } // namespace platform

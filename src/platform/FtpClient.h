@@ -5,8 +5,13 @@
 // transfer that follows; a transfer closes the connection when it ends, so every file costs one
 // log-on of its own. The user and password travel only in libcurl's own options: never in a URL,
 // an error text or the client's record of server replies.
+//
+// A request runs on the caller's thread and hands control to the caller's pulse between its steps,
+// at least ten times a second, so a window can be served while a file goes. A request in which the
+// server neither replies nor moves a byte for the stall time fails.
 
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -20,6 +25,14 @@ public:
 
     // False when the transfer library could not be set up; every request then fails.
     bool isValid() const { return m_curl != nullptr; }
+
+    // Called between the steps of every request; answering false stops the request. Meanwhile a
+    // request of the same client is refused and closing waits for the running one to end.
+    using Pulse = std::function<bool()>;
+    void setPulse(Pulse pulse) { m_pulse = std::move(pulse); }
+    // Seconds without a reply or a byte moved after which a request fails (0: no limit).
+    void setStallTimeout(int seconds) { m_stallSeconds = seconds; }
+    int stallTimeout() const { return m_stallSeconds; }
 
     void setServer(const QString& host, int port);
     void setCredentials(const QString& user, const QString& password);
@@ -50,11 +63,19 @@ private:
     QByteArray urlOf(const QString& remotePath) const;
     void prepare(const QString& remotePath, bool forbidReuse);
     bool perform();
+    // True (with the reason as the last error) while a request runs.
+    bool refusedWhileBusy();
 
     // libcurl's callbacks, defined beside the client.
     friend struct FtpClientHooks;
 
     void* m_curl = nullptr; // CURL*
+    void* m_multi = nullptr; // CURLM*: drives the requests and keeps the open connection
+    Pulse m_pulse;
+    int m_stallSeconds = 0;
+    bool m_busy = false; // a request runs (the pulse may call back into the client)
+    bool m_closeWhenDone = false;
+    quint64 m_activity = 0; // replies and data seen, for the stall test
     QString m_host;
     int m_port = 21;
     QByteArray m_user;

@@ -25,10 +25,9 @@ bool isSeparator(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
-void refuseName(const QString& name, const QString& reason)
+QString refusalText(const QString& name, const QString& reason)
 {
-    dialogs::plainMessage(
-        QStringLiteral("The file \"%1\" was not uploaded: %2").arg(name, reason), 64, ApplicationTitle());
+    return QStringLiteral("The file \"%1\" was not uploaded: %2").arg(name, reason);
 }
 
 } // namespace
@@ -100,13 +99,12 @@ QString UploadFiles::FTPCopyFile(
     const QString storedDest = sDestFileName.trimmed().isEmpty() ? sFileName : sDestFileName;
     const QString localName = RemoteFileName(sFileName);
     const QString destName = RemoteFileName(storedDest);
-    if (localName.isEmpty() || destName.isEmpty()) {
-        refuseName(localName.isEmpty() ? sFileName : storedDest,
-            QStringLiteral("a file name must name a file inside its folder."));
-        return QString();
-    }
-    if (!destName.contains(QLatin1Char('.'))) {
-        refuseName(destName, QStringLiteral("the file name has no extension."));
+    if (localName.isEmpty() || destName.isEmpty() || !destName.contains(QLatin1Char('.'))) {
+        m_lastFailure = localName.isEmpty() || destName.isEmpty()
+            ? refusalText(localName.isEmpty() ? sFileName : storedDest,
+                  QStringLiteral("a file name must name a file inside its folder."))
+            : refusalText(destName, QStringLiteral("the file name has no extension."));
+        dialogs::plainMessage(m_lastFailure, 64, ApplicationTitle());
         return QString();
     }
     IsMediaFile = !IsPictureFile(destName);
@@ -125,22 +123,31 @@ bool UploadFiles::upload(const QString& txtLocalFileName, const QString& txtRemo
     IsMediaFile = false;
 
     bool sent = false;
+    QString failure;
     const QString name = RemoteFileName(txtRemoteFileName);
     const QFileInfo local(txtLocalFileName);
     // A file that is not there costs no log-on.
-    if (!name.isEmpty() && local.isFile() && local.isReadable()) {
+    if (name.isEmpty()) {
+        failure = refusalText(txtRemoteFileName, QStringLiteral("a file name must name a file inside its folder."));
+    } else if (!local.isFile() || !local.isReadable()) {
+        failure = QStringLiteral("The file %1 is not there or cannot be read.").arg(txtLocalFileName);
+    } else {
         try {
-            sent = send(txtLocalFileName, RemotePath(folder, name));
+            sent = send(txtLocalFileName, RemotePath(folder, name), &failure);
         } catch (const std::exception& e) {
-            ShowAlert(QString(), -1, platform::errorDescription(e), 16, QStringLiteral("Upload:"));
+            failure = platform::errorDescription(e);
+            ShowAlert(QString(), -1, failure, 16, QStringLiteral("Upload:"));
         }
     }
-    if (!sent)
+    if (!sent) {
+        m_lastFailure = failure.isEmpty() ? QStringLiteral("The file %1 was not sent.").arg(txtLocalFileName)
+                                          : failure;
         recordFailure(txtLocalFileName);
+    }
     return sent;
 }
 
-bool UploadFiles::send(const QString& localFile, const QString& remotePath)
+bool UploadFiles::send(const QString& localFile, const QString& remotePath, QString* failure)
 {
     // One client, and so one log-on, for this one file.
     clsFTP ftp;
@@ -151,8 +158,10 @@ bool UploadFiles::send(const QString& localFile, const QString& remotePath)
     for (;;) {
         ftp.FCONNECT();
         if (!ftp.Connected()) {
-            if (MachineOnline())
+            if (MachineOnline()) {
+                *failure = ftp.LastResponseText();
                 return false;
+            }
             status(kCheckingInternet);
             platform::pause(200);
             YieldToWindows(3);
@@ -162,8 +171,10 @@ bool UploadFiles::send(const QString& localFile, const QString& remotePath)
             platform::pause(200);
             return true;
         }
-        if (MachineOnline())
+        if (MachineOnline()) {
+            *failure = ftp.LastResponseText();
             return false;
+        }
         platform::pause(200);
         YieldToWindows(3);
         status(kCheckingInternet);

@@ -72,13 +72,19 @@ public:
 
     bool IsMediaFile = false;
 
+    // Why the last file that was not sent stayed behind: the server's or the client's message, or
+    // what was wrong with the file. Kept until the next file that is not sent.
+    const QString& lastFailure() const { return m_lastFailure; }
+
 private:
     void status(const QString& text) const;
-    bool send(const QString& localFile, const QString& remotePath);
+    // Answers the client's message in *failure when the file was not sent.
+    bool send(const QString& localFile, const QString& remotePath, QString* failure);
     void recordFailure(const QString& localFile);
 
     StatusCallback m_status;
     db::Connection* m_exceptions = nullptr;
+    QString m_lastFailure;
 };
 
 } // namespace upload

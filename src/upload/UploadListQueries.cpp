@@ -1,6 +1,8 @@
 #include "upload/UploadListQueries.h"
 
 #include "core/IdList.h"
+#include "core/QuestionImages.h"
+#include "core/Scrambler.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 
@@ -366,6 +368,47 @@ QString UploadListQueries::latestUpdateDate(const QString& table) const
     } catch (const std::exception&) {
         return QString();
     }
+}
+
+namespace {
+
+QString restored(const QVariant& stored)
+{
+    return modUtility::RebaseImagePaths(modMainModule::DecryptText(stored.isNull() ? QString() : stored.toString(), 1));
+}
+
+} // namespace
+
+UploadListQueries::PreviewTexts UploadListQueries::questionPreview(qint64 questionId) const
+{
+    PreviewTexts texts;
+    db::Statement q(
+        m_connection, QStringLiteral("SELECT QuestionText, Hint, Explanation FROM CC_Question WHERE QuestionID = ?"));
+    q.bindAll({ questionId });
+    if (!q.step())
+        return texts;
+    texts.found = true;
+    texts.text = restored(q.value(0));
+    texts.hint = restored(q.value(1));
+    texts.explanation = restored(q.value(2));
+    db::Statement a(
+        m_connection, QStringLiteral("SELECT AnswerText FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"));
+    a.bindAll({ questionId });
+    while (a.step())
+        texts.answers << restored(a.value(0));
+    return texts;
+}
+
+UploadListQueries::PreviewTexts UploadListQueries::flashcardPreview(qint64 flashCardId) const
+{
+    PreviewTexts texts;
+    db::Statement f(m_connection, QStringLiteral("SELECT FlashCardText FROM CC_FlashCard WHERE FlashCardID = ?"));
+    f.bindAll({ flashCardId });
+    if (!f.step())
+        return texts;
+    texts.found = true;
+    texts.text = restored(f.value(0));
+    return texts;
 }
 
 } // namespace upload

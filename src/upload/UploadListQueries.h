@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -97,6 +98,20 @@ public:
 
     // The latest LastUpdateDate of an upload table as the date part of its text ("" for none).
     QString latestUpdateDate(const QString& table) const;
+
+    // What a preview shows of a question (its text, hint, explanation and answers by AnswerID) or of
+    // a flash card: the stored texts restored, their pictures pointed at the picture folder. found is
+    // false for a row that is not there.
+    struct PreviewTexts
+    {
+        bool found = false;
+        QString text;
+        QString hint;
+        QString explanation;
+        QStringList answers;
+    };
+    PreviewTexts questionPreview(qint64 questionId) const;
+    PreviewTexts flashcardPreview(qint64 flashCardId) const;
 
 private:
     QString subjectCondition(const QString& column) const;

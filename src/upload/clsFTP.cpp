@@ -62,6 +62,13 @@ clsFTP::clsFTP()
     if (!m_client->isValid())
         throw platform::Error(FtpErrNoLibrary, QStringLiteral("Cannot get Connection to libcurl !"),
             QStringLiteral("FTP::Class_Initialise"));
+    // The window system is served while a request waits on the network: it repaints and its timers
+    // run. What the user does waits for the request to end, so no click can start, close or drop
+    // the very session that is waiting.
+    m_client->setPulse([] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
 }
 
 clsFTP::~clsFTP() = default;
@@ -107,6 +114,7 @@ bool clsFTP::FCONNECT()
     if (platform::FtpClient::splitHostPort(m_server, host, port)) {
         m_client->setServer(host, port);
         m_client->setCredentials(m_user, m_password);
+        m_client->setStallTimeout(modMainModule::FtpStallTimeoutSeconds);
         if (m_client->logOn()) {
             m_openedSession = nextSession();
             mlConnection = m_openedSession;
@@ -128,6 +136,7 @@ bool clsFTP::PutFile(const QString& LocalFileAndPath, const QString& ServerFileA
         platform::pause(100);
         status(QStringLiteral("Checking connection..."));
     }
+    m_client->setStallTimeout(modMainModule::FtpStallTimeoutSeconds);
     return m_client->put(LocalFileAndPath, ServerFileAndPath, TransferType != FTP_TRANSFER_TYPE_ASCII);
 }
 
@@ -135,6 +144,7 @@ bool clsFTP::GetFile(const QString& ServerFileAndPath, const QString& Destinatio
 {
     if (!Connected())
         return false;
+    m_client->setStallTimeout(modMainModule::FtpStallTimeoutSeconds);
     try {
         return m_client->get(ServerFileAndPath, DestinationFileAndPath, TransferType != FTP_TRANSFER_TYPE_ASCII);
     } catch (const std::exception& e) {

@@ -2,7 +2,9 @@
 
 // The upload's FTP client: a session of one user on one server (PSERVER with or without "ftp://", an
 // optional ":port"), files sent in active mode. It waits while the machine is offline, serving the
-// window system and telling its caller through a status callback.
+// window system and telling its caller through a status callback; while a log-on or a file goes it
+// serves the window system too, and a server that stalls fails the request after
+// FtpStallTimeoutSeconds.
 
 #include <QString>
 #include <functional>
@@ -11,6 +13,14 @@
 namespace platform {
 class FtpClient;
 }
+
+namespace modMainModule {
+
+// Seconds in which an FTP server must reply or move a byte; a log-on or transfer that waits longer
+// fails with a message saying so.
+inline int FtpStallTimeoutSeconds = 60;
+
+} // namespace modMainModule
 
 namespace upload {
 

@@ -59,6 +59,25 @@ QVariant textValue(const QVariant& v)
     return t.isEmpty() ? QStringLiteral(" ") : t;
 }
 
+// A scrambled text as the site takes it: the plain text trimmed and scrambled again, a single blank
+// when nothing is left. The scrambled text itself is never trimmed: a plain character whose
+// scrambled form is a blank would be cut off.
+QVariant scrambledValue(const QString& scrambled)
+{
+    const QString plain = DecryptText(scrambled, 1);
+    // A text that does not come back as it was stored is not ours to rewrite: it goes as stored.
+    if (EncryptText(plain, 1) != scrambled)
+        return scrambled.isEmpty() ? QStringLiteral(" ") : scrambled;
+    const QString t = plain.trimmed();
+    return t.isEmpty() ? QStringLiteral(" ") : EncryptText(t, 1);
+}
+
+// A text as stored: empty for Null, nothing trimmed.
+QString storedText(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
 // A number: 0 when null, whole numbers as such, the rest as reals.
 QVariant numberValue(const QVariant& v)
 {
@@ -182,6 +201,13 @@ void clsSiteSync::setFileSender(UploadFiles* sender)
 void clsSiteSync::AddMessage(const QString& msg)
 {
     showLabel(msg);
+}
+
+void clsSiteSync::holdBack(const QString& reason)
+{
+    ++m_summary.filesNotSent;
+    if (!reason.isEmpty())
+        m_summary.heldBackReason = reason;
 }
 
 void clsSiteSync::showLabel(const QString& text)
@@ -309,6 +335,8 @@ qint32 clsSiteSync::SyncDB()
     if (!row)
         return cleanUp(0);
 
+    m_summary = SyncRunSummary();
+    m_summary.listed = count;
     const bool questions = row->routine == &clsSiteSync::TransferQuestion;
     if (questions)
         FailedPictureCount = 0;
@@ -348,11 +376,13 @@ qint32 clsSiteSync::SyncDB()
             return r; // a question's failure leaves the run as it stands
         if (r == kRecordHeldBack) {
             // A picture of this row was not sent: the row waits for the next run.
+            ++m_summary.heldBack;
         } else if (r != 0) {
             result = r;
             LastSyncErrorNumber = r;
             break;
         } else {
+            ++m_summary.sent;
             MarkRecordUploaded(m_entityName, qint32(id));
         }
         if (questions)
@@ -450,6 +480,20 @@ void clsSiteSync::AddReportLine(const QString& table, qint32 inserted, qint32 up
 // ---------------------------------------------------------------------------
 // Lookups
 
+QList<clsSiteSync::Row> clsSiteSync::readLocalRows(const QString& sql, qint64 id)
+{
+    QList<Row> rows;
+    db::Statement st(*m_local, sql);
+    st.bindAll({ id });
+    while (st.step()) {
+        Row row;
+        for (int i = 0; i < st.columnCount(); ++i)
+            row.insert(st.columnName(i), st.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
 bool clsSiteSync::readLocalRow(const QString& sql, qint64 id, Row& row)
 {
     db::Statement st(*m_local, sql);
@@ -519,8 +563,10 @@ QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
     if (!refused.isEmpty()) {
         for (const QString& ref : refused) {
             ++FailedPictureCount;
-            AddMessage(
-                QStringLiteral("The picture \"%1\" is not in the picture folder and was not uploaded.").arg(ref));
+            const QString why
+                = QStringLiteral("The picture \"%1\" is not in the picture folder and was not uploaded.").arg(ref);
+            AddMessage(why);
+            holdBack(why);
         }
         if (allSent)
             *allSent = false;
@@ -538,8 +584,10 @@ QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
               if (QFileInfo(source).isFile())
                   modFileUtils::CopyFile(source, staging + QLatin1Char('/') + name, true);
               const QString remote = sender->FTPCopyFile(m_sourceImagePath, remoteFolder, name, QString());
-              if (remote.isEmpty())
+              if (remote.isEmpty()) {
                   ok = false;
+                  holdBack(sender->lastFailure());
+              }
               return remote;
           });
     if (allSent)
@@ -813,7 +861,7 @@ qint32 clsSiteSync::TransferChapter(qint32 id)
         if (!submitterId.isNull() && submitterId.toLongLong() != 0 && submitterId.toLongLong() != -1)
             submitter = GetDestSubmitterID(submitterId.toLongLong());
         const QVariantList values = { numberValue(row.value("SubjectID")), textValue(row.value("ChapterNumber")),
-            textValue(row.value("ChapterName")), textValue(row.value("Description")), textValue(summary),
+            textValue(row.value("ChapterName")), textValue(row.value("Description")), scrambledValue(summary),
             dateValue(row.value("SubmitDate")), numberValue(row.value("Weightage")), submitter };
         u = QStringLiteral("UPDATE cc_chapter SET SubjectID = ?, ChapterNumber = ?, ChapterName = ?, Description = ?, "
                            "Summary = ?, SubmitDate = ?, Weightage = ?, SubmitterID = ? WHERE ChapterID = ?");
@@ -918,12 +966,19 @@ qint32 clsSiteSync::questionFailure(long number, const QString& description, con
     return SyncErrorNumber(7);
 }
 
+QList<clsSiteSync::Row> clsSiteSync::readAnswers(qint32 questionId)
+{
+    return readLocalRows(QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, "
+                                        "RecordGUID FROM cc_answer WHERE QuestionID = ? ORDER BY AnswerID"),
+        questionId);
+}
+
 qint32 clsSiteSync::TransferQuestion(qint32 id)
 {
     m_rowCounter = 0;
     Row q;
     QList<Row> answers;
-    Row passage;
+    QVariant passageText; // the stored passage of the question's group; invalid when there is none
     bool comprehension = false;
     try {
         if (!readLocalRow(QStringLiteral("SELECT QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
@@ -932,16 +987,7 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
                                          "FROM cc_question WHERE QuestionID = ?"),
                 id, q))
             return 0;
-        db::Statement st(*m_local,
-            QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID "
-                           "FROM cc_answer WHERE QuestionID = ? ORDER BY AnswerID"));
-        st.bindAll({ id });
-        while (st.step()) {
-            Row a;
-            for (int c = 0; c < st.columnCount(); ++c)
-                a.insert(st.columnName(c), st.value(c));
-            answers.append(a);
-        }
+        answers = readAnswers(id);
         // Every comprehension type sends its group's passage: the built-in ones and the user's own
         // types based on them.
         const qint64 type = q.value("QuestionTypeID").toLongLong();
@@ -954,28 +1000,35 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
         comprehension = (type == 11 || type == 17 || base == 11 || base == 17) && q.value("GroupId").toLongLong() > 0;
         if (comprehension) {
             db::Statement p(*m_local,
-                QStringLiteral("SELECT GroupID, QuestionText, RecordGUID FROM CC_Questions_Comprehensive "
-                               "WHERE RecordGUID = ?"));
+                QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE RecordGUID = ?"));
             p.bindAll({ guidValue(q.value("RecordGUID")) });
             if (p.step())
-                for (int c = 0; c < p.columnCount(); ++c)
-                    passage.insert(p.columnName(c), p.value(c));
+                passageText = p.value(0).isNull() ? QVariant(QString()) : p.value(0);
         }
     } catch (const std::exception& e) {
         const Failure f = failureOf(e);
         return questionFailure(f.number, f.description);
     }
 
+    // The texts converted up front serve the answers and the passage of this question only.
+    m_preparedAnswers.clear();
+    m_preparedPassage.reset();
+    const auto forget = qScopeGuard([this] {
+        m_preparedAnswers.clear();
+        m_preparedPassage.reset();
+        m_inQuestion = false;
+    });
+
     const QString guid = guidValue(q.value("RecordGUID"));
     const qint64 chapter = q.value("ChapterID").toLongLong();
-    QString questionText, hint, explanation, passageText;
-    QStringList answerTexts;
+    QString questionText, hint, explanation;
     bool converted = false;
     bool newQuestion = true;
 
     // A lost connection undoes the open transaction on the server; the question is sent again whole.
     constexpr int kAttempts = 4;
     for (int attempt = 1;; ++attempt) {
+        m_inQuestion = false;
         while (!MachineOnline()) {
             YieldToWindows(3);
             platform::pause(100);
@@ -1003,7 +1056,7 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
                 const bool convert = !newQuestion || UploadImagesFlag;
                 const auto take = [&](const QVariant& stored, QString& out, bool blanks) {
                     if (!convert) {
-                        out = stored.isNull() ? QString() : stored.toString();
+                        out = storedText(stored);
                         return true;
                     }
                     return convertStoredText(stored, out, blanks);
@@ -1015,18 +1068,22 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
                     QString text;
                     if (!take(a.value("AnswerText"), text, true))
                         return kRecordHeldBack;
-                    answerTexts.append(text);
+                    m_preparedAnswers.insert(a.value("AnswerID").toLongLong(), text);
                 }
-                if (!passage.isEmpty() && !convertStoredText(passage.value("QuestionText"), passageText))
-                    return kRecordHeldBack;
+                if (passageText.isValid()) {
+                    QString text;
+                    if (!convertStoredText(passageText, text))
+                        return kRecordHeldBack;
+                    m_preparedPassage = text;
+                }
                 converted = true;
             }
 
             m_server->begin();
             const QVariantList values = { id, chapter, numberValue(q.value("TopicID")),
                 numberValue(q.value("QuestionTypeID")), numberValue(q.value("QuestionLevelID")),
-                textValue(questionText), textValue(hint), numberValue(q.value("Marks")), textValue(explanation),
-                numberValue(q.value("IsDemo")), numberValue(q.value("QuestionOnly")),
+                scrambledValue(questionText), scrambledValue(hint), numberValue(q.value("Marks")),
+                scrambledValue(explanation), numberValue(q.value("IsDemo")), numberValue(q.value("QuestionOnly")),
                 numberValue(q.value("ProbableQuestion")), stamp(), numberValue(q.value("GroupId")),
                 numberValue(q.value("Duration")), numberValue(q.value("IsApproved")) };
             if (!serverGuid.isEmpty()) {
@@ -1049,56 +1106,34 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
                     QStringLiteral("TransferQuestion : ") + kCrLf
                         + QStringLiteral("Duplicate Question ID: Could not insert record."));
             }
-            qint32 questionRows = 1;
+            m_inQuestion = true;
+            const qint32 questionRows = 1;
             if (QuestionWritten)
                 QuestionWritten(attempt);
 
-            qint32 answerRows = 0;
-            for (qsizetype a = 0; a < answers.size(); ++a) {
-                const Row& answer = answers[a];
-                const qint64 answerId = answer.value("AnswerID").toLongLong();
-                const QVariant correctSequence = answer.value("CorrectSequence").isNull()
-                    ? QVariant(QStringLiteral("0"))
-                    : QVariant(answer.value("CorrectSequence").toString());
-                if (GetDestIDUsingSourceID(*m_server, QStringLiteral("AnswerID"), QStringLiteral("cc_answer"), answerId)
-                    != 0) {
-                    m_server->execute(QStringLiteral("UPDATE cc_answer SET QuestionID = ?, IsCorrect = ?, "
-                                                     "AnswerText = ?, CorrectSequence = ? WHERE AnswerID = ?"),
-                        { id, numberValue(answer.value("IsCorrect")), textValue(answerTexts[a]),
-                            textValue(correctSequence), answerId });
-                } else {
-                    m_server->execute(QStringLiteral("INSERT INTO cc_answer (AnswerID, QuestionID, IsCorrect, "
-                                                     "AnswerText, CorrectSequence, LastUpdateDate, RecordGUID) "
-                                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        { answerId, id, numberValue(answer.value("IsCorrect")), textValue(answerTexts[a]),
-                            textValue(correctSequence), stamp(), guidValue(answer.value("RecordGUID")) });
-                }
-                ++answerRows;
+            // The answers go in the question's transaction: one refused leaves nothing of the question.
+            const qint32 a = TransferAnswerData(id, id);
+            if (a == qint32(kErrConnectionFailed) && attempt < kAttempts) {
+                AddMessage(QStringLiteral("Connecting to server.."));
+                continue;
             }
+            if (a == kRecordHeldBack) {
+                m_server->rollback();
+                return kRecordHeldBack;
+            }
+            if (a != 0)
+                return questionFailure(a, m_answerFailure);
 
-            if (!passage.isEmpty()) {
-                const QString passageGuid = guidValue(passage.value("RecordGUID")).trimmed();
-                const QList<QVariantList> there = m_server->query(
-                    QStringLiteral("SELECT RecordGUID FROM cc_questions_comprehensive WHERE RecordGUID = ?"),
-                    { passageGuid });
-                const QVariant group = numberValue(q.value("GroupId"));
-                if (!there.isEmpty())
-                    m_server->execute(QStringLiteral("UPDATE cc_questions_comprehensive SET GroupID = ?, "
-                                                     "QuestionParaText = ? WHERE RecordGUID = ?"),
-                        { group, textValue(passageText), passageGuid });
-                else
-                    m_server->execute(QStringLiteral("INSERT INTO cc_questions_comprehensive (GroupID, "
-                                                     "QuestionParaText, RecordGUID) VALUES (?, ?, ?)"),
-                        { group, textValue(passageText), passageGuid });
-            }
+            if (comprehension)
+                TransferComprehension(guid);
 
             m_server->commit();
+            m_inQuestion = false;
             m_rowCounter = questionRows;
-            if (!answers.isEmpty())
-                AddReportLine(QStringLiteral("cc_answer"), answerRows, answerRows);
             AddReportLine(QStringLiteral("CC_QUESTION"), questionRows, questionRows);
             return 0;
         } catch (const odbc::Error& e) {
+            m_inQuestion = false;
             if (e.connectionLost() && attempt < kAttempts) {
                 AddMessage(QStringLiteral("Connecting to server.."));
                 continue;
@@ -1106,9 +1141,104 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
             const Failure f = failureOf(e);
             return questionFailure(f.number, f.description);
         } catch (const std::exception& e) {
+            m_inQuestion = false;
             const Failure f = failureOf(e);
             return questionFailure(f.number, f.description);
         }
+    }
+}
+
+qint32 clsSiteSync::TransferAnswerData(qint32 localQuestionId, qint32 serverQuestionId)
+{
+    m_rowCounter = 0;
+    m_answerFailure.clear();
+    try {
+        const QList<Row> answers = readAnswers(localQuestionId);
+        if (answers.isEmpty())
+            return 0;
+        for (const Row& answer : answers) {
+            const qint64 answerId = answer.value("AnswerID").toLongLong();
+            const bool exists
+                = GetDestIDUsingSourceID(*m_server, QStringLiteral("AnswerID"), QStringLiteral("cc_answer"), answerId)
+                != 0;
+            // A question's upload converted its answers before writing anything; alone, an answer the
+            // site holds is converted, a new one as the picture setting says.
+            QString text;
+            if (m_preparedAnswers.contains(answerId)) {
+                text = m_preparedAnswers.value(answerId);
+            } else if (exists || UploadImagesFlag) {
+                if (!convertStoredText(answer.value("AnswerText"), text, true))
+                    return kRecordHeldBack;
+            } else {
+                text = storedText(answer.value("AnswerText"));
+            }
+            const QVariant correctSequence = answer.value("CorrectSequence").isNull()
+                ? QVariant(QStringLiteral("0"))
+                : QVariant(answer.value("CorrectSequence").toString());
+            if (exists)
+                m_server->execute(QStringLiteral("UPDATE cc_answer SET QuestionID = ?, IsCorrect = ?, "
+                                                 "AnswerText = ?, CorrectSequence = ? WHERE AnswerID = ?"),
+                    { serverQuestionId, numberValue(answer.value("IsCorrect")), scrambledValue(text),
+                        textValue(correctSequence), answerId });
+            else
+                m_server->execute(QStringLiteral("INSERT INTO cc_answer (AnswerID, QuestionID, IsCorrect, "
+                                                 "AnswerText, CorrectSequence, LastUpdateDate, RecordGUID) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    { answerId, serverQuestionId, numberValue(answer.value("IsCorrect")), scrambledValue(text),
+                        textValue(correctSequence), stamp(), guidValue(answer.value("RecordGUID")) });
+            ++m_rowCounter;
+        }
+        AddReportLine(QStringLiteral("cc_answer"), m_rowCounter, m_rowCounter);
+        return 0;
+    } catch (const std::exception& e) {
+        const Failure f = failureOf(e);
+        m_answerFailure = f.description;
+        // 0 and kRecordHeldBack mean something else here.
+        return f.number == 0 || f.number == kRecordHeldBack ? -1 : qint32(f.number);
+    }
+}
+
+qint16 clsSiteSync::TransferComprehension(const QString& questionGuid)
+{
+    try {
+        Row passage;
+        db::Statement p(*m_local,
+            QStringLiteral("SELECT GroupID, QuestionText, RecordGUID FROM CC_Questions_Comprehensive "
+                           "WHERE RecordGUID = ?"));
+        p.bindAll({ questionGuid });
+        if (!p.step())
+            return 0;
+        for (int c = 0; c < p.columnCount(); ++c)
+            passage.insert(p.columnName(c), p.value(c));
+        QString text;
+        if (m_preparedPassage) {
+            text = *m_preparedPassage;
+        } else if (!convertStoredText(passage.value("QuestionText"), text)) {
+            return 0; // a picture of it was not sent: the passage waits for the next upload
+        }
+        const QString passageGuid = guidValue(passage.value("RecordGUID")).trimmed();
+        const QVariant group = numberValue(passage.value("GroupID"));
+        const bool there = !m_server
+                                ->query(QStringLiteral("SELECT RecordGUID FROM cc_questions_comprehensive "
+                                                       "WHERE RecordGUID = ?"),
+                                    { passageGuid })
+                                .isEmpty();
+        qint64 affected = 0;
+        if (there)
+            affected = m_server->execute(QStringLiteral("UPDATE cc_questions_comprehensive SET GroupID = ?, "
+                                                        "QuestionParaText = ? WHERE RecordGUID = ?"),
+                { group, scrambledValue(text), passageGuid });
+        else
+            affected = m_server->execute(QStringLiteral("INSERT INTO cc_questions_comprehensive (GroupID, "
+                                                        "QuestionParaText, RecordGUID) VALUES (?, ?, ?)"),
+                { group, scrambledValue(text), passageGuid });
+        return qint16(qBound<qint64>(0, affected, qint64(std::numeric_limits<qint16>::max())));
+    } catch (const std::exception& e) {
+        // Inside a question the failure is the question's: its transaction writes nothing.
+        if (m_inQuestion)
+            throw;
+        dialogs::plainMessage(failureOf(e).description, 16, ApplicationTitle());
+        return 0;
     }
 }
 
@@ -1116,12 +1246,6 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
 // Flash cards and custom tests
 
 namespace {
-
-// A text as stored: empty for Null, nothing trimmed.
-QString storedText(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
 
 // A stored date as the site's date columns take it; the time of sending when there is none.
 QVariant dateOrNow(const QVariant& stored)
@@ -1166,6 +1290,7 @@ bool clsSiteSync::sendMediaFile(const QVariant& stored, QString& remote)
     if (FailedPictureCount == failedBefore)
         ++FailedPictureCount;
     AddMessage(QStringLiteral("The media file \"%1\" was not uploaded.").arg(name));
+    holdBack(fileSender().lastFailure());
     return false;
 }
 
@@ -1211,10 +1336,10 @@ qint32 clsSiteSync::TransferFlashCard(qint32 id)
             const QVariant sequence = numberValue(row.value("Sequence"));
             u = QStringLiteral("UPDATE cc_flashcard SET ChapterID = ?, TopicID = ?, MMFileName = ?, Sequence = ?, "
                                "FlashCardText = ? WHERE FlashCardID = ?");
-            up = { chapter, topic, textValue(media), sequence, textValue(text), id };
+            up = { chapter, topic, textValue(media), sequence, scrambledValue(text), id };
             i = QStringLiteral("INSERT INTO cc_flashcard (FlashCardID, ChapterID, TopicID, FlashCardText, MMFileName, "
                                "Sequence, LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-            ip = { id, chapter, topic, textValue(text), textValue(media), sequence, stamp(),
+            ip = { id, chapter, topic, scrambledValue(text), textValue(media), sequence, stamp(),
                 guidValue(row.value("RecordGUID")) };
             return true;
         });
@@ -1328,17 +1453,10 @@ qint32 clsSiteSync::TransferTestQuestions(qint32 serverTestId, qint32 localTestI
     m_rowCounter = 0;
     qint64 questionId = 0;
     try {
-        QList<Row> rows;
-        db::Statement st(*m_local,
-            QStringLiteral("SELECT QuestionID, Duration, IsCorrect, IsMark, LastUpdateDate, RecordGUID "
-                           "FROM T_CustomTestQues WHERE CustomTestID = ? ORDER BY ID"));
-        st.bindAll({ localTestId });
-        while (st.step()) {
-            Row r;
-            for (int c = 0; c < st.columnCount(); ++c)
-                r.insert(st.columnName(c), st.value(c));
-            rows.append(r);
-        }
+        const QList<Row> rows
+            = readLocalRows(QStringLiteral("SELECT QuestionID, Duration, IsCorrect, IsMark, LastUpdateDate, "
+                                           "RecordGUID FROM T_CustomTestQues WHERE CustomTestID = ? ORDER BY ID"),
+                localTestId);
         if (serverRowsPresent)
             m_server->execute(QStringLiteral("DELETE FROM t_customtestques WHERE CustomTestID = ?"), { serverTestId });
         if (rows.isEmpty())

@@ -13,12 +13,14 @@
 #include "upload/UploadFiles.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace modMainModule {
 
@@ -62,6 +64,18 @@ struct SyncProgress
     std::function<void(int)> value; // the progress bar's value
     std::function<void(const QString&)> startTime; // "hh:mm AM/PM" when a question run begins
     std::function<void(const QString&)> timeSpent; // "hh:mm:ss" after every question
+};
+
+// What a run did with the rows it was given: how many the site took (and were marked), and how many
+// were held back for the next run because a file of theirs was not sent, with why the last of
+// those was held back (the server's or the file's message), and how many files were not sent.
+struct SyncRunSummary
+{
+    int listed = 0;
+    int sent = 0;
+    int heldBack = 0;
+    int filesNotSent = 0;
+    QString heldBackReason;
 };
 
 class clsSiteSync : public QObject
@@ -108,6 +122,8 @@ public:
     // ids and marks nothing.
     qint32 Entity2Transfer(const QString& ename, const QString& eidString);
     qint32 SyncDB();
+    // The rows of the last run that reached the id loop.
+    const SyncRunSummary& RunSummary() const { return m_summary; }
     // (Re)opens the three server connections; 0 or error 16.
     qint32 ConnectToDestDB();
     // Writes a waiting or status text to the transfer label.
@@ -126,6 +142,14 @@ public:
     // kRecordHeldBack, or error 7 (the text in SyncErrorText(7)). A connection lost on the way is
     // opened again and the whole question sent again.
     qint32 TransferQuestion(qint32 id);
+    // The answers of a local question under the site's question id (the local id), each updated when
+    // the site holds its AnswerID and inserted otherwise: 0, kRecordHeldBack when a picture of an
+    // answer was not sent, or the number of the failure that stopped it (nothing shown).
+    qint32 TransferAnswerData(qint32 localQuestionId, qint32 serverQuestionId);
+    // The passage of the group of the question with this RecordGUID: the rows the site's statement
+    // affected, 0 when the question has no passage or on a failure (shown). Inside a question's
+    // upload it runs in the question's transaction, and a failure fails the question.
+    qint16 TransferComprehension(const QString& questionGuid);
 
     // A flash card with its media file and the pictures of its text: 0 (also for a card that is no
     // longer there), kRecordHeldBack when a file was not sent (the card is not written), error 20
@@ -200,6 +224,7 @@ private:
     void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
 
     bool readLocalRow(const QString& sql, qint64 id, Row& row);
+    QList<Row> readLocalRows(const QString& sql, qint64 id);
     qint32 transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
         const std::function<bool(
             QString& updateSql, QVariantList& updateParams, QString& insertSql, QVariantList& insertParams)>& build);
@@ -222,6 +247,9 @@ private:
     // path written; false when it was not sent (counted in FailedPictureCount).
     bool sendMediaFile(const QVariant& storedName, QString& remote);
     qint32 questionFailure(long number, const QString& description, const QString& shown = QString());
+    QList<Row> readAnswers(qint32 questionId);
+    // A row was held back: a file of it was not sent, for this reason.
+    void holdBack(const QString& reason);
 
     void showLabel(const QString& text);
     void showFrame(const QString& text);
@@ -242,6 +270,13 @@ private:
     std::unique_ptr<UploadFiles> m_ownSender;
     UploadFiles* m_sender = nullptr;
     SyncProgress m_progress;
+    SyncRunSummary m_summary;
+    // While a question goes: its answer and passage texts converted before anything was written,
+    // and whether its transaction is open (a passage failure then fails the question).
+    QHash<qint64, QString> m_preparedAnswers;
+    std::optional<QString> m_preparedPassage;
+    bool m_inQuestion = false;
+    QString m_answerFailure; // the description of the failure TransferAnswerData answered
 };
 
 } // namespace upload

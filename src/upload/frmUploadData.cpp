@@ -1,6 +1,7 @@
 #include "upload/frmUploadData.h"
 
 #include "core/Alert.h"
+#include "core/Connections.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
@@ -15,6 +16,8 @@
 #include "platform/FlexGrid.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "questions/Preview.h"
+#include "questions/frmQuestionPreview.h"
 #include "upload/CaptionButton.h"
 #include "upload/ExceptionImageStore.h"
 #include "upload/UploadListQueries.h"
@@ -31,6 +34,8 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTimer>
+#include <limits>
 
 using namespace modMainModule;
 using platform::twRect;
@@ -132,6 +137,7 @@ void frmUploadData::buildControls()
     m_grid->setObjectName(QStringLiteral("msfgEntity"));
     m_grid->setGeometry(twRect(50, 2505, 6600, 5400));
     connect(m_grid, &FlexGrid::Click, this, &frmUploadData::msfgEntity_Click);
+    connect(m_grid, &FlexGrid::DblClick, this, &frmUploadData::msfgEntity_DblClick);
     m_grid->installEventFilter(this);
     for (QWidget* child : m_grid->findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -198,6 +204,10 @@ void frmUploadData::buildControls()
     }
     setCommandVisible(m_lblException, false);
     connect(m_lblUpload, &platform::ClickableImage::clicked, this, &frmUploadData::lblUpload_Click);
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(100);
+    connect(m_timer1, &QTimer::timeout, this, &frmUploadData::Timer1_Timer);
     connect(m_lblRefresh, &platform::ClickableImage::clicked, this, &frmUploadData::lblRefresh_Click);
     connect(m_lblException, &platform::ClickableImage::clicked, this, &frmUploadData::lblException_Click);
 }
@@ -579,7 +589,7 @@ void frmUploadData::FillChapterList(qint64 subjectId)
     if (!questionsChosen() && !flashcardsChosen())
         return;
     if (modifiedOnly())
-        store().latestUpdateDate(QStringLiteral("cc_question"));
+        GetRemoteMaxUpdateDate(QStringLiteral("cc_question"));
     const auto filter
         = modifiedOnly() ? UploadListQueries::ChapterFilter::HoldingRows : UploadListQueries::ChapterFilter::All;
     for (const upload::ChapterItem& item :
@@ -642,7 +652,7 @@ void frmUploadData::FillEntityGrid(int entity)
     if (entity == upload::EntityQuestions || entity == upload::EntityFlashcards) {
         m_lstChapters->Clear();
         if (modifiedOnly())
-            store().latestUpdateDate(QStringLiteral("cc_question"));
+            GetRemoteMaxUpdateDate(QStringLiteral("cc_question"));
         else if (m_cboBoard->ListIndex() < 0)
             return;
         if (chosenSubject() <= 0)
@@ -657,7 +667,7 @@ void frmUploadData::FillEntityGrid(int entity)
     static const char* tables[]
         = { "cc_board", "cc_class", "cc_subject", "cc_chapter", "cc_topic", "", "t_customtest", "cc_questiontype" };
     if (modifiedOnly())
-        store().latestUpdateDate(QLatin1String(tables[entity]));
+        GetRemoteMaxUpdateDate(QLatin1String(tables[entity]));
     QList<upload::UploadListRow> rows;
     try {
         rows = store().gridRows(entity, modifiedOnly());
@@ -1002,18 +1012,38 @@ void frmUploadData::showSuccess()
         ShowAlert(kDataUpload, LastSyncErrorNumber, QStringLiteral("Data was not uploaded completely."), 16, AppTitle);
         return;
     }
-    ShowAlert(kDataUpload, -1, QStringLiteral("Data uploaded successfully."), 64, kDataUpload);
-    if (FailedPictureCount <= 0)
-        return;
-    // The files of this run that were not sent: those the exception list gained.
+    // The files of this run that were not sent: those the exception list gained. Files an earlier
+    // run left behind are not this run's.
+    const upload::SyncRunSummary summary = m_sync ? m_sync->RunSummary() : upload::SyncRunSummary();
     QStringList failed;
-    for (const QString& path : ExceptionImageStore(*m_db).list())
-        if (!m_exceptionsBefore.contains(path))
-            failed << path;
-    dialogs::plainMessage(QStringLiteral("Some images were not uploaded due to bad connection.") + kCrLf
-            + (failed.isEmpty() ? QString() : failed.join(kCrLf) + kCrLf)
-            + QStringLiteral("You can see images in Exception image list."),
-        0, AppTitle);
+    if (summary.filesNotSent > 0)
+        for (const QString& path : ExceptionImageStore(*m_db).list())
+            if (!m_exceptionsBefore.contains(path))
+                failed << path;
+    const QString exceptionList = (failed.isEmpty() ? QString() : failed.join(kCrLf) + kCrLf)
+        + QStringLiteral("You can see images in Exception image list.");
+
+    // Rows held back are no success: they wait for the next upload.
+    if (summary.heldBack > 0) {
+        QString text = QStringLiteral("Data was not uploaded completely: %1 of %2 records were uploaded, %3 %4 "
+                                      "held back because their files could not be sent.")
+                           .arg(summary.sent)
+                           .arg(summary.listed)
+                           .arg(summary.heldBack)
+                           .arg(summary.heldBack == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+        if (!summary.heldBackReason.isEmpty())
+            text += kCrLf + summary.heldBackReason;
+        text += kCrLf + QStringLiteral("The next upload sends the records held back.");
+        if (summary.filesNotSent > 0)
+            text += kCrLf + exceptionList;
+        ShowAlert(kDataUpload, -1, text, 48, kDataUpload);
+        return;
+    }
+    ShowAlert(kDataUpload, -1, QStringLiteral("Data uploaded successfully."), 64, kDataUpload);
+    if (summary.filesNotSent <= 0)
+        return;
+    dialogs::plainMessage(
+        QStringLiteral("Some images were not uploaded due to bad connection.") + kCrLf + exceptionList, 0, AppTitle);
 }
 
 void frmUploadData::showEngineError(qint32 result)
@@ -1075,6 +1105,119 @@ void frmUploadData::DBSync_RecordUploaded(qint32 recordID)
     }
     // The window system is served between rows; every command waits while UploadBusy is set.
     QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Preview, the site's dates, and the members a selection dialog offers
+
+void frmUploadData::msfgEntity_DblClick()
+{
+    if (IsGridEmpty())
+        return;
+    const int r = m_grid->Row();
+    if (r < 1 || r >= m_grid->Rows() || m_grid->TextMatrix(r, 0).trimmed().isEmpty())
+        return;
+    ShowPreview(m_grid->TextMatrix(r, 0).toLongLong(), upload::EntityCaption(CurrentEntityIndex));
+}
+
+void frmUploadData::ShowPreview(qint64 id, const QString& entityCaption)
+{
+    try {
+        const bool question = entityCaption == QLatin1String("Questions");
+        if (id <= 0 || (!question && entityCaption != QLatin1String("Flashcards")))
+            return;
+        const UploadListQueries::PreviewTexts texts
+            = question ? store().questionPreview(id) : store().flashcardPreview(id);
+        if (question) {
+            frmQuestionPreview::ShowQuestion(texts.text, texts.hint, texts.explanation, texts.answers);
+            return;
+        }
+        auto rs = std::make_unique<db::Recordset>();
+        rs->openInMemory({ QStringLiteral("FlashCardText") });
+        rs->addRow({ texts.text });
+        PreviewRecordset = std::move(rs);
+        PreviewMode = kFlashCardPreview;
+        frmQuestionPreview::ShowModal();
+        PreviewRecordset.reset();
+    } catch (const std::exception& e) {
+        PreviewRecordset.reset();
+        ShowAlert(QString(), -1, QString::fromUtf8(e.what()), 16, AppTitle);
+    }
+}
+
+QDate frmUploadData::GetRemoteMaxUpdateDate(const QString& table)
+{
+    const QDate none(1900, 1, 1);
+    try {
+        if (!RemoteConnection || !RemoteConnection->isOpen()) {
+            if (ConnectRemoteDatabase() != 0)
+                return none;
+        }
+        const QString text = store().latestUpdateDate(table);
+        const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        return date.isValid() ? date : none;
+    } catch (const std::exception&) {
+        return none;
+    }
+}
+
+void frmUploadData::MakeRolloverEffect(const QString& name)
+{
+    const auto picture = [this](const char* objectName) {
+        return findChild<QWidget*>(QLatin1String(objectName));
+    };
+    const auto show = [&](const char* normal, const char* hover, bool hovered) {
+        if (QWidget* n = picture(normal))
+            n->setVisible(!hovered);
+        if (QWidget* h = picture(hover))
+            h->setVisible(hovered);
+    };
+    if (name.trimmed().isEmpty()) {
+        show("imgClose_0", "imgClose_1", false);
+        show("imgUpload_0", "imgUpload_1", false);
+    } else if (name == QLatin1String("imgClose")) {
+        show("imgClose_0", "imgClose_1", true);
+        HoveredButtonName = name;
+    } else if (name == QLatin1String("lblUpload")) {
+        show("imgUpload_0", "imgUpload_1", true);
+        m_lblUpload->raise();
+        HoveredButtonName = name;
+    }
+}
+
+void frmUploadData::StartShow()
+{
+    m_optEntity[0]->setChecked(true);
+    optEntity_Click(0);
+}
+
+void frmUploadData::Timer1_Timer()
+{
+    m_timer1->setInterval(m_timer1->interval() + 10);
+    if (m_timer1->interval() >= 2000)
+        m_timer1->stop();
+}
+
+void frmUploadData::setFormName(const QString& caption)
+{
+    lblFormCaption()->setText(caption);
+}
+
+int frmUploadData::TotalSelectedQuestionCount() const
+{
+    return m_grid->Rows() - 2;
+}
+
+qint16 frmUploadData::TotalMarks() const
+{
+    int total = 0;
+    if (m_grid->Cols() > 3)
+        for (int r = 0; r < m_grid->Rows(); ++r) {
+            const int marks = m_grid->TextMatrix(r, 3).toInt();
+            if (marks > 0)
+                total = qMin(total + marks, int(std::numeric_limits<qint16>::max()));
+        }
+    return qint16(total);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "selection/ReviewWindow.h"
 #include "upload/UploadFiles.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QRadioButton;
+class QTimer;
 class TwoColumnCombo;
 class TwoColumnList;
 namespace db {
@@ -96,6 +98,38 @@ public:
     // The staging folder of "Upload Images Only": db/uploadimages in the program folder.
     static QString UploadStagingFolder();
 
+    // Shows a question's or a flash card's texts in the preview window ("Questions", "Flashcards");
+    // any other entity, or an id of 0 or less, shows nothing.
+    void ShowPreview(qint64 id, const QString& entityCaption);
+    // The date of the latest change of an upload table in the database in the program folder, after
+    // the site connection (RemoteConnection) was opened again when it is not open; 1 January 1900
+    // when that fails, for a table with no dates, and on a failure.
+    QDate GetRemoteMaxUpdateDate(const QString& table);
+
+    // The hover picture of the close button ("imgClose") or of Upload ("lblUpload"), HoveredButtonName
+    // naming it; a blank name shows both normal again; any other name changes nothing.
+    void MakeRolloverEffect(const QString& name);
+    // Runs the entity choice for Boards.
+    void StartShow();
+    // Timer1 (100 ms, never started): each tick lengthens it by 10 ms, and it stops at 2000 ms.
+    void Timer1_Timer();
+    QTimer* Timer1() const { return m_timer1; }
+
+    // What a selection dialog offers its opener; nothing here reads them.
+    void setChapterIDList(const QString& ids) { m_chapterIdList = ids; }
+    QString SubjectName() const { return m_subjectName; }
+    void setSubjectName(const QString& name) { m_subjectName = name; }
+    QString subjectID() const { return m_subjectId; }
+    void setSubjectID(const QString& id) { m_subjectId = id; }
+    // Sets the title label.
+    void setFormName(const QString& caption);
+    // The grid's rows less the heading and the blank last row.
+    int TotalSelectedQuestionCount() const;
+    // The sum of the grid's column-3 values above 0, held within 16 bits.
+    qint16 TotalMarks() const;
+    int TestDuration() const { return 0; }
+    void FetchFirstTimeRecords() { }
+
     QRadioButton* optEntity(int i) const { return m_optEntity[i]; }
     QRadioButton* optUploadCondition(int i) const { return m_optUploadCondition[i]; }
     QRadioButton* OptApprovedQuestions(int i) const { return m_optApproved[i]; }
@@ -148,7 +182,9 @@ private:
     qint32 runEngine(const QString& entity, const QString& ids);
     // An engine error: its text, critical; the window hides when the site connection was lost.
     void showEngineError(qint32 result);
+    // The end of a run that answered 0: success, or what was held back for the next upload.
     void showSuccess();
+    void msfgEntity_DblClick();
 
     bool flashcardsChosen() const { return CurrentEntityIndex == 8; }
     bool questionsChosen() const { return CurrentEntityIndex == 5; }
@@ -205,4 +241,8 @@ private:
     platform::ClickableImage* m_lblclrimg = nullptr;
     QList<QWidget*> m_courseWidgets;
     QStringList m_exceptionsBefore; // the exception list as a run began
+    QTimer* m_timer1 = nullptr;
+    QString m_chapterIdList;
+    QString m_subjectName;
+    QString m_subjectId;
 };

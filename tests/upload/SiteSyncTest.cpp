@@ -921,3 +921,165 @@ TEST_F(CardAndTestUploadTest, ATestThatFailsLeavesTheSiteAsItWas)
         local(QStringLiteral("UPDATE T_CustomTestQues SET RecordGUID = NULL WHERE RecordGUID LIKE 'ggg%'"));
     }
 }
+
+namespace {
+
+// Every character that the scrambler turns into a blank (one that trimming takes away), found by
+// scanning its table; characters that are blanks themselves are trimmed as plain text anyway.
+QList<QChar> scrambledToBlanks()
+{
+    QList<QChar> found;
+    for (int u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        const QChar c { char16_t(u) };
+        if (!c.isSpace() && EncryptText(QString(c), 1).trimmed().isEmpty())
+            found << c;
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(QuestionUploadTest, TextsEdgedByCharactersThatScrambleToBlanksArriveWhole)
+{
+    const QList<QChar> edges = scrambledToBlanks();
+    ASSERT_GE(edges.size(), 20);
+    ASSERT_TRUE(edges.contains(QChar(0x29F9))); // the hint "⧹" of the report
+    QStringList texts;
+    for (const QChar e : edges)
+        texts << QString(e) + QStringLiteral("mid ") + QString(e) + QStringLiteral(" end") + QString(e);
+    texts << QString(QChar(0x29F9)) << QStringLiteral("a \u29F9 b \u29F9");
+
+    site.execute(QStringLiteral("INSERT INTO cc_subject (SubjectID, ClassID, SubjectName) VALUES (1, 1, 'S')"));
+    QStringList ids;
+    for (int i = 0; i < texts.size(); ++i) {
+        const int id = i + 1;
+        const QString& t = texts[i];
+        const QString s = EncryptText(t, 1);
+        const QString guid = QStringLiteral("{Q-%1}").arg(id);
+        local(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, Hint, "
+                             "Explanation, Marks, RecordGUID, GroupId, UploadStatus, dataSyncState) "
+                             "VALUES (?, 7, 11, ?, ?, ?, 1, ?, ?, 'upload', 1)"),
+            { id, s, s, s, guid, id });
+        local(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) "
+                             "VALUES (?, ?, 1, ?, ?)"),
+            { id, id, s, QStringLiteral("{A-%1}").arg(id) });
+        local(QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText, RecordGUID) "
+                             "VALUES (?, ?, ?)"),
+            { id, s, guid });
+        local(QStringLiteral("INSERT INTO CC_FlashCard (FlashCardID, ChapterID, FlashCardText, RecordGUID, "
+                             "dataSyncState) VALUES (?, 7, ?, ?, 1)"),
+            { id, s, QStringLiteral("{F-%1}").arg(id) });
+        local(QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName, TestDetails, TestTypeID, "
+                             "SubjectID, RecordGUID) VALUES (?, ?, ?, 1, 1, ?)"),
+            { id, t, t, QStringLiteral("{T-%1}").arg(id) });
+        local(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, Summary, "
+                             "RecordGUID) VALUES (?, 1, ?, ?, ?, ?)"),
+            { 100 + id, id, t, s, QStringLiteral("{C-%1}").arg(id) });
+        local(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName, Description, RecordGUID) VALUES (?, ?, ?, ?)"),
+            { id, t, t, QStringLiteral("{B-%1}").arg(id) });
+        ids << QString::number(id);
+    }
+    QStringList chapters;
+    for (const QString& id : ids)
+        chapters << QString::number(100 + id.toInt());
+
+    for (const auto& [entity, list] : { std::pair { "Questions", ids }, std::pair { "Flashcards", ids },
+             std::pair { "Custom Test", ids }, std::pair { "Chapters", chapters }, std::pair { "Boards", ids } }) {
+        auto sync = engine();
+        ASSERT_EQ(sync->Entity2Transfer(QLatin1String(entity), list.join(QLatin1Char(','))), 0)
+            << entity << ": " << SyncErrorText(7).toStdString() << SyncErrorText(6).toStdString()
+            << SyncErrorText(18).toStdString() << SyncErrorText(4).toStdString();
+        EXPECT_EQ(announced.size(), list.size()) << entity;
+    }
+
+    // Scrambled on the site as the program scrambles them, plain where they are plain.
+    struct Column
+    {
+        const char* sql;
+        bool scrambled;
+    };
+    const Column columns[] = {
+        { "SELECT QuestionText FROM cc_question WHERE QuestionID = ?", true },
+        { "SELECT Hint FROM cc_question WHERE QuestionID = ?", true },
+        { "SELECT Explanation FROM cc_question WHERE QuestionID = ?", true },
+        { "SELECT AnswerText FROM cc_answer WHERE AnswerID = ?", true },
+        { "SELECT QuestionParaText FROM cc_questions_comprehensive WHERE GroupID = ?", true },
+        { "SELECT FlashCardText FROM cc_flashcard WHERE FlashCardID = ?", true },
+        { "SELECT CustomTestName FROM t_customtest WHERE RecordGUID = CONCAT('{T-', ?, '}')", false },
+        { "SELECT TestDetails FROM t_customtest WHERE RecordGUID = CONCAT('{T-', ?, '}')", false },
+        { "SELECT Summary FROM cc_chapter WHERE ChapterID = 100 + ?", true },
+        { "SELECT ChapterName FROM cc_chapter WHERE ChapterID = 100 + ?", false },
+        { "SELECT BoardName FROM cc_board WHERE BoardID = ?", false },
+        { "SELECT Description FROM cc_board WHERE BoardID = ?", false },
+    };
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString& t = texts[i];
+        for (const Column& c : columns) {
+            const auto rows = server(QLatin1String(c.sql), { i + 1 });
+            ASSERT_EQ(rows.size(), 1) << c.sql << " " << i + 1;
+            const QString stored = rows[0][0].toString();
+            EXPECT_EQ(stored, c.scrambled ? EncryptText(t, 1) : t)
+                << c.sql << " U+" << QString::number(t.front().unicode(), 16).toStdString();
+        }
+    }
+}
+
+TEST_F(QuestionUploadTest, AnswersAndPassagesGoOnTheirOwnToo)
+{
+    addQuestion({ 1, 11, QStringLiteral("Q1"), { QStringLiteral("A"), QStringLiteral("B") }, 4 });
+    local(QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText, RecordGUID) VALUES (4, ?, ?)"),
+        { EncryptText(QStringLiteral("Passage"), 1), QStringLiteral("{Q-1}") });
+    addQuestion({ 2, 1, QStringLiteral("Q2"), {} });
+    local(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) "
+                         "VALUES (99, 2, 0, ?, ?)"),
+        { EncryptText(QStringLiteral("Refused"), 1), QString(60, QLatin1Char('g')) }); // longer than the column
+
+    // A run leaves its connections open; the members are then called on their own.
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Boards"), QStringLiteral("999")), 0);
+    const auto answers = [&] {
+        return server(QStringLiteral("SELECT AnswerID, QuestionID, AnswerText FROM cc_answer ORDER BY AnswerID"));
+    };
+
+    EXPECT_EQ(sync->TransferAnswerData(1, 1), 0);
+    EXPECT_EQ(answers(),
+        (QList<QVariantList> { { 10, 1, EncryptText(QStringLiteral("A"), 1) },
+            { 11, 1, EncryptText(QStringLiteral("B"), 1) } }));
+    // Sent again under another site id, with a changed text: updated in place.
+    local(QStringLiteral("UPDATE CC_Answer SET AnswerText = ? WHERE AnswerID = 11"),
+        { EncryptText(QStringLiteral("B2"), 1) });
+    EXPECT_EQ(sync->TransferAnswerData(1, 55), 0);
+    EXPECT_EQ(answers(),
+        (QList<QVariantList> { { 10, 55, EncryptText(QStringLiteral("A"), 1) },
+            { 11, 55, EncryptText(QStringLiteral("B2"), 1) } }));
+    EXPECT_TRUE(sync->DBSyncReport.contains(QStringLiteral("Table Name :- cc_answer Total Record Inserted :- 2")));
+    // A question without answers sends nothing; one the site refuses answers the failure, silently.
+    EXPECT_EQ(sync->TransferAnswerData(3, 3), 0);
+    const qint32 refused = sync->TransferAnswerData(2, 2);
+    EXPECT_NE(refused, 0);
+    EXPECT_NE(refused, upload::kRecordHeldBack);
+    EXPECT_EQ(answers().size(), 2);
+    EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join('|').toStdString();
+
+    // The passage of the question's group: inserted, then updated.
+    const auto passages = [&] {
+        return server(QStringLiteral("SELECT GroupID, QuestionParaText, RecordGUID FROM cc_questions_comprehensive"));
+    };
+    EXPECT_EQ(sync->TransferComprehension(QStringLiteral("{Q-1}")), 1);
+    EXPECT_EQ(passages(),
+        (QList<QVariantList> { { 4, EncryptText(QStringLiteral("Passage"), 1), QStringLiteral("{Q-1}") } }));
+    local(QStringLiteral("UPDATE CC_Questions_Comprehensive SET QuestionText = ?"),
+        { EncryptText(QStringLiteral("Passage two"), 1) });
+    EXPECT_EQ(sync->TransferComprehension(QStringLiteral("{Q-1}")), 1);
+    EXPECT_EQ(passages(),
+        (QList<QVariantList> { { 4, EncryptText(QStringLiteral("Passage two"), 1), QStringLiteral("{Q-1}") } }));
+    EXPECT_EQ(sync->TransferComprehension(QStringLiteral("{Q-2}")), 0); // no passage
+    EXPECT_EQ(dialogs->count(), 0);
+    // A failure on its own is shown and answers 0.
+    site.execute(QStringLiteral("DROP TABLE cc_questions_comprehensive"));
+    EXPECT_EQ(sync->TransferComprehension(QStringLiteral("{Q-1}")), 0);
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(dialogs->last().style, 16);
+}

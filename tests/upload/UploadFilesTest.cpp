@@ -2,7 +2,12 @@
 // naming it, one log-on per file in active binary mode, the wait while the machine is offline, and
 // every way a file is not sent (counted, recorded for the exception window, nothing claimed).
 
+#include "TcpRelay.h"
 #include "UploadTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTimer>
 
 using namespace modMainModule;
 using upload::UploadFiles;
@@ -148,4 +153,63 @@ TEST_F(FtpServerTest, NamesThatLeaveTheFolderOrLackAnExtensionAreRefused)
     EXPECT_EQ(FailedPictureCount, 0);
     EXPECT_TRUE(exceptionRows().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/x.jpg")));
+}
+
+// A server that takes the connection and then says nothing, and one that is not there: the file
+// fails with a message saying why, within the stall time the test sets, and the window system is
+// served all the while (a timer of the test keeps firing).
+TEST_F(UploadTest, AStalledOrMissingServerFailsWithItsMessageWhileTheWindowIsServed)
+{
+    testnet::SilentServer silent;
+    ASSERT_TRUE(silent.listening());
+    int gonePort = 0;
+    ::close(testnet::listenLoopback(gonePort)); // a port nobody listens on
+    const QString file = localFile(QStringLiteral("db/uploadimages/a.png"), "a");
+    const int kStall = 2;
+    const int savedStall = FtpStallTimeoutSeconds;
+    FtpStallTimeoutSeconds = kStall;
+    const auto restore = qScopeGuard([&] { FtpStallTimeoutSeconds = savedStall; });
+    FtpUserName = QStringLiteral("user");
+    FtpPassword = QStringLiteral("secret");
+    FtpImagePath = QStringLiteral("images/");
+
+    struct Case
+    {
+        const char* name;
+        int port;
+        QString why;
+        bool waits; // whether it takes the whole stall time
+    };
+    const Case cases[] = {
+        { "silent", silent.port(), QStringLiteral("The server sent nothing for 2 seconds"), true },
+        { "gone", gonePort, QStringLiteral("connect"), false },
+    };
+    for (const Case& c : cases) {
+        FtpServerURL = QStringLiteral("ftp://127.0.0.1:%1").arg(c.port);
+        FailedPictureCount = 0;
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(100);
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        QElapsedTimer clock;
+        clock.start();
+        UploadFiles files;
+        EXPECT_EQ(files.FTPCopyFile(QFileInfo(file).path(), QStringLiteral("images/"), QStringLiteral("a.png"), QString()),
+            QString())
+            << c.name;
+        const qint64 spent = clock.elapsed();
+        timer.stop();
+        EXPECT_TRUE(files.lastFailure().contains(c.why, Qt::CaseInsensitive))
+            << c.name << ": " << files.lastFailure().toStdString();
+        EXPECT_FALSE(files.lastFailure().contains(QStringLiteral("secret"))) << c.name;
+        EXPECT_EQ(FailedPictureCount, 1) << c.name;
+        // Well within the connect time of 30 seconds: the stall time ends it.
+        EXPECT_LT(spent, (kStall + 8) * 1000) << c.name;
+        if (c.waits) {
+            EXPECT_GE(spent, kStall * 1000 - 100) << c.name;
+            EXPECT_GE(ticks, 5) << c.name; // the timer was served while the log-on waited
+        }
+    }
+    EXPECT_EQ(silent.accepted(), 1);
 }

@@ -5,6 +5,7 @@
 // Connect of the settings dialog opening the screen.
 
 #include "SiteSchema.h"
+#include "TcpRelay.h"
 #include "UploadTestSupport.h"
 
 #include "core/Connections.h"
@@ -19,6 +20,8 @@
 #include "upload/clsSiteSync.h"
 #include "upload/frmUploadData.h"
 #include "upload/frmUploadStart.h"
+#include "questions/Preview.h"
+#include "questions/frmQuestionPreview.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace modMainModule;
@@ -519,4 +523,343 @@ TEST_F(UploadScreenServerTest, ConnectOfTheSettingsDialogOpensTheScreen)
     EXPECT_EQ(Forms::find(QStringLiteral("frmUploadData")), screen);
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(screen->msfgEntity()->TextMatrix(1, 2), QStringLiteral("kept"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// An FTP server that goes away half-way: what was held back is said, and the next upload sends it
+
+namespace {
+
+struct HeldBackCase
+{
+    const char* name;
+    int entity; // the entity option: 5 questions, 8 flash cards
+    int rows; // m: rows of the chapter, each with one file
+    int sessions; // n: FTP sessions the server takes before it is gone
+};
+
+class HeldBackUploadTest : public UploadScreenServerTest, public ::testing::WithParamInterface<HeldBackCase>
+{
+protected:
+    // Rows 1..m of chapter 7, waiting for the upload, each naming a file of its own.
+    void addRows(const HeldBackCase& c)
+    {
+        DBConnection->execute(QStringLiteral("DELETE FROM CC_Question"));
+        site.execute(
+            QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName) VALUES (7, 100, 'Algebra')"));
+        for (int id = 1; id <= c.rows; ++id) {
+            if (c.entity == 5) {
+                localFile(QStringLiteral("db/images/p%1.png").arg(id), "picture " + QByteArray::number(id));
+                DBConnection->execute(
+                    QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, "
+                                   "Marks, IsApproved, UploadStatus, RecordGUID, dataSyncState) "
+                                   "VALUES (?, 7, 1, ?, 1, 0, 'upload', ?, 1)"),
+                    { id, EncryptText(QStringLiteral("Question %1 <img src=\"p%1.png\">").arg(id), 1),
+                        QStringLiteral("{HQ%1}").arg(id) });
+            } else {
+                localFile(QStringLiteral("db/media/f%1.mp3").arg(id), "sound " + QByteArray::number(id));
+                DBConnection->execute(
+                    QStringLiteral("INSERT INTO CC_FlashCard (FlashCardID, ChapterID, FlashCardText, MMFileName, "
+                                   "RecordGUID, dataSyncState) VALUES (?, 7, ?, ?, ?, 1)"),
+                    { id, EncryptText(QStringLiteral("Card %1").arg(id), 1), QStringLiteral("f%1.mp3").arg(id),
+                        QStringLiteral("{HF%1}").arg(id) });
+            }
+        }
+    }
+    QList<qint64> siteIds(const HeldBackCase& c)
+    {
+        QList<qint64> ids;
+        for (const QVariantList& r :
+            site.query(c.entity == 5 ? QStringLiteral("SELECT QuestionID FROM cc_question ORDER BY 1")
+                                     : QStringLiteral("SELECT FlashCardID FROM cc_flashcard ORDER BY 1")))
+            ids << r.value(0).toLongLong();
+        return ids;
+    }
+    QList<qint64> markedIds(const HeldBackCase& c)
+    {
+        QList<qint64> ids;
+        db::Statement st(*DBConnection,
+            c.entity == 5 ? QStringLiteral("SELECT QuestionID FROM CC_Question WHERE dataSyncState = 0 AND "
+                                           "UploadStatus = 'done' ORDER BY 1")
+                          : QStringLiteral("SELECT FlashCardID FROM CC_FlashCard WHERE dataSyncState = 0 ORDER BY 1"));
+        while (st.step())
+            ids << st.value(0).toLongLong();
+        return ids;
+    }
+};
+
+} // namespace
+
+TEST_P(HeldBackUploadTest, TheMessageNamesWhatWasSentAndHeldBackAndTheNextUploadSendsIt)
+{
+    const HeldBackCase c = GetParam();
+    addRows(c);
+    // The server goes away after n sessions: one session a file, so rows n+1..m keep their files.
+    testnet::TcpRelay relay(port.toInt(), c.sessions);
+    ASSERT_TRUE(relay.listening());
+    FtpServerURL = QStringLiteral("ftp://127.0.0.1:%1").arg(relay.port());
+
+    frmUploadData w;
+    chooseMaths(w, c.entity);
+    w.lstChapters()->setSelected(0, true);
+    w.lblUpload_Click();
+
+    ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join('|').toStdString();
+    const QString text = dialogs->last().text;
+    EXPECT_FALSE(text.contains(QStringLiteral("successfully"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 of %2 records were uploaded").arg(c.sessions).arg(c.rows)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 %2 held back")
+                                  .arg(c.rows - c.sessions)
+                                  .arg(c.rows - c.sessions == 1 ? QStringLiteral("was") : QStringLiteral("were"))))
+        << text.toStdString();
+    // Why: the client's own words about the server it could not reach.
+    EXPECT_TRUE(text.contains(QStringLiteral("connect"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The next upload sends the records held back."))) << text.toStdString();
+    EXPECT_EQ(dialogs->last().style, 48);
+
+    QList<qint64> first;
+    for (int id = 1; id <= c.sessions; ++id)
+        first << id;
+    EXPECT_EQ(siteIds(c), first);
+    EXPECT_EQ(markedIds(c), first); // the site and the local marks agree
+
+    // The server is back: the next upload completes the set.
+    FtpServerURL = url();
+    dialogs->clear();
+    w.lblUpload_Click();
+    EXPECT_EQ(dialogs->texts(), QStringList { QStringLiteral("Data uploaded successfully.") });
+    QList<qint64> all;
+    for (int id = 1; id <= c.rows; ++id)
+        all << id;
+    EXPECT_EQ(siteIds(c), all);
+    EXPECT_EQ(markedIds(c), all);
+    for (int id = 1; id <= c.rows; ++id) {
+        const QString file = c.entity == 5 ? QStringLiteral("images/p%1.png").arg(id) : QStringLiteral("media/f%1.mp3").arg(id);
+        EXPECT_TRUE(QFileInfo::exists(remote(file))) << file.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldBack, HeldBackUploadTest,
+    ::testing::Values(HeldBackCase { "QuestionsSixOfTen", 5, 10, 6 }, HeldBackCase { "QuestionsNoneOfTwo", 5, 2, 0 },
+        HeldBackCase { "FlashCardsThreeOfFour", 8, 4, 3 }),
+    [](const ::testing::TestParamInfo<HeldBackCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------
+// While a file stalls, and the members nothing in the program calls
+
+TEST_F(UploadScreenTest, WhileAFileStallsTheWindowIsServedAndASecondUploadDoesNotStart)
+{
+    testnet::SilentServer silent;
+    ASSERT_TRUE(silent.listening());
+    const int savedStall = FtpStallTimeoutSeconds;
+    FtpStallTimeoutSeconds = 1;
+    const auto restore = qScopeGuard([&] { FtpStallTimeoutSeconds = savedStall; });
+    FtpServerURL = QStringLiteral("ftp://127.0.0.1:%1").arg(silent.port());
+    FtpUserName = QStringLiteral("user");
+    FtpPassword = QStringLiteral("secret");
+    FtpImagePath = QStringLiteral("images/");
+    localFile(QStringLiteral("db/uploadimages/a.png"), "a");
+
+    frmUploadData w;
+    w.chkuploadonlyimg()->setChecked(true);
+    int ticks = 0;
+    QList<bool> busySeen;
+    QTimer timer;
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 2) {
+            busySeen << w.UploadBusy;
+            w.lblUpload_Click(); // the user presses Upload again meanwhile
+        }
+    });
+    timer.start();
+    w.lblUpload_Click();
+    timer.stop();
+
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(busySeen, QList<bool> { true });
+    EXPECT_EQ(silent.accepted(), 1); // no second run began
+    ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->last().text.contains(QStringLiteral("a.png")));
+    EXPECT_FALSE(w.UploadBusy);
+}
+
+TEST_F(UploadScreenTest, RolloverPicturesFollowTheNameTheyAreGiven)
+{
+    frmUploadData w;
+    const auto hidden = [&](const char* name) {
+        auto* picture = w.findChild<QWidget*>(QLatin1String(name));
+        EXPECT_TRUE(picture) << name;
+        return picture ? picture->isHidden() : true;
+    };
+    struct Step
+    {
+        const char* name;
+        bool closeHover;
+        bool uploadHover;
+        const char* hovered;
+    };
+    HoveredButtonName = QStringLiteral("before");
+    const Step steps[] = {
+        { "", false, false, "before" },
+        { "imgClose", true, false, "imgClose" },
+        { "imgGo", true, false, "imgClose" }, // changes nothing
+        { "lblUpload", true, true, "lblUpload" },
+        { "", false, false, "lblUpload" },
+        { "lblUpload", false, true, "lblUpload" },
+        { " ", false, false, "lblUpload" },
+    };
+    for (const Step& s : steps) {
+        w.MakeRolloverEffect(QLatin1String(s.name));
+        EXPECT_EQ(hidden("imgClose_1"), !s.closeHover) << '"' << s.name << '"';
+        EXPECT_EQ(hidden("imgClose_0"), s.closeHover) << '"' << s.name << '"';
+        EXPECT_EQ(hidden("imgUpload_1"), !s.uploadHover) << '"' << s.name << '"';
+        EXPECT_EQ(hidden("imgUpload_0"), s.uploadHover) << '"' << s.name << '"';
+        EXPECT_EQ(HoveredButtonName, QLatin1String(s.hovered)) << '"' << s.name << '"';
+    }
+    HoveredButtonName.clear();
+}
+
+TEST_F(UploadScreenTest, StartShowTheTimerAndTheSelectionMembers)
+{
+    frmUploadData w;
+    w.optEntity_Click(3);
+    ASSERT_EQ(w.msfgEntity()->TextMatrix(0, 0), QStringLiteral("ChapterID"));
+    w.StartShow();
+    EXPECT_TRUE(w.optEntity(0)->isChecked());
+    EXPECT_EQ(w.CurrentEntityIndex, 0);
+    EXPECT_EQ(w.msfgEntity()->TextMatrix(0, 0), QStringLiteral("BoardID"));
+    EXPECT_EQ(w.TotalSelectedQuestionCount(), 3); // three boards
+
+    // The timer is never started; each tick lengthens it by 10 ms until it stops at 2000 ms.
+    ASSERT_TRUE(w.Timer1());
+    EXPECT_FALSE(w.Timer1()->isActive());
+    EXPECT_EQ(w.Timer1()->interval(), 100);
+    w.Timer1()->start();
+    w.Timer1_Timer();
+    EXPECT_EQ(w.Timer1()->interval(), 110);
+    int ticks = 1;
+    while (w.Timer1()->isActive() && ticks < 1000) {
+        w.Timer1_Timer();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 190);
+    EXPECT_EQ(w.Timer1()->interval(), 2000);
+
+    w.setFormName(QStringLiteral("Chapter-wise selection"));
+    EXPECT_EQ(w.lblFormCaption()->text(), QStringLiteral("Chapter-wise selection"));
+    w.setSubjectName(QStringLiteral("Maths"));
+    w.setSubjectID(QStringLiteral("100"));
+    w.setChapterIDList(QStringLiteral("7,8"));
+    EXPECT_EQ(w.SubjectName(), QStringLiteral("Maths"));
+    EXPECT_EQ(w.subjectID(), QStringLiteral("100"));
+    EXPECT_EQ(w.TestDuration(), 0);
+    w.FetchFirstTimeRecords();
+    EXPECT_EQ(w.TotalSelectedQuestionCount(), 3);
+
+    // The marks: column 3 of the chapter grid, values above 0 only, held within 16 bits.
+    EXPECT_EQ(w.TotalMarks(), 0); // the board grid has no column 3
+    w.optEntity_Click(3);
+    ASSERT_EQ(w.msfgEntity()->Rows(), 4);
+    struct Case
+    {
+        const char* cells[3];
+        int total;
+    };
+    const Case cases[] = {
+        { { "3", "4", "" }, 7 },
+        { { "3", "-2", "x" }, 3 },
+        { { "30000", "30000", "0" }, 32767 },
+    };
+    for (const Case& c : cases) {
+        for (int r = 1; r <= 3; ++r)
+            w.msfgEntity()->setTextMatrix(r, 3, QLatin1String(c.cells[r - 1]));
+        EXPECT_EQ(w.TotalMarks(), c.total) << c.cells[0] << ',' << c.cells[1] << ',' << c.cells[2];
+    }
+}
+
+TEST_F(UploadScreenTest, APreviewShowsQuestionsAndFlashCardsOnly)
+{
+    DBConnection->execute(QStringLiteral("UPDATE CC_Question SET Hint = ?, Explanation = ? WHERE QuestionID = 2"),
+        { EncryptText(QStringLiteral("A hint"), 1), EncryptText(QStringLiteral("Because"), 1) });
+    for (int a = 0; a < 2; ++a)
+        DBConnection->execute(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText) "
+                                             "VALUES (?, 2, ?, ?)"),
+            { 20 + a, a == 0 ? 1 : 0, EncryptText(QStringLiteral("Answer %1").arg(QChar('A' + a)), 1) });
+    DBConnection->execute(QStringLiteral("INSERT INTO CC_FlashCard (FlashCardID, ChapterID, FlashCardText) "
+                                         "VALUES (3, 7, ?)"),
+        { EncryptText(QStringLiteral("Card <b>three</b>"), 1) });
+    QStringList pages;
+    frmQuestionPreview::setTestDriver([&](frmQuestionPreview& p) { pages << p.page(); });
+    const auto reset = qScopeGuard([] { frmQuestionPreview::setTestDriver({}); });
+
+    frmUploadData w;
+    struct Case
+    {
+        qint64 id;
+        const char* entity;
+        QStringList shown; // empty: no preview
+    };
+    const Case cases[] = {
+        { 2, "Questions", { "Question 2", "A hint", "Because", "Answer A", "Answer B" } },
+        { 3, "Flashcards", { "Card <b>three</b>" } },
+        { 1, "Boards", {} },
+        { 0, "Questions", {} },
+        { -3, "Flashcards", {} },
+    };
+    for (const Case& c : cases) {
+        pages.clear();
+        w.ShowPreview(c.id, QLatin1String(c.entity));
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(pages.isEmpty()) << c.entity << ' ' << c.id;
+            continue;
+        }
+        ASSERT_EQ(pages.size(), 1) << c.entity << ' ' << c.id;
+        for (const QString& part : c.shown)
+            EXPECT_TRUE(pages.first().contains(part)) << c.entity << ": " << part.toStdString();
+    }
+    EXPECT_EQ(PreviewRecordset, nullptr);
+    EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join('|').toStdString();
+
+    // A double click on a board shows nothing.
+    pages.clear();
+    w.msfgEntity()->setRow(1);
+    emit w.msfgEntity()->DblClick();
+    EXPECT_TRUE(pages.isEmpty());
+}
+
+TEST_F(UploadScreenTest, TheSitesDateIsTheEarliestDateWhenTheSiteCannotBeReached)
+{
+    DBConnection->execute(QStringLiteral("UPDATE CC_Board SET LastUpdateDate = '2026-03-04 10:11:12'"));
+    MySqlDSN = QStringLiteral("no_such_site");
+    MySqlUserID = QStringLiteral("nobody");
+    RemoteConnection.reset();
+    frmUploadData w;
+    EXPECT_EQ(w.GetRemoteMaxUpdateDate(QStringLiteral("cc_board")), QDate(1900, 1, 1));
+    EXPECT_FALSE(RemoteConnection && RemoteConnection->isOpen());
+    RemoteConnection.reset();
+}
+
+TEST_F(UploadScreenServerTest, TheSitesDateOpensTheSiteConnectionAgainAndReadsTheLatestChange)
+{
+    DBConnection->execute(QStringLiteral("UPDATE CC_Board SET LastUpdateDate = '2026-03-04 10:11:12' "
+                                         "WHERE BoardID = 2"));
+    frmUploadData w;
+    struct Case
+    {
+        const char* table;
+        QDate date;
+    };
+    const Case cases[] = {
+        { "cc_board", QDate(2026, 3, 4) },
+        { "cc_topic", QDate(1900, 1, 1) }, // no dates
+        { "no_such_table", QDate(1900, 1, 1) },
+    };
+    for (const Case& c : cases) {
+        RemoteConnection.reset(); // gone: opened again first
+        EXPECT_EQ(w.GetRemoteMaxUpdateDate(QLatin1String(c.table)), c.date) << c.table;
+        ASSERT_TRUE(RemoteConnection) << c.table;
+        EXPECT_TRUE(RemoteConnection->isOpen()) << c.table;
+    }
 }

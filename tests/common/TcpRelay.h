@@ -1,0 +1,196 @@
+#pragma once
+
+// Two loopback servers on threads of their own, for tests of clients that must live with a server
+// going away or going quiet:
+//  - TcpRelay passes connections through to a real server, the first `allowed` of them, and then
+//    stops listening: the server seems gone after that many sessions (connections are refused).
+//  - SilentServer takes every connection and never says a word.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testnet {
+
+inline sockaddr_in loopbackAddress(int port)
+{
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(uint16_t(port));
+    return addr;
+}
+
+// A socket listening on a free port of 127.0.0.1; -1 on failure.
+inline int listenLoopback(int& port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in addr = loopbackAddress(0);
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+inline int connectLoopback(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    const sockaddr_in addr = loopbackAddress(port);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Takes connections on a listening socket until stopped, handing each to `take`.
+class Acceptor
+{
+public:
+    virtual ~Acceptor() { stop(); }
+    int port() const { return m_port; }
+    bool listening() const { return m_port > 0; }
+    int accepted() const { return m_accepted; }
+
+protected:
+    void start()
+    {
+        m_listen = listenLoopback(m_port);
+        if (m_listen < 0) {
+            m_port = 0;
+            return;
+        }
+        m_thread = std::thread([this] { run(); });
+    }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        for (std::thread& t : m_workers)
+            if (t.joinable())
+                t.join();
+        m_workers.clear();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const int fd : m_open)
+            ::close(fd);
+        m_open.clear();
+    }
+    // Whether to take another connection; when not, the socket stops listening.
+    virtual bool wantMore() const { return true; }
+    virtual void take(int fd) = 0;
+    void keep(int fd)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open.push_back(fd);
+    }
+    bool stopping() const { return m_stop; }
+    std::vector<std::thread> m_workers;
+
+private:
+    void run()
+    {
+        while (!m_stop && wantMore()) {
+            pollfd p { m_listen, POLLIN, 0 };
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int fd = ::accept(m_listen, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            ++m_accepted;
+            keep(fd);
+            take(fd);
+        }
+        ::close(m_listen);
+        m_listen = -1;
+    }
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<int> m_accepted { 0 };
+    std::atomic<bool> m_stop { false };
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::vector<int> m_open;
+};
+
+class TcpRelay : public Acceptor
+{
+public:
+    TcpRelay(int targetPort, int allowed)
+        : m_target(targetPort)
+        , m_allowed(allowed)
+    {
+        start();
+    }
+    ~TcpRelay() override { stop(); }
+
+protected:
+    bool wantMore() const override { return accepted() < m_allowed; }
+    void take(int client) override
+    {
+        const int server = connectLoopback(m_target);
+        if (server >= 0) {
+            keep(server);
+            m_workers.emplace_back([this, client, server] { pump(client, server); });
+        }
+    }
+
+private:
+    void pump(int a, int b)
+    {
+        char buffer[16384];
+        pollfd p[2] = { { a, POLLIN, 0 }, { b, POLLIN, 0 } };
+        while (!stopping()) {
+            if (::poll(p, 2, 50) <= 0)
+                continue;
+            for (int i = 0; i < 2; ++i) {
+                if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
+                if (n <= 0) {
+                    ::shutdown(a, SHUT_RDWR);
+                    ::shutdown(b, SHUT_RDWR);
+                    return;
+                }
+                const int to = p[1 - i].fd;
+                for (ssize_t done = 0; done < n;) {
+                    const ssize_t w = ::write(to, buffer + done, size_t(n - done));
+                    if (w <= 0)
+                        return;
+                    done += w;
+                }
+            }
+        }
+    }
+
+    int m_target;
+    int m_allowed;
+};
+
+class SilentServer : public Acceptor
+{
+public:
+    SilentServer() { start(); }
+    ~SilentServer() override { stop(); }
+
+protected:
+    void take(int) override { }
+};
+
+} // namespace testnet
