@@ -9,6 +9,7 @@
 #include "papers/PaperLayoutOptions.h"
 #include "papers/PictureSize.h"
 #include "platform/DocxReader.h"
+#include "platform/DocxTableFit.h"
 #include "platform/DocxWriter.h"
 #include "platform/WaitCursor.h"
 #include "richcontent/modHTML.h"
@@ -216,6 +217,22 @@ DocxBlock headerLine(const platform::DocxSection& s)
     return line;
 }
 
+// The Tabular document's table is one a person reads and edits: its columns are as wide as their
+// longest words, with automatic layout. A table too wide for the page turns the page on its side.
+void fitTablesToWords(DocxDocument& d)
+{
+    platform::DocxSection& s = d.section;
+    for (DocxBlock& b : d.body) {
+        if (!b.table)
+            continue;
+        const int width = platform::fitToWords(*b.table, d, s.textWidth());
+        if (width > s.textWidth() && s.pageWidth < s.pageHeight) {
+            std::swap(s.pageWidth, s.pageHeight);
+            platform::fitToWords(*b.table, d, s.textWidth());
+        }
+    }
+}
+
 DocxBlock pageNumberParagraph()
 {
     DocxRun number = footerRun(QString());
@@ -252,6 +269,8 @@ DocxDocument LayOutExportDocument(const QString& html, bool twoColumns, bool isK
 
     HtmlToDocx::append(html, d);
     useDocumentSize(d.body);
+    if (bankExport && TabularExportActive)
+        fitTablesToWords(d);
 
     if (o.IncludeHeaderFooter) {
         s.differentFirstPage = true;
