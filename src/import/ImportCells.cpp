@@ -431,8 +431,11 @@ QString Converter::fieldHtml(const DocxCell& cell, Field field, int optionColumn
     switch (field) {
     case Field::QuestionText: {
         const QString body = modUtility::GetHTMLBody(fragment);
-        const QString html = body.isEmpty() ? WrapHtml(CellToHtml(cell, 0)) : body;
-        return trimmedHtml(RemoveLeftovers(cleaned(html)));
+        if (body.isEmpty())
+            return trimmedHtml(RemoveLeftovers(cleaned(WrapHtml(CellToHtml(cell, 0)))));
+        // The body alone is stored; it is cleaned inside its document, so that the break its first
+        // paragraph becomes goes as it does for every other field.
+        return trimmedHtml(RemoveLeftovers(modUtility::GetHTMLBody(cleaned(WrapHtml(body)))));
     }
     case Field::Hint:
     case Field::Passage:

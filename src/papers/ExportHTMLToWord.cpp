@@ -217,19 +217,27 @@ DocxBlock headerLine(const platform::DocxSection& s)
     return line;
 }
 
-// The Tabular document's table is one a person reads and edits: its columns are as wide as their
-// longest words, with automatic layout. A table too wide for the page turns the page on its side.
+// The Tabular document's table is one a person reads and edits: its seventeen columns stand on a
+// page turned on its side, set in 10 pt, each column as wide as its longest word, with automatic
+// layout.
 void fitTablesToWords(DocxDocument& d)
 {
+    d.halfPoints = 20;
     platform::DocxSection& s = d.section;
+    const int room = s.textWidth();
+    if (s.pageWidth < s.pageHeight)
+        std::swap(s.pageWidth, s.pageHeight);
     for (DocxBlock& b : d.body) {
         if (!b.table)
             continue;
-        const int width = platform::fitToWords(*b.table, d, s.textWidth());
-        if (width > s.textWidth() && s.pageWidth < s.pageHeight) {
-            std::swap(s.pageWidth, s.pageHeight);
-            platform::fitToWords(*b.table, d, s.textWidth());
-        }
+        // The columns keep their shares of the wider line.
+        int total = 0;
+        for (int w : std::as_const(b.table->gridTwips))
+            total += w;
+        if (total > 0 && total <= room)
+            for (int& w : b.table->gridTwips)
+                w = int(qint64(w) * s.textWidth() / room);
+        platform::fitToWords(*b.table, d, s.textWidth());
     }
 }
 

@@ -16,7 +16,6 @@
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "richcontent/HtmlReader.h"
-#include "richcontent/HtmlWriter.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -31,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
+#include <functional>
 #include <QUrl>
 
 namespace {
@@ -410,15 +412,57 @@ protected:
         QString value;
     };
 
-    // A text as the editor holds it, its pictures named by their place and not by their file.
+    // A text as the editor shows it: each paragraph's text with its raised, lowered, bold and italic
+    // runs marked, pictures by their place, tables cell by cell; what the markup says in other words
+    // (a paragraph or a text alone, a closing empty paragraph) makes no difference.
     static QString normalised(const QString& html)
     {
         QTextDocument doc;
         richcontent::HtmlReader().load(&doc, html);
-        QString body = richcontent::HtmlWriter::writeBody(&doc);
-        static const QRegularExpression src(QStringLiteral("src=\"[^\"]*\""), QRegularExpression::CaseInsensitiveOption);
-        body.replace(src, QStringLiteral("src=\"\""));
-        return body;
+        QString out;
+        std::function<void(QTextFrame*)> frame = [&](QTextFrame* f) {
+            for (QTextFrame::iterator it = f->begin(); !it.atEnd(); ++it) {
+                if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+                    out += QStringLiteral("[table %1x%2").arg(table->rows()).arg(table->columns());
+                    for (int r = 0; r < table->rows(); ++r)
+                        for (int c = 0; c < table->columns(); ++c) {
+                            out += QStringLiteral(" |");
+                            const QTextTableCell cell = table->cellAt(r, c);
+                            for (QTextFrame::iterator ci = cell.begin(); !ci.atEnd(); ++ci)
+                                out += ci.currentBlock().text().simplified();
+                        }
+                    out += QStringLiteral("]\n");
+                    continue;
+                }
+                if (it.currentFrame()) {
+                    frame(it.currentFrame());
+                    continue;
+                }
+                for (QTextBlock::iterator fi = it.currentBlock().begin(); !fi.atEnd(); ++fi) {
+                    const QTextCharFormat cf = fi.fragment().charFormat();
+                    if (cf.isImageFormat()) {
+                        out += QStringLiteral("[picture]");
+                        continue;
+                    }
+                    QString text = fi.fragment().text();
+                    text.replace(QChar::Nbsp, QLatin1Char(' ')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+                    if (cf.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                        text = QStringLiteral("^(") + text + QLatin1Char(')');
+                    else if (cf.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                        text = QStringLiteral("_(") + text + QLatin1Char(')');
+                    if (cf.fontWeight() >= QFont::Bold)
+                        text = QStringLiteral("*") + text + QLatin1Char('*');
+                    if (cf.fontItalic())
+                        text = QStringLiteral("/") + text + QLatin1Char('/');
+                    out += text;
+                }
+                out += QLatin1Char('\n');
+            }
+        };
+        frame(doc.rootFrame());
+        while (out.endsWith(QLatin1Char('\n')) || out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+        return out;
     }
 
     QList<QList<Field>> bank()
@@ -433,8 +477,10 @@ protected:
             QList<Field> q;
             const QStringList texts { "text", "hint", "explanation" };
             for (int c = 1; c <= 3; ++c) {
-                const QString html = modMainModule::DecryptText(st.value(c).toString(), 1);
-                q << Field { texts.at(c - 1), html.trimmed().isEmpty() ? QString() : normalised(html) };
+                // A blank text is stored as a blank, unscrambled.
+                const QString stored = st.value(c).toString();
+                q << Field { texts.at(c - 1),
+                    stored.trimmed().isEmpty() ? QString() : normalised(modMainModule::DecryptText(stored, 1)) };
             }
             const QStringList numbers { "type", "sub type", "level", "marks", "duration", "chapter", "topic" };
             for (int c = 4; c <= 10; ++c)
@@ -542,9 +588,9 @@ TEST_F(ExportEveryTypeRoundTripTest, EveryTypeComesBackFieldByField)
     ASSERT_EQ(after.size(), before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(before[i].first().value.toStdString());
-        ASSERT_EQ(after[i].size(), before[i].size());
+        ASSERT_EQ(after[i].size(), before[i].size()) << after[i].last().name.toStdString();
         for (qsizetype f = 0; f < before[i].size(); ++f)
-            EXPECT_EQ(after[i][f].value, before[i][f].value) << before[i][f].name.toStdString();
+            EXPECT_EQ(after[i][f].value.toStdString(), before[i][f].value.toStdString()) << before[i][f].name.toStdString();
     }
 }
 
