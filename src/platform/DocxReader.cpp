@@ -444,18 +444,23 @@ private:
                 const qsizetype before = out.size();
                 for (const pugi::xpath_node& data : c.select_nodes(".//v:imagedata")) {
                     const int index = embedded(QString::fromUtf8(data.node().attribute("r:id").value()));
-                    if (index < 0)
-                        continue;
-                    DocxRun p = f;
-                    p.kind = DocxRun::Kind::Picture;
-                    p.picture = index;
-                    out.append(p);
-                    break;
+                    if (index >= 0) {
+                        out.append(pictureRun(f, index));
+                        break;
+                    }
                 }
                 if (out.size() == before)
                     leaveOut(name == "w:object" ? QStringLiteral("an embedded object") : QStringLiteral("a drawing"));
             }
         }
+    }
+
+    static DocxRun pictureRun(const DocxRun& format, int index)
+    {
+        DocxRun p = format;
+        p.kind = DocxRun::Kind::Picture;
+        p.picture = index;
+        return p;
     }
 
     // What a drawing without a picture of the package is, as the log names it.
@@ -482,10 +487,7 @@ private:
                 const int index = embedded(QString::fromUtf8(c.attribute("r:embed").value()));
                 if (index < 0)
                     continue;
-                DocxRun p = f;
-                p.kind = DocxRun::Kind::Picture;
-                p.picture = index;
-                out.append(p);
+                out.append(pictureRun(f, index));
                 if (m_into.pictures[index].widthEmu == 0) {
                     pugi::xml_node frame = c;
                     while (frame && std::string_view(frame.name()) != "wp:inline"
