@@ -18,6 +18,7 @@
 #include "richcontent/HtmlReader.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -479,8 +480,24 @@ protected:
             for (int c = 1; c <= 3; ++c) {
                 // A blank text is stored as a blank, unscrambled.
                 const QString stored = st.value(c).toString();
-                q << Field { texts.at(c - 1),
-                    stored.trimmed().isEmpty() ? QString() : normalised(modMainModule::DecryptText(stored, 1)) };
+                const QString html = stored.trimmed().isEmpty() ? QString() : modMainModule::DecryptText(stored, 1);
+                q << Field { texts.at(c - 1), html.isEmpty() ? QString() : normalised(html) };
+                // The pictures it shows, pixel by pixel (the import may store them in another format).
+                static const QRegularExpression src(
+                    QStringLiteral("src=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+                QStringList pixels;
+                for (auto it = src.globalMatch(html); it.hasNext();) {
+                    const QUrl url(it.next().captured(1));
+                    const QImage image
+                        = QImage::fromData(fileBytes(url.isLocalFile() ? url.toLocalFile() : url.toString()))
+                              .convertToFormat(QImage::Format_RGB32);
+                    pixels << QStringLiteral("%1x%2:").arg(image.width()).arg(image.height())
+                            + QString::fromLatin1(
+                                QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                    QCryptographicHash::Sha1)
+                                    .toHex());
+                }
+                q << Field { texts.at(c - 1) + QStringLiteral(" pictures"), pixels.join(QLatin1Char(' ')) };
             }
             const QStringList numbers { "type", "sub type", "level", "marks", "duration", "chapter", "topic" };
             for (int c = 4; c <= 10; ++c)
@@ -568,6 +585,7 @@ TEST_F(ExportEveryTypeRoundTripTest, EveryTypeComesBackFieldByField)
     addEveryType();
     const QList<QList<Field>> before = bank();
     ASSERT_EQ(before.size(), 17);
+    ASSERT_TRUE(before[0][1].value.startsWith(QLatin1String("10x6:"))) << before[0][1].value.toStdString();
 
     openOnMaths(true)->imageButton(QStringLiteral("lblExport"))->clicked();
     const QString written = out.filePath(QStringLiteral("every-type.docx"));
