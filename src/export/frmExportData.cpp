@@ -849,6 +849,7 @@ public:
     {
         modUtility::CloseProcessingWindow();
         papers::QuestionBankExportActive = false;
+        papers::TabularExportActive = false;
         m_window->setUpdatesEnabled(m_updates);
         m_running = false;
     }
@@ -946,8 +947,10 @@ void frmExportData::lblExport_Click()
             html = exportdata::ExportWordInTabularformat(chosen);
         ExportHtml = modUtility::RebaseImagePaths(html);
         papers::QuestionBankExportActive = true;
+        papers::TabularExportActive = !m_optExportType[0]->isChecked();
         const bool written = modHTML::ExportHTMLToWord(ExportHtml, ExportFileName, false, caption, false, false);
         papers::QuestionBankExportActive = false;
+        papers::TabularExportActive = false;
         modUtility::CloseProcessingWindow();
         if (written)
             ShowAlert(QString(), -1,

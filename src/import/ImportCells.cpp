@@ -5,7 +5,9 @@
 #include "core/Globals.h"
 #include "core/Scrambler.h"
 #include "richcontent/HtmlReader.h"
+#include "richcontent/EditorCommands.h"
 #include "richcontent/HtmlWriter.h"
+#include "richcontent/frmTable.h"
 #include "richcontent/modHTML.h"
 
 #include <QColor>
@@ -19,6 +21,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 namespace ImportCells {
 
@@ -103,23 +106,41 @@ QString cleaned(const QString& html)
     return modHTML::CleanHTMLBody(modHTML::CleanHTMLBody(html, QStringLiteral("<BR>")), kNbsp);
 }
 
-// The first picture of the cell, as an index into the document's pictures; -1 for none.
+// The first picture of the cell, tables inside it included, as an index into the document's
+// pictures; -1 for none.
 int firstPicture(const DocxCell& cell)
 {
-    for (const platform::DocxBlock& block : cell.blocks)
+    for (const platform::DocxBlock& block : cell.blocks) {
+        if (block.table) {
+            for (const auto& row : block.table->rows)
+                for (const DocxCell& inner : row)
+                    if (const int found = firstPicture(inner); found >= 0)
+                        return found;
+            continue;
+        }
         for (const DocxRun& run : block.paragraph.runs)
-            if (run.kind == DocxRun::Kind::Picture)
+            if (run.kind == DocxRun::Kind::Picture && run.picture >= 0)
                 return run.picture;
+    }
     return -1;
 }
 
 bool holdsPicture(const DocxCell& cell)
 {
+    return firstPicture(cell) >= 0;
+}
+
+// What the reader could not carry from the cell and the cells of its tables.
+void collectNotCarried(const DocxCell& cell, QStringList& out)
+{
+    for (const QString& what : cell.leftOut)
+        if (!out.contains(what))
+            out << what;
     for (const platform::DocxBlock& block : cell.blocks)
-        for (const DocxRun& run : block.paragraph.runs)
-            if (run.kind == DocxRun::Kind::Picture && run.picture >= 0)
-                return true;
-    return false;
+        if (block.table)
+            for (const auto& row : block.table->rows)
+                for (const DocxCell& inner : row)
+                    collectNotCarried(inner, out);
 }
 
 // A cell without its pictures: what the fallbacks show as text.
@@ -159,14 +180,53 @@ QString RemoveLeftovers(QString html)
     return html;
 }
 
-void toTextDocument(const DocxCell& cell, const platform::DocxDocument& document, QTextDocument& out,
+namespace {
+
+// The cell's blocks written at the cursor, which stands in an empty block: each paragraph with its
+// alignment and runs, each table as the editor's insert-table makes one, its cells written alike.
+void writeBlocks(QTextCursor& cursor, const DocxCell& cell, const platform::DocxDocument& document,
     const std::function<QString(int)>& picturePath)
 {
-    out.clear();
-    QTextCursor cursor(&out);
-    bool first = true;
+    bool inEmptyBlock = true;
     for (const platform::DocxBlock& block : cell.blocks) {
-        QTextBlockFormat bf;
+        if (block.table) {
+            const platform::DocxTable& t = *block.table;
+            int columns = 0;
+            for (const auto& row : t.rows) {
+                int spans = 0;
+                for (const DocxCell& c : row)
+                    spans += std::max(1, c.gridSpan);
+                columns = std::max(columns, spans);
+            }
+            if (t.rows.isEmpty() || columns == 0)
+                continue;
+            richcontent::TableParameters parameters;
+            parameters.rows = int(t.rows.size());
+            parameters.columns = columns;
+            parameters.tableAttributes = frmTable::kDefaultTableAttributes;
+            richcontent::EditorCommands::insertTable(cursor, parameters);
+            QTextTable* table = cursor.currentTable();
+            if (!table)
+                continue;
+            for (int r = 0; r < table->rows() && r < t.rows.size(); ++r) {
+                int column = 0;
+                for (const DocxCell& inner : t.rows.at(r)) {
+                    if (column >= table->columns())
+                        break;
+                    const int span = std::clamp(inner.gridSpan, 1, table->columns() - column);
+                    if (span > 1)
+                        table->mergeCells(r, column, 1, span);
+                    QTextCursor at = table->cellAt(r, column).firstCursorPosition();
+                    writeBlocks(at, inner, document, picturePath);
+                    column += span;
+                }
+            }
+            // On in the block the table is followed by.
+            cursor.setPosition(table->lastPosition() + 1);
+            inEmptyBlock = true;
+            continue;
+        }
+        QTextBlockFormat bf = inEmptyBlock ? cursor.blockFormat() : QTextBlockFormat();
         switch (block.paragraph.align) {
         case platform::DocxParagraph::Align::Center:
             bf.setAlignment(Qt::AlignHCenter);
@@ -180,11 +240,11 @@ void toTextDocument(const DocxCell& cell, const platform::DocxDocument& document
         case platform::DocxParagraph::Align::Left:
             break;
         }
-        if (first)
+        if (inEmptyBlock)
             cursor.setBlockFormat(bf);
         else
             cursor.insertBlock(bf, QTextCharFormat());
-        first = false;
+        inEmptyBlock = false;
         for (const DocxRun& run : block.paragraph.runs) {
             const bool symbol = isSymbolFont(run.font);
             const QTextCharFormat f = charFormat(run, symbol);
@@ -217,11 +277,21 @@ void toTextDocument(const DocxCell& cell, const platform::DocxDocument& document
                 cursor.insertImage(image);
                 break;
             }
-            case DocxRun::Kind::PageNumber:
+            default:
                 break;
             }
         }
     }
+}
+
+} // namespace
+
+void toTextDocument(const DocxCell& cell, const platform::DocxDocument& document, QTextDocument& out,
+    const std::function<QString(int)>& picturePath)
+{
+    out.clear();
+    QTextCursor cursor(&out);
+    writeBlocks(cursor, cell, document, picturePath);
 }
 
 QList<DocxCell> splitAtHash(const DocxCell& cell)
@@ -233,6 +303,11 @@ QList<DocxCell> splitAtHash(const DocxCell& cell)
         parts.last().blocks.append(b);
     };
     for (const platform::DocxBlock& block : cell.blocks) {
+        // A table stays whole in the blank it stands in.
+        if (block.table) {
+            parts.last().blocks.append(block);
+            continue;
+        }
         startParagraph(block.paragraph);
         for (const DocxRun& run : block.paragraph.runs) {
             if (run.kind != DocxRun::Kind::Text || !run.text.contains(QLatin1Char('#'))) {
@@ -299,6 +374,7 @@ modRTBPicExtract::RTFImageText Converter::CellWithPicturesToHTML(const DocxCell&
         result.HTML.clear();
     result.ImageCount = int(result.Images.size());
     m_leftOut << result.LeftOut;
+    collectNotCarried(cell, m_notCarried);
     m_last = result;
     return result;
 }
@@ -355,8 +431,11 @@ QString Converter::fieldHtml(const DocxCell& cell, Field field, int optionColumn
     switch (field) {
     case Field::QuestionText: {
         const QString body = modUtility::GetHTMLBody(fragment);
-        const QString html = body.isEmpty() ? WrapHtml(CellToHtml(cell, 0)) : body;
-        return trimmedHtml(RemoveLeftovers(cleaned(html)));
+        if (body.isEmpty())
+            return trimmedHtml(RemoveLeftovers(cleaned(WrapHtml(CellToHtml(cell, 0)))));
+        // The body alone is stored; it is cleaned inside its document, so that the break its first
+        // paragraph becomes goes as it does for every other field.
+        return trimmedHtml(RemoveLeftovers(modUtility::GetHTMLBody(cleaned(WrapHtml(body)))));
     }
     case Field::Hint:
     case Field::Passage:
@@ -384,6 +463,7 @@ QString Converter::StoredField(const DocxCell& cell, Field field, int optionColu
 
 QString Converter::StoredBlanks(const DocxCell& cell)
 {
+    collectNotCarried(cell, m_notCarried);
     QStringList parts;
     for (const DocxCell& part : splitAtHash(cell))
         parts << fieldHtml(part, Field::Option, 0);

@@ -35,7 +35,8 @@ QString RemoveLeftovers(QString html);
 
 // Builds the cell as a text document: paragraphs with their alignment, bold, italic, underline,
 // strike, super- and subscript, colour, font and size, line breaks and tabs, characters of symbol
-// fonts as the characters they show. Each picture run stands as an IMG of the path `picturePath`
+// fonts as the characters they show, and tables as the editor's insert-table makes them (its
+// default attributes), their cells built alike. Each picture run stands as an IMG of the path `picturePath`
 // gives for its index in the document's pictures, or is left out where that is "".
 void toTextDocument(const platform::DocxCell& cell, const platform::DocxDocument& document, QTextDocument& out,
     const std::function<QString(int picture)>& picturePath);
@@ -77,6 +78,9 @@ public:
     // The last conversion, and every picture left out since the converter was made.
     const modRTBPicExtract::RTFImageText& last() const { return m_last; }
     const QStringList& leftOut() const { return m_leftOut; }
+    // What the document held in the cells converted so far that the reader could not carry (a
+    // linked picture, a chart …), each named once.
+    const QStringList& notCarried() const { return m_notCarried; }
 
 private:
     // The field's HTML before it is scrambled.
@@ -86,6 +90,7 @@ private:
     modRTBPicExtract::ImportPictureInputs m_inputs;
     modRTBPicExtract::RTFImageText m_last;
     QStringList m_leftOut;
+    QStringList m_notCarried;
 };
 
 } // namespace ImportCells

@@ -86,7 +86,7 @@ qint64 ImportQuestionStore::write(const Question& q, qint64* groupId)
     for (int i = 0; i < count; ++i) {
         record.Answer_text(i, q.answers.at(i).text);
         record.IsCorrect(i, q.answers.at(i).isCorrect);
-        record.Correct_Sequence(i, 0);
+        record.Correct_Sequence(i, q.answers.at(i).correctSequence);
     }
     record.Insert(count, false); // undone by the batch's savepoint (RollbackQuestion)
     if (groupId)

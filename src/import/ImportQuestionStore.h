@@ -33,6 +33,7 @@ public:
     {
         QString text; // scrambled HTML, stored whole
         int isCorrect = 0;
+        int correctSequence = 0; // a multistep answer's place in the sequence
     };
 
     struct Question

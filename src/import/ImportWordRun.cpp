@@ -170,6 +170,7 @@ void ImportWordRun::run(const WordImportChoices& choices, Variant variant)
     m_variant = variant;
     m_stored = 0;
     m_refused = 0;
+    m_leftOutQuestions = 0;
     m_logStarted = false;
     ImportStopRequested = false;
     EditorPasteMode = false;
@@ -193,10 +194,10 @@ void ImportWordRun::run(const WordImportChoices& choices, Variant variant)
         m_runStamp = modUtility::DbTimeStamp();
         m_view->documentOpened();
         m_view->ShowStatus(QStringLiteral("Reading MS Word doc file...."));
-        int count = 0;
-        if (checks(table, count)) {
+        QList<int> rows;
+        if (checks(table, rows)) {
             m_view->ShowStatus(QStringLiteral("Importing Questions......."));
-            storage(table, count);
+            storage(table, rows);
             summary = !ImportStopRequested;
         }
     } catch (const RunEnded&) {
@@ -211,15 +212,19 @@ void ImportWordRun::run(const WordImportChoices& choices, Variant variant)
             16, QStringLiteral("Import Word"));
     }
     if (summary) {
+        const QString seeLog = kCrLf + QStringLiteral("Please see Import Log file in application folder.");
+        const QString leftOut = QStringLiteral("Some content of the questions could not be imported and was left out.");
         if (m_refused > 0)
             say(QStringLiteral("Import completed successfully.Some Questions are not imported due to blank correct "
                                "answers.")
-                + kCrLf + QStringLiteral("Please see Import Log file in application folder."));
+                + (m_leftOutQuestions > 0 ? kCrLf + leftOut : QString()) + seeLog);
+        else if (m_leftOutQuestions > 0)
+            say(QStringLiteral("Import completed successfully.") + leftOut + seeLog);
         else
             say(QStringLiteral("Import completed successfully."));
     }
     m_view->setTypeListEnabled(true);
-    m_view->runEnded(summary, m_refused > 0, variant == Variant::AllTypes);
+    m_view->runEnded(summary, m_refused > 0 || m_leftOutQuestions > 0, variant == Variant::AllTypes);
 }
 
 ImportWordRun::RowType ImportWordRun::rowType(const WordQuestionTable& table, int row) const
@@ -242,10 +247,11 @@ ImportWordRun::RowType ImportWordRun::rowType(const WordQuestionTable& table, in
     t.base = baseTypeOf(cell->typeId);
     t.subBase = cell->subType;
     t.name = text;
+    t.imported = isImportedType(cell->typeId) || GetQuestionTypeID1(cell->typeId) > 0;
     return t;
 }
 
-bool ImportWordRun::checks(const WordQuestionTable& table, int& count)
+bool ImportWordRun::checks(const WordQuestionTable& table, QList<int>& rows)
 {
     // 1. The option headers are one letter each.
     for (int column = ColFirstOption; column <= ColLastOption; ++column) {
@@ -261,16 +267,24 @@ bool ImportWordRun::checks(const WordQuestionTable& table, int& count)
             + QStringLiteral("Please try again."));
         return false;
     }
-    // 3. The rows read.
-    count = questionRowCount(
-        m_variant, table.rowCount(), [&](int row) { return table.text(row, ColQuestionText); },
-        [&](int row) { return table.text(row, ColQuestionType); });
-    const int lastRow = count + 1;
+    // 3. The rows read: every row that holds a question, wherever it stands; a row of a type the
+    // import does not store is read too, to be logged when its turn comes.
+    const int columns = table.columnCount();
+    rows = questionRows(
+        table.rowCount(), [&](int row) { return table.text(row, ColQuestionText); },
+        [&](int row) {
+            for (int column = ColQuestionText + 1; column <= columns; ++column)
+                if (!cellText(table.text(row, column)).isEmpty())
+                    return true;
+            return false;
+        });
 
     // 4. The options each row's type allows.
     QStringList withoutOptions;
-    for (int row = 2; row <= lastRow; ++row) {
+    for (const int row : std::as_const(rows)) {
         const RowType type = rowType(table, row);
+        if (!type.imported)
+            continue;
         const auto filled = [&](int column) { return !cellText(table.text(row, column)).isEmpty(); };
         int options = 0; // filled, dashes counting
         int realOptions = 0; // filled with more than dashes
@@ -290,7 +304,11 @@ bool ImportWordRun::checks(const WordQuestionTable& table, int& count)
             }
             break;
         case OptionRule::OneAnswerCell:
-            if (options + (filled(ColCorrect) ? 1 : 0) > 1) {
+            // The export writes a one-digit answer as option A and names it in "Correct".
+            if (options + (filled(ColCorrect) ? 1 : 0) > 1
+                && !correctNamesOnlyOption(
+                    table.text(row, ColCorrect), [&](int c) { return table.text(row, c); },
+                    [&](int c) { return table.text(1, c); }, type.base)) {
                 say(m_variant == Variant::OneType
                         ? type.name + QStringLiteral(" type question should not contain multiple answer options.")
                         : type.name
@@ -301,11 +319,8 @@ bool ImportWordRun::checks(const WordQuestionTable& table, int& count)
         case OptionRule::AtLeastTwo:
             m_view->ShowStatus(
                 QStringLiteral("Checking Questions and answers....Question No. ") + QString::number(row));
-            if (realOptions <= 1) {
+            if (realOptions <= 1)
                 withoutOptions << QString::number(row - 1);
-                if (m_variant == Variant::AllTypes)
-                    row = lastRow; // the all-types run names the first such row alone
-            }
             break;
         case OptionRule::NoOptions:
             m_view->ShowStatus(
@@ -318,6 +333,9 @@ bool ImportWordRun::checks(const WordQuestionTable& table, int& count)
         case OptionRule::None:
             break;
         }
+        // The all-types run names the first such row alone.
+        if (m_variant == Variant::AllTypes && !withoutOptions.isEmpty())
+            break;
     }
     if (!withoutOptions.isEmpty()) {
         say(QStringLiteral("No answer option found in selected questions nos.") + withoutOptions.join(QLatin1Char(','))
@@ -329,10 +347,12 @@ bool ImportWordRun::checks(const WordQuestionTable& table, int& count)
     const bool chapterChosen = m_choices.chapterId > 0;
     const bool topicChosen = m_choices.topicId > 0;
     const QString blankText = QStringLiteral("Question text is blank for Q no. ");
-    for (int i = 1; i <= count; ++i) {
-        const int row = i + 1;
-        m_view->ShowStatus(QStringLiteral("Checking data....Question No: ") + QString::number(i));
+    for (const int row : std::as_const(rows)) {
+        const int i = row - 1;
         const RowType type = rowType(table, row);
+        if (!type.imported)
+            continue;
+        m_view->ShowStatus(QStringLiteral("Checking data....Question No: ") + QString::number(i));
         const QString question = cellText(table.text(row, ColQuestionText));
         if (!cellText(table.text(row, ColDuration)).isEmpty() && durationOfRow(table.text(row, ColDuration), i) > 60) {
             say(QStringLiteral("Duration for a question cannot exceed 60 min.Please correct the duration of Questions "
@@ -440,8 +460,9 @@ void ImportWordRun::showTimeSpent() const
                               .arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
-void ImportWordRun::storage(const WordQuestionTable& table, int count)
+void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& rows)
 {
+    const int count = int(rows.size());
     m_view->storageStarting();
     const QString of = QStringLiteral(" of ");
     m_view->InitProgress(0, count, QStringLiteral("Question imported.. 0") + of + QString::number(count));
@@ -491,17 +512,28 @@ void ImportWordRun::storage(const WordQuestionTable& table, int count)
     const platform::DocxCell* pendingPassage = nullptr; // a group whose passage is not stored yet
     qint64 groupId = 0;
 
-    for (int i = 1; i <= count; ++i) {
-        const int row = i + 1;
+    for (int done = 1; done <= count; ++done) {
+        const int row = rows.at(done - 1);
+        const int i = row - 1; // the question's number: its row below the header
         const QString guid = modRecordGUID::CreateGUID();
         if (ImportStopRequested) {
             closeBatch();
             return;
         }
+        const auto showDone = [&] {
+            m_view->ShowProgress(
+                done, QStringLiteral("Question imported.. ") + QString::number(done) + of + QString::number(count));
+        };
         const RowType type = rowType(table, row);
+        if (!type.imported) {
+            logRefusal(i, QStringLiteral("Question type %1 cannot be imported.").arg(type.typeId));
+            ++m_refused;
+            showDone();
+            continue;
+        }
         const bool comprehension = isComprehension(type.base);
         if (comprehension) {
-            if (m_variant == Variant::OneType && !startsPassageGroup(table.text(2, ColOneTypePassage))) {
+            if (m_variant == Variant::OneType && !startsPassageGroup(table.text(rows.first(), ColOneTypePassage))) {
                 closeBatch();
                 say(m_choices.typeName
                     + QStringLiteral("  this type of question should start with paragraph.Please check import doc file "
@@ -589,8 +621,13 @@ void ImportWordRun::storage(const WordQuestionTable& table, int count)
                     : (optionRule(type.base) == OptionRule::NoOptions || isComprehension(type.base));
                 if (!noOptions) {
                     const bool oneCell = answerBase == 6 || answerBase == 12;
-                    const int last = oneCell ? ColCorrect : ColLastOption;
                     const QString correct = table.text(row, ColCorrect);
+                    // A "Correct" that names the only option is no answer of its own.
+                    const bool correctIsAnswer = oneCell
+                        && !correctNamesOnlyOption(
+                            correct, [&](int c) { return table.text(row, c); },
+                            [&](int c) { return table.text(1, c); }, answerBase);
+                    const int last = correctIsAnswer ? ColCorrect : ColLastOption;
                     for (int column = ColFirstOption; column <= last; ++column) {
                         if (ImportStopRequested) {
                             store.RollbackQuestion();
@@ -614,7 +651,11 @@ void ImportWordRun::storage(const WordQuestionTable& table, int count)
                         } else {
                             a.text = convert(column,
                                 answerBase == 12 ? ImportCells::Field::NumericOption : ImportCells::Field::Option);
-                            a.isCorrect = isCorrectOption(correct, table.text(1, column), answerBase) ? 1 : 0;
+                            // A multistep answer is marked by its place in the sequence, as entry marks it.
+                            if (answerBase == 3)
+                                a.correctSequence = stepOf(correct, table.text(1, column));
+                            else
+                                a.isCorrect = isCorrectOption(correct, table.text(1, column), answerBase) ? 1 : 0;
                         }
                         q.answers << a;
                     }
@@ -642,6 +683,13 @@ void ImportWordRun::storage(const WordQuestionTable& table, int count)
                     pendingPassage = nullptr;
                 }
                 m_stored = store.questionsStored();
+                // Stored without what the file held and could not be carried: the log names it.
+                if (!converter.notCarried().isEmpty()) {
+                    logRefusal(i,
+                        QStringLiteral("Stored without: ") + converter.notCarried().join(QStringLiteral(", "))
+                            + QLatin1Char('.'));
+                    ++m_leftOutQuestions;
+                }
                 break;
             } catch (const Refusal& refusal) {
                 store.RollbackQuestion();
@@ -666,8 +714,7 @@ void ImportWordRun::storage(const WordQuestionTable& table, int count)
                 waitServing(100 + int(QRandomGenerator::global()->bounded(101)));
             }
         }
-        m_view->ShowProgress(
-            i, QStringLiteral("Question imported.. ") + QString::number(i) + of + QString::number(count));
+        showDone();
         platform::pause(100);
         serveWindows();
     }

@@ -78,6 +78,8 @@ public:
     // Questions stored and refused by the last run.
     int storedCount() const { return m_stored; }
     int refusedCount() const { return m_refused; }
+    // Questions stored without some content the file held (named in the log).
+    int leftOutCount() const { return m_leftOutQuestions; }
 
     static QString logPath();
     // How often a question is tried while the database reports it busy, locked or read-only.
@@ -91,12 +93,13 @@ private:
         int base = 0;
         int subBase = 0;
         QString name;
+        bool imported = true; // a type the import stores
     };
 
     void run(const WordImportChoices& choices, Variant variant);
     bool preconditions(const WordImportChoices& choices, Variant variant);
-    bool checks(const WordQuestionTable& table, int& rowsToRead);
-    void storage(const WordQuestionTable& table, int count);
+    bool checks(const WordQuestionTable& table, QList<int>& rows);
+    void storage(const WordQuestionTable& table, const QList<int>& rows);
     RowType rowType(const WordQuestionTable& table, int row) const;
     void say(const QString& text) const;
     void logRefusal(int questionNumber, const QString& reason);
@@ -112,4 +115,5 @@ private:
     bool m_logStarted = false;
     int m_stored = 0;
     int m_refused = 0;
+    int m_leftOutQuestions = 0;
 };

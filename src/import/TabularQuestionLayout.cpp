@@ -181,25 +181,22 @@ int subQuestionType(const QString& raw)
     return value >= 0 && value <= 32767 ? int(value) : 0;
 }
 
-bool isCountedType(int typeId)
+bool isImportedType(int typeId)
 {
-    switch (typeId) {
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 15:
-    case 17:
-        return true;
-    default:
-        return false;
+    return (typeId >= 1 && typeId <= 15) || typeId == 17;
+}
+
+int stepOf(const QString& correct, const QString& headerLetter)
+{
+    const QString letter = cellText(headerLetter);
+    for (const QString& part : correctText(correct).split(QLatin1Char(','))) {
+        const qsizetype dash = part.indexOf(QLatin1Char('-'));
+        if (dash < 0 || part.left(dash).trimmed().compare(letter, Qt::CaseInsensitive) != 0)
+            continue;
+        const double place = leadingNumber(part.mid(dash + 1));
+        return place >= 1 && place <= 32767 ? int(place) : 0;
     }
+    return 0;
 }
 
 bool acceptsShape(Variant variant, int typeId, bool chaptersListed, bool topicsChosen, int columnCount)

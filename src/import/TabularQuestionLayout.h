@@ -99,25 +99,44 @@ std::optional<TypeCell> questionType(const QString& raw);
 // "Sub Question Type" of the one-type table: the leading number.
 int subQuestionType(const QString& raw);
 
-// The type ids an all-types row may carry to be counted among the question rows.
-bool isCountedType(int typeId);
+// The types the import stores: the built-in types 1 to 15 and 17. A type the database defines
+// (one of the user's, 101 on) is taken as well; the run asks the database about those.
+bool isImportedType(int typeId);
 
-// Which rows hold questions: rows 2 onward while the count lasts. A row counts when its question
-// text is not empty and, in an all-types table, its type is one of isCountedType. The rows read
-// are 2 to the count plus 1, so an empty row in the middle shortens the range at its end.
-// `questionText(row)` and `typeText(row)` give the cells' raw texts.
-template <class QuestionText, class TypeText>
-int questionRowCount(Variant variant, int rowCount, QuestionText questionText, TypeText typeText)
+// Which rows hold questions: every row from 2 on whose question text is not empty, and every row
+// that holds something else without a question text (so that the run names it rather than
+// passing it over). A row with nothing in it is no question. `questionText(row)` gives the
+// question cell's raw text, `holdsOther(row)` whether any later cell of the row holds text.
+template <class QuestionText, class HoldsOther>
+QList<int> questionRows(int rowCount, QuestionText questionText, HoldsOther holdsOther)
 {
-    int count = 0;
-    for (int row = 2; row <= rowCount; ++row) {
-        if (cellText(questionText(row)).isEmpty())
+    QList<int> rows;
+    for (int row = 2; row <= rowCount; ++row)
+        if (!cellText(questionText(row)).isEmpty() || holdsOther(row))
+            rows << row;
+    return rows;
+}
+
+// A multistep row's "Correct" gives each step as its option letter, "-" and its place in the
+// sequence, joined by "," (as in A-2,B-1,C-3). The place of the option whose header letter is
+// given; 0 when "Correct" names none for it.
+int stepOf(const QString& correct, const QString& headerLetter);
+
+// A row of one answer cell (fill in the blanks, one digit per box) may hold its answer as an
+// option and name that option in "Correct", as the export writes a one-digit answer: "Correct"
+// is then no second answer. True when exactly one option cell is filled and "Correct" names it.
+template <class OptionText, class HeaderText>
+bool correctNamesOnlyOption(const QString& correct, OptionText optionText, HeaderText headerText, int baseType)
+{
+    int filled = 0, named = 0;
+    for (int column = ColFirstOption; column <= ColLastOption; ++column) {
+        if (cellText(optionText(column)).isEmpty())
             continue;
-        if (variant == Variant::AllTypes && !isCountedType(int(leadingNumber(typeText(row)))))
-            continue;
-        ++count;
+        ++filled;
+        if (isCorrectOption(correct, headerText(column), baseType))
+            ++named;
     }
-    return count;
+    return filled == 1 && named == 1;
 }
 
 // The column counts a run accepts. `typeId` is the chosen type of a one-type run; `chaptersListed`

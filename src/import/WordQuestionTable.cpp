@@ -51,6 +51,13 @@ QString WordQuestionTable::textOf(const platform::DocxCell& cell)
     for (qsizetype b = 0; b < cell.blocks.size(); ++b) {
         if (b > 0)
             out += QLatin1Char('\r');
+        // A table in the cell: the text of its cells, each ended by CR as a paragraph is.
+        if (const auto& table = cell.blocks.at(b).table) {
+            for (const auto& row : table->rows)
+                for (const platform::DocxCell& inner : row)
+                    out += textOf(inner) + QLatin1Char('\r');
+            continue;
+        }
         for (const platform::DocxRun& run : cell.blocks.at(b).paragraph.runs) {
             switch (run.kind) {
             case platform::DocxRun::Kind::Text:

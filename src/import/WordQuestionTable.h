@@ -23,7 +23,8 @@ public:
     // The cell, or nullptr where the row has no such cell.
     const platform::DocxCell* cell(int row, int column) const;
     // The cell's text: paragraphs separated by CR, line breaks as VT (11), tabs kept, each picture as
-    // U+FFFC (so that a cell holding a picture alone is not empty); "" for a missing cell.
+    // U+FFFC (so that a cell holding a picture alone is not empty), the cells of a table inside
+    // each followed by CR; "" for a missing cell.
     QString text(int row, int column) const;
     static QString textOf(const platform::DocxCell& cell);
 

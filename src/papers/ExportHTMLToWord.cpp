@@ -9,6 +9,7 @@
 #include "papers/PaperLayoutOptions.h"
 #include "papers/PictureSize.h"
 #include "platform/DocxReader.h"
+#include "platform/DocxTableFit.h"
 #include "platform/DocxWriter.h"
 #include "platform/WaitCursor.h"
 #include "richcontent/modHTML.h"
@@ -216,6 +217,30 @@ DocxBlock headerLine(const platform::DocxSection& s)
     return line;
 }
 
+// The Tabular document's table is one a person reads and edits: its seventeen columns stand on a
+// page turned on its side, set in 10 pt, each column as wide as its longest word, with automatic
+// layout.
+void fitTablesToWords(DocxDocument& d)
+{
+    d.halfPoints = 20;
+    platform::DocxSection& s = d.section;
+    const int room = s.textWidth();
+    if (s.pageWidth < s.pageHeight)
+        std::swap(s.pageWidth, s.pageHeight);
+    for (DocxBlock& b : d.body) {
+        if (!b.table)
+            continue;
+        // The columns keep their shares of the wider line.
+        int total = 0;
+        for (int w : std::as_const(b.table->gridTwips))
+            total += w;
+        if (total > 0 && total <= room)
+            for (int& w : b.table->gridTwips)
+                w = int(qint64(w) * s.textWidth() / room);
+        platform::fitToWords(*b.table, d, s.textWidth());
+    }
+}
+
 DocxBlock pageNumberParagraph()
 {
     DocxRun number = footerRun(QString());
@@ -252,6 +277,8 @@ DocxDocument LayOutExportDocument(const QString& html, bool twoColumns, bool isK
 
     HtmlToDocx::append(html, d);
     useDocumentSize(d.body);
+    if (bankExport && TabularExportActive)
+        fitTablesToWords(d);
 
     if (o.IncludeHeaderFooter) {
         s.differentFirstPage = true;

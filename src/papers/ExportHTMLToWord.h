@@ -13,6 +13,9 @@ namespace papers {
 // True while the export window's question export writes its document: fixed margins, and no page
 // borders, rough pages or watermark whatever the last paper export chose.
 inline bool QuestionBankExportActive = false;
+// True while that export writes its Tabular document: the table's columns are laid out
+// automatically, each at least as wide as its longest word.
+inline bool TabularExportActive = false;
 
 // The texts of the layout that the tests and the export share.
 inline constexpr const char* kRoughWorkHeading = "SPACE FOR ROUGH WORK";

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace platform {
@@ -69,14 +70,20 @@ struct DocxCell
     VMerge vMerge = VMerge::None;
     VAlign vAlign = VAlign::Top;
     QList<DocxBlock> blocks; // may be empty: the writer closes every cell with a paragraph
+    // What a reader found in the cell and could not carry (a linked picture, a chart …), by name.
+    QStringList leftOut;
 };
 
 struct DocxTable
 {
+    // Fixed: the columns keep the grid's widths whatever their content. Automatic: the widths are
+    // preferred ones, and a word processor widens a column to its longest word.
+    enum class Layout { Fixed, Automatic };
     QList<int> gridTwips; // one width per grid column
     QList<QList<DocxCell>> rows;
     int borderEighths = 0; // line width of every border in eighths of a point; 0: no lines
     DocxParagraph::Align align = DocxParagraph::Align::Left;
+    Layout layout = Layout::Fixed;
 };
 
 struct DocxPicture

@@ -183,6 +183,8 @@ namespace {
 // Containers whose content counts as if it stood in their place (content controls, custom XML,
 // tracked insertions, links); deeper than this, content is no table a person made.
 constexpr int kMaxNesting = 48;
+// Tables inside cells of tables: deeper than this they are no table a person made either.
+constexpr int kMaxTableNesting = 8;
 
 bool isWrapper(std::string_view name)
 {
@@ -241,7 +243,9 @@ public:
     {
         for (pugi::xml_node col : tbl.child("w:tblGrid").children("w:gridCol"))
             table.gridTwips.append(col.attribute("w:w").as_int());
+        ++m_tableDepth;
         rows(tbl, table, 0);
+        --m_tableDepth;
     }
 
 private:
@@ -279,7 +283,10 @@ private:
                     cell.vAlign = DocxCell::VAlign::Center;
                 else if (align == "bottom")
                     cell.vAlign = DocxCell::VAlign::Bottom;
+                QStringList* outer = m_leftOut;
+                m_leftOut = &cell.leftOut;
                 blocks(c, cell.blocks, 0);
+                m_leftOut = outer;
                 row.append(cell);
             } else if (isWrapper(name)) {
                 cells(c, row, depth + 1);
@@ -287,7 +294,7 @@ private:
         }
     }
 
-    // A cell's paragraphs; a table nested in it is not the question table's and is left out.
+    // A cell's paragraphs and the tables nested in it, in their order.
     void blocks(pugi::xml_node container, QList<DocxBlock>& out, int depth)
     {
         if (depth > kMaxNesting)
@@ -305,6 +312,11 @@ private:
                     block.paragraph.align = DocxParagraph::Align::Justify;
                 runs(c, block.paragraph.runs, 0);
                 out.append(block);
+            } else if (name == "w:tbl" && m_tableDepth < kMaxTableNesting) {
+                DocxBlock block;
+                block.table = std::make_shared<DocxTable>();
+                readTable(c, *block.table);
+                out.append(block);
             } else if (isWrapper(name)) {
                 blocks(c, out, depth + 1);
             }
@@ -319,9 +331,28 @@ private:
             const std::string_view name = c.name();
             if (name == "w:r")
                 run(c, out);
+            else if (name == "m:oMath" || name == "m:oMathPara")
+                equation(c, out);
             else if (isWrapper(name))
                 runs(c, out, depth + 1);
         }
+    }
+
+    void leaveOut(const QString& what)
+    {
+        if (m_leftOut && !m_leftOut->contains(what))
+            m_leftOut->append(what);
+    }
+
+    // An equation has no picture in the file: its characters are kept as text, and the equation is
+    // named as content not carried as it shows.
+    void equation(pugi::xml_node math, QList<DocxRun>& out)
+    {
+        QString text;
+        for (const pugi::xpath_node& t : math.select_nodes(".//m:t"))
+            text += QString::fromUtf8(t.node().text().get());
+        appendText(out, DocxRun(), text);
+        leaveOut(QStringLiteral("an equation (kept as its text)"));
     }
 
     static DocxRun format(pugi::xml_node rPr)
@@ -367,12 +398,19 @@ private:
         out.append(r);
     }
 
-    void run(pugi::xml_node r, QList<DocxRun>& out)
+    void run(pugi::xml_node r, QList<DocxRun>& out) { runContent(r, format(r.child("w:rPr")), out, 0); }
+
+    void runContent(pugi::xml_node r, const DocxRun& f, QList<DocxRun>& out, int depth)
     {
-        const DocxRun f = format(r.child("w:rPr"));
+        if (depth > kMaxNesting)
+            return;
         for (pugi::xml_node c : r.children()) {
             const std::string_view name = c.name();
-            if (name == "w:t") {
+            if (name == "mc:AlternateContent") {
+                // The first form a reader may take; the fallback where none is offered.
+                pugi::xml_node choice = c.child("mc:Choice");
+                runContent(choice ? choice : c.child("mc:Fallback"), f, out, depth + 1);
+            } else if (name == "w:t") {
                 appendText(out, f, QString::fromUtf8(c.text().get()));
             } else if (name == "w:tab" || name == "w:ptab") {
                 appendText(out, f, QStringLiteral("\t"));
@@ -396,9 +434,46 @@ private:
                     appendText(out, s, QString(QChar(char16_t(code))));
                 }
             } else if (name == "w:drawing") {
+                const qsizetype before = out.size();
                 pictures(c, f, out, 0);
+                if (out.size() == before)
+                    leaveOut(drawingName(c));
+            } else if (name == "w:object" || name == "w:pict") {
+                // An embedded object (an equation, a chart of another program) shows the picture the
+                // file holds for it.
+                const qsizetype before = out.size();
+                for (const pugi::xpath_node& data : c.select_nodes(".//v:imagedata")) {
+                    const int index = embedded(QString::fromUtf8(data.node().attribute("r:id").value()));
+                    if (index >= 0) {
+                        out.append(pictureRun(f, index));
+                        break;
+                    }
+                }
+                if (out.size() == before)
+                    leaveOut(name == "w:object" ? QStringLiteral("an embedded object") : QStringLiteral("a drawing"));
             }
         }
+    }
+
+    static DocxRun pictureRun(const DocxRun& format, int index)
+    {
+        DocxRun p = format;
+        p.kind = DocxRun::Kind::Picture;
+        p.picture = index;
+        return p;
+    }
+
+    // What a drawing without a picture of the package is, as the log names it.
+    static QString drawingName(pugi::xml_node drawing)
+    {
+        if (drawing.select_node(".//a:blip"))
+            return QStringLiteral("a picture not held in the file");
+        for (const pugi::xpath_node& data : drawing.select_nodes(".//a:graphicData"))
+            if (QString::fromUtf8(data.node().attribute("uri").value()).endsWith(QLatin1String("/chart")))
+                return QStringLiteral("a chart");
+        if (drawing.select_node(".//wps:txbx"))
+            return QStringLiteral("a text box");
+        return QStringLiteral("a drawing");
     }
 
     // Every picture a drawing shows (one for a picture, several for a group), in document order.
@@ -412,10 +487,7 @@ private:
                 const int index = embedded(QString::fromUtf8(c.attribute("r:embed").value()));
                 if (index < 0)
                     continue;
-                DocxRun p = f;
-                p.kind = DocxRun::Kind::Picture;
-                p.picture = index;
-                out.append(p);
+                out.append(pictureRun(f, index));
                 if (m_into.pictures[index].widthEmu == 0) {
                     pugi::xml_node frame = c;
                     while (frame && std::string_view(frame.name()) != "wp:inline"
@@ -468,6 +540,8 @@ private:
     DocxDocument& m_into;
     qsizetype m_budget;
     Status m_status = Status::Ok;
+    int m_tableDepth = 0;
+    QStringList* m_leftOut = nullptr; // of the cell being read
     QHash<QString, Relationship> m_rels;
     QHash<QString, int> m_byMember;
 };

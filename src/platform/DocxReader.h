@@ -22,8 +22,8 @@ public:
     // Why the last read refused the file.
     enum class Failure { None, NotAPackage, LegacyDocument, NoDocument, Damaged, TooLarge };
 
-    // The first table of the body (a table nested in one of its cells, and any later table, are left
-    // out): one width per grid column, rows of cells of paragraphs whose runs carry their text, tabs,
+    // The first table of the body (any later table is left out): one width per grid column, rows of
+    // cells of paragraphs and of the tables nested in them, whose runs carry their text, tabs,
     // breaks, formats (bold, italic, underline, strike, super- and subscript, colour, font, size) and
     // pictures. Pictures embedded in the package are appended to `into.pictures` as the package holds
     // them (the extension is the part's own), each part once however often it is shown; a picture

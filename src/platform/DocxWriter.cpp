@@ -287,7 +287,10 @@ public:
         int total = 0;
         for (int w : t.gridTwips)
             total += w;
-        xml += "<w:tbl><w:tblPr><w:tblW w:w=\"" + number(total) + "\" w:type=\"dxa\"/>";
+        const bool automatic = t.layout == DocxTable::Layout::Automatic;
+        // An automatic table states no width of its own: its columns' preferred widths make it.
+        xml += automatic ? QByteArray("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>")
+                         : "<w:tbl><w:tblPr><w:tblW w:w=\"" + number(total) + "\" w:type=\"dxa\"/>";
         if (t.align != DocxParagraph::Align::Left)
             xml += QByteArray("<w:jc w:val=\"") + alignValue(t.align) + "\"/>";
         if (t.borderEighths > 0) {
@@ -296,7 +299,8 @@ public:
             xml += "<w:tblBorders><w:top " + line + "<w:left " + line + "<w:bottom " + line + "<w:right " + line
                 + "<w:insideH " + line + "<w:insideV " + line + "</w:tblBorders>";
         }
-        xml += "<w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"30\" w:type=\"dxa\"/>"
+        xml += automatic ? "<w:tblLayout w:type=\"autofit\"/>" : "<w:tblLayout w:type=\"fixed\"/>";
+        xml += "<w:tblCellMar><w:left w:w=\"30\" w:type=\"dxa\"/>"
                "<w:right w:w=\"30\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook w:val=\"0000\"/></w:tblPr>";
         xml += "<w:tblGrid>";
         for (int w : t.gridTwips)

@@ -53,18 +53,61 @@ QString symbolFont(const QString& inner)
     return styled("SYM", inner);
 }
 
-QString picture(const QImage& image, bool asCharacter)
+namespace {
+
+QString pngData(const QImage& image)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toBase64());
+}
+
+} // namespace
+
+QString picture(const QImage& image, bool asCharacter)
+{
     // Sizes in centimetres at 96 pixels to the inch, as the word processor shows a pasted picture.
     const auto cm = [](int px) { return QString::number(px * 2.54 / 96.0, 'f', 3) + QStringLiteral("cm"); };
     return QStringLiteral("<draw:frame text:anchor-type=\"%1\" svg:width=\"%2\" svg:height=\"%3\">"
                           "<draw:image><office:binary-data>%4</office:binary-data></draw:image></draw:frame>")
         .arg(asCharacter ? QStringLiteral("as-char") : QStringLiteral("paragraph"))
-        .arg(cm(image.width()), cm(image.height()), QString::fromLatin1(png.toBase64()));
+        .arg(cm(image.width()), cm(image.height()), pngData(image));
+}
+
+QString embeddedObject(const QImage& shown)
+{
+    return QStringLiteral("<draw:frame draw:name=\"Object\" text:anchor-type=\"as-char\" svg:width=\"0.4cm\" "
+                          "svg:height=\"0.3cm\"><draw:object-ole><office:binary-data>%1</office:binary-data>"
+                          "</draw:object-ole><draw:image><office:binary-data>%2</office:binary-data></draw:image>"
+                          "</draw:frame>")
+        .arg(QString::fromLatin1(QByteArray("an object of another program").toBase64()), pngData(shown));
+}
+
+QString chart()
+{
+    const auto cell = [](const QString& type, const QString& value) {
+        return QStringLiteral("<table:table-cell office:value-type=\"%1\"%2><text:p>%3</text:p></table:table-cell>")
+            .arg(type, type == QLatin1String("float") ? QStringLiteral(" office:value=\"%1\"").arg(value) : QString(),
+                value);
+    };
+    return QStringLiteral(
+               "<draw:frame draw:name=\"Chart\" text:anchor-type=\"as-char\" svg:width=\"3cm\" svg:height=\"2cm\">"
+               "<draw:object><office:document office:mimetype=\"application/vnd.oasis.opendocument.chart\" "
+               "office:version=\"1.2\" xmlns:chart=\"urn:oasis:names:tc:opendocument:xmlns:chart:1.0\"><office:body>"
+               "<office:chart><chart:chart chart:class=\"chart:bar\" svg:width=\"3cm\" svg:height=\"2cm\">"
+               "<chart:plot-area><chart:series chart:values-cell-range-address=\"local-table.$B$2:$B$3\"/>"
+               "</chart:plot-area><table:table table:name=\"local-table\"><table:table-header-columns>"
+               "<table:table-column/></table:table-header-columns><table:table-columns><table:table-column/>"
+               "</table:table-columns><table:table-header-rows><table:table-row><table:table-cell/>")
+        + cell(QStringLiteral("string"), QStringLiteral("S"))
+        + QStringLiteral("</table:table-row></table:table-header-rows><table:table-rows><table:table-row>")
+        + cell(QStringLiteral("string"), QStringLiteral("a")) + cell(QStringLiteral("float"), QStringLiteral("3"))
+        + QStringLiteral("</table:table-row><table:table-row>") + cell(QStringLiteral("string"), QStringLiteral("b"))
+        + cell(QStringLiteral("float"), QStringLiteral("5"))
+        + QStringLiteral("</table:table-row></table:table-rows></table:table></chart:chart></office:chart>"
+                         "</office:body></office:document></draw:object></draw:frame>");
 }
 
 QString paragraph(const QString& inner)

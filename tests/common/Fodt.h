@@ -27,6 +27,11 @@ inline const char* const kLineBreak = "<text:line-break/>";
 // A picture kept in the document as PNG: standing as a character of its line, or anchored to the
 // paragraph.
 QString picture(const QImage& image, bool asCharacter = true);
+// An object of another program (as an equation of an older editor is) standing as a character of
+// its line, with the picture the document shows for it.
+QString embeddedObject(const QImage& shown);
+// A bar chart standing as a character of its line; the document holds no picture of it.
+QString chart();
 // A paragraph; cells hold one paragraph of their inline content unless the content is already
 // block markup (paragraphs or a table).
 QString paragraph(const QString& inner);

@@ -15,9 +15,11 @@
 #include "papers/ExportHTMLToWord.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
+#include "richcontent/HtmlReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +34,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
+#include <functional>
 #include <QUrl>
 
 namespace {
@@ -361,7 +366,7 @@ protected:
         return list;
     }
 
-    void importInto(const QString& docx)
+    void importInto(const QString& docx, int expected = 6)
     {
         for (const char* table : { "CC_Answer", "CC_Question", "CC_Questions_Comprehensive" })
             exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
@@ -373,7 +378,7 @@ protected:
         ImportWordRun run;
         dialogs->answer(0); // "Are you sure you want to import data from ..."
         run.ImportAllTypes(choices);
-        EXPECT_EQ(run.storedCount(), 6) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(run.storedCount(), expected) << dialogs->texts().join('|').toStdString();
         EXPECT_EQ(run.refusedCount(), 0);
     }
 };
@@ -439,4 +444,239 @@ TEST_F(ExportRoundTripTest, TheTabularDocumentImportsBackAsItWasExported)
             EXPECT_EQ(after[i].groupOf, before[i].groupOf) << i;
         }
     }
+}
+
+// Every type question entry makes, with what its texts may hold (a picture, a table, blanks, raised
+// and lowered characters, apostrophes, other scripts), passage groups after a table and at the end:
+// exported Tabular, saved again by LibreOffice and imported into an empty bank, each question comes
+// back field by field, the counts are true and the log stays empty.
+class ExportEveryTypeRoundTripTest : public ExportRoundTripTest
+{
+protected:
+    struct Field
+    {
+        QString name;
+        QString value;
+    };
+
+    // A text as the editor shows it: each paragraph's text with its raised, lowered, bold and italic
+    // runs marked, pictures by their place, tables cell by cell; what the markup says in other words
+    // (a paragraph or a text alone, a closing empty paragraph) makes no difference.
+    static QString normalised(const QString& html)
+    {
+        QTextDocument doc;
+        richcontent::HtmlReader().load(&doc, html);
+        QString out;
+        std::function<void(QTextFrame*)> frame = [&](QTextFrame* f) {
+            for (QTextFrame::iterator it = f->begin(); !it.atEnd(); ++it) {
+                if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+                    out += QStringLiteral("[table %1x%2").arg(table->rows()).arg(table->columns());
+                    for (int r = 0; r < table->rows(); ++r)
+                        for (int c = 0; c < table->columns(); ++c) {
+                            out += QStringLiteral(" |");
+                            const QTextTableCell cell = table->cellAt(r, c);
+                            for (QTextFrame::iterator ci = cell.begin(); !ci.atEnd(); ++ci)
+                                out += ci.currentBlock().text().simplified();
+                        }
+                    out += QStringLiteral("]\n");
+                    continue;
+                }
+                if (it.currentFrame()) {
+                    frame(it.currentFrame());
+                    continue;
+                }
+                for (QTextBlock::iterator fi = it.currentBlock().begin(); !fi.atEnd(); ++fi) {
+                    const QTextCharFormat cf = fi.fragment().charFormat();
+                    if (cf.isImageFormat()) {
+                        out += QStringLiteral("[picture]");
+                        continue;
+                    }
+                    QString text = fi.fragment().text();
+                    text.replace(QChar::Nbsp, QLatin1Char(' ')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+                    if (cf.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                        text = QStringLiteral("^(") + text + QLatin1Char(')');
+                    else if (cf.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                        text = QStringLiteral("_(") + text + QLatin1Char(')');
+                    if (cf.fontWeight() >= QFont::Bold)
+                        text = QStringLiteral("*") + text + QLatin1Char('*');
+                    if (cf.fontItalic())
+                        text = QStringLiteral("/") + text + QLatin1Char('/');
+                    out += text;
+                }
+                out += QLatin1Char('\n');
+            }
+        };
+        frame(doc.rootFrame());
+        while (out.endsWith(QLatin1Char('\n')) || out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+        return out;
+    }
+
+    QList<QList<Field>> bank()
+    {
+        QList<QList<Field>> list;
+        db::Statement st(conn(),
+            QStringLiteral("SELECT QuestionID, QuestionText, Hint, Explanation, QuestionTypeID, SubQuestionTypeId, "
+                           "QuestionLevelID, Marks, Duration, ChapterID, TopicID, GroupId FROM CC_Question "
+                           "ORDER BY QuestionID"));
+        QHash<qint64, int> firstOfGroup;
+        while (st.step()) {
+            QList<Field> q;
+            const QStringList texts { "text", "hint", "explanation" };
+            for (int c = 1; c <= 3; ++c) {
+                // A blank text is stored as a blank, unscrambled.
+                const QString stored = st.value(c).toString();
+                const QString html = stored.trimmed().isEmpty() ? QString() : modMainModule::DecryptText(stored, 1);
+                q << Field { texts.at(c - 1), html.isEmpty() ? QString() : normalised(html) };
+                // The pictures it shows, pixel by pixel (the import may store them in another format).
+                static const QRegularExpression src(
+                    QStringLiteral("src=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+                QStringList pixels;
+                for (auto it = src.globalMatch(html); it.hasNext();) {
+                    const QUrl url(it.next().captured(1));
+                    const QImage image
+                        = QImage::fromData(fileBytes(url.isLocalFile() ? url.toLocalFile() : url.toString()))
+                              .convertToFormat(QImage::Format_RGB32);
+                    pixels << QStringLiteral("%1x%2:").arg(image.width()).arg(image.height())
+                            + QString::fromLatin1(
+                                QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                    QCryptographicHash::Sha1)
+                                    .toHex());
+                }
+                q << Field { texts.at(c - 1) + QStringLiteral(" pictures"), pixels.join(QLatin1Char(' ')) };
+            }
+            const QStringList numbers { "type", "sub type", "level", "marks", "duration", "chapter", "topic" };
+            for (int c = 4; c <= 10; ++c)
+                q << Field { numbers.at(c - 4), QString::number(st.value(c).toDouble()) };
+            const qint64 group = st.value(11).toLongLong();
+            if (group > 0) {
+                q << Field { "group of", QString::number(firstOfGroup.value(group, int(list.size()))) };
+                firstOfGroup.insert(group, firstOfGroup.value(group, int(list.size())));
+                q << Field { "passage",
+                    normalised(modMainModule::DecryptText(
+                        value(QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"),
+                            { group })
+                            .toString(),
+                        1)) };
+            }
+            db::Statement a(conn(),
+                QStringLiteral("SELECT AnswerText, IsCorrect, CorrectSequence FROM CC_Answer WHERE QuestionID = ? "
+                               "ORDER BY AnswerID"));
+            a.bind(1, st.value(0));
+            while (a.step()) {
+                QStringList parts;
+                for (const QString& part :
+                    modUtility::SplitBlankAnswers(modMainModule::DecryptText(a.value(0).toString(), 1)))
+                    parts << normalised(part);
+                q << Field { "answer", parts.join(QStringLiteral(" | ")) + QStringLiteral(" correct ")
+                        + a.value(1).toString() + QStringLiteral(" step ") + a.value(2).toString() };
+            }
+            list << q;
+        }
+        return list;
+    }
+    QVariant value(const QString& sql, const QVariantList& params) { return conn().scalar(sql, params); }
+
+    void addEveryType()
+    {
+        QImage picture(10, 6, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 40, 90));
+        const QString file = folder->file(QStringLiteral("db/images/everytype.png"));
+        ASSERT_TRUE(picture.save(file));
+        const QString img = QStringLiteral("<IMG src=\"%1\" align=absMiddle>").arg(file);
+        const auto p = [](const QString& body) { return document(QStringLiteral("<P>") + body + QStringLiteral("</P>")); };
+        qint64 id = 0;
+        const auto add = [&](Question q, const QList<Answer>& answers) {
+            addQuestion(q);
+            addAnswers(q.id(), answers);
+        };
+        add(Question(++id).topic(11).level(2).marks(2.5).duration(3).text(p("Which colour's shown? " + img))
+                .hint(p("Look at the picture")).explanation(p("It is a shade of red.")),
+            { { "Red", 1 }, { "Green" }, { "Blue" }, { "Black" } });
+        add(Question(++id).type(2).text(p("Pick x<SUP>2</SUP> and H<SUB>2</SUB>O")),
+            { { "x<SUP>2</SUP>", 1 }, { "y" }, { "H<SUB>2</SUB>O", 1 } });
+        add(Question(++id).type(3).text(p("Put the steps in order")),
+            { { "Boil the water", 0, 2 }, { "Fill the kettle", 0, 1 }, { "Pour the tea", 0, 3 } });
+        add(Question(++id).type(4).text(p("The sea isn't salty")), { { "True" }, { "False", 1 } });
+        add(Question(++id).type(5).text(p("Complete: light is a")), { { "wave", 1 }, { "stone" } });
+        add(Question(++id).type(6).text(p("The letter ______ comes before ______")),
+            { { modUtility::JoinBlankAnswers({ QStringLiteral("&#945;"), QStringLiteral("beta") }), 0 } });
+        add(Question(++id).type(7).text(p("Name a planet")), {});
+        add(Question(++id).type(10).text(p("Describe the water cycle")).explanation(p("Evaporation, rain.")), {});
+        add(Question(++id).type(12).text(p("How many legs has a spider?")), { { "8", 1 } });
+        add(Question(++id).type(13).text(p("Match the pairs")), { { "A-q" }, { "B-p", 1 }, { "C-r" } });
+        add(Question(++id).type(14).text(p("Assertion: ice floats. Reason: it is lighter.")),
+            { { "Both true", 1 }, { "Only A" }, { "Only R" }, { "Neither" } });
+        add(Question(++id).text(document(QStringLiteral(
+                "<P>Read the table:</P>\r\n<TABLE border=\"1\" cellpadding=\"2\" cellspacing=\"0\" "
+                "style=\"border-collapse: collapse\" bordercolor=\"#808080\" width=\"80%\"><TBODY>\r\n<TR>\r\n"
+                "<TD>Mass</TD>\r\n<TD>10 kg</TD></TR>\r\n<TR>\r\n<TD>Weight</TD>\r\n<TD>98 N</TD></TR></TBODY></TABLE>"))),
+            { { "Newton" }, { "Kilogram", 1 } });
+        // A passage group right after the table, then one more question, then a group at the end.
+        addPassage(7, document(QStringLiteral("<P>Что такое свет? प्रकाश is what lets us see.</P>")));
+        add(Question(++id).type(11).subType(1).group(7).text(p("Does light let us see?")),
+            { { "Yes", 1 }, { "No" } });
+        add(Question(++id).type(11).subType(6).group(7).text(p("Light lets us ______")), { { "see", 0 } });
+        add(Question(++id).type(8).text(p("What is sound?")), {});
+        addPassage(8, document(QStringLiteral("<P>Rivers run to the sea, and the sea is never full.</P>")));
+        add(Question(++id).chapter(2).type(11).subType(1).group(8).text(p("Where do rivers run?")),
+            { { "To the sea", 1 }, { "To the hills" } });
+        add(Question(++id).chapter(2).type(11).subType(1).group(8).text(p("Is the sea full?")),
+            { { "Yes" }, { "No", 1 } });
+    }
+};
+
+TEST_F(ExportEveryTypeRoundTripTest, EveryTypeComesBackFieldByField)
+{
+    addEveryType();
+    const QList<QList<Field>> before = bank();
+    ASSERT_EQ(before.size(), 17);
+    ASSERT_TRUE(before[0][1].value.startsWith(QLatin1String("10x6:"))) << before[0][1].value.toStdString();
+
+    openOnMaths(true)->imageButton(QStringLiteral("lblExport"))->clicked();
+    const QString written = out.filePath(QStringLiteral("every-type.docx"));
+    ASSERT_TRUE(QFile::rename(target(), written)) << dialogs->texts().join('|').toStdString();
+    Forms::unload(QStringLiteral("frmExportData"));
+    QString error;
+    const QStringList resaved = convertAllWithLibreOffice(
+        { written }, QStringLiteral("docx:MS Word 2007 XML"), out.filePath("resaved"), &error);
+    ASSERT_EQ(resaved.size(), 1) << error.toStdString();
+
+    dialogs->clear();
+    importInto(resaved[0], int(before.size()));
+    EXPECT_EQ(dialogs->texts().mid(1), QStringList { QStringLiteral("Import completed successfully.") });
+    QFile log(ImportWordRun::logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray());
+    const QList<QList<Field>> after = bank();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].first().value.toStdString());
+        ASSERT_EQ(after[i].size(), before[i].size()) << after[i].last().name.toStdString();
+        for (qsizetype f = 0; f < before[i].size(); ++f)
+            EXPECT_EQ(after[i][f].value.toStdString(), before[i][f].value.toStdString()) << before[i][f].name.toStdString();
+    }
+}
+
+// The Tabular document keeps every word whole: LibreOffice lays its table out with no word broken
+// across lines, narrow columns included.
+TEST_F(ExportEveryTypeRoundTripTest, TheTabularDocumentBreaksNoWord)
+{
+    addEveryType();
+    openOnMaths(true)->imageButton(QStringLiteral("lblExport"))->clicked();
+    QString error;
+    const QStringList pdfs = convertAllWithLibreOffice({ target() }, QStringLiteral("pdf"), out.filePath("pdf"), &error);
+    ASSERT_EQ(pdfs.size(), 1) << error.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdfs[0], QStringLiteral("-") });
+    ASSERT_TRUE(p.waitForFinished(60000));
+    static const QRegularExpression word(QStringLiteral("<word [^>]*>([^<]*)</word>"));
+    QSet<QString> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();)
+        words << QTextDocumentFragment::fromHtml(it.next().captured(1)).toPlainText();
+    for (const char* whole : { "Qtext", "Correct", "Exp", "Hint", "Level", "Mark", "Time", "Duration", "Chapter",
+             "Topic", "Question", "Type", "Paragraph", "Text", "Newton", "Kilogram", "Assertion:", "Neither", "2.5",
+             "11-1", "11-6", "Evaporation,", "A-2,B-1,C-3", "Weight", "Rivers" })
+        EXPECT_TRUE(words.contains(QString::fromUtf8(whole))) << whole;
+    QFile::copy(pdfs[0], QDir::tempPath() + QStringLiteral("/w81-tabular.pdf"));
 }

@@ -252,11 +252,65 @@ QList<FixtureSource> storeFixtures()
     };
 }
 
+// Tables whose rows the import once lost or refused: every type the export writes, rows of types it
+// does not take, tables inside cells and an equation.
+QList<FixtureSource> everyRowFixtures()
+{
+    using P = QPair<int, QString>;
+    const QString passage = QStringLiteral("Light travels in straight lines through a uniform medium.");
+    const QString D = QStringLiteral("delta");
+    const auto t = [](const char* type) { return P(16, QLatin1String(type)); };
+    const QString nested = table({ { QStringLiteral("a1"), QStringLiteral("b1") },
+        { QStringLiteral("a2"), QStringLiteral("b2") + sup(QStringLiteral("2")) } });
+    return {
+        // Nine questions of eight types, the passage group at the end.
+        allTypes(QStringLiteral("all-types-every-row"),
+            { qrow(1, QStringLiteral("single"), { P(3, A), P(4, B), P(8, QStringLiteral("B")), t("1") }),
+                qrow(2, QStringLiteral("match the pairs"),
+                    { P(3, A), P(4, B), P(5, C), P(6, D), P(8, QStringLiteral("C")), t("13") }),
+                qrow(3, QStringLiteral("assertion and reason"),
+                    { P(3, A), P(4, B), P(5, C), P(6, D), P(8, QStringLiteral("A")), t("14") }),
+                qrow(4, QStringLiteral("in steps"),
+                    { P(3, A), P(4, B), P(5, C), P(8, QStringLiteral("A-2,B-3,C-1")), t("3") }),
+                qrow(5, QStringLiteral("one digit"), { P(3, QStringLiteral("7")), P(8, QStringLiteral("A")), t("12") }),
+                qrow(6, QStringLiteral("complete"), { P(3, A), P(4, B), P(8, QStringLiteral("A")), t("5") }),
+                qrow(7, QStringLiteral("blanks ___ ___"), { P(8, QStringLiteral("p#q")), t("6") }),
+                qrow(8, QStringLiteral("first about light"),
+                    { P(3, A), P(4, B), P(8, QStringLiteral("A")), t("11-1"), P(17, passage) }),
+                qrow(9, QStringLiteral("second about light"),
+                    { P(3, A), P(4, B), P(8, QStringLiteral("B")), t("11-1") }) }),
+        // Rows of types the import does not take, between rows it does, and an empty row.
+        allTypes(QStringLiteral("all-types-unknown-type"),
+            { qrow(1, QStringLiteral("first"), { P(3, A), P(4, B), P(8, QStringLiteral("A")), t("1") }),
+                qrow(2, QStringLiteral("of type 16"), { P(3, A), P(4, B), P(8, QStringLiteral("A")), t("16") }),
+                {},
+                qrow(4, QStringLiteral("of type 99"), { t("99") }),
+                qrow(5, QStringLiteral("last"), { P(3, A), P(4, B), P(8, QStringLiteral("B")), t("1") }) }),
+        // Tables inside the question, an option and the passage; a question that is a table alone.
+        allTypes(QStringLiteral("nested-tables"),
+            { qrow(1, paragraph(esc(QStringLiteral("Describe the table:"))) + nested,
+                  { P(3, paragraph(QStringLiteral("in a table:")) + table({ { QStringLiteral("opt cell") } })),
+                      P(4, B), P(8, QStringLiteral("A")), t("1") }),
+                qrow(2, table({ { QStringLiteral("only"), QStringLiteral("table") } }),
+                    { P(3, A), P(4, B), P(8, QStringLiteral("B")), t("1") }),
+                qrow(3, QStringLiteral("about the passage"),
+                    { P(3, A), P(4, B), P(8, QStringLiteral("A")), t("11-1"),
+                        P(17, paragraph(esc(passage)) + table({ { QStringLiteral("p1"), QStringLiteral("p2") } })) }) }),
+        // An object of another program, shown by its picture, and a chart, of which the file holds no
+        // picture.
+        oneType(QStringLiteral("cell-with-objects"),
+            { qrow(1,
+                QStringLiteral("Solve ") + embeddedObject(fixtures::solidPicture(8, 6, kObjectColour))
+                    + QStringLiteral(" with ") + chart(),
+                { P(3, A), P(4, B), P(8, QStringLiteral("A")) }) }),
+    };
+}
+
 } // namespace
 
 QList<FixtureSource> allFixtures()
 {
-    QList<FixtureSource> list = checkFixtures() + storeFixtures();
+    QList<FixtureSource> list = checkFixtures() + storeFixtures() + everyRowFixtures();
     list += {
         firstTable(),
         cells(),

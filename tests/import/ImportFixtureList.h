@@ -30,3 +30,4 @@ QString linkedPictureTarget();
 inline constexpr unsigned kInlineColour = 0xffd02010;
 inline constexpr unsigned kAnchoredColour = 0xff1040c0;
 inline constexpr unsigned kTextPictureColour = 0xff20a040;
+inline constexpr unsigned kObjectColour = 0xff1ea0dc;

@@ -71,7 +71,7 @@ TEST_F(ImportTest, EachCheckRefusesTheFileWithItsMessage)
             QStringLiteral("Mark should not be greater than 10 in row  1 .Please check and try again.") },
         { "check-mark-2.25", kSingle, false,
             QStringLiteral("Invalid mark found in row  1 .Please check and try again.") },
-        // An empty row shortens the rows read, so the last row read may have no question text.
+        // A row that holds answers but no question text is read, and named by its number.
         { "check-blank-text", kSingle, false,
             QStringLiteral(
                 "Question text is blank for Q no. 2Please enter question text for all questions then Import file.") },

@@ -1,6 +1,7 @@
 // What a run stores, row by row: questions, answers, operators and passages as question entry
 // stores them, the refused questions in the log, the lock, and the ends a run may come to.
 
+#include "ImportFixtureList.h"
 #include "ImportFixtures.h"
 #include "ImportTestSupport.h"
 #include "SecondProgram.h"
@@ -631,4 +632,128 @@ TEST_F(ImportStoreTest, TheMenuOpensTheImportWindow)
     EXPECT_NE(qobject_cast<frmImportWord*>(window.get()), nullptr);
     window.reset();
     ChildFormOpen = false;
+}
+
+// Rows of types outside the first types the import knew (match the pairs, assertion and reason,
+// multistep, complete answer, one digit) stand in the middle of the table: every row after them is
+// read, each stored by its own answer rules, and the run says all went well.
+TEST_F(ImportStoreTest, EveryRowIsReadWhateverTypesStandBeforeIt)
+{
+    importFile(fixtures::docx(QStringLiteral("all-types-every-row")), QString());
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("Import completed successfully.") });
+    EXPECT_EQ(logBytes(), QByteArray());
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 9);
+    const struct
+    {
+        const char* question;
+        int type;
+        QList<AnswerRow> answers;
+        QList<int> steps; // CorrectSequence of each answer; empty: all 0
+    } cases[] = {
+        { "single", 1, { { "alpha", 0 }, { "beta", 1 } }, {} },
+        { "match the pairs", 13, { { "alpha", 0 }, { "beta", 0 }, { "gamma", 1 }, { "delta", 0 } }, {} },
+        { "assertion and reason", 14, { { "alpha", 1 }, { "beta", 0 }, { "gamma", 0 }, { "delta", 0 } }, {} },
+        { "in steps", 3, { { "alpha", 0 }, { "beta", 0 }, { "gamma", 0 } }, { 2, 3, 1 } },
+        // "Correct" names the one digit's option: no second answer.
+        { "one digit", 12, { { "7", 1 } }, {} },
+        { "complete", 5, { { "alpha", 1 }, { "beta", 0 } }, {} },
+        { "blanks", 6, { { "p|q", 0 } }, {} },
+        { "first about light", 11, { { "alpha", 1 }, { "beta", 0 } }, {} },
+        { "second about light", 11, { { "alpha", 0 }, { "beta", 1 } }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        const qint64 q = questionStarting(QLatin1String(c.question));
+        EXPECT_EQ(column(q, "QuestionTypeID").toInt(), c.type);
+        QList<AnswerRow> answers = answersOf(q);
+        if (c.type == 6 && answers.size() == 1) {
+            QStringList blanks;
+            for (const QString& part : modUtility::SplitBlankAnswers(DecryptText(
+                     value(QStringLiteral("SELECT AnswerText FROM CC_Answer WHERE QuestionID = ?"), { q }).toString(),
+                     1)))
+                blanks << modHTML::StripHTMLTags(part).trimmed();
+            answers[0].text = blanks.join(QLatin1Char('|'));
+        }
+        EXPECT_EQ(answers, c.answers);
+        QList<int> steps;
+        db::Statement st(
+            conn(), QStringLiteral("SELECT CorrectSequence FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"));
+        st.bindAll({ q });
+        while (st.step())
+            steps << st.value(0).toInt();
+        EXPECT_EQ(steps, c.steps.isEmpty() ? QList<int>(c.answers.size(), 0) : c.steps);
+    }
+    // The passage group at the end of the table is one group.
+    EXPECT_EQ(count(QStringLiteral("CC_Questions_Comprehensive")), 1);
+    EXPECT_EQ(column(questionStarting(QStringLiteral("second about light")), "GroupId"),
+        column(questionStarting(QStringLiteral("first about light")), "GroupId"));
+}
+
+// A row of a type the import does not store is logged by its number; no later row is lost, and an
+// empty row in the middle is no question.
+TEST_F(ImportStoreTest, ARowOfATypeTheImportDoesNotTakeIsLoggedByItsNumber)
+{
+    importFile(fixtures::docx(QStringLiteral("all-types-unknown-type")), QString());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QLatin1String("Import completed successfully.Some Questions")));
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 2);
+    questionStarting(QStringLiteral("first"));
+    questionStarting(QStringLiteral("last"));
+    const QString log = QString::fromUtf8(logBytes());
+    EXPECT_TRUE(log.contains(QLatin1String("\r\nQuestion No:2 Question type 16 cannot be imported.\r\n")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String("\r\nQuestion No:4 Question type 99 cannot be imported.\r\n")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("Question No:3"))) << log.toStdString();
+}
+
+// A table inside a question, an option or a passage is stored as the editor's own table markup
+// with its cells' text and formats; a question that is a table alone is no blank question.
+TEST_F(ImportStoreTest, TablesInsideCellsAreStoredAsTables)
+{
+    importFile(fixtures::docx(QStringLiteral("nested-tables")), QString());
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("Import completed successfully.") });
+    EXPECT_EQ(logBytes(), QByteArray());
+    ASSERT_EQ(count(QStringLiteral("CC_Question")), 3);
+    const auto html = [](const QVariant& stored) { return DecryptText(stored.toString(), 1); };
+    static const QRegularExpression tableTag(QStringLiteral("<TABLE [^>]*border=\"1\"[^>]*>\\s*<TBODY>"));
+    const qint64 described = questionStarting(QStringLiteral("Describe the table:"));
+    const QString question = html(column(described, "QuestionText"));
+    EXPECT_TRUE(tableTag.match(question).hasMatch()) << question.toStdString();
+    for (const char* text : { "a1", "b1", "a2", "b2<SUP>2</SUP>" })
+        EXPECT_TRUE(question.contains(QLatin1String(text))) << text << "\n" << question.toStdString();
+    EXPECT_EQ(question.count(QLatin1String("<TD")), 4) << question.toStdString();
+    const QString option = html(value(
+        QStringLiteral("SELECT AnswerText FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID LIMIT 1"), { described }));
+    EXPECT_TRUE(tableTag.match(option).hasMatch()) << option.toStdString();
+    EXPECT_TRUE(option.contains(QLatin1String("opt cell"))) << option.toStdString();
+    EXPECT_EQ(answersOf(described).at(0).correct, 1);
+
+    const qint64 alone = questionStarting(QStringLiteral("onlytable"));
+    EXPECT_TRUE(tableTag.match(html(column(alone, "QuestionText"))).hasMatch());
+    const QString passage = html(value(QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive")));
+    EXPECT_TRUE(tableTag.match(passage).hasMatch()) << passage.toStdString();
+    EXPECT_TRUE(passage.contains(QLatin1String("p2"))) << passage.toStdString();
+}
+
+// An object of another program arrives as the picture the file holds for it; what the file holds no
+// picture of (a chart) is named in the log with the question's number, and the final message says
+// that content was left out. The question itself is stored.
+TEST_F(ImportStoreTest, ObjectsArriveAsTheirPicturesAndNothingIsDroppedInSilence)
+{
+    importFile(fixtures::docx(QStringLiteral("cell-with-objects")), kSingle);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QLatin1String("Import completed successfully.")));
+    EXPECT_TRUE(messages().first().contains(QLatin1String("left out"))) << messages().first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 1);
+    const QString log = QString::fromUtf8(logBytes());
+    EXPECT_TRUE(log.contains(QLatin1String("\r\nQuestion No:1 Stored without: a chart.\r\n"))) << log.toStdString();
+    const QString html = DecryptText(column(questionStarting(QStringLiteral("Solve")), "QuestionText").toString(), 1);
+    static const QRegularExpression src(QStringLiteral("<IMG [^>]*src=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = src.match(html);
+    ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+    const QImage shown(m.captured(1));
+    ASSERT_FALSE(shown.isNull()) << m.captured(1).toStdString();
+    EXPECT_EQ(shown.pixel(2, 2), kObjectColour);
+    EXPECT_TRUE(plain(column(questionStarting(QStringLiteral("Solve")), "QuestionText")).contains(QLatin1String("with")));
 }

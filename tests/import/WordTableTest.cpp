@@ -60,12 +60,16 @@ TEST(WordTableTest, OnlyTheBodysFirstTableIsRead)
     EXPECT_EQ(table.columnCount(), 4);
     EXPECT_EQ(table.text(1, 2), QStringLiteral("Qtext"));
     EXPECT_EQ(table.text(2, 2), QStringLiteral("first question"));
-    // The table nested in the cell adds nothing to it; the second table and the paragraphs are not read.
-    EXPECT_EQ(cellText(table.text(2, 3)), QStringLiteral("opt"));
+    // The table nested in the cell belongs to it, its cells' text after the cell's paragraph; the
+    // second table and the paragraphs are not read.
+    EXPECT_TRUE(table.text(2, 3).startsWith(QStringLiteral("opt\rnested\r"))) << table.text(2, 3).toStdString();
+    ASSERT_GE(table.cell(2, 3)->blocks.size(), 2);
+    ASSERT_TRUE(table.cell(2, 3)->blocks.at(1).table);
+    EXPECT_EQ(table.cell(2, 3)->blocks.at(1).table->rows.size(), 1);
     EXPECT_EQ(table.text(2, 4), QStringLiteral("b"));
     for (int row = 1; row <= table.rowCount(); ++row)
         for (int column = 1; column <= 5; ++column)
-            for (const char* absent : { "nested", "second", "Before", "Between" })
+            for (const char* absent : { "second", "Before", "Between" })
                 EXPECT_FALSE(table.text(row, column).contains(QLatin1String(absent))) << row << "," << column;
     EXPECT_EQ(table.cell(2, 5), nullptr);
     EXPECT_EQ(table.cell(3, 1), nullptr);
@@ -337,12 +341,12 @@ TEST(WordTableTest, LayoutReadsEachCellByItsRule)
         EXPECT_TRUE(e.description().contains(QLatin1String("row 2"))) << e.description().toStdString();
     }
 
-    // Row 5 is empty: the rows read are 2 to 5, so the question of row 6 is left out.
-    const int count = questionRowCount(
-        Variant::OneType, table.rowCount(), [&](int row) { return at(row, ColQuestionText); },
-        [&](int row) { return at(row, ColQuestionType); });
+    // Row 5 is empty: it is passed over, and the question of row 6 after it is read.
+    const QList<int> read = questionRows(
+        table.rowCount(), [&](int row) { return at(row, ColQuestionText); },
+        [&](int row) { return !cellText(at(row, ColLastOption)).isEmpty(); });
     EXPECT_EQ(table.rowCount(), 6);
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(read, (QList<int> { 2, 3, 4, 6 }));
 }
 
 TEST(WordTableTest, AllTypesRowsNameTheirType)
@@ -361,11 +365,11 @@ TEST(WordTableTest, AllTypesRowsNameTheirType)
         EXPECT_EQ(type->subType, c.subType);
     }
     EXPECT_FALSE(questionType(QStringLiteral("x")));
-    // Type 13 is not among the counted types.
-    EXPECT_EQ(questionRowCount(
-                  Variant::AllTypes, table.rowCount(), [&](int row) { return table.text(row, ColQuestionText); },
-                  [&](int row) { return table.text(row, ColQuestionType); }),
-        3);
+    // Every row is read, the one of type 13 too.
+    EXPECT_EQ(questionRows(
+                  table.rowCount(), [&](int row) { return table.text(row, ColQuestionText); },
+                  [](int) { return false; }),
+        (QList<int> { 2, 3, 4, 5 }));
 }
 
 TEST(WordTableTest, EachRunAcceptsItsTableShapes)
@@ -399,4 +403,54 @@ TEST(WordTableTest, EachRunAcceptsItsTableShapes)
         EXPECT_EQ(acceptsShape(c.variant, c.type, c.chaptersListed, c.topicsChosen, table.columnCount()), c.accepted)
             << c.fixture << " type " << c.type << " topics " << c.topicsChosen;
     }
+}
+
+// The layout's rules for the types the first import did not know: which types are taken, the steps
+// of a multistep "Correct", and a one-digit answer named in "Correct".
+TEST(WordTableTest, StepsTypesAndOneDigitAnswersReadBack)
+{
+    for (int type : { 1, 3, 5, 12, 13, 14, 15, 17 })
+        EXPECT_TRUE(isImportedType(type)) << type;
+    for (int type : { 0, 16, 18, 99, -1 })
+        EXPECT_FALSE(isImportedType(type)) << type;
+
+    const struct
+    {
+        const char* correct;
+        const char* letter;
+        int step;
+    } steps[] = {
+        { "A-2,B-3,C-1", "A", 2 },
+        { "A-2,B-3,C-1", "c", 1 },
+        { " a - 4 , b-1", "A", 4 },
+        { "A-2,B-3", "D", 0 },
+        { "A,B", "A", 0 }, // no place given
+        { "A-0", "A", 0 },
+        { "A-x", "A", 0 },
+        { "", "A", 0 },
+    };
+    for (const auto& c : steps)
+        EXPECT_EQ(stepOf(QLatin1String(c.correct), QLatin1String(c.letter)), c.step) << c.correct << " " << c.letter;
+
+    const struct
+    {
+        QStringList options; // A to E
+        const char* correct;
+        bool named;
+    } cells[] = {
+        { { "7", "", "", "", "" }, "A", true },
+        { { "7", "", "", "", "" }, " a ", true },
+        { { "7", "", "", "", "" }, "B", false }, // names an empty option
+        { { "7", "8", "", "", "" }, "A", false }, // two answers
+        { { "", "", "7", "", "" }, "C", true },
+        { { "", "", "", "", "" }, "A", false },
+        { { "7", "", "", "", "" }, "7", false }, // the answer itself again
+    };
+    const QStringList letters { "A", "B", "C", "D", "E" };
+    for (const auto& c : cells)
+        EXPECT_EQ(correctNamesOnlyOption(
+                      QLatin1String(c.correct), [&](int column) { return c.options.at(column - ColFirstOption); },
+                      [&](int column) { return letters.at(column - ColFirstOption); }, 12),
+            c.named)
+            << c.options.join(',').toStdString() << " / " << c.correct;
 }

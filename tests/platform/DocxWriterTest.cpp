@@ -1,6 +1,7 @@
 #include "DocxPackage.h"
 
 #include "platform/DocxReader.h"
+#include "platform/DocxTableFit.h"
 #include "platform/DocxWriter.h"
 
 #include <QBuffer>
@@ -192,6 +193,93 @@ TEST(DocxWriterTest, TablesThatFollowEachOtherStayTwoTables)
         EXPECT_STREQ(p.node().next_sibling().name(), "w:tbl");
         EXPECT_TRUE(p.node().select_node("w:pPr/w:rPr/w:sz[@w:val='2']"));
         EXPECT_FALSE(p.node().child("w:r"));
+    }
+}
+
+// Each table is written with its own layout: fixed (the default) keeps the grid whatever the cells
+// hold; automatic states no table width and gives each cell its column's width as a preferred one.
+TEST(DocxWriterTest, EachTableKeepsItsOwnLayout)
+{
+    auto table = [](DocxTable::Layout layout) {
+        auto t = std::make_shared<DocxTable>();
+        t->gridTwips = { 300, 2000 };
+        t->layout = layout;
+        t->rows = { { DocxCell {}, DocxCell {} } };
+        return DocxBlock { {}, t };
+    };
+    EXPECT_EQ(DocxTable().layout, DocxTable::Layout::Fixed);
+    DocxDocument d;
+    d.body = { table(DocxTable::Layout::Fixed), para({ text(QStringLiteral("between")) }),
+        table(DocxTable::Layout::Automatic) };
+    const DocxPackage package = DocxPackage::fromBytes(DocxWriter::toBytes(d));
+    EXPECT_EQ(package.structuralFaults(), QStringList());
+    const pugi::xpath_node_set tables = package.xml(QStringLiteral("word/document.xml")).select_nodes("//w:tbl");
+    ASSERT_EQ(tables.size(), 2u);
+    const struct
+    {
+        const char* layout;
+        const char* widthType;
+        int width;
+    } expected[] = { { "fixed", "dxa", 2300 }, { "autofit", "auto", 0 } };
+    for (size_t i = 0; i < 2; ++i) {
+        const pugi::xml_node pr = tables[i].node().child("w:tblPr");
+        EXPECT_STREQ(pr.child("w:tblLayout").attribute("w:type").value(), expected[i].layout) << i;
+        EXPECT_STREQ(pr.child("w:tblW").attribute("w:type").value(), expected[i].widthType) << i;
+        EXPECT_EQ(pr.child("w:tblW").attribute("w:w").as_int(), expected[i].width) << i;
+        // The columns' widths stand in the grid and in each cell, as preferred widths.
+        const pugi::xml_node cell = tables[i].node().child("w:tr").child("w:tc");
+        EXPECT_EQ(cell.child("w:tcPr").child("w:tcW").attribute("w:w").as_int(), 300) << i;
+        EXPECT_STREQ(cell.child("w:tcPr").child("w:tcW").attribute("w:type").value(), "dxa") << i;
+    }
+}
+
+// A column is widened to its longest word or widest picture, what it gains taken from the columns
+// with width to spare while the table fits its room; a table whose words need more than the room
+// is as wide as they need.
+TEST(DocxTableFitTest, NoColumnIsNarrowerThanItsLongestWord)
+{
+    const auto tableOf = [](const QList<int>& grid, const QList<QString>& words) {
+        DocxTable t;
+        t.gridTwips = grid;
+        QList<DocxCell> row;
+        for (const QString& w : words)
+            row.append(DocxCell { 1, {}, {}, { para({ text(w) }) } });
+        t.rows = { row };
+        return t;
+    };
+    DocxDocument d;
+    d.font = QStringLiteral("Liberation Serif");
+    const DocxTable probe = tableOf({ 100 }, { QStringLiteral("Gravitation") });
+    const int word = leastColumnTwips(probe, d).at(0);
+    EXPECT_GT(word, 1000); // eleven letters of 12 pt
+    EXPECT_LT(word, 2400);
+    // Words are measured apart: a long text of short words needs no more than its longest word.
+    EXPECT_LT(leastColumnTwips(tableOf({ 100 }, { QStringLiteral("a b c d e f g h i j k l m") }), d).at(0), word / 2);
+
+    const struct
+    {
+        const char* name;
+        QList<int> grid;
+        int room;
+        int total; // the table's width after the fit; -1: the words' own need
+        bool rowKeepsItsShares; // the wide column still wider than the narrow one
+    } cases[] = {
+        { "room to spare", { 300, 6000 }, 8000, 6300 - 300 + word, true },
+        { "taken from the wide column", { 300, 6000 }, 6300, 6300, true },
+        { "words wider than the room", { 300, 300 }, 600, -1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocxTable t = tableOf(c.grid, { QStringLiteral("Gravitation"), QStringLiteral("x") });
+        const QList<int> least = leastColumnTwips(t, d);
+        const int total = fitToWords(t, d, c.room);
+        EXPECT_EQ(t.layout, DocxTable::Layout::Automatic);
+        EXPECT_EQ(total, t.gridTwips.at(0) + t.gridTwips.at(1));
+        EXPECT_EQ(total, c.total < 0 ? least.at(0) + least.at(1) : c.total);
+        for (qsizetype k = 0; k < 2; ++k)
+            EXPECT_GE(t.gridTwips.at(k), least.at(k)) << k;
+        if (c.rowKeepsItsShares)
+            EXPECT_GT(t.gridTwips.at(1), t.gridTwips.at(0));
     }
 }
 
