@@ -2,7 +2,9 @@
 // them, a sheet of 1,000,000 rows, 1,000,000 shared texts, one slide of 64 MiB listed 200 times, one
 // slide of 250 MiB, a slide list of 10,000 entries): the time the reader takes to refuse each and the
 // memory it takes meanwhile (its peak resident size above what the process held before), beside the
-// time to unzip the part the refusal is about. Prints each pair and the ratio.
+// time to unzip the part the refusal is about. Prints each pair and the ratio. The largest sheet the
+// reader takes (65,536 rows of 16 number cells, 1,048,576 cells) is shown the same way, read
+// rather than refused.
 #include "RatioReporter.h"
 
 #include "GeneratedPackage.h"
@@ -16,14 +18,32 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <zip.h>
 
 namespace {
+
+// The largest sheet within the limits: every row of 16 number cells, to row 65,536.
+testpkg::Oversized fullSheet()
+{
+    QList<testpkg::Member> m = testpkg::workbookParts(1);
+    m << testpkg::Member { QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>",
+        [](qint64 i) {
+            const QByteArray row = QByteArray::number(i + 1);
+            QByteArray out = "<row r=\"" + row + "\">";
+            for (char col = 'A'; col <= 'P'; ++col)
+                out += "<c r=\"" + QByteArray(1, col) + row + "\"><v>" + QByteArray::number(i % 1000) + "</v></c>";
+            return out + "</row>";
+        },
+        65536, "</sheetData></worksheet>" };
+    return { m, QStringLiteral("Sheet1"), QStringLiteral("xl/worksheets/sheet1.xml") };
+}
 
 struct Subject
 {
     const char* name;
     testpkg::Oversized (*make)();
+    bool read = false; // within the limits: read, not refused
     QString path;
     QString sheet;
     QString part;
@@ -41,6 +61,7 @@ QList<Subject>& subjects()
         { "SlideOf64MiBListed200Times", testpkg::slideListedTwoHundredTimes },
         { "OneSlideOf250MiB", testpkg::oneHugeSlide },
         { "TenThousandSlides", testpkg::tenThousandSlides },
+        { "LargestSheetRead", fullSheet, true },
     };
     return list;
 }
@@ -85,13 +106,15 @@ qint64 statusKiB(const char* field)
     return -1;
 }
 
-// The peak resident size a refusal adds to what the process holds.
+// The peak resident size a refusal (or a read) adds to what the process holds.
 double refusalPeakMiB(const Subject& s)
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
         return -1;
     clear.close();
+    // Memory freed before is given back first, so that what the refusal takes shows as new pages.
+    malloc_trim(0);
     const qint64 before = statusKiB("VmRSS:");
     refuse(s);
     return double(statusKiB("VmHWM:") - before) / 1024;
@@ -118,8 +141,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        if (!refuse(s)) {
-            std::fprintf(stderr, "%s was not refused\n", s.name);
+        if (refuse(s) == s.read) {
+            std::fprintf(stderr, "%s was %s\n", s.name, s.read ? "refused" : "not refused");
             return 1;
         }
         s.partBytes = unzip(s);
@@ -140,12 +163,12 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-28s %12s %12s %14s %14s %8s\n", "file", "file MB", "part MB", "refusal ms", "unzip part ms",
+    std::printf("\n%-28s %12s %12s %14s %14s %8s\n", "file", "file MB", "part MB", "reader ms", "unzip part ms",
         "ratio");
     for (const Subject& s : subjects()) {
         const double refusal = reporter.byName[std::string("BM_Refuse/") + s.name];
         const double plain = reporter.byName[std::string("BM_Unzip/") + s.name];
-        std::printf("%-28s %12.1f %12.1f %14.3f %14.1f %8.4f   refusal's peak memory %.1f MiB\n", s.name,
+        std::printf("%-28s %12.1f %12.1f %14.3f %14.1f %8.4f   reader's peak memory %.1f MiB\n", s.name,
             double(QFile(s.path).size()) / (1024 * 1024), double(s.partBytes) / (1024 * 1024), refusal, plain,
             plain > 0 ? refusal / plain : -1, s.peakMiB);
     }
