@@ -75,6 +75,15 @@ QStringView PackageXmlStream::attribute(QStringView qualifiedName) const
     return {};
 }
 
+QString PackageXmlStream::relationshipId() const
+{
+    QString id;
+    for (const QXmlStreamAttribute& a : attributes())
+        if (a.qualifiedName().endsWith(QLatin1String(":id")))
+            id = a.value().toString();
+    return id;
+}
+
 PackageBudget::Result PackageXmlStream::result() const
 {
     if (m_part.result() != PackageBudget::Result::Ok)
@@ -82,6 +91,26 @@ PackageBudget::Result PackageXmlStream::result() const
     if (m_xml.hasError())
         return PackageBudget::Result::Damaged;
     return PackageBudget::Result::Ok;
+}
+
+PackageBudget::Result readRelationships(
+    zip_t* archive, const QString& member, PackageBudget& budget, QHash<QString, QString>& targets)
+{
+    targets.clear();
+    PackageXmlStream xml(archive, member, budget);
+    bool inRelationships = false;
+    while (xml.readNext()) {
+        if (!xml.isStart())
+            continue;
+        if (xml.depth() == 1)
+            inRelationships = xml.name() == u"Relationships";
+        else if (xml.depth() == 2 && inRelationships)
+            targets.insert(xml.attribute(u"Id").toString(), xml.attribute(u"Target").toString());
+    }
+    const PackageBudget::Result r = xml.result();
+    if (r != PackageBudget::Result::Ok)
+        targets.clear();
+    return r;
 }
 
 } // namespace platform

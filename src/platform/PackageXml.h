@@ -5,6 +5,7 @@
 
 #include "platform/ZipPackage.h"
 
+#include <QHash>
 #include <QStringView>
 #include <QXmlStreamReader>
 
@@ -31,6 +32,8 @@ public:
     // An attribute by its name as written ("r:id"); empty when absent.
     QStringView attribute(QStringView qualifiedName) const;
     const QXmlStreamAttributes& attributes() const;
+    // The start tag's relationship id: its attribute "<prefix>:id"; empty when it has none.
+    QString relationshipId() const;
     // Elements open around the current token: 1 at the root element's start tag and text, 0 after
     // its end tag.
     int depth() const { return m_depth; }
@@ -47,5 +50,10 @@ private:
     int m_depth = 0;
     bool m_closing = false;
 };
+
+// The relationships of a part ("<folder>/_rels/<name>.rels"): target by id. Ok, or why they could
+// not be read (then `targets` is empty).
+PackageBudget::Result readRelationships(
+    zip_t* archive, const QString& member, PackageBudget& budget, QHash<QString, QString>& targets);
 
 } // namespace platform

@@ -127,11 +127,7 @@ bool PptxReader::read(const QString& path)
                         return refuse(Failure::TooLarge,
                             QStringLiteral("'%1' is too large: its slide list holds more than %2 slides.")
                                 .arg(path, QLocale(QLocale::English).toString(kMaxSlides)));
-                    QString rid;
-                    for (const QXmlStreamAttribute& a : xml.attributes())
-                        if (a.qualifiedName().endsWith(QLatin1String(":id")))
-                            rid = a.value().toString();
-                    ids << rid;
+                    ids << xml.relationshipId();
                 }
             } else if (xml.isEnd() && d == 2 && inList) {
                 inList = false;
@@ -145,23 +141,11 @@ bool PptxReader::read(const QString& path)
             return refuse(Failure::NotAPresentation, damaged);
     }
     QHash<QString, QString> targets;
-    {
-        PackageXmlStream xml(archive, QStringLiteral("ppt/_rels/presentation.xml.rels"), budget);
-        bool inRelationships = false;
-        while (xml.readNext()) {
-            if (!xml.isStart())
-                continue;
-            if (xml.depth() == 1)
-                inRelationships = xml.name() == u"Relationships";
-            else if (xml.depth() == 2 && inRelationships)
-                targets.insert(xml.attribute(u"Id").toString(), xml.attribute(u"Target").toString());
-        }
-        const Result r = xml.result();
-        if (PackageBudget::tooLarge(r))
-            return tooLarge(r, QStringLiteral("its relationships"));
-        if (r != Result::Ok)
-            return refuse(Failure::NotAPresentation, damaged);
-    }
+    const Result rels = readRelationships(archive, QStringLiteral("ppt/_rels/presentation.xml.rels"), budget, targets);
+    if (PackageBudget::tooLarge(rels))
+        return tooLarge(rels, QStringLiteral("its relationships"));
+    if (rels != Result::Ok)
+        return refuse(Failure::NotAPresentation, damaged);
 
     // Each slide is one part of its own: a list that names a part again is no deck we read.
     QStringList members;

@@ -170,11 +170,7 @@ bool XlsxReader::open(const QString& path)
                     } else if (d == 2 && inWorkbook && !sheetsSeen && xml.name() == u"sheets") {
                         inSheets = true;
                     } else if (d == 3 && inSheets) {
-                        QString rid;
-                        for (const QXmlStreamAttribute& a : xml.attributes())
-                            if (a.qualifiedName().endsWith(QLatin1String(":id")))
-                                rid = a.value().toString();
-                        listed.append({ xml.attribute(u"name").toString(), rid });
+                        listed.append({ xml.attribute(u"name").toString(), xml.relationshipId() });
                     }
                 } else if (xml.isEnd() && d == 2 && inSheets) {
                     inSheets = false;
@@ -190,27 +186,12 @@ bool XlsxReader::open(const QString& path)
                 return refuse(Failure::NotAWorkbook, QStringLiteral("'%1' is no workbook.").arg(path));
         }
         QHash<QString, QString> targets;
-        {
-            PackageXmlStream xml(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), budget);
-            bool inRelationships = false;
-            QHash<QString, QString> read;
-            while (xml.readNext()) {
-                if (!xml.isStart())
-                    continue;
-                if (xml.depth() == 1)
-                    inRelationships = xml.name() == u"Relationships";
-                else if (xml.depth() == 2 && inRelationships)
-                    read.insert(xml.attribute(u"Id").toString(), xml.attribute(u"Target").toString());
-            }
-            const Result r = xml.result();
-            if (PackageBudget::tooLarge(r))
-                return refuse(Failure::TooLarge,
-                    QStringLiteral("'%1' is too large: its relationships take more than %2.")
-                        .arg(path, megabytes(kMaxPartSize)));
-            // Without its relationships no sheet can be found; each then reads as damaged.
-            if (r == Result::Ok)
-                targets = read;
-        }
+        // Without its relationships no sheet can be found; each then reads as damaged.
+        const Result rels = readRelationships(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), budget, targets);
+        if (PackageBudget::tooLarge(rels))
+            return refuse(Failure::TooLarge,
+                QStringLiteral("'%1' is too large: its relationships take more than %2.")
+                    .arg(path, megabytes(kMaxPartSize)));
         for (const auto& [name, rid] : listed) {
             const QString target = targets.value(rid);
             m_sheets.append({ name, target.isEmpty() ? QString() : memberOf(target) });
