@@ -35,6 +35,22 @@ QString writeWorkbook(const QTemporaryDir& dir, const QByteArray& sheet, const Q
     return path;
 }
 
+// Every member of the package made to state `stated` bytes unpacked (in its header and in the
+// directory), its data left as it is.
+bool stateSizes(const QString& path, quint32 stated)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0; at = bytes.indexOf("PK\x03\x04", at + 4))
+        qToLittleEndian(stated, bytes.data() + at + 22);
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
+        qToLittleEndian(stated, bytes.data() + at + 24);
+    file.seek(0);
+    return file.write(bytes) == bytes.size();
+}
+
 QByteArray sheetWithCells(const QByteArray& cells)
 {
     return "<worksheet><sheetData><row>" + cells + "</row></sheetData></worksheet>";
@@ -123,17 +139,7 @@ TEST(XlsxReader, RefusesAPackageThatStatesGigabytesForAFewBytes)
     // must read what is there and refuse the file, not ask for the gigabytes stated.
     QTemporaryDir dir;
     const QString path = writeWorkbook(dir, sheetWithCells(R"(<c r="A1"><v>1</v></c>)"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    const quint32 stated = 0xFFFFFFF0u;
-    for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0; at = bytes.indexOf("PK\x03\x04", at + 4))
-        qToLittleEndian(stated, bytes.data() + at + 22);
-    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
-        qToLittleEndian(stated, bytes.data() + at + 24);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    ASSERT_TRUE(stateSizes(path, 0xFFFFFFF0u));
 
     XlsxReader book;
     EXPECT_FALSE(book.open(path));
@@ -283,17 +289,7 @@ TEST(XlsxReader, RefusesAPackageWhoseMembersHoldMoreThanTheyState)
 {
     QTemporaryDir dir;
     const QString path = writeWorkbook(dir, sheetWithCells(R"(<c r="A1"><v>1</v></c>)"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    const quint32 stated = 16;
-    for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0; at = bytes.indexOf("PK\x03\x04", at + 4))
-        qToLittleEndian(stated, bytes.data() + at + 22);
-    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
-        qToLittleEndian(stated, bytes.data() + at + 24);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    ASSERT_TRUE(stateSizes(path, 16));
 
     XlsxReader book;
     EXPECT_FALSE(book.open(path));
