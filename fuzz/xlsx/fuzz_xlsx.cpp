@@ -29,13 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& name : book.sheetNames())
         (void)book.sheetIndex(name);
     for (int s = 0; s < book.sheetCount(); ++s) {
-        (void)book.sheetDamaged(s);
+        platform::XlsxSheet sheet;
+        if (!book.readSheet(s, sheet))
+            continue;
         // The cells near the top left, as an importer reads a header and its first rows.
-        for (int r = 1; r <= qMin(book.rowCount(s), 20); ++r)
-            for (int c = 1; c <= qMin(book.columnCount(s), 20); ++c) {
-                (void)book.text(s, r, c);
-                (void)book.isBold(s, r, c);
-                (void)book.value(s, r, c);
+        for (int r = 1; r <= qMin(sheet.rowCount(), 20); ++r)
+            for (int c = 1; c <= qMin(sheet.columnCount(), 20); ++c) {
+                (void)sheet.text(r, c);
+                (void)sheet.isBold(r, c);
+                (void)sheet.value(r, c);
             }
     }
     return 0;

@@ -5,9 +5,11 @@
 #include "core/Settings.h"
 #include "import/ImportWordQueries.h"
 #include "platform/Error.h"
+#include "platform/ErrorText.h"
 #include "platform/XlsxReader.h"
 
 #include <cmath>
+#include <new>
 
 using modMainModule::ShowAlert;
 
@@ -193,8 +195,7 @@ ExcelMapping StandardExcelSheet::standardMapping()
     return m;
 }
 
-bool StandardExcelSheet::read(
-    const platform::XlsxReader& book, const QString& sheetName, bool firstRowIsData, QString* error)
+bool StandardExcelSheet::read(platform::XlsxReader& book, const QString& sheetName, bool firstRowIsData, QString* error)
 {
     m_columns.clear();
     m_rows.clear();
@@ -204,21 +205,30 @@ bool StandardExcelSheet::read(
             *error = QStringLiteral("The workbook has no worksheet named \"%1\".").arg(sheetName);
         return false;
     }
-    if (book.sheetDamaged(index)) {
-        if (error)
-            *error = QStringLiteral("The worksheet \"%1\" cannot be read: it is damaged or too large.").arg(sheetName);
-        return false;
-    }
-    const int columns = book.columnCount(index);
-    const int rows = book.rowCount(index);
-    for (int c = 1; c <= columns; ++c)
-        m_columns << (firstRowIsData ? QStringLiteral("F%1").arg(c) : book.text(index, 1, c).trimmed());
-    for (int r = firstRowIsData ? 1 : 2; r <= rows; ++r) {
-        QVariantList row;
-        row.reserve(columns);
+    try {
+        platform::XlsxSheet cells;
+        if (!book.readSheet(index, cells)) {
+            if (error)
+                *error = book.errorString();
+            return false;
+        }
+        const int columns = cells.columnCount();
+        const int rows = cells.rowCount();
         for (int c = 1; c <= columns; ++c)
-            row << book.value(index, r, c);
-        m_rows << row;
+            m_columns << (firstRowIsData ? QStringLiteral("F%1").arg(c) : cells.text(1, c).trimmed());
+        for (int r = firstRowIsData ? 1 : 2; r <= rows; ++r) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int c = 1; c <= columns; ++c)
+                row << cells.value(r, c);
+            m_rows << row;
+        }
+    } catch (const std::bad_alloc& e) {
+        m_columns.clear();
+        m_rows.clear();
+        if (error)
+            *error = platform::readFailureText(e, QStringLiteral("The worksheet \"%1\"").arg(sheetName));
+        return false;
     }
     return true;
 }

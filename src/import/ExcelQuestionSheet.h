@@ -47,8 +47,8 @@ public:
 
     // Reads the sheet of exactly that name; with `firstRowIsData` the first row is a row like the
     // others and the columns are named F1, F2, ... False with `error` set for a missing or damaged
-    // sheet.
-    bool read(const platform::XlsxReader& book, const QString& sheetName, bool firstRowIsData, QString* error);
+    // sheet and for a workbook too large to read (the message names the limit).
+    bool read(platform::XlsxReader& book, const QString& sheetName, bool firstRowIsData, QString* error);
 
     int columnCount() const { return int(m_columns.size()); }
     const QStringList& columnNames() const { return m_columns; }
@@ -67,7 +67,7 @@ private:
 struct ExcelImportChoices
 {
     bool connected = false; // a Connect succeeded since the last successful import
-    const platform::XlsxReader* workbook = nullptr; // the open workbook, null when none
+    platform::XlsxReader* workbook = nullptr; // the open workbook, null when none
     bool firstRowIsData = false;
     QString sheetName;
     qint64 typeId = 0; // the chosen question type, 0 for none

@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/ErrorText.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -36,11 +37,14 @@ struct RowFailure
     QString description;
 };
 
-RowFailure failureOf(const std::exception& e)
+// Our own errors as they are; any other exception (memory that ran out) as the sheet's failure, never
+// with the library's own text.
+RowFailure failureOf(const std::exception& e, const ExcelImportChoices& c)
 {
     if (const auto* error = dynamic_cast<const platform::Error*>(&e))
         return { error->number(), error->description() };
-    return { 0, QString::fromLocal8Bit(e.what()) };
+    return { platform::readFailureNumber(e),
+        platform::readFailureText(e, QStringLiteral("The worksheet \"%1\"").arg(c.sheetName.trimmed())) };
 }
 
 void showStop(Form form, const RowFailure& f, int row)
@@ -146,7 +150,7 @@ int importRows(Form form, const ExcelImportChoices& c)
         if (!passed)
             return 0;
     } catch (const std::exception& e) {
-        showStop(form, failureOf(e), 0);
+        showStop(form, failureOf(e, c), 0);
         return 0;
     }
     if (form == Form::Custom)
@@ -182,7 +186,7 @@ int importRows(Form form, const ExcelImportChoices& c)
                 throw;
             }
         } catch (const std::exception& e) {
-            const RowFailure failure = failureOf(e);
+            const RowFailure failure = failureOf(e, c);
             try {
                 store.finish();
             } catch (const std::exception&) {
@@ -198,7 +202,7 @@ int importRows(Form form, const ExcelImportChoices& c)
     } catch (const std::exception& e) {
         store.abandon();
         done();
-        showStop(form, failureOf(e), 0);
+        showStop(form, failureOf(e, c), 0);
         return 0;
     }
     done();

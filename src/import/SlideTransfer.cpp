@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/ErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +33,9 @@ QString errorText(const std::exception& e)
 {
     if (const auto* error = dynamic_cast<const platform::Error*>(&e))
         return QString::number(error->number()) + QStringLiteral(": \r\n") + error->description();
-    return QStringLiteral("0: \r\n") + QString::fromLocal8Bit(e.what());
+    // Not one of ours (memory that ran out): said in our words, never in the library's.
+    return QString::number(platform::readFailureNumber(e)) + QStringLiteral(": \r\n")
+        + platform::readFailureText(e, QStringLiteral("The presentation"));
 }
 
 // The number at the start of a chapter entry ("1.5) Motion" -> "1.5").

@@ -20,6 +20,7 @@
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/ErrorText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
@@ -394,7 +395,8 @@ void frmImportExcel::lblConnect_Click()
             FillMappingLists();
     } catch (const std::exception& e) {
         WorkbookConnected = false;
-        dialogs::plainMessage(QStringLiteral("%1 %2").arg(catalogue::errorNumberOf(e)).arg(catalogue::descriptionOf(e)),
+        dialogs::plainMessage(
+            QStringLiteral("%1 %2").arg(catalogue::errorNumberOf(e)).arg(platform::readFailureText(e, QStringLiteral("'%1'").arg(m_txtExcelFile->text().trimmed()))),
             64, ActiveFormTitle, this);
     }
 }
@@ -546,7 +548,7 @@ void frmImportExcel::lblImport_Click()
             modUtility::CloseProcessingWindow();
         }
     } catch (const std::exception& e) {
-        ShowAlert(QStringLiteral("Import Data"), -1, catalogue::descriptionOf(e), 16, AppTitle);
+        ShowAlert(QStringLiteral("Import Data"), -1, platform::readFailureText(e, QStringLiteral("'%1'").arg(m_txtExcelFile->text().trimmed())), 16, AppTitle);
         modUtility::CloseProcessingWindow();
     }
     ImportRunning = false;

@@ -16,6 +16,7 @@
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -320,7 +321,8 @@ void frmImportPPT::lblImport_Click()
         }
     } catch (const std::exception& e) {
         modUtility::CloseProcessingWindow();
-        ShowAlert(QStringLiteral("Import Data"), -1, catalogue::descriptionOf(e), 16, AppTitle);
+        ShowAlert(QStringLiteral("Import Data"), -1,
+            platform::readFailureText(e, QStringLiteral("'%1'").arg(m_txtPPTFile->text().trimmed())), 16, AppTitle);
     }
     ImportRunning = false;
     if (outcome == 1)

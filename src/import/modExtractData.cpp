@@ -1,6 +1,7 @@
 #include "import/modExtractData.h"
 
 #include "platform/Error.h"
+#include "platform/ErrorText.h"
 #include "platform/PptxReader.h"
 
 #include <QFileInfo>
@@ -10,13 +11,20 @@ namespace modExtractData {
 int ExtractSlideData(const QString& presentationPath)
 {
     SlideTexts.clear();
-    platform::PptxReader reader;
-    if (!reader.open(presentationPath))
-        throw platform::Error(321, reader.errorString()); // "Invalid file format"
-    QStringList texts { QString() };
-    for (int i = 0; i < reader.slideCount(); ++i)
-        texts << reader.html(i);
-    SlideTexts = texts;
+    try {
+        platform::PptxReader reader;
+        if (!reader.open(presentationPath))
+            throw platform::Error(321, reader.errorString()); // "Invalid file format"
+        QStringList texts { QString() };
+        for (int i = 0; i < reader.slideCount(); ++i)
+            texts << reader.html(i);
+        SlideTexts = texts;
+    } catch (const platform::Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        SlideTexts.clear();
+        throw platform::Error(321, platform::readFailureText(e, QStringLiteral("'%1'").arg(presentationPath)));
+    }
     return 0;
 }
 

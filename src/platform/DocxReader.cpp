@@ -212,7 +212,7 @@ bool isCompoundFile(const QString& path)
 class BodyTableReader
 {
 public:
-    BodyTableReader(zip_t* archive, DocxDocument& into, qsizetype budget)
+    BodyTableReader(zip_t* archive, DocxDocument& into, PackageBudget& budget)
         : m_archive(archive)
         , m_into(into)
         , m_budget(budget)
@@ -518,18 +518,14 @@ private:
         const auto known = m_byMember.constFind(member);
         if (known != m_byMember.constEnd())
             return *known;
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(m_archive, member.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return -1;
-        if (st.size > zip_uint64_t(DocxReader::kMaxBodyPartSize) || qsizetype(st.size) > m_budget) {
+        QByteArray bytes;
+        const PackageBudget::Result read = m_budget.read(m_archive, member, bytes);
+        if (PackageBudget::tooLarge(read)) {
             m_status = Status::TooLarge;
             return -1;
         }
-        QByteArray bytes;
-        if (!readPackageMember(m_archive, member, bytes, qsizetype(st.size)))
+        if (read != PackageBudget::Result::Ok)
             return -1;
-        m_budget -= bytes.size();
         const int index = int(m_into.pictures.size());
         m_into.pictures.append({ bytes, member.section(QLatin1Char('.'), -1).toLower(), 0, 0 });
         m_byMember.insert(member, index);
@@ -538,7 +534,7 @@ private:
 
     zip_t* m_archive;
     DocxDocument& m_into;
-    qsizetype m_budget;
+    PackageBudget& m_budget;
     Status m_status = Status::Ok;
     int m_tableDepth = 0;
     QStringList* m_leftOut = nullptr; // of the cell being read
@@ -571,22 +567,21 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
         return refuse(
             Failure::NotAPackage, QStringLiteral("'%1' cannot be opened as a Word document (.docx).").arg(path));
 
-    const QString documentPart = QStringLiteral("word/document.xml");
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive, documentPart.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return refuse(Failure::NoDocument, QStringLiteral("'%1' is no Word document (.docx).").arg(path));
     // A package states its parts' sizes before they are unpacked: one that states more than a
     // question document ever holds is refused before anything is unpacked.
-    if (st.size > zip_uint64_t(kMaxBodyPartSize))
-        return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
+    PackageBudget budget(kMaxBodyPartSize, kMaxBodyTotalSize);
     QByteArray data;
+    const PackageBudget::Result read = budget.read(archive, QStringLiteral("word/document.xml"), data);
+    if (read == PackageBudget::Result::Missing)
+        return refuse(Failure::NoDocument, QStringLiteral("'%1' is no Word document (.docx).").arg(path));
+    if (PackageBudget::tooLarge(read))
+        return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
     pugi::xml_document document;
-    if (!readPackageMember(archive, documentPart, data, kMaxBodyPartSize) || !parse(data, document))
+    if (read != PackageBudget::Result::Ok || !parse(data, document))
         return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
 
     const qsizetype picturesBefore = into.pictures.size();
-    BodyTableReader reader(archive, into, kMaxBodyTotalSize - data.size());
+    BodyTableReader reader(archive, into, budget);
     data.clear();
     const pugi::xml_node tbl = reader.firstTable(document.child("w:document").child("w:body"), 0);
     if (!tbl)

@@ -1,42 +1,18 @@
 #include "platform/PptxReader.h"
 
-#include "platform/ZipPackage.h"
+#include "platform/ErrorText.h"
+#include "platform/PackageXml.h"
 
 #include <QHash>
-#include <pugixml.hpp>
+#include <QLocale>
+#include <QSet>
+#include <new>
 
 namespace platform {
 
 namespace {
 
-QString str(const pugi::char_t* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString localName(const pugi::xml_node& node)
-{
-    const QString name = str(node.name());
-    const int colon = int(name.indexOf(QLatin1Char(':')));
-    return colon < 0 ? name : name.mid(colon + 1);
-}
-
-pugi::xml_node child(const pugi::xml_node& node, const char* name)
-{
-    for (pugi::xml_node c : node.children())
-        if (localName(c) == QLatin1String(name))
-            return c;
-    return {};
-}
-
-// The relationship id of an element: its attribute "<prefix>:id".
-QString relationshipId(const pugi::xml_node& node)
-{
-    for (pugi::xml_attribute a : node.attributes())
-        if (str(a.name()).endsWith(QLatin1String(":id")))
-            return str(a.value());
-    return {};
-}
+using Result = PackageBudget::Result;
 
 // A relationship target of ppt/presentation.xml as a member name ("slides/slide1.xml" or an
 // absolute "/ppt/slides/slide1.xml").
@@ -47,79 +23,155 @@ QString memberOf(const QString& target)
     return QStringLiteral("ppt/") + target;
 }
 
-// The text of one a:p: its runs, fields and line breaks, in document order. Walked without
-// recursion, so that deep nesting cannot overflow the stack.
-QString paragraphText(const pugi::xml_node& p)
+QString megabytes(qsizetype bytes)
 {
-    QString out;
-    for (pugi::xml_node r : p.children()) {
-        const QString n = localName(r);
-        if (n == QLatin1String("r") || n == QLatin1String("fld")) {
-            for (pugi::xml_node t : r.children())
-                if (localName(t) == QLatin1String("t"))
-                    out += str(t.text().get());
-        } else if (n == QLatin1String("br")) {
-            out += QLatin1Char('\n');
+    return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+}
+
+// The paragraphs of a slide, in document order: every a:p, each the text of its runs and fields
+// (their a:t) and its line breaks; what an a:p holds deeper is not its text.
+QStringList slideParagraphs(PackageXmlStream& xml)
+{
+    QStringList paragraphs;
+    QString text;
+    int paragraph = 0; // the depth of the a:p being read, 0 outside one
+    bool inRun = false;
+    int textDepth = 0;
+    while (xml.readNext()) {
+        const int d = xml.depth();
+        if (xml.isStart()) {
+            if (paragraph == 0) {
+                if (xml.name() == u"p" && xml.qualifiedName().startsWith(QLatin1String("a:"))) {
+                    paragraph = d;
+                    text.clear();
+                }
+            } else if (d == paragraph + 1) {
+                inRun = xml.name() == u"r" || xml.name() == u"fld";
+                if (xml.name() == u"br")
+                    text += QLatin1Char('\n');
+            } else if (d == paragraph + 2 && inRun && xml.name() == u"t") {
+                textDepth = d;
+            }
+        } else if (xml.isText()) {
+            if (paragraph != 0 && d == textDepth)
+                text += xml.text();
+        } else if (paragraph != 0) {
+            if (d == paragraph) {
+                if (!text.trimmed().isEmpty())
+                    paragraphs << text;
+                paragraph = 0;
+                inRun = false;
+            } else if (d == textDepth) {
+                textDepth = 0;
+            } else if (d == paragraph + 1) {
+                inRun = false;
+            }
         }
     }
-    return out;
+    return paragraphs;
 }
 
 } // namespace
+
+bool PptxReader::refuse(Failure failure, const QString& text)
+{
+    m_slides.clear();
+    m_failure = failure;
+    m_error = text;
+    return false;
+}
 
 bool PptxReader::open(const QString& path)
 {
     m_slides.clear();
     m_error.clear();
+    m_failure = Failure::None;
+    try {
+        return read(path);
+    } catch (const std::exception& e) {
+        return refuse(dynamic_cast<const std::bad_alloc*>(&e) ? Failure::OutOfMemory : Failure::Damaged,
+            readFailureText(e, QStringLiteral("'%1'").arg(path)));
+    }
+}
+
+bool PptxReader::read(const QString& path)
+{
     const ZipReadArchive package(path);
     zip_t* archive = package.get();
-    if (!archive) {
-        m_error = QStringLiteral("'%1' cannot be opened as a presentation.").arg(path);
-        return false;
-    }
-    const auto load = [&](const QString& member, pugi::xml_document& doc) {
-        QByteArray data;
-        return readPackageMember(archive, member, data)
-            && doc.load_buffer(data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!archive)
+        return refuse(Failure::NotAPresentation, QStringLiteral("'%1' cannot be opened as a presentation.").arg(path));
+    const QString damaged = QStringLiteral("'%1' is no presentation, or it is damaged.").arg(path);
+    PackageBudget budget(kMaxPartSize, kMaxTotalSize);
+    const auto tooLarge = [&](Result r, const QString& part) {
+        return refuse(Failure::TooLarge,
+            r == Result::PartTooLarge
+                ? QStringLiteral("'%1' is too large: %2 takes more than %3.").arg(path, part, megabytes(kMaxPartSize))
+                : QStringLiteral("'%1' is too large: its slides take more than %2 together.")
+                      .arg(path, megabytes(kMaxTotalSize)));
     };
-    pugi::xml_document presentation, rels;
-    if (!load(QStringLiteral("ppt/presentation.xml"), presentation)
-        || !load(QStringLiteral("ppt/_rels/presentation.xml.rels"), rels)) {
-        m_error = QStringLiteral("'%1' is no presentation, or it is damaged.").arg(path);
-        return false;
+
+    // The slide list: relationship ids in the presentation's order.
+    QStringList ids;
+    {
+        PackageXmlStream xml(archive, QStringLiteral("ppt/presentation.xml"), budget);
+        bool inPresentation = false, inList = false, listSeen = false;
+        while (xml.readNext()) {
+            const int d = xml.depth();
+            if (xml.isStart()) {
+                if (d == 1) {
+                    inPresentation = xml.name() == u"presentation";
+                } else if (d == 2 && inPresentation && !listSeen && xml.name() == u"sldIdLst") {
+                    inList = true;
+                } else if (d == 3 && inList && xml.name() == u"sldId") {
+                    if (ids.size() == kMaxSlides)
+                        return refuse(Failure::TooLarge,
+                            QStringLiteral("'%1' is too large: its slide list holds more than %2 slides.")
+                                .arg(path, QLocale(QLocale::English).toString(kMaxSlides)));
+                    ids << xml.relationshipId();
+                }
+            } else if (xml.isEnd() && d == 2 && inList) {
+                inList = false;
+                listSeen = true;
+            }
+        }
+        const Result r = xml.result();
+        if (PackageBudget::tooLarge(r))
+            return tooLarge(r, QStringLiteral("its slide list"));
+        if (r != Result::Ok)
+            return refuse(Failure::NotAPresentation, damaged);
     }
     QHash<QString, QString> targets;
-    for (pugi::xml_node r : child(rels, "Relationships").children())
-        targets.insert(str(r.attribute("Id").value()), str(r.attribute("Target").value()));
+    const Result rels = readRelationships(archive, QStringLiteral("ppt/_rels/presentation.xml.rels"), budget, targets);
+    if (PackageBudget::tooLarge(rels))
+        return tooLarge(rels, QStringLiteral("its relationships"));
+    if (rels != Result::Ok)
+        return refuse(Failure::NotAPresentation, damaged);
+
+    // Each slide is one part of its own: a list that names a part again is no deck we read.
+    QStringList members;
+    QSet<QString> named;
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString target = targets.value(ids.at(i));
+        const QString member = target.isEmpty() ? QString() : memberOf(target);
+        if (member.isEmpty())
+            return refuse(Failure::Damaged, QStringLiteral("Slide %1 of '%2' is missing or damaged.").arg(i + 1).arg(path));
+        if (named.contains(member))
+            return refuse(Failure::Damaged,
+                QStringLiteral("'%1' cannot be read: its slide list names the slide \"%2\" more than once.")
+                    .arg(path, member));
+        named.insert(member);
+        members << member;
+    }
 
     QList<QStringList> slides;
-    for (pugi::xml_node id : child(child(presentation, "presentation"), "sldIdLst").children()) {
-        if (localName(id) != QLatin1String("sldId"))
-            continue;
-        const QString target = targets.value(relationshipId(id));
-        pugi::xml_document slide;
-        if (target.isEmpty() || !load(memberOf(target), slide)) {
-            m_error = QStringLiteral("Slide %1 of '%2' is missing or damaged.").arg(slides.size() + 1).arg(path);
-            return false;
-        }
-        // Every paragraph of the slide's shapes, in document order (an explicit stack: no recursion).
-        QStringList paragraphs;
-        QList<pugi::xml_node> stack { slide.document_element() };
-        while (!stack.isEmpty()) {
-            const pugi::xml_node node = stack.takeLast();
-            if (localName(node) == QLatin1String("p") && str(node.name()).startsWith(QLatin1String("a:"))) {
-                const QString text = paragraphText(node);
-                if (!text.trimmed().isEmpty())
-                    paragraphs << text;
-                continue;
-            }
-            QList<pugi::xml_node> children;
-            for (pugi::xml_node c : node.children())
-                if (c.type() == pugi::node_element)
-                    children << c;
-            for (auto it = children.crbegin(); it != children.crend(); ++it)
-                stack << *it;
-        }
+    for (int i = 0; i < members.size(); ++i) {
+        PackageXmlStream xml(archive, members.at(i), budget);
+        QStringList paragraphs = slideParagraphs(xml);
+        const Result r = xml.result();
+        if (PackageBudget::tooLarge(r))
+            return tooLarge(r, QStringLiteral("slide %1").arg(i + 1));
+        if (r != Result::Ok)
+            return refuse(Failure::Damaged, QStringLiteral("Slide %1 of '%2' is missing or damaged.").arg(i + 1).arg(path));
         slides << paragraphs;
     }
     m_slides = slides;

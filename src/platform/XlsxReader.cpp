@@ -1,59 +1,18 @@
 #include "platform/XlsxReader.h"
 
-#include "platform/ZipPackage.h"
+#include "platform/ErrorText.h"
+#include "platform/PackageXml.h"
 
-#include <QHash>
+#include <QLocale>
+#include <QSet>
 #include <QVector>
-#include <pugixml.hpp>
-#include <zip.h>
+#include <new>
 
 namespace platform {
 
 namespace {
 
-bool parse(const QByteArray& data, pugi::xml_document& doc)
-{
-    return doc.load_buffer(data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata);
-}
-
-QString str(const pugi::char_t* text)
-{
-    return QString::fromUtf8(text);
-}
-
-// The element name without its namespace prefix.
-QString localName(const pugi::xml_node& node)
-{
-    const QString name = str(node.name());
-    const int colon = name.indexOf(QLatin1Char(':'));
-    return colon < 0 ? name : name.mid(colon + 1);
-}
-
-pugi::xml_node child(const pugi::xml_node& node, const char* name)
-{
-    for (pugi::xml_node c : node.children())
-        if (localName(c) == QLatin1String(name))
-            return c;
-    return {};
-}
-
-// The text of a string item: its <t>, or the <t> of each of its runs <r>. Runs do not nest, and
-// following a file that nests them would let its depth overflow the stack.
-QString runText(const pugi::xml_node& node)
-{
-    QString out;
-    for (pugi::xml_node c : node.children()) {
-        const QString n = localName(c);
-        if (n == QLatin1String("t")) {
-            out += str(c.text().get());
-        } else if (n == QLatin1String("r")) {
-            for (pugi::xml_node t : c.children())
-                if (localName(t) == QLatin1String("t"))
-                    out += str(t.text().get());
-        }
-    }
-    return out;
-}
+using Result = PackageBudget::Result;
 
 // A target of a relationship of xl/workbook.xml, as a member name.
 QString memberOf(const QString& target)
@@ -63,13 +22,105 @@ QString memberOf(const QString& target)
     return QStringLiteral("xl/") + target;
 }
 
+bool hasAttribute(const PackageXmlStream& xml, QStringView name)
+{
+    for (const QXmlStreamAttribute& a : xml.attributes())
+        if (a.qualifiedName() == name)
+            return true;
+    return false;
+}
+
+// A whole number as the file writes it; 0 when it is none.
+int number(QStringView text)
+{
+    return text.trimmed().toInt();
+}
+
+// An attribute read as true or false: "1", "true", "yes" (by their first letter) are true.
+bool truth(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    return c == u'1' || c == u't' || c == u'T' || c == u'y' || c == u'Y';
+}
+
+QString megabytes(qsizetype bytes)
+{
+    return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+}
+
+QString count(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+// The text of a string item (<si> or <is>), whose start tag was just read: its <t>, or the <t> of
+// each of its runs <r>.
+QString runText(PackageXmlStream& xml)
+{
+    const int item = xml.depth();
+    QString out;
+    bool inRun = false;
+    int textDepth = 0; // the depth of the <t> being read, 0 outside one
+    while (xml.readNext()) {
+        const int d = xml.depth();
+        if (xml.isStart()) {
+            if (d == item + 1) {
+                inRun = xml.name() == u"r";
+                textDepth = xml.name() == u"t" ? d : 0;
+            } else if (d == item + 2 && inRun && xml.name() == u"t") {
+                textDepth = d;
+            }
+        } else if (xml.isText()) {
+            if (d == textDepth)
+                out += xml.text();
+        } else if (d == item) {
+            break;
+        } else if (d == textDepth) {
+            textDepth = 0;
+        } else if (d == item + 1) {
+            inRun = false;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+// --- the sheet -----------------------------------------------------------------------------
+
+QVariant XlsxSheet::value(int row, int col) const
+{
+    const auto it = m_cells.constFind(key(row, col));
+    if (it == m_cells.constEnd() || it->text.isEmpty())
+        return {};
+    if (it->number) {
+        bool ok = false;
+        const double d = it->text.toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    return it->text;
+}
+
+QString XlsxSheet::text(int row, int col) const
+{
+    return m_cells.value(key(row, col)).text;
+}
+
+bool XlsxSheet::isBold(int row, int col) const
+{
+    return m_cells.value(key(row, col)).bold;
+}
+
+// --- the workbook --------------------------------------------------------------------------
 
 bool XlsxReader::parseAddress(const QString& address, int& row, int& col)
 {
     // A sheet has at most 1,048,576 rows and 16,384 columns (A to XFD): anything past them is no
     // address, and checking the letters one by one keeps the sum from overflowing.
-    constexpr int kMaxRows = 1048576, kMaxColumns = 16384;
+    constexpr int kMaxAddressRows = 1048576, kMaxColumns = 16384;
     int i = 0;
     col = 0;
     while (i < address.size()) {
@@ -83,113 +134,82 @@ bool XlsxReader::parseAddress(const QString& address, int& row, int& col)
     }
     bool ok = false;
     row = address.mid(i).toInt(&ok);
-    return i > 0 && ok && row > 0 && row <= kMaxRows;
+    return i > 0 && ok && row > 0 && row <= kMaxAddressRows;
+}
+
+bool XlsxReader::refuse(Failure failure, const QString& text)
+{
+    m_failure = failure;
+    m_error = text;
+    return false;
 }
 
 bool XlsxReader::open(const QString& path)
 {
+    m_path = path;
     m_sheets.clear();
     m_error.clear();
-    const ZipReadArchive package(path);
-    zip_t* archive = package.get();
-    if (!archive) {
-        m_error = QStringLiteral("'%1' cannot be opened as a workbook.").arg(path);
-        return false;
-    }
+    m_failure = Failure::None;
+    try {
+        const ZipReadArchive package(path);
+        zip_t* archive = package.get();
+        if (!archive)
+            return refuse(Failure::NotAWorkbook, QStringLiteral("'%1' cannot be opened as a workbook.").arg(path));
+        PackageBudget budget(kMaxPartSize, kMaxTotalSize);
 
-    QByteArray data;
-    pugi::xml_document workbook, rels;
-    if (!readPackageMember(archive, QStringLiteral("xl/workbook.xml"), data) || !parse(data, workbook)) {
-        m_error = QStringLiteral("'%1' is no workbook.").arg(path);
-        return false;
-    }
-    QHash<QString, QString> targets;
-    if (readPackageMember(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), data) && parse(data, rels)) {
-        for (pugi::xml_node r : child(rels, "Relationships").children())
-            targets.insert(str(r.attribute("Id").value()), str(r.attribute("Target").value()));
-    }
-
-    QStringList shared;
-    pugi::xml_document sst;
-    if (readPackageMember(archive, QStringLiteral("xl/sharedStrings.xml"), data) && parse(data, sst)) {
-        for (pugi::xml_node si : child(sst, "sst").children())
-            if (localName(si) == QLatin1String("si"))
-                shared << runText(si);
-    }
-
-    // Bold of each cell format: cellXfs[i].fontId -> fonts[fontId] has <b/> (not val="0").
-    QVector<bool> boldFormat;
-    pugi::xml_document styles;
-    if (readPackageMember(archive, QStringLiteral("xl/styles.xml"), data) && parse(data, styles)) {
-        const pugi::xml_node sheet = child(styles, "styleSheet");
-        QVector<bool> boldFont;
-        for (pugi::xml_node f : child(sheet, "fonts").children()) {
-            const pugi::xml_node b = child(f, "b");
-            const QString val = str(b.attribute("val").value());
-            boldFont << (b && val != QLatin1String("0") && val != QLatin1String("false"));
-        }
-        for (pugi::xml_node xf : child(sheet, "cellXfs").children()) {
-            const int font = xf.attribute("fontId").as_int(0);
-            boldFormat << (font >= 0 && font < boldFont.size() && boldFont.at(font));
-        }
-    }
-    auto boldOf = [&](int style) { return style >= 0 && style < boldFormat.size() && boldFormat.at(style); };
-
-    for (pugi::xml_node s : child(child(workbook, "workbook"), "sheets").children()) {
-        Sheet sheet;
-        sheet.name = str(s.attribute("name").value());
-        QString rid;
-        for (pugi::xml_attribute a : s.attributes()) {
-            const QString n = str(a.name());
-            if (n.endsWith(QLatin1String(":id")))
-                rid = str(a.value());
-        }
-        pugi::xml_document doc;
-        if (!readPackageMember(archive, memberOf(targets.value(rid)), data) || !parse(data, doc)) {
-            sheet.damaged = true;
-            m_sheets << sheet;
-            continue;
-        }
-        for (pugi::xml_node row : child(child(doc, "worksheet"), "sheetData").children()) {
-            const bool rowStyled = row.attribute("customFormat").as_bool(false);
-            const int rowStyle = row.attribute("s").as_int(-1);
-            for (pugi::xml_node c : row.children()) {
-                if (localName(c) != QLatin1String("c"))
-                    continue;
-                int r = 0, col = 0;
-                if (!parseAddress(str(c.attribute("r").value()), r, col))
-                    continue;
-                Cell cell;
-                const QString type = str(c.attribute("t").value());
-                const QString value = str(child(c, "v").text().get());
-                if (type == QLatin1String("s"))
-                    cell.text = shared.value(value.toInt());
-                else if (type == QLatin1String("inlineStr"))
-                    cell.text = runText(child(c, "is"));
-                else
-                    cell.text = value;
-                // Numbers carry no type or "n"; a formula's text result is "str", a boolean "b".
-                cell.number = (type.isEmpty() || type == QLatin1String("n")) && !value.isEmpty();
-                const pugi::xml_attribute style = c.attribute("s");
-                cell.bold = style ? boldOf(style.as_int()) : (rowStyled && boldOf(rowStyle));
-                sheet.cells.insert({ r, col }, cell);
-                sheet.rows = std::max(sheet.rows, r);
-                sheet.cols = std::max(sheet.cols, col);
+        // The sheets in the workbook's order: their names and relationship ids.
+        QList<QPair<QString, QString>> listed;
+        {
+            PackageXmlStream xml(archive, QStringLiteral("xl/workbook.xml"), budget);
+            bool inWorkbook = false, inSheets = false, sheetsSeen = false;
+            while (xml.readNext()) {
+                const int d = xml.depth();
+                if (xml.isStart()) {
+                    if (d == 1) {
+                        inWorkbook = xml.name() == u"workbook";
+                    } else if (d == 2 && inWorkbook && !sheetsSeen && xml.name() == u"sheets") {
+                        inSheets = true;
+                    } else if (d == 3 && inSheets) {
+                        listed.append({ xml.attribute(u"name").toString(), xml.relationshipId() });
+                    }
+                } else if (xml.isEnd() && d == 2 && inSheets) {
+                    inSheets = false;
+                    sheetsSeen = true;
+                }
             }
+            const Result r = xml.result();
+            if (PackageBudget::tooLarge(r))
+                return refuse(Failure::TooLarge,
+                    QStringLiteral("'%1' is too large: its list of sheets takes more than %2.")
+                        .arg(path, megabytes(kMaxPartSize)));
+            if (r != Result::Ok)
+                return refuse(Failure::NotAWorkbook, QStringLiteral("'%1' is no workbook.").arg(path));
         }
-        m_sheets << sheet;
+        QHash<QString, QString> targets;
+        // Without its relationships no sheet can be found; each then reads as damaged.
+        const Result rels = readRelationships(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), budget, targets);
+        if (PackageBudget::tooLarge(rels))
+            return refuse(Failure::TooLarge,
+                QStringLiteral("'%1' is too large: its relationships take more than %2.")
+                    .arg(path, megabytes(kMaxPartSize)));
+        for (const auto& [name, rid] : listed) {
+            const QString target = targets.value(rid);
+            m_sheets.append({ name, target.isEmpty() ? QString() : memberOf(target) });
+        }
+        if (m_sheets.isEmpty())
+            return refuse(Failure::NotAWorkbook, QStringLiteral("'%1' holds no sheet.").arg(path));
+        return true;
+    } catch (const std::exception& e) {
+        m_sheets.clear();
+        return refuse(dynamic_cast<const std::bad_alloc*>(&e) ? Failure::OutOfMemory : Failure::Damaged,
+            readFailureText(e, QStringLiteral("'%1'").arg(path)));
     }
-    if (m_sheets.isEmpty()) {
-        m_error = QStringLiteral("'%1' holds no sheet.").arg(path);
-        return false;
-    }
-    return true;
 }
 
 QStringList XlsxReader::sheetNames() const
 {
     QStringList out;
-    for (const Sheet& s : m_sheets)
+    for (const SheetEntry& s : m_sheets)
         out << s.name;
     return out;
 }
@@ -202,56 +222,217 @@ int XlsxReader::sheetIndex(const QString& name) const
     return -1;
 }
 
-bool XlsxReader::sheetDamaged(int index) const
+bool XlsxReader::readSheet(int index, XlsxSheet& sheet)
 {
-    const Sheet* s = sheet(index);
-    return !s || s->damaged;
-}
-
-QVariant XlsxReader::value(int index, int row, int col) const
-{
-    const Sheet* s = sheet(index);
-    if (!s)
-        return {};
-    const auto it = s->cells.constFind({ row, col });
-    if (it == s->cells.constEnd() || it->text.isEmpty())
-        return {};
-    if (it->number) {
-        bool ok = false;
-        const double d = it->text.toDouble(&ok);
-        if (ok)
-            return d;
+    m_error.clear();
+    m_failure = Failure::None;
+    sheet = {};
+    const QString name = m_sheets.value(index).name;
+    try {
+        if (readSheetPart(index, sheet))
+            return true;
+    } catch (const std::exception& e) {
+        m_failure = dynamic_cast<const std::bad_alloc*>(&e) ? Failure::OutOfMemory : Failure::Damaged;
+        m_error = readFailureText(e, QStringLiteral("The worksheet \"%1\"").arg(name));
     }
-    return it->text;
+    sheet = {};
+    return false;
 }
 
-const XlsxReader::Sheet* XlsxReader::sheet(int index) const
+bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
 {
-    return index >= 0 && index < m_sheets.size() ? &m_sheets.at(index) : nullptr;
-}
+    if (index < 0 || index >= m_sheets.size())
+        return refuse(Failure::Damaged, QStringLiteral("The workbook has no sheet %1.").arg(index + 1));
+    const SheetEntry& entry = m_sheets.at(index);
+    const auto damaged = [&] {
+        return refuse(Failure::Damaged, QStringLiteral("The worksheet \"%1\" cannot be read: it is damaged.").arg(entry.name));
+    };
+    const auto tooLarge = [&](Result r, const QString& part) {
+        return refuse(Failure::TooLarge,
+            r == Result::PartTooLarge
+                ? QStringLiteral("The workbook is too large: %1 takes more than %2.").arg(part, megabytes(kMaxPartSize))
+                : QStringLiteral("The workbook is too large: the worksheet \"%1\" and the texts and formats it uses "
+                                 "take more than %2 together.")
+                      .arg(entry.name, megabytes(kMaxTotalSize)));
+    };
+    const ZipReadArchive package(m_path);
+    zip_t* archive = package.get();
+    if (!archive || entry.member.isEmpty())
+        return damaged();
+    PackageBudget budget(kMaxPartSize, kMaxTotalSize);
 
-int XlsxReader::rowCount(int index) const
-{
-    const Sheet* s = sheet(index);
-    return s ? s->rows : 0;
-}
+    // Bold of each cell format: cellXfs[i].fontId -> fonts[fontId] has <b/> (not val="0").
+    QVector<bool> boldFormat;
+    {
+        PackageXmlStream xml(archive, QStringLiteral("xl/styles.xml"), budget);
+        QVector<bool> boldFont;
+        QVector<int> formatFont;
+        enum class List { None, Fonts, Formats } list = List::None;
+        bool inStyles = false, bSeen = false;
+        while (xml.readNext()) {
+            const int d = xml.depth();
+            if (xml.isStart()) {
+                if (d == 1) {
+                    inStyles = xml.name() == u"styleSheet";
+                } else if (d == 2 && inStyles) {
+                    list = xml.name() == u"fonts" ? List::Fonts
+                        : xml.name() == u"cellXfs"   ? List::Formats
+                                                     : List::None;
+                } else if (d == 3 && list == List::Fonts) {
+                    boldFont << false;
+                    bSeen = false;
+                } else if (d == 3 && list == List::Formats) {
+                    formatFont << number(xml.attribute(u"fontId"));
+                } else if (d == 4 && list == List::Fonts && !bSeen && xml.name() == u"b") {
+                    bSeen = true;
+                    const QStringView val = xml.attribute(u"val");
+                    boldFont.last() = val != u"0" && val != u"false";
+                }
+            } else if (xml.isEnd() && d == 2) {
+                list = List::None;
+            }
+        }
+        const Result r = xml.result();
+        if (PackageBudget::tooLarge(r))
+            return tooLarge(r, QStringLiteral("its list of cell formats"));
+        // Formats that cannot be read leave every cell plain.
+        if (r == Result::Ok)
+            for (int font : formatFont)
+                boldFormat << (font >= 0 && font < boldFont.size() && boldFont.at(font));
+    }
+    auto boldOf = [&](int style) { return style >= 0 && style < boldFormat.size() && boldFormat.at(style); };
 
-int XlsxReader::columnCount(int index) const
-{
-    const Sheet* s = sheet(index);
-    return s ? s->cols : 0;
-}
+    QSet<int> sharedUsed;
+    {
+        PackageXmlStream xml(archive, entry.member, budget);
+        bool inWorksheet = false, inData = false, dataSeen = false;
+        bool rowStyled = false;
+        int rowStyle = -1;
+        // The cell being read.
+        bool inCell = false, valueSeen = false, inValue = false, inlineSeen = false;
+        QString address, type, value, inlineText;
+        bool styled = false;
+        int style = 0;
+        while (xml.readNext()) {
+            const int d = xml.depth();
+            if (xml.isStart()) {
+                if (d == 1) {
+                    inWorksheet = xml.name() == u"worksheet";
+                } else if (d == 2 && inWorksheet && !dataSeen && xml.name() == u"sheetData") {
+                    inData = true;
+                } else if (d == 3 && inData) {
+                    rowStyled = truth(xml.attribute(u"customFormat"));
+                    rowStyle = hasAttribute(xml, u"s") ? number(xml.attribute(u"s")) : -1;
+                } else if (d == 4 && inData && xml.name() == u"c") {
+                    inCell = true;
+                    valueSeen = inlineSeen = inValue = false;
+                    address = xml.attribute(u"r").toString();
+                    type = xml.attribute(u"t").toString();
+                    styled = hasAttribute(xml, u"s");
+                    style = number(xml.attribute(u"s"));
+                    value.clear();
+                    inlineText.clear();
+                } else if (d == 5 && inCell && !valueSeen && xml.name() == u"v") {
+                    valueSeen = inValue = true;
+                } else if (d == 5 && inCell && !inlineSeen && xml.name() == u"is") {
+                    inlineSeen = true;
+                    inlineText = runText(xml);
+                }
+                continue;
+            }
+            if (xml.isText()) {
+                if (inValue && d == 5)
+                    value += xml.text();
+                continue;
+            }
+            // An end tag.
+            if (d == 5) {
+                inValue = false;
+            } else if (d == 2 && inData) {
+                inData = false;
+                dataSeen = true;
+            } else if (d == 4 && inCell) {
+                inCell = false;
+                int r = 0, col = 0;
+                if (!XlsxReader::parseAddress(address, r, col))
+                    continue;
+                if (r > kMaxRows)
+                    return refuse(Failure::TooLarge,
+                        QStringLiteral("The workbook is too large: the worksheet \"%1\" holds more than %2 rows.")
+                            .arg(entry.name, count(kMaxRows)));
+                sheet.m_rows = std::max(sheet.m_rows, r);
+                sheet.m_cols = std::max(sheet.m_cols, col);
+                if (qint64(sheet.m_rows) * sheet.m_cols > kMaxCells)
+                    return refuse(Failure::TooLarge,
+                        QStringLiteral("The workbook is too large: the worksheet \"%1\" spans more than %2 cells (its "
+                                       "rows times its columns).")
+                            .arg(entry.name, count(kMaxCells)));
+                XlsxSheet::Cell cell;
+                if (type == u"s") {
+                    cell.shared = value.toInt();
+                    if (cell.shared >= 0)
+                        sharedUsed.insert(cell.shared);
+                } else if (type == u"inlineStr") {
+                    cell.text = inlineText;
+                } else {
+                    cell.text = value;
+                }
+                // Numbers carry no type or "n"; a formula's text result is "str", a boolean "b".
+                cell.number = (type.isEmpty() || type == u"n") && !value.isEmpty();
+                cell.bold = styled ? boldOf(style) : (rowStyled && boldOf(rowStyle));
+                const quint64 key = XlsxSheet::key(r, col);
+                if (cell.text.isEmpty() && !cell.bold && cell.shared < 0)
+                    sheet.m_cells.remove(key);
+                else
+                    sheet.m_cells.insert(key, cell);
+            }
+        }
+        const Result r = xml.result();
+        if (PackageBudget::tooLarge(r))
+            return tooLarge(r, QStringLiteral("the worksheet \"%1\"").arg(entry.name));
+        if (r != Result::Ok)
+            return damaged();
+    }
 
-QString XlsxReader::text(int index, int row, int col) const
-{
-    const Sheet* s = sheet(index);
-    return s ? s->cells.value({ row, col }).text : QString();
-}
-
-bool XlsxReader::isBold(int index, int row, int col) const
-{
-    const Sheet* s = sheet(index);
-    return s && s->cells.value({ row, col }).bold;
+    if (sharedUsed.isEmpty())
+        return true;
+    // Only the shared texts the sheet shows are kept; reading stops after the last of them.
+    QHash<int, QString> shared;
+    {
+        int last = 0;
+        for (int i : sharedUsed)
+            last = std::max(last, i);
+        PackageXmlStream xml(archive, QStringLiteral("xl/sharedStrings.xml"), budget);
+        bool inList = false, complete = false;
+        int item = -1;
+        while (xml.readNext()) {
+            if (!xml.isStart())
+                continue;
+            if (xml.depth() == 1) {
+                inList = xml.name() == u"sst";
+            } else if (xml.depth() == 2 && inList && xml.name() == u"si") {
+                ++item;
+                if (sharedUsed.contains(item))
+                    shared.insert(item, runText(xml));
+                else
+                    xml.skipElement();
+                if (item >= last) {
+                    complete = true;
+                    break;
+                }
+            }
+        }
+        const Result r = xml.result();
+        if (PackageBudget::tooLarge(r))
+            return tooLarge(r, QStringLiteral("its list of shared texts"));
+        // Shared texts that cannot be read leave the cells that show them empty.
+        if (r != Result::Ok && !complete)
+            shared.clear();
+    }
+    for (XlsxSheet::Cell& cell : sheet.m_cells)
+        if (cell.shared >= 0)
+            cell.text = shared.value(cell.shared);
+    return true;
 }
 
 } // namespace platform

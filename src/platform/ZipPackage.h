@@ -3,10 +3,13 @@
 // Reading the members of an Office Open XML package (a zip of XML parts).
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 struct zip;
 typedef struct zip zip_t;
+struct zip_file;
+typedef struct zip_file zip_file_t;
 
 namespace platform {
 
@@ -30,5 +33,69 @@ private:
 
 // One member of the package, read whole; false when it is missing, damaged or larger than the cap.
 bool readPackageMember(zip_t* archive, const QString& name, QByteArray& out, qsizetype cap = kMaxPackageMemberSize);
+
+// What a reader lets a package unpack: each part up to a cap, and all the parts it reads together up
+// to a total. A part that states more than is allowed is refused before anything of it is unpacked;
+// what is really unpacked is counted as well, so a part that holds more than it states is stopped
+// too.
+class PackageBudget
+{
+public:
+    PackageBudget(qsizetype partCap, qsizetype total)
+        : m_partCap(partCap)
+        , m_total(total)
+        , m_left(total)
+    {
+    }
+
+    enum class Result {
+        Ok,
+        Missing, // no such member
+        Damaged, // it cannot be unpacked, or it holds other than it states
+        PartTooLarge, // larger than one part may be
+        BudgetSpent, // larger than what is left of the total
+    };
+
+    // One part read whole within the budget.
+    Result read(zip_t* archive, const QString& member, QByteArray& out);
+
+    qsizetype partCap() const { return m_partCap; }
+    qsizetype total() const { return m_total; }
+    qsizetype left() const { return m_left; }
+
+    static bool tooLarge(Result r) { return r == Result::PartTooLarge || r == Result::BudgetSpent; }
+
+private:
+    friend class PackagePartDevice;
+    qsizetype m_partCap;
+    qsizetype m_total;
+    qsizetype m_left;
+};
+
+// One part of a package as a device that unpacks it as it is read, charging what it unpacks to the
+// budget: a reader that goes through it token by token never holds the part whole.
+class PackagePartDevice : public QIODevice
+{
+public:
+    PackagePartDevice(zip_t* archive, const QString& member, PackageBudget& budget);
+    ~PackagePartDevice() override;
+
+    // Ok while the part is being read and once it has been read to its stated end; otherwise why it
+    // was refused or stopped.
+    PackageBudget::Result result() const { return m_result; }
+    bool isSequential() const override { return true; }
+    void close() override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    PackageBudget& m_budget;
+    zip_file_t* m_file = nullptr;
+    PackageBudget::Result m_result = PackageBudget::Result::Ok;
+    quint64 m_stated = 0;
+    quint64 m_read = 0;
+};
 
 } // namespace platform

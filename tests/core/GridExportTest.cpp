@@ -84,28 +84,30 @@ TEST_P(GridExportLayout, WorkbookHoldsTitleHeadingsAndGrid)
 
     platform::XlsxReader book;
     ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+    platform::XlsxSheet sheet;
+    ASSERT_TRUE(book.readSheet(0, sheet)) << book.errorString().toStdString();
     EXPECT_EQ(book.sheetNames(), QStringList { QStringLiteral("Board") });
-    EXPECT_EQ(book.text(0, 1, 1), QStringLiteral("Quizloom"));
-    EXPECT_TRUE(book.isBold(0, 1, 1));
-    EXPECT_EQ(book.text(0, 2, 1), QString());
-    EXPECT_EQ(book.text(0, 3, 1), QStringLiteral("Board"));
+    EXPECT_EQ(sheet.text(1, 1), QStringLiteral("Quizloom"));
+    EXPECT_TRUE(sheet.isBold(1, 1));
+    EXPECT_EQ(sheet.text(2, 1), QString());
+    EXPECT_EQ(sheet.text(3, 1), QStringLiteral("Board"));
     int row = 4;
     for (const QString& h : c.headings) {
         if (!h.isEmpty()) {
-            EXPECT_EQ(book.text(0, row++, 1), h);
+            EXPECT_EQ(sheet.text(row++, 1), h);
         }
     }
     EXPECT_EQ(row + 2, c.gridRow);
-    EXPECT_EQ(book.text(0, c.gridRow - 1, 1), QString());
+    EXPECT_EQ(sheet.text(c.gridRow - 1, 1), QString());
 
-    EXPECT_EQ(book.text(0, c.gridRow, 2), QStringLiteral(" Board Name"));
-    EXPECT_TRUE(book.isBold(0, c.gridRow, 2));
+    EXPECT_EQ(sheet.text(c.gridRow, 2), QStringLiteral(" Board Name"));
+    EXPECT_TRUE(sheet.isBold(c.gridRow, 2));
     for (int r = 0; r < boards.size(); ++r)
         for (int col = 0; col < 3; ++col) {
-            EXPECT_EQ(book.text(0, c.gridRow + 1 + r, col + 1), QStringLiteral(" ") + boards[r].value(col));
-            EXPECT_FALSE(book.isBold(0, c.gridRow + 1 + r, col + 1));
+            EXPECT_EQ(sheet.text(c.gridRow + 1 + r, col + 1), QStringLiteral(" ") + boards[r].value(col));
+            EXPECT_FALSE(sheet.isBold(c.gridRow + 1 + r, col + 1));
         }
-    EXPECT_EQ(book.rowCount(0), c.gridRow + 3);
+    EXPECT_EQ(sheet.rowCount(), c.gridRow + 3);
     EXPECT_TRUE(textFilesInProgramFolder().isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/XlsxReader.h"
 
+#include "GeneratedPackage.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -9,6 +11,7 @@
 namespace {
 
 using platform::XlsxReader;
+using platform::XlsxSheet;
 
 const char* const kWorkbook
     = R"(<workbook xmlns:r="r"><sheets><sheet name="One" sheetId="1" r:id="rId1"/></sheets></workbook>)";
@@ -30,6 +33,22 @@ QString writeWorkbook(const QTemporaryDir& dir, const QByteArray& sheet, const Q
     }
     EXPECT_EQ(zip_close(archive), 0);
     return path;
+}
+
+// Every member of the package made to state `stated` bytes unpacked (in its header and in the
+// directory), its data left as it is.
+bool stateSizes(const QString& path, quint32 stated)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0; at = bytes.indexOf("PK\x03\x04", at + 4))
+        qToLittleEndian(stated, bytes.data() + at + 22);
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
+        qToLittleEndian(stated, bytes.data() + at + 24);
+    file.seek(0);
+    return file.write(bytes) == bytes.size();
 }
 
 QByteArray sheetWithCells(const QByteArray& cells)
@@ -84,9 +103,11 @@ TEST(XlsxReader, SkipsCellsWithAddressesOutsideTheSheet)
                        R"(<c r="A99999999" t="inlineStr"><is><t>y</t></is></c>)"));
     XlsxReader book;
     ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
-    EXPECT_EQ(book.text(0, 2, 2), QStringLiteral("kept"));
-    EXPECT_EQ(book.rowCount(0), 2);
-    EXPECT_EQ(book.columnCount(0), 2);
+    XlsxSheet sheet;
+    ASSERT_TRUE(book.readSheet(0, sheet)) << book.errorString().toStdString();
+    EXPECT_EQ(sheet.text(2, 2), QStringLiteral("kept"));
+    EXPECT_EQ(sheet.rowCount(), 2);
+    EXPECT_EQ(sheet.columnCount(), 2);
 }
 
 TEST(XlsxReader, ReadsRunsOfSharedStringsAndSurvivesRunsNestedDeep)
@@ -106,8 +127,10 @@ TEST(XlsxReader, ReadsRunsOfSharedStringsAndSurvivesRunsNestedDeep)
         = writeWorkbook(dir, sheetWithCells(R"(<c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"), shared);
     XlsxReader book;
     ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
-    EXPECT_EQ(book.text(0, 1, 1), QStringLiteral("Answer "));
-    EXPECT_EQ(book.text(0, 1, 2), QStringLiteral("tail"));
+    XlsxSheet sheet;
+    ASSERT_TRUE(book.readSheet(0, sheet)) << book.errorString().toStdString();
+    EXPECT_EQ(sheet.text(1, 1).toStdString(), "Answer ");
+    EXPECT_EQ(sheet.text(1, 2).toStdString(), "tail");
 }
 
 TEST(XlsxReader, RefusesAPackageThatStatesGigabytesForAFewBytes)
@@ -116,21 +139,162 @@ TEST(XlsxReader, RefusesAPackageThatStatesGigabytesForAFewBytes)
     // must read what is there and refuse the file, not ask for the gigabytes stated.
     QTemporaryDir dir;
     const QString path = writeWorkbook(dir, sheetWithCells(R"(<c r="A1"><v>1</v></c>)"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    const quint32 stated = 0xFFFFFFF0u;
-    for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0; at = bytes.indexOf("PK\x03\x04", at + 4))
-        qToLittleEndian(stated, bytes.data() + at + 22);
-    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
-        qToLittleEndian(stated, bytes.data() + at + 24);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    ASSERT_TRUE(stateSizes(path, 0xFFFFFFF0u));
 
     XlsxReader book;
     EXPECT_FALSE(book.open(path));
     EXPECT_FALSE(book.errorString().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A sheet is refused past 65,536 rows and past 1,048,576 cells counted as its rows times its
+// columns; the cells that reach exactly the limits are read.
+struct LimitCase
+{
+    const char* cells;
+    const char* refusal; // "" when the sheet is read
+};
+
+class XlsxSheetLimit : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P(XlsxSheetLimit, RefusesASheetPastItsRowsOrCells)
+{
+    const LimitCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = writeWorkbook(dir, sheetWithCells(c.cells));
+    XlsxReader book;
+    ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+    XlsxSheet sheet;
+    const bool read = book.readSheet(0, sheet);
+    if (*c.refusal == 0) {
+        EXPECT_TRUE(read) << book.errorString().toStdString();
+        EXPECT_EQ(book.failure(), XlsxReader::Failure::None);
+        EXPECT_EQ(sheet.text(1, 1), QStringLiteral("x"));
+    } else {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(book.failure(), XlsxReader::Failure::TooLarge);
+        EXPECT_EQ(book.errorString().toStdString(), std::string(c.refusal));
+        EXPECT_EQ(sheet.rowCount(), 0);
+        EXPECT_EQ(sheet.text(1, 1), QString());
+    }
+}
+
+#define QL_CELL_X R"(<c r="A1" t="inlineStr"><is><t>x</t></is></c>)"
+INSTANTIATE_TEST_SUITE_P(Limits, XlsxSheetLimit,
+    ::testing::Values(LimitCase { QL_CELL_X R"(<c r="A65536"><v>1</v></c>)", "" },
+        LimitCase { QL_CELL_X R"(<c r="A65537"><v>1</v></c>)",
+            "The workbook is too large: the worksheet \"One\" holds more than 65,536 rows." },
+        LimitCase { QL_CELL_X R"(<c r="P65536"/>)", "" },
+        LimitCase { QL_CELL_X R"(<c r="Q65536"/>)",
+            "The workbook is too large: the worksheet \"One\" spans more than 1,048,576 cells (its rows times its "
+            "columns)." },
+        LimitCase { QL_CELL_X R"(<c r="XFD64"/>)", "" },
+        LimitCase { QL_CELL_X R"(<c r="XFD65"/>)",
+            "The workbook is too large: the worksheet \"One\" spans more than 1,048,576 cells (its rows times its "
+            "columns)." }));
+#undef QL_CELL_X
+
+// Each part a sheet needs is held to its cap before it is unpacked, and all of them together to the
+// total: sizes in MiB of the formats, the sheet and the shared texts.
+struct BudgetCase
+{
+    int styles;
+    int sheet;
+    int shared;
+    const char* refusal;
+};
+
+class XlsxBudget : public ::testing::TestWithParam<BudgetCase>
+{
+};
+
+// A part of about `mib` MiB: its root element padded with comments.
+testpkg::Member padded(const QString& name, const QByteArray& open, const QByteArray& close, int mib)
+{
+    return testpkg::repeated(
+        name, open, [](qint64) { return QByteArray("<!-- padding padding padding padding padding -->"); },
+        qint64(mib) * 1024 * 1024, close);
+}
+
+TEST_P(XlsxBudget, RefusesPartsPastTheirCapAndTogetherPastTheTotal)
+{
+    const BudgetCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("budget.xlsx"));
+    QList<testpkg::Member> members = testpkg::workbookParts(1);
+    members << padded(QStringLiteral("xl/styles.xml"), "<styleSheet>", "</styleSheet>", c.styles)
+            << padded(QStringLiteral("xl/worksheets/sheet1.xml"),
+                   R"(<worksheet><sheetData><row><c r="A1" t="s"><v>0</v></c></row></sheetData>)", "</worksheet>",
+                   c.sheet)
+            << padded(QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>kept</t></si>", "</sst>", c.shared);
+    ASSERT_TRUE(testpkg::write(path, members));
+    XlsxReader book;
+    ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+    XlsxSheet sheet;
+    if (*c.refusal == 0) {
+        ASSERT_TRUE(book.readSheet(0, sheet)) << book.errorString().toStdString();
+        EXPECT_EQ(sheet.text(1, 1).toStdString(), "kept");
+    } else {
+        EXPECT_FALSE(book.readSheet(0, sheet));
+        EXPECT_EQ(book.failure(), XlsxReader::Failure::TooLarge);
+        EXPECT_EQ(book.errorString().toStdString(), std::string(c.refusal));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, XlsxBudget,
+    ::testing::Values(BudgetCase { 1, 30, 30, "" },
+        BudgetCase { 1, 33, 1, "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
+        BudgetCase { 33, 1, 1, "The workbook is too large: its list of cell formats takes more than 32 MB." },
+        BudgetCase { 1, 1, 33, "The workbook is too large: its list of shared texts takes more than 32 MB." },
+        BudgetCase { 20, 24, 24,
+            "The workbook is too large: the worksheet \"Sheet1\" and the texts and formats it uses take more than 64 "
+            "MB together." }));
+
+// Only the sheet asked for is read: a damaged sheet beside it is no fault of the one read.
+TEST(XlsxReader, ReadsOnlyTheSheetAskedFor)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("two.xlsx"));
+    QList<testpkg::Member> members = testpkg::workbookParts(2);
+    members << testpkg::fixed(QStringLiteral("xl/worksheets/sheet1.xml"),
+        sheetWithCells(R"(<c r="A1" t="s"><v>1</v></c><c r="B1"><v>2.5</v></c>)"))
+            << testpkg::fixed(QStringLiteral("xl/worksheets/sheet2.xml"), "<worksheet><sheetData><row>")
+            << testpkg::fixed(QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>zero</t></si><si><t>one</t></si></sst>");
+    ASSERT_TRUE(testpkg::write(path, members));
+    XlsxReader book;
+    ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+    EXPECT_EQ(book.sheetNames(), (QStringList { QStringLiteral("Sheet1"), QStringLiteral("Sheet2") }));
+    XlsxSheet sheet;
+    ASSERT_TRUE(book.readSheet(0, sheet)) << book.errorString().toStdString();
+    EXPECT_EQ(sheet.text(1, 1), QStringLiteral("one"));
+    EXPECT_EQ(sheet.value(1, 2), QVariant(2.5));
+    EXPECT_FALSE(book.readSheet(1, sheet));
+    EXPECT_EQ(book.failure(), XlsxReader::Failure::Damaged);
+    EXPECT_EQ(book.errorString(), QStringLiteral("The worksheet \"Sheet2\" cannot be read: it is damaged."));
+    EXPECT_EQ(sheet.columnCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A package that states fewer bytes for its members than they hold: reading stops at what they
+// state, and the workbook is refused as damaged rather than read on.
+TEST(XlsxReader, RefusesAPackageWhoseMembersHoldMoreThanTheyState)
+{
+    QTemporaryDir dir;
+    const QString path = writeWorkbook(dir, sheetWithCells(R"(<c r="A1"><v>1</v></c>)"));
+    ASSERT_TRUE(stateSizes(path, 16));
+
+    XlsxReader book;
+    EXPECT_FALSE(book.open(path));
+    EXPECT_EQ(book.failure(), XlsxReader::Failure::NotAWorkbook);
+    EXPECT_EQ(book.errorString(), QStringLiteral("'%1' is no workbook.").arg(path));
 }
 
 } // namespace

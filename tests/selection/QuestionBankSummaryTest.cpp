@@ -258,41 +258,43 @@ TEST_P(SummaryLayout, HeaderResultsAndTotal)
 
     platform::XlsxReader book;
     ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
-    EXPECT_EQ(book.text(0, 1, 2), QStringLiteral("Question Bank Summary"));
-    EXPECT_TRUE(book.isBold(0, 1, 2));
-    EXPECT_EQ(book.text(0, 2, 1), c.user ? QStringLiteral("User Name :") : QString());
+    platform::XlsxSheet sheet;
+    ASSERT_TRUE(book.readSheet(0, sheet)) << book.errorString().toStdString();
+    EXPECT_EQ(sheet.text(1, 2), QStringLiteral("Question Bank Summary"));
+    EXPECT_TRUE(sheet.isBold(1, 2));
+    EXPECT_EQ(sheet.text(2, 1), c.user ? QStringLiteral("User Name :") : QString());
     if (c.user)
-        EXPECT_EQ(book.text(0, 2, 2), QStringLiteral("admin"));
+        EXPECT_EQ(sheet.text(2, 2), QStringLiteral("admin"));
     const int dateRow = c.user ? 4 : 3;
     if (c.dates) {
-        EXPECT_EQ(book.text(0, dateRow, 1), QStringLiteral("From Date :"));
-        EXPECT_EQ(book.text(0, dateRow, 4), QStringLiteral("To Date :"));
+        EXPECT_EQ(sheet.text(dateRow, 1), QStringLiteral("From Date :"));
+        EXPECT_EQ(sheet.text(dateRow, 4), QStringLiteral("To Date :"));
         if (c.user)
-            EXPECT_EQ(book.text(0, dateRow, 2), QStringLiteral("01/Jan/2026"));
+            EXPECT_EQ(sheet.text(dateRow, 2), QStringLiteral("01/Jan/2026"));
         else
-            EXPECT_EQ(book.text(0, dateRow, 2), QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 1))));
+            EXPECT_EQ(sheet.text(dateRow, 2), QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 1))));
     }
 
     const int h = c.header;
-    EXPECT_EQ(book.text(0, h, 1), QStringLiteral("Sr. No."));
-    EXPECT_EQ(book.text(0, h, 2), QStringLiteral("Subject"));
-    EXPECT_EQ(book.text(0, h, 3), QStringLiteral("QuestionCount"));
-    EXPECT_TRUE(book.isBold(0, h, 2));
+    EXPECT_EQ(sheet.text(h, 1), QStringLiteral("Sr. No."));
+    EXPECT_EQ(sheet.text(h, 2), QStringLiteral("Subject"));
+    EXPECT_EQ(sheet.text(h, 3), QStringLiteral("QuestionCount"));
+    EXPECT_TRUE(sheet.isBold(h, 2));
 
     FlexGrid* g = w->msfgQuestions();
     const int results = g->Rows() - 2;
     ASSERT_GE(results, 1);
     double total = 0;
     for (int i = 0; i < results; ++i) {
-        EXPECT_EQ(book.text(0, h + 1 + i, 1), QString::number(i + 1));
-        EXPECT_EQ(book.text(0, h + 1 + i, 2), g->TextMatrix(i + 1, 0));
-        EXPECT_EQ(book.text(0, h + 1 + i, 3), g->TextMatrix(i + 1, 1));
+        EXPECT_EQ(sheet.text(h + 1 + i, 1), QString::number(i + 1));
+        EXPECT_EQ(sheet.text(h + 1 + i, 2), g->TextMatrix(i + 1, 0));
+        EXPECT_EQ(sheet.text(h + 1 + i, 3), g->TextMatrix(i + 1, 1));
         total += g->TextMatrix(i + 1, 1).toDouble();
     }
     const int totalRow = h + 1 + results;
-    EXPECT_EQ(book.text(0, totalRow, 2), QStringLiteral("Total Question Count :"));
-    EXPECT_EQ(book.text(0, totalRow, 3).toDouble(), total);
-    EXPECT_EQ(book.rowCount(0), totalRow);
+    EXPECT_EQ(sheet.text(totalRow, 2), QStringLiteral("Total Question Count :"));
+    EXPECT_EQ(sheet.text(totalRow, 3).toDouble(), total);
+    EXPECT_EQ(sheet.rowCount(), totalRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Summary, SummaryLayout,
@@ -311,10 +313,12 @@ TEST_F(SummaryWindow, NoGroupingPutsTheTotalLabelInColumnA)
     const QString path = exportTo(w, dir.path());
     platform::XlsxReader book;
     ASSERT_TRUE(book.open(path));
-    EXPECT_EQ(book.text(0, 3, 2), QStringLiteral("QuestionCount")) << "no date row right after opening";
-    EXPECT_EQ(book.text(0, 4, 2), QStringLiteral("7"));
-    EXPECT_EQ(book.text(0, 5, 1), QStringLiteral("Total Question Count :"));
-    EXPECT_EQ(book.text(0, 5, 2), QStringLiteral("7"));
+    platform::XlsxSheet sheet;
+    ASSERT_TRUE(book.readSheet(0, sheet)) << book.errorString().toStdString();
+    EXPECT_EQ(sheet.text(3, 2), QStringLiteral("QuestionCount")) << "no date row right after opening";
+    EXPECT_EQ(sheet.text(4, 2), QStringLiteral("7"));
+    EXPECT_EQ(sheet.text(5, 1), QStringLiteral("Total Question Count :"));
+    EXPECT_EQ(sheet.text(5, 2), QStringLiteral("7"));
 }
 
 TEST_F(SummaryWindow, AnExistingFileIsReplacedOnlyWhenFreeAndAgreed)

@@ -1,0 +1,59 @@
+#pragma once
+
+// A part of a package read as XML token by token while it is unpacked: neither the part nor a tree
+// of it is ever held, so what reading a part costs is what the reader keeps of it.
+
+#include "platform/ZipPackage.h"
+
+#include <QHash>
+#include <QStringView>
+#include <QXmlStreamReader>
+
+namespace platform {
+
+class PackageXmlStream
+{
+public:
+    PackageXmlStream(zip_t* archive, const QString& member, PackageBudget& budget);
+
+    // Moves to the next start tag, end tag or text; false at the end of the part or where it cannot
+    // be read on (result() then tells which).
+    bool readNext();
+    // Passes over the rest of the element whose start tag was just read, to its end tag.
+    void skipElement();
+
+    bool isStart() const { return m_xml.tokenType() == QXmlStreamReader::StartElement; }
+    bool isEnd() const { return m_xml.tokenType() == QXmlStreamReader::EndElement; }
+    bool isText() const { return m_xml.tokenType() == QXmlStreamReader::Characters; }
+    // The element's name without its namespace prefix, and with it.
+    QStringView name() const;
+    QStringView qualifiedName() const { return m_xml.qualifiedName(); }
+    QStringView text() const { return m_xml.text(); }
+    // An attribute by its name as written ("r:id"); empty when absent.
+    QStringView attribute(QStringView qualifiedName) const;
+    const QXmlStreamAttributes& attributes() const;
+    // The start tag's relationship id: its attribute "<prefix>:id"; empty when it has none.
+    QString relationshipId() const;
+    // Elements open around the current token: 1 at the root element's start tag and text, 0 after
+    // its end tag.
+    int depth() const { return m_depth; }
+
+    // Ok when the part is present, within the budget and (once read through) well-formed.
+    PackageBudget::Result result() const;
+
+private:
+    PackagePartDevice m_part;
+    QXmlStreamReader m_xml;
+    // The start tag's attributes, taken from the reader when first asked for.
+    mutable QXmlStreamAttributes m_attributes;
+    mutable bool m_attributesTaken = false;
+    int m_depth = 0;
+    bool m_closing = false;
+};
+
+// The relationships of a part ("<folder>/_rels/<name>.rels"): target by id. Ok, or why they could
+// not be read (then `targets` is empty).
+PackageBudget::Result readRelationships(
+    zip_t* archive, const QString& member, PackageBudget& budget, QHash<QString, QString>& targets);
+
+} // namespace platform

@@ -1,0 +1,283 @@
+#include "GeneratedPackage.h"
+
+#include <QFile>
+#include <cstring>
+#include <memory>
+#include <zip.h>
+
+namespace testpkg {
+
+namespace {
+
+// The reading state of one member as libzip pulls it.
+struct Reader
+{
+    Member member;
+    int stage = 0; // 0 head, 1 pieces, 2 tail, 3 done
+    qint64 next = 0; // the next piece
+    QByteArray pending;
+    qsizetype at = 0;
+    zip_error_t error;
+
+    // Moves on to the next chunk of bytes; false when the member is done.
+    bool refill()
+    {
+        for (;;) {
+            switch (stage) {
+            case 0:
+                stage = 1;
+                pending = member.head;
+                break;
+            case 1:
+                if (next < member.pieces) {
+                    pending = member.piece(next++);
+                } else {
+                    stage = 2;
+                    continue;
+                }
+                break;
+            case 2:
+                stage = 3;
+                pending = member.tail;
+                break;
+            default:
+                return false;
+            }
+            at = 0;
+            if (!pending.isEmpty())
+                return true;
+        }
+    }
+};
+
+zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* r = static_cast<Reader*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        r->stage = 0;
+        r->next = 0;
+        r->pending.clear();
+        r->at = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        zip_uint64_t done = 0;
+        auto* out = static_cast<char*>(data);
+        while (done < length) {
+            if (r->at >= r->pending.size() && !r->refill())
+                break;
+            const zip_uint64_t n = std::min<zip_uint64_t>(length - done, zip_uint64_t(r->pending.size() - r->at));
+            std::memcpy(out + done, r->pending.constData() + r->at, n);
+            r->at += qsizetype(n);
+            done += n;
+        }
+        return zip_int64_t(done);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->mtime = 0;
+        st->valid |= ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&r->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&r->error);
+        delete r;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE;
+    default:
+        zip_error_set(&r->error, ZIP_ER_INVAL, 0);
+        return -1;
+    }
+}
+
+} // namespace
+
+qint64 Member::size() const
+{
+    qint64 n = head.size() + tail.size();
+    for (qint64 i = 0; i < pieces; ++i)
+        n += piece(i).size();
+    return n;
+}
+
+Member fixed(const QString& name, const QByteArray& bytes)
+{
+    return { name, bytes, {}, 0, {} };
+}
+
+Member repeated(const QString& name, const QByteArray& head, const std::function<QByteArray(qint64)>& piece,
+    qint64 bytes, const QByteArray& tail)
+{
+    // Pieces are about the same size: count them from the first.
+    const qint64 each = qMax<qint64>(1, piece(0).size());
+    return { name, head, piece, (bytes + each - 1) / each, tail };
+}
+
+bool write(const QString& path, const QList<Member>& members, QString* error)
+{
+    const auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    QFile::remove(path);
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z)
+        return fail(QStringLiteral("cannot create %1").arg(path));
+    for (const Member& m : members) {
+        auto* reader = new Reader { m };
+        zip_error_init(&reader->error);
+        zip_source_t* source = zip_source_function(z, callback, reader);
+        if (!source) {
+            delete reader;
+            zip_discard(z);
+            return fail(QStringLiteral("cannot make %1").arg(m.name));
+        }
+        const zip_int64_t index = zip_file_add(z, m.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(z);
+            return fail(QStringLiteral("cannot add %1").arg(m.name));
+        }
+        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+    }
+    if (zip_close(z) != 0) {
+        const QString text = QString::fromUtf8(zip_strerror(z));
+        zip_discard(z);
+        return fail(QStringLiteral("cannot write %1: %2").arg(path, text));
+    }
+    return true;
+}
+
+QList<Member> workbookParts(int sheets)
+{
+    QByteArray book = R"(<workbook xmlns:r="r"><sheets>)";
+    QByteArray rels = "<Relationships>";
+    for (int i = 1; i <= sheets; ++i) {
+        book += QStringLiteral(R"(<sheet name="Sheet%1" sheetId="%1" r:id="rId%1"/>)").arg(i).toUtf8();
+        rels += QStringLiteral(R"(<Relationship Id="rId%1" Target="worksheets/sheet%1.xml"/>)").arg(i).toUtf8();
+    }
+    return { fixed(QStringLiteral("xl/workbook.xml"), book + "</sheets></workbook>"),
+        fixed(QStringLiteral("xl/_rels/workbook.xml.rels"), rels + "</Relationships>") };
+}
+
+QList<Member> presentationParts(const QStringList& slideTargets)
+{
+    QByteArray deck = R"(<p:presentation xmlns:p="p" xmlns:r="r"><p:sldIdLst>)";
+    QByteArray rels = "<Relationships>";
+    for (int i = 0; i < slideTargets.size(); ++i) {
+        deck += QStringLiteral(R"(<p:sldId id="%1" r:id="rId%2"/>)").arg(256 + i).arg(i + 1).toUtf8();
+        rels += QStringLiteral(R"(<Relationship Id="rId%1" Target="%2"/>)").arg(i + 1).arg(slideTargets.at(i)).toUtf8();
+    }
+    return { fixed(QStringLiteral("ppt/presentation.xml"), deck + "</p:sldIdLst></p:presentation>"),
+        fixed(QStringLiteral("ppt/_rels/presentation.xml.rels"), rels + "</Relationships>") };
+}
+
+namespace {
+
+QByteArray n(qint64 i)
+{
+    return QByteArray::number(i);
+}
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+} // namespace
+
+Member numberSheet(const QString& name, qint64 bytes)
+{
+    // Every row alike: what the reader is given to unpack is the point, and the package stays small.
+    QByteArray row = "<row>";
+    for (char col = 'A'; col <= 'P'; ++col)
+        row += "<c r=\"" + QByteArray(1, col) + "1\"><v>42</v></c>";
+    row += "</row>";
+    return repeated(name, "<worksheet><sheetData>", [row](qint64) { return row; }, bytes, "</sheetData></worksheet>");
+}
+
+Member tallSheet(qint64 rows)
+{
+    return { QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>",
+        [](qint64 i) { return "<row><c r=\"A" + n(i + 1) + "\"/></row>"; }, rows, "</sheetData></worksheet>" };
+}
+
+Member sharedTexts(qint64 entries, const QByteArray& text)
+{
+    return { QStringLiteral("xl/sharedStrings.xml"), "<sst>",
+        [text](qint64 i) { return "<si><t>" + text + n(i) + "</t></si>"; }, entries, "</sst>" };
+}
+
+Member textSlide(const QString& name, qint64 bytes)
+{
+    return repeated(
+        name, R"(<p:sld xmlns:a="a" xmlns:p="p"><p:cSld><p:spTree>)",
+        [](qint64) { return QByteArray("<p:sp><p:txBody><a:p><a:r><a:t>a line</a:t></a:r></a:p></p:txBody></p:sp>"); },
+        bytes, "</p:spTree></p:cSld></p:sld>");
+}
+
+Oversized oneHugeSheet()
+{
+    QList<Member> m = workbookParts(1);
+    m << numberSheet(QStringLiteral("xl/worksheets/sheet1.xml"), 250 * kMiB);
+    return { m, QStringLiteral("Sheet1"), QStringLiteral("xl/worksheets/sheet1.xml") };
+}
+
+Oversized eightHugeSheets()
+{
+    QList<Member> m = workbookParts(8);
+    for (int i = 1; i <= 8; ++i)
+        m << numberSheet(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), 250 * kMiB);
+    return { m, QStringLiteral("Sheet8"), QStringLiteral("xl/worksheets/sheet8.xml") };
+}
+
+Oversized millionRows()
+{
+    QList<Member> m = workbookParts(1);
+    m << tallSheet(1000000);
+    return { m, QStringLiteral("Sheet1"), QStringLiteral("xl/worksheets/sheet1.xml") };
+}
+
+Oversized millionLongSharedTexts()
+{
+    QList<Member> m = workbookParts(1);
+    m << fixed(QStringLiteral("xl/worksheets/sheet1.xml"),
+        R"(<worksheet><sheetData><row><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>999999</v></c></row>)"
+        "</sheetData></worksheet>");
+    m << sharedTexts(1000000, "a shared text among a million of them, number ");
+    return { m, QStringLiteral("Sheet1"), QStringLiteral("xl/sharedStrings.xml") };
+}
+
+Oversized slideListedTwoHundredTimes()
+{
+    QList<Member> m = presentationParts(QStringList(200, QStringLiteral("slides/slide1.xml")));
+    m << textSlide(QStringLiteral("ppt/slides/slide1.xml"), 64 * kMiB);
+    return { m, {}, QStringLiteral("ppt/slides/slide1.xml") };
+}
+
+Oversized oneHugeSlide()
+{
+    QList<Member> m = presentationParts({ QStringLiteral("slides/slide1.xml") });
+    m << textSlide(QStringLiteral("ppt/slides/slide1.xml"), 250 * kMiB);
+    return { m, {}, QStringLiteral("ppt/slides/slide1.xml") };
+}
+
+Oversized tenThousandSlides()
+{
+    QStringList targets;
+    for (int i = 1; i <= 10000; ++i)
+        targets << QStringLiteral("slides/slide%1.xml").arg(i);
+    QList<Member> m = presentationParts(targets);
+    for (int i = 1; i <= 10000; ++i)
+        m << fixed(QStringLiteral("ppt/slides/slide%1.xml").arg(i),
+            R"(<p:sld xmlns:a="a" xmlns:p="p"><p:cSld><p:spTree><p:sp><p:txBody><a:p><a:r><a:t>card )" + n(i)
+                + "</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>");
+    return { m, {}, QStringLiteral("ppt/presentation.xml") };
+}
+
+} // namespace testpkg

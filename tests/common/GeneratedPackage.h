@@ -1,0 +1,68 @@
+#pragma once
+
+// Packages (.xlsx, .pptx) whose members are made while they are deflated, piece by piece: a member
+// may unpack to far more than the test holds in memory, and nothing large is kept on disk but the
+// package itself.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace testpkg {
+
+struct Member
+{
+    QString name;
+    QByteArray head;
+    // Piece i (from 0) of the body, for i below `pieces`.
+    std::function<QByteArray(qint64)> piece;
+    qint64 pieces = 0;
+    QByteArray tail;
+
+    qint64 size() const; // what the member unpacks to (made once to count it when it has pieces)
+};
+
+// A member of fixed bytes.
+Member fixed(const QString& name, const QByteArray& bytes);
+// A member of `head`, then `piece` until the body reaches at least `bytes`, then `tail`.
+Member repeated(const QString& name, const QByteArray& head, const std::function<QByteArray(qint64)>& piece,
+    qint64 bytes, const QByteArray& tail);
+
+// Writes the package; false with `error` set when it cannot.
+bool write(const QString& path, const QList<Member>& members, QString* error = nullptr);
+
+// The parts of a workbook around its sheets: the workbook part naming sheets "Sheet1" to
+// "Sheet<n>" (members xl/worksheets/sheet<i>.xml) and its relationships.
+QList<Member> workbookParts(int sheets);
+// The parts of a presentation whose slide list names the given slide members (relative to ppt/), in
+// that order, each entry by a relationship of its own.
+QList<Member> presentationParts(const QStringList& slideTargets);
+
+// Content far larger than a question sheet or a deck holds.
+// A sheet of rows of sixteen small number cells, to at least `bytes` (all rows alike).
+Member numberSheet(const QString& name, qint64 bytes);
+// A sheet (xl/worksheets/sheet1.xml) of one empty cell in each of `rows` rows.
+Member tallSheet(qint64 rows);
+// Shared texts (xl/sharedStrings.xml) of `entries` items, each `text` and its number.
+Member sharedTexts(qint64 entries, const QByteArray& text);
+// A slide of text boxes, to at least `bytes`.
+Member textSlide(const QString& name, qint64 bytes);
+
+// Files an import must refuse: their members, the worksheet the import names (empty for a
+// presentation) and the member whose size the refusal is about.
+struct Oversized
+{
+    QList<Member> members;
+    QString sheet;
+    QString part;
+};
+Oversized oneHugeSheet(); // one sheet of 250 MiB
+Oversized eightHugeSheets(); // eight of them, the import naming the last
+Oversized millionRows(); // a sheet of 1,000,000 rows
+Oversized millionLongSharedTexts(); // 1,000,000 shared texts of about 50 bytes
+Oversized slideListedTwoHundredTimes(); // one slide of 64 MiB, listed 200 times
+Oversized oneHugeSlide(); // one slide of 250 MiB
+Oversized tenThousandSlides(); // a slide list of 10,000 small slides
+
+} // namespace testpkg
