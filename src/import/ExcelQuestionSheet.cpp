@@ -2,6 +2,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/QuestionKinds.h"
 #include "core/Settings.h"
 #include "import/ImportWordQueries.h"
 #include "platform/Error.h"
@@ -132,7 +133,7 @@ bool checkParagraph(const StandardExcelSheet& s, const ExcelImportChoices& c, in
     if (paragraph.isEmpty())
         return true;
     *seen = true;
-    if (!ExcelQuestionSheet::isComprehension(base)) {
+    if (!questionkinds::isComprehension(base)) {
         say(QStringLiteral("You can not add comprehension type of questions in selected type ") + c.typeText.trimmed()
             + QStringLiteral(" .Please check import doc file and try again."));
         return false;
@@ -142,7 +143,7 @@ bool checkParagraph(const StandardExcelSheet& s, const ExcelImportChoices& c, in
 
 bool checkAfterRows(const ExcelImportChoices& c, qint64 base, bool paragraphSeen)
 {
-    if (ExcelQuestionSheet::isComprehension(base) && !paragraphSeen) {
+    if (questionkinds::isComprehension(base) && !paragraphSeen) {
         say(c.typeText
                 + QStringLiteral("  this type of question should start with paragraph.Please check import doc file and "
                                  "try again."),
@@ -244,17 +245,12 @@ qint64 ExcelImportChoices::baseType() const
 {
     if (typeId <= 0)
         return 0;
-    return typeId > 100 ? modMainModule::GetQuestionTypeID1(typeId) : typeId;
+    return typeId > questionkinds::kLastBuiltInType ? modMainModule::GetQuestionTypeID1(typeId) : typeId;
 }
 
 // --- the checks ----------------------------------------------------------------------------------
 
 namespace ExcelQuestionSheet {
-
-bool isComprehension(qint64 base)
-{
-    return base == 11 || base == 17;
-}
 
 bool positionMapped(const ExcelImportChoices& c, int position)
 {
@@ -387,7 +383,7 @@ bool CheckMapping(const QStringList& texts, qint64 base)
                 say(QStringLiteral("Please select Excel sheet column which maps to %1.").arg(QLatin1String(r.what)));
                 return false;
             }
-        if (isComprehension(base) && at(PosParagraph) == select) {
+        if (questionkinds::isComprehension(base) && at(PosParagraph) == select) {
             say(QStringLiteral("Please select Excel sheet column which maps to paragraph text."));
             return false;
         }

@@ -3,6 +3,7 @@
 #include "core/BlankAnswers.h"
 #include "core/Globals.h"
 #include "core/Processing.h"
+#include "core/QuestionKinds.h"
 #include "core/Scrambler.h"
 #include "core/Settings.h"
 #include "core/TimeStamps.h"
@@ -134,7 +135,7 @@ QList<ImportQuestionStore::Answer> answersOf(
 
 bool startsGroup(const ExcelImportChoices& c)
 {
-    return isComprehension(c.baseType());
+    return questionkinds::isComprehension(c.baseType());
 }
 
 int importRows(Form form, const ExcelImportChoices& c)

@@ -4,6 +4,7 @@
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/RandomSource.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
@@ -71,7 +72,7 @@ int tableBalance(const QString& html)
 
 bool isPassageAnswerType(int answerType)
 {
-    return answerType == 11 || answerType == 17;
+    return questionkinds::isComprehension(answerType);
 }
 
 struct QuestionRecord
@@ -425,7 +426,7 @@ private:
 
         int subType = 0;
         QString passageText;
-        if (isPassageAnswerType(answerType) || (markwise() && answerType == 6)) {
+        if (isPassageAnswerType(answerType) || (markwise() && answerType == questionkinds::FillInTheBlanks)) {
             subType = int(modMainModule::SharedConnection()
                               .scalar(QStringLiteral("SELECT SubQuestionTypeId FROM CC_Question WHERE QuestionID = ?"),
                                   { questionId })
