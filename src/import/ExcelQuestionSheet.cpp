@@ -35,12 +35,13 @@ QString numberText(double value)
 
 bool refusedType(qint64 base)
 {
-    return base == 3 || base == 5 || base == 13;
+    using namespace questionkinds;
+    return base == Multistep || base == CompleteAnswer || base == MatchThePairs;
 }
 
 QString optionTypeMessage(const ExcelImportChoices& c, int row, qint64 base)
 {
-    if (base == 1)
+    if (base == questionkinds::SingleCorrect)
         return c.typeText
             + QStringLiteral(" type question should contain single correct answer option.Please check row no. ")
             + QString::number(row);
@@ -55,15 +56,15 @@ bool checkAnswers(const StandardExcelSheet& s, const ExcelImportChoices& c, int 
 {
     using namespace ExcelQuestionSheet;
     const QString correct = positionText(s, c, row, PosCorrect);
-    if (base == 1 && correct.size() > 1) {
-        say(optionTypeMessage(c, row, 1), kImportData);
+    if (base == questionkinds::SingleCorrect && correct.size() > 1) {
+        say(optionTypeMessage(c, row, questionkinds::SingleCorrect), kImportData);
         return false;
     }
-    if (base == 2 && correct.split(QLatin1Char(',')).size() < 2) {
-        say(optionTypeMessage(c, row, 2));
+    if (base == questionkinds::MultipleCorrect && correct.split(QLatin1Char(',')).size() < 2) {
+        say(optionTypeMessage(c, row, questionkinds::MultipleCorrect));
         return false;
     }
-    if (base == 4) {
+    if (base == questionkinds::TrueFalse) {
         int filled = 0;
         for (int p : { PosOptionA + 1, PosOptionA + 2, PosOptionA + 3, PosOptionA + 4, int(PosCorrect) }) {
             const QString text = positionText(s, c, row, p);
@@ -316,8 +317,8 @@ bool CheckStandardFormat(const ExcelImportChoices& c, StandardExcelSheet& s)
             say(QStringLiteral("Question text is blank in Row ") + QString::number(row));
             return false;
         }
-        const bool descriptive = base >= 7 && base <= 10;
-        if (descriptive || base == 6 || base == 12) {
+        const bool descriptive = base >= questionkinds::VeryShortAnswer && base <= questionkinds::LongDescriptive;
+        if (descriptive || base == questionkinds::FillInTheBlanks || base == questionkinds::IntegerType) {
             const int last = descriptive ? int(PosCorrect) : PosOptionA + 4;
             for (int p = PosOptionA; p <= last; ++p)
                 if (!positionText(s, std, row, p).isEmpty()) {
@@ -370,7 +371,8 @@ bool CheckMapping(const QStringList& texts, qint64 base)
         say(QStringLiteral("Please select Excel sheet column which maps to question text."));
         return false;
     }
-    const bool needsOptions = !(base >= 6 && base <= 10) && base != 12;
+    const bool needsOptions = !(base >= questionkinds::FillInTheBlanks && base <= questionkinds::LongDescriptive)
+        && base != questionkinds::IntegerType;
     if (needsOptions) {
         const struct
         {

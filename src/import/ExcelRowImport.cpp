@@ -116,7 +116,9 @@ QList<ImportQuestionStore::Answer> answersOf(
         answers << ImportQuestionStore::Answer { scrambled(correct), 1 };
         return answers;
     }
-    const bool multiple = standard ? typeId1 == 2 : (c.typeId == 2 || typeId1 == 2);
+    using questionkinds::MultipleCorrect;
+    const bool multiple
+        = standard ? typeId1 == MultipleCorrect : (c.typeId == MultipleCorrect || typeId1 == MultipleCorrect);
     QStringList parts;
     if (multiple) {
         for (const QString& part : correct.split(QLatin1Char(',')).mid(0, 5))

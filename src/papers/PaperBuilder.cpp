@@ -310,7 +310,7 @@ private:
         }
         // A passage's questions stay together and in order, whatever type they are filed under.
         const int base = int(modMainModule::GetQuestionTypeID1(type));
-        if (m_shuffleQuestions && !isPassageAnswerType(base) && type != 11)
+        if (m_shuffleQuestions && !isPassageAnswerType(base) && type != questionkinds::Comprehension)
             m_random.shuffleList(g.ids);
         return g;
     }
@@ -502,15 +502,17 @@ private:
         options.subQuestionType = subType;
         options.typeName = m_typeName;
         options.ownTypeName = q.ownTypeName;
-        const bool descriptive
-            = markwise() ? (answerType >= 7 && answerType <= 10) : IsDescriptiveAnswerType(answerType);
+        const bool descriptive = markwise()
+            ? (answerType >= questionkinds::VeryShortAnswer && answerType <= questionkinds::LongDescriptive)
+            : IsDescriptiveAnswerType(answerType);
         if (!descriptive)
             options.answers = ReadAnswerRows(questionId);
 
         QString keyCell;
         if (markwise()) {
-            keyCell
-                = markwise::KeyCellStart(m_key, answerType >= 6 && answerType <= 10, m_keyTypeLabel, m_questionNumber);
+            keyCell = markwise::KeyCellStart(m_key,
+                answerType >= questionkinds::FillInTheBlanks && answerType <= questionkinds::LongDescriptive,
+                m_keyTypeLabel, m_questionNumber);
         } else {
             const bool numberedKey
                 = (m_o.IncludeSection && m_testType == 8) || (m_testType == 6 && m_o.ResetQtypeNumbering);

@@ -58,7 +58,8 @@ bool takesPassageStep(int baseType)
 // Fill-in-the-blanks, descriptive and integer questions keep their answers to themselves.
 bool showsNoOptions(qint64 ownType)
 {
-    return (ownType >= 6 && ownType <= 10) || ownType == 12;
+    using namespace questionkinds;
+    return (ownType >= FillInTheBlanks && ownType <= LongDescriptive) || ownType == IntegerType;
 }
 
 // A section named "" or 0 prints its questions without a heading; any other name heads them as
