@@ -11,6 +11,7 @@
 // in two kinds: lists cut to those holding a subject the user may see, and lists shown whole.
 
 #include "core/Globals.h"
+#include "platform/ComboList.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -74,4 +75,22 @@ inline void resetCourseRights()
 {
     modMainModule::AllowedSubjectIds.clear();
     modMainModule::CurrentUserIsAdmin = 1;
+}
+
+// The texts of a course list's rows, in order.
+template <typename List> QStringList rowTexts(const List* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->ListCount(); ++i)
+        out << list->List(i, 0);
+    return out;
+}
+
+// Chooses the row of that text; false when the list has none.
+inline bool chooseRow(TwoColumnCombo* combo, const QString& text)
+{
+    const int i = combo->findText(text);
+    if (i >= 0)
+        combo->setListIndex(i);
+    return i >= 0;
 }

@@ -20,23 +20,6 @@
 
 namespace {
 
-template <typename List> QStringList texts(const List* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->ListCount(); ++i)
-        out << list->List(i, 0);
-    return out;
-}
-
-// Chooses the row of that text; false when the list has none.
-bool choose(TwoColumnCombo* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    if (i >= 0)
-        combo->setListIndex(i);
-    return i >= 0;
-}
-
 class ExportCourseRightsTest : public ProgramTest, public ::testing::WithParamInterface<CourseRightsCase>
 {
 protected:
@@ -65,15 +48,15 @@ TEST_P(ExportCourseRightsTest, TheQuestionExportListsOnlyWhatHoldsAnAllowedSubje
 {
     const CourseRightsCase& c = GetParam();
     auto* w = new frmExportData;
-    EXPECT_EQ(texts(w->cboBoard()), QStringList { "ALL" } + c.boards);
-    if (!choose(w->cboBoard(), QStringLiteral("North")))
+    EXPECT_EQ(rowTexts(w->cboBoard()), QStringList { "ALL" } + c.boards);
+    if (!chooseRow(w->cboBoard(), QStringLiteral("North")))
         return;
-    EXPECT_EQ(texts(w->cboClass()), c.classesOfNorth);
-    if (choose(w->cboClass(), QStringLiteral("Eight"))) {
-        EXPECT_EQ(texts(w->cboSubjects()), c.subjectsOfEight);
+    EXPECT_EQ(rowTexts(w->cboClass()), c.classesOfNorth);
+    if (chooseRow(w->cboClass(), QStringLiteral("Eight"))) {
+        EXPECT_EQ(rowTexts(w->cboSubjects()), c.subjectsOfEight);
     }
-    if (choose(w->cboClass(), QStringLiteral("Nine"))) {
-        EXPECT_EQ(texts(w->cboSubjects()), c.subjectsOfNine);
+    if (chooseRow(w->cboClass(), QStringLiteral("Nine"))) {
+        EXPECT_EQ(rowTexts(w->cboSubjects()), c.subjectsOfNine);
     }
 }
 
@@ -81,16 +64,16 @@ TEST_P(ExportCourseRightsTest, TheDatabaseExportListsEveryBoardAndOnlyTheAllowed
 {
     const CourseRightsCase& c = GetParam();
     auto* w = new frmExportToDB;
-    EXPECT_EQ(texts(w->cboBoard()), QStringList { "ALL" } + kEveryBoard);
+    EXPECT_EQ(rowTexts(w->cboBoard()), QStringList { "ALL" } + kEveryBoard);
     w->FillBoards();
-    EXPECT_EQ(texts(w->cboBoard()), QStringList { "ALL" } + kEveryBoard);
-    ASSERT_TRUE(choose(w->cboBoard(), QStringLiteral("North")));
-    EXPECT_EQ(texts(w->cboClass()), c.classesOfNorth);
-    if (choose(w->cboClass(), QStringLiteral("Eight"))) {
-        EXPECT_EQ(texts(w->lstSubjects()), c.subjectsOfEight);
+    EXPECT_EQ(rowTexts(w->cboBoard()), QStringList { "ALL" } + kEveryBoard);
+    ASSERT_TRUE(chooseRow(w->cboBoard(), QStringLiteral("North")));
+    EXPECT_EQ(rowTexts(w->cboClass()), c.classesOfNorth);
+    if (chooseRow(w->cboClass(), QStringLiteral("Eight"))) {
+        EXPECT_EQ(rowTexts(w->lstSubjects()), c.subjectsOfEight);
     }
-    if (choose(w->cboClass(), QStringLiteral("Nine"))) {
-        EXPECT_EQ(texts(w->lstSubjects()), c.subjectsOfNine);
+    if (chooseRow(w->cboClass(), QStringLiteral("Nine"))) {
+        EXPECT_EQ(rowTexts(w->lstSubjects()), c.subjectsOfNine);
     }
 }
 
@@ -132,7 +115,7 @@ TEST_F(ExportToDBBoardsTest, FillBoardsListsTheSourceFile)
     w->SourceFilePath = other;
     ASSERT_EQ(w->OpenMDB(), 0);
     w->FillBoards();
-    EXPECT_EQ(texts(w->cboBoard()), (QStringList { "ALL", "Centre", "East" }));
+    EXPECT_EQ(rowTexts(w->cboBoard()), (QStringList { "ALL", "Centre", "East" }));
     EXPECT_EQ(w->cboBoard()->ItemData(2), 3);
 }
 

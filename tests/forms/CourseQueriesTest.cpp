@@ -23,24 +23,6 @@ QStringList names(const coursequeries::Rows& rows)
     return out;
 }
 
-template <typename List> QStringList texts(const List& list)
-{
-    QStringList out;
-    for (int i = 0; i < list.ListCount(); ++i)
-        out << list.List(i, 0);
-    return out;
-}
-
-void choose(TwoColumnCombo& combo, const QString& text)
-{
-    for (int i = 0; i < combo.ListCount(); ++i)
-        if (combo.List(i, 0) == text) {
-            combo.setListIndex(i);
-            return;
-        }
-    combo.setListIndex(-1);
-}
-
 enum class Level { Boards, Classes, Subjects };
 
 class CourseRightsTest : public CatalogueTest, public ::testing::WithParamInterface<std::tuple<CourseRightsCase, Level>>
@@ -90,19 +72,19 @@ TEST_P(CourseRightsTest, TheCommonCourseChainShowsOnlyTheAllowedSubjects)
     auto* subjects = new TwoColumnCombo(&window);
     CourseChain chain(&window, { boards, classes, subjects });
     chain.load();
-    choose(*boards, QStringLiteral("North"));
+    chooseRow(boards, QStringLiteral("North"));
     switch (level) {
     case Level::Boards:
-        EXPECT_EQ(texts(*boards), QStringList { "ALL" } + kEveryBoard);
+        EXPECT_EQ(rowTexts(boards), QStringList { "ALL" } + kEveryBoard);
         break;
     case Level::Classes:
-        EXPECT_EQ(texts(*classes), kEveryClassOfNorth);
+        EXPECT_EQ(rowTexts(classes), kEveryClassOfNorth);
         break;
     case Level::Subjects:
-        choose(*classes, QStringLiteral("Eight"));
-        EXPECT_EQ(texts(*subjects), c.subjectsOfEight);
-        choose(*classes, QStringLiteral("Nine"));
-        EXPECT_EQ(texts(*subjects), c.subjectsOfNine);
+        chooseRow(classes, QStringLiteral("Eight"));
+        EXPECT_EQ(rowTexts(subjects), c.subjectsOfEight);
+        chooseRow(classes, QStringLiteral("Nine"));
+        EXPECT_EQ(rowTexts(subjects), c.subjectsOfNine);
         break;
     }
 }
@@ -115,18 +97,18 @@ TEST_P(CourseRightsTest, TheBuilderCourseListsShowOnlyTheAllowedSubjects)
     switch (level) {
     case Level::Boards:
         courselists::fillBoards(&list);
-        EXPECT_EQ(texts(list), kEveryBoard);
+        EXPECT_EQ(rowTexts(&list), kEveryBoard);
         break;
     case Level::Classes:
         courselists::fillClasses(&list, QString::number(kNorth));
-        EXPECT_EQ(texts(list), (QStringList { "1) Eight", "2) Nine" }));
+        EXPECT_EQ(rowTexts(&list), (QStringList { "1) Eight", "2) Nine" }));
         break;
     case Level::Subjects:
         courselists::fillSubjects(&list, QStringLiteral("%1,%2").arg(kEight).arg(kNine));
         QStringList expected;
         for (const QString& name : c.subjectsOfEight + c.subjectsOfNine)
             expected << QStringLiteral("%1) %2").arg(expected.size() + 1).arg(name);
-        EXPECT_EQ(texts(list), expected);
+        EXPECT_EQ(rowTexts(&list), expected);
         break;
     }
 }

@@ -16,22 +16,6 @@
 
 namespace {
 
-QStringList texts(const TwoColumnCombo* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->ListCount(); ++i)
-        out << list->List(i, 0);
-    return out;
-}
-
-bool choose(TwoColumnCombo* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    if (i >= 0)
-        combo->setListIndex(i);
-    return i >= 0;
-}
-
 class ImportCourseRightsTest : public ProgramTest, public ::testing::WithParamInterface<CourseRightsCase>
 {
 protected:
@@ -59,45 +43,45 @@ TEST_P(ImportCourseRightsTest, TheSlideImportShowsOnlyTheAllowedSubjects)
 {
     const CourseRightsCase& c = GetParam();
     auto* w = new frmImportPPT;
-    EXPECT_EQ(texts(w->cboBoard()), kEveryBoard);
-    ASSERT_TRUE(choose(w->cboBoard(), QStringLiteral("North")));
+    EXPECT_EQ(rowTexts(w->cboBoard()), kEveryBoard);
+    ASSERT_TRUE(chooseRow(w->cboBoard(), QStringLiteral("North")));
     w->cboBoard_Click();
-    EXPECT_EQ(texts(w->cboClass()), kEveryClassOfNorth);
-    ASSERT_TRUE(choose(w->cboClass(), QStringLiteral("Eight")));
+    EXPECT_EQ(rowTexts(w->cboClass()), kEveryClassOfNorth);
+    ASSERT_TRUE(chooseRow(w->cboClass(), QStringLiteral("Eight")));
     w->cboClass_Click();
-    EXPECT_EQ(texts(w->cboSubject()), c.subjectsOfEight);
-    ASSERT_TRUE(choose(w->cboClass(), QStringLiteral("Nine")));
+    EXPECT_EQ(rowTexts(w->cboSubject()), c.subjectsOfEight);
+    ASSERT_TRUE(chooseRow(w->cboClass(), QStringLiteral("Nine")));
     w->cboClass_Click();
-    EXPECT_EQ(texts(w->cboSubject()), c.subjectsOfNine);
+    EXPECT_EQ(rowTexts(w->cboSubject()), c.subjectsOfNine);
 }
 
 TEST_P(ImportCourseRightsTest, TheWorkbookImportShowsOnlyTheAllowedSubjects)
 {
     const CourseRightsCase& c = GetParam();
     auto* w = new frmImportExcel;
-    EXPECT_EQ(texts(w->cboBoard()), QStringList { "ALL" } + kEveryBoard);
-    ASSERT_TRUE(choose(w->cboBoard(), QStringLiteral("North")));
-    EXPECT_EQ(texts(w->cboClass()), kEveryClassOfNorth);
-    ASSERT_TRUE(choose(w->cboClass(), QStringLiteral("Eight")));
-    EXPECT_EQ(texts(w->cboSubjects()), c.subjectsOfEight);
-    ASSERT_TRUE(choose(w->cboClass(), QStringLiteral("Nine")));
-    EXPECT_EQ(texts(w->cboSubjects()), c.subjectsOfNine);
+    EXPECT_EQ(rowTexts(w->cboBoard()), QStringList { "ALL" } + kEveryBoard);
+    ASSERT_TRUE(chooseRow(w->cboBoard(), QStringLiteral("North")));
+    EXPECT_EQ(rowTexts(w->cboClass()), kEveryClassOfNorth);
+    ASSERT_TRUE(chooseRow(w->cboClass(), QStringLiteral("Eight")));
+    EXPECT_EQ(rowTexts(w->cboSubjects()), c.subjectsOfEight);
+    ASSERT_TRUE(chooseRow(w->cboClass(), QStringLiteral("Nine")));
+    EXPECT_EQ(rowTexts(w->cboSubjects()), c.subjectsOfNine);
     // Its own board list reads the database it imports into, whole.
     w->FillBoards();
-    EXPECT_EQ(texts(w->cboBoard()), kEveryBoard);
+    EXPECT_EQ(rowTexts(w->cboBoard()), kEveryBoard);
 }
 
 TEST_P(ImportCourseRightsTest, TheWordImportShowsOnlyTheAllowedSubjects)
 {
     const CourseRightsCase& c = GetParam();
     auto* w = new frmImportWord;
-    EXPECT_EQ(texts(w->cboBoard()), QStringList { "ALL" } + kEveryBoard);
-    ASSERT_TRUE(choose(w->cboBoard(), QStringLiteral("North")));
-    EXPECT_EQ(texts(w->cboClass()), kEveryClassOfNorth);
-    ASSERT_TRUE(choose(w->cboClass(), QStringLiteral("Eight")));
-    EXPECT_EQ(texts(w->cboSubject()), c.subjectsOfEight);
-    ASSERT_TRUE(choose(w->cboClass(), QStringLiteral("Nine")));
-    EXPECT_EQ(texts(w->cboSubject()), c.subjectsOfNine);
+    EXPECT_EQ(rowTexts(w->cboBoard()), QStringList { "ALL" } + kEveryBoard);
+    ASSERT_TRUE(chooseRow(w->cboBoard(), QStringLiteral("North")));
+    EXPECT_EQ(rowTexts(w->cboClass()), kEveryClassOfNorth);
+    ASSERT_TRUE(chooseRow(w->cboClass(), QStringLiteral("Eight")));
+    EXPECT_EQ(rowTexts(w->cboSubject()), c.subjectsOfEight);
+    ASSERT_TRUE(chooseRow(w->cboClass(), QStringLiteral("Nine")));
+    EXPECT_EQ(rowTexts(w->cboSubject()), c.subjectsOfNine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, ImportCourseRightsTest, ::testing::ValuesIn(courseRightsCases()));

@@ -9,22 +9,6 @@
 
 namespace {
 
-QStringList texts(const TwoColumnCombo* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->ListCount(); ++i)
-        out << list->List(i, 0);
-    return out;
-}
-
-bool choose(TwoColumnCombo* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    if (i >= 0)
-        combo->setListIndex(i);
-    return i >= 0;
-}
-
 class UploadCourseRightsTest : public UploadTest, public ::testing::WithParamInterface<CourseRightsCase>
 {
 protected:
@@ -46,15 +30,15 @@ TEST_P(UploadCourseRightsTest, TheUploadListsOnlyWhatHoldsAnAllowedSubject)
     const CourseRightsCase& c = GetParam();
     frmUploadData w;
     w.optEntity_Click(5);
-    EXPECT_EQ(texts(w.cboBoard()), QStringList { "ALL" } + c.boards);
-    if (!choose(w.cboBoard(), QStringLiteral("North")))
+    EXPECT_EQ(rowTexts(w.cboBoard()), QStringList { "ALL" } + c.boards);
+    if (!chooseRow(w.cboBoard(), QStringLiteral("North")))
         return;
-    EXPECT_EQ(texts(w.cboClass()), c.classesOfNorth);
-    if (choose(w.cboClass(), QStringLiteral("Eight"))) {
-        EXPECT_EQ(texts(w.cboSubject()), c.subjectsOfEight);
+    EXPECT_EQ(rowTexts(w.cboClass()), c.classesOfNorth);
+    if (chooseRow(w.cboClass(), QStringLiteral("Eight"))) {
+        EXPECT_EQ(rowTexts(w.cboSubject()), c.subjectsOfEight);
     }
-    if (choose(w.cboClass(), QStringLiteral("Nine"))) {
-        EXPECT_EQ(texts(w.cboSubject()), c.subjectsOfNine);
+    if (chooseRow(w.cboClass(), QStringLiteral("Nine"))) {
+        EXPECT_EQ(rowTexts(w.cboSubject()), c.subjectsOfNine);
     }
 }
 
