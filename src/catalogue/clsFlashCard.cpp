@@ -5,6 +5,7 @@
 #include "core/Ids.h"
 #include "core/Scrambler.h"
 #include "core/TimeStamps.h"
+#include "core/UserRights.h"
 #include "core/modFileUtils.h"
 #include "core/modRecordGUID.h"
 #include "platform/Error.h"
@@ -110,8 +111,8 @@ bool clsFlashCard::RetriveGrid(FlexGrid* grid, const QString& subjectId, const Q
             };
             filter("CC_Board.BoardID", boardId);
             filter("CC_Class.ClassID", classId);
-            filter(
-                "CC_Subject.SubjectID", subjectId.trimmed().isEmpty() ? modMainModule::AllowedSubjectIds : subjectId);
+            filter("CC_Subject.SubjectID",
+                subjectId.trimmed().isEmpty() ? UserRights::subjectLimit().idList() : subjectId);
             filter("CC_Chapter.ChapterID", chapterId);
             filter("CC_Topic.TopicID", topicId);
 

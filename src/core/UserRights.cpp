@@ -79,6 +79,33 @@ bool UserRights::canApprove()
     return isAdmin() || (isSignedIn() && UserCanApprove);
 }
 
+SubjectLimit SubjectLimit::read(const QString& text, bool administrator)
+{
+    const QString t = text.trimmed();
+    // The sign-in writes "" only for an administrator and "0" for a user without subjects, so an
+    // empty limit of anyone else is read the safe way: no subject.
+    if (t.isEmpty())
+        return administrator ? everySubject() : none();
+    if (!core::isIdList(t, core::Blanks::Allowed))
+        return none();
+    SubjectLimit limit;
+    limit.ids = core::uniqueIds(core::parseIdsLenient(t));
+    limit.ids.removeAll(0);
+    return limit;
+}
+
+QString SubjectLimit::idList() const
+{
+    if (every)
+        return {};
+    return ids.isEmpty() ? QStringLiteral("0") : core::joinIds(ids);
+}
+
+SubjectLimit UserRights::subjectLimit()
+{
+    return SubjectLimit::read(AllowedSubjectIds, CurrentUserIsAdmin == 1);
+}
+
 QString UserRights::allowedSubjectIds()
 {
     if (isAdmin())
@@ -86,12 +113,12 @@ QString UserRights::allowedSubjectIds()
     // Nobody signed in sees nothing.
     if (!isSignedIn())
         return QStringLiteral("0");
-    return AllowedSubjectIds.trimmed().isEmpty() ? QStringLiteral("0") : AllowedSubjectIds;
+    return subjectLimit().idList();
 }
 
 bool UserRights::canSeeSubject(qint64 subjectId)
 {
     if (isAdmin())
         return true;
-    return subjectId != 0 && core::parseIdsLenient(allowedSubjectIds()).contains(subjectId);
+    return isSignedIn() && subjectLimit().allows(subjectId);
 }

@@ -4,6 +4,7 @@
 // The state itself lives in the globals of core/Globals.h; only the sign-in writes it, through
 // UserRights::signIn, and the log-off clears the id through UserRights::signOut.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -14,6 +15,25 @@ namespace modMainModule {
 inline QString CurrentUserIdValue;
 
 } // namespace modMainModule
+
+// The subjects a user may see: every subject, or only those listed (none when the list is empty).
+struct SubjectLimit
+{
+    bool every = false;
+    QList<qint64> ids; // the subjects allowed when not every; empty for none
+
+    static SubjectLimit everySubject() { return { true, {} }; }
+    static SubjectLimit none() { return {}; }
+    // A limit as the program keeps it in a text: a comma list of subject ids ("0" for none, blanks
+    // around the items allowed). An empty text is every subject for an administrator and none for
+    // anyone else; a text that is no id list ("1 OR 1=1", "1,,2") is none.
+    static SubjectLimit read(const QString& text, bool administrator);
+
+    bool allows(qint64 subjectId) const { return every || (subjectId != 0 && ids.contains(subjectId)); }
+    // The checked ids for an IN (...) list: "" for every subject, "0" for none (it matches no row).
+    QString idList() const;
+    bool operator==(const SubjectLimit&) const = default;
+};
 
 class UserRights
 {
@@ -46,6 +66,9 @@ public:
     // "" for an administrator (every subject); else the user's subject ids, "0" for none.
     static QString allowedSubjectIds();
     static bool canSeeSubject(qint64 subjectId);
+    // The signed-in user's subject limit: the one reading of AllowedSubjectIds that lists, counts
+    // and checks follow.
+    static SubjectLimit subjectLimit();
 
     // The integer value of a stored number as the program reads it ("1", 1, 1.0 -> 1; "" -> 0).
     static int toInteger(const QVariant& value);

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/IdList.h"
 #include "core/SystemInfo.h"
+#include "core/UserRights.h"
 #include "platform/Dialogs.h"
 
 #include <QRegularExpression>
@@ -362,8 +363,8 @@ void clsGetRec::CC_SUBJECT(db::Recordset& rs, const QString& columns, const QStr
         Condition c;
         if (!isBlank(subjectIds))
             c.ids(QStringLiteral("SUBJECTID"), subjectIds);
-        else if (!isBlank(modMainModule::AllowedSubjectIds))
-            c.ids(QStringLiteral("SUBJECTID"), modMainModule::AllowedSubjectIds);
+        else if (const SubjectLimit limit = UserRights::subjectLimit(); !limit.every)
+            c.ids(QStringLiteral("SUBJECTID"), limit.idList());
         if (!isBlank(classIds))
             c.ids(QStringLiteral("CLASSID"), classIds);
         if (!isBlank(subjectName))
@@ -386,7 +387,7 @@ void clsGetRec::CC_CHAPTER(db::Recordset& rs, const QString& columns, const QStr
         Condition c;
         if (!isBlank(chapterIds))
             c.ids(chapter, chapterIds);
-        // AllowedSubjectIds plays no part in chapter lists.
+        // The subject limit plays no part in chapter lists.
         if (isPositive(subjectIds))
             c.ids(QStringLiteral("CCC.SUBJECTID"), subjectIds);
         if (!isBlank(chapterNumber))
@@ -702,8 +703,8 @@ void clsGetRec::T_Template(db::Recordset& rs, const QString& /*columns*/, const 
         Condition c;
         if (!isBlank(subjectIds))
             c.ids(QStringLiteral("SubjectId"), subjectIds);
-        else if (!isBlank(modMainModule::AllowedSubjectIds))
-            c.ids(QStringLiteral("SubjectId"), modMainModule::AllowedSubjectIds);
+        else if (const SubjectLimit limit = UserRights::subjectLimit(); !limit.every)
+            c.ids(QStringLiteral("SubjectId"), limit.idList());
         if (!isBlank(templateIds))
             c.ids(QStringLiteral("TemplateId"), templateIds);
         if (!isBlank(templateName))

@@ -28,16 +28,6 @@ QString inList(const QList<qint64>& ids)
     return ids.isEmpty() ? QStringLiteral("0") : core::joinIds(ids);
 }
 
-QList<CourseRow> courseRows(const QString& sql, const QVariantList& params)
-{
-    QList<CourseRow> rows;
-    db::Statement st(connection(), sql);
-    st.bindAll(params);
-    while (st.step())
-        rows.append({ st.value(0).toLongLong(), st.value(1).toString().trimmed() });
-    return rows;
-}
-
 // A list statement's rows (id, name) with the counts of a grouped statement (id, count).
 struct Grouped
 {
@@ -82,52 +72,7 @@ qint64 countWhere(const QString& column, qint64 id, const CountFilter& filter)
     return n.isNull() ? 0 : n.toLongLong();
 }
 
-const QString kBoardClassSubject
-    = QStringLiteral(" FROM (CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = CC_Class.BoardID)"
-                     " INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID");
-
 } // namespace
-
-SubjectLimit subjectLimit(const QString& allowedSubjectIds)
-{
-    const QString text = allowedSubjectIds.trimmed();
-    if (text.isEmpty())
-        return {};
-    SubjectLimit limit;
-    limit.limited = true;
-    if (const std::optional<QList<qint64>> ids = core::parseIdsStrict(text))
-        limit.subjectIds = *ids;
-    return limit;
-}
-
-QList<CourseRow> boards(const SubjectLimit& limit)
-{
-    if (!limit.limited)
-        return courseRows(QStringLiteral("SELECT BoardID, BoardName FROM CC_Board ORDER BY BoardID"), {});
-    return courseRows(QStringLiteral("SELECT DISTINCT CC_Board.BoardID, CC_Board.BoardName") + kBoardClassSubject
-            + QStringLiteral(" WHERE CC_Subject.SubjectID IN (%1) ORDER BY CC_Board.BoardID")
-                  .arg(inList(limit.subjectIds)),
-        {});
-}
-
-QList<CourseRow> classes(qint64 boardId, const SubjectLimit& limit)
-{
-    if (!limit.limited)
-        return courseRows(
-            QStringLiteral("SELECT ClassID, ClassName FROM CC_Class WHERE BoardID = ? ORDER BY ClassID"), { boardId });
-    return courseRows(QStringLiteral("SELECT DISTINCT CC_Class.ClassID, CC_Class.ClassName") + kBoardClassSubject
-            + QStringLiteral(" WHERE CC_Subject.SubjectID IN (%1) AND CC_Board.BoardID = ? ORDER BY CC_Class.ClassID")
-                  .arg(inList(limit.subjectIds)),
-        { boardId });
-}
-
-QList<CourseRow> subjects(qint64 classId, const SubjectLimit& limit)
-{
-    QString sql = QStringLiteral("SELECT SubjectID, SubjectName FROM CC_Subject WHERE ClassID = ?");
-    if (limit.limited)
-        sql += QStringLiteral(" AND SubjectID IN (%1)").arg(inList(limit.subjectIds));
-    return courseRows(sql + QStringLiteral(" ORDER BY SubjectID"), { classId });
-}
 
 QList<CountedRow> chapters(qint64 subjectId, const CountFilter& filter)
 {

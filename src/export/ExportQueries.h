@@ -1,7 +1,6 @@
 #pragma once
 
-// The reads of the question export: the board, class and subject lists (limited to the subjects a
-// user may see), the chapter and topic lists with their question counts, and the questions, passages
+// The reads of the question export: the chapter and topic lists with their question counts, and the questions, passages
 // and answers the export layouts are built from. Every statement runs on the database in use
 // (DBConnection) with bound values; id lists pass the strict id-list check before they reach a
 // statement. Database errors go to the caller.
@@ -24,13 +23,6 @@ struct ExportChoices
     bool unapproved = false; // the unapproved questions in place of the approved ones
 };
 
-// One row of a course list: the id and the trimmed name.
-struct CourseRow
-{
-    qint64 id = 0;
-    QString name;
-};
-
 // One row of the chapter or topic list: the id, the trimmed name and its questions under the filters.
 struct CountedRow
 {
@@ -38,22 +30,6 @@ struct CountedRow
     QString name;
     qint64 count = 0;
 };
-
-// The subjects a user may see, as AllowedSubjectIds holds them: blank for every subject; otherwise
-// only a well-formed id list counts, and anything else ("1,,2", "1 OR 1=1") lets the user see none.
-struct SubjectLimit
-{
-    bool limited = false;
-    QList<qint64> subjectIds;
-};
-SubjectLimit subjectLimit(const QString& allowedSubjectIds);
-
-// The boards (each once) holding a subject within the limit, every board when there is no limit.
-QList<CourseRow> boards(const SubjectLimit& limit);
-// The classes of a board holding a subject within the limit.
-QList<CourseRow> classes(qint64 boardId, const SubjectLimit& limit);
-// The subjects of a class within the limit.
-QList<CourseRow> subjects(qint64 classId, const SubjectLimit& limit);
 
 // The questions counted: approved (IsApproved not 0) or unapproved (IsApproved 0); a Null approval
 // counts under neither. A question type id of 0 counts every type.

@@ -16,6 +16,7 @@
 #include "forms/CatalogueParts.h"
 #include "forms/CourseChain.h"
 #include "forms/CourseLists.h"
+#include "forms/CourseQueries.h"
 #include "papers/ExportHTMLToWord.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
@@ -475,22 +476,14 @@ void frmExportData::FillBoardList()
 
 void frmExportData::fillCourseLevel(int level, TwoColumnCombo* list, qint64 parentId)
 {
-    const exportdata::SubjectLimit limit = exportdata::subjectLimit(AllowedSubjectIds);
-    QList<exportdata::CourseRow> rows;
     list->Clear();
-    switch (level) {
-    case CourseChain::Board:
+    if (level == CourseChain::Board)
         list->AddItem(QStringLiteral("ALL"));
-        rows = exportdata::boards(limit);
-        break;
-    case CourseChain::Class:
-        rows = exportdata::classes(parentId, limit);
-        break;
-    default:
-        rows = exportdata::subjects(parentId, limit);
-        break;
-    }
-    for (const exportdata::CourseRow& row : rows)
+    const SubjectLimit limit = UserRights::subjectLimit();
+    const coursequeries::Rows rows = level == CourseChain::Board ? coursequeries::boards(SharedConnection(), limit)
+        : level == CourseChain::Class ? coursequeries::classes(SharedConnection(), parentId, limit)
+                                      : coursequeries::subjects(SharedConnection(), parentId, limit);
+    for (const coursequeries::Row& row : rows)
         list->AddItem(row.name, row.id);
 }
 

@@ -14,6 +14,7 @@
 #include "export/DatabaseTransferQueries.h"
 #include "export/clsDBSync.h"
 #include "forms/CatalogueParts.h"
+#include "forms/CourseQueries.h"
 #include "import/ImportWindowParts.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
@@ -24,6 +25,7 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -133,8 +135,12 @@ void frmExportToDB::buildControls()
     m_fraOptionsMDBType->setGeometry(twRect(6000, 7300, 4000, 900));
     const char* types[][2] = { { "Regular", "Regular DB" }, { "Demo Only", "Demonstration DB" },
         { "DB for Data Entry", "DB for Data Entry" } };
+    // The option array: one group named as the array, each button under its index.
+    auto* optDBType = new QButtonGroup(m_fraOptionsMDBType);
+    optDBType->setObjectName(QStringLiteral("optDBType"));
     for (int i = 0; i < 3; ++i) {
         m_optDBType[i] = new QRadioButton(QLatin1String(types[i][0]), m_fraOptionsMDBType);
+        optDBType->addButton(m_optDBType[i], i);
         m_optDBType[i]->setObjectName(QStringLiteral("optDBType_%1").arg(i));
         m_optDBType[i]->setToolTip(QLatin1String(types[i][1]));
         m_optDBType[i]->setGeometry(twRect(120 + 1300 * i, 400, 1250, 300));
@@ -244,16 +250,33 @@ void frmExportToDB::lblConnect_Click()
             ShowExportControls(false);
             return;
         }
-        m_cboBoard->Clear();
-        m_cboBoard->AddItem(QStringLiteral("ALL"));
-        for (const auto& board : DatabaseTransferQueries::Boards(*DBConnection))
-            m_cboBoard->AddItem(board.second, board.first);
+        fillBoardsFrom(DBConnection.get());
         m_cboBoard->setListIndex(0);
         cboBoard_Click();
         ShowExportControls(true);
     } catch (const std::exception& e) {
         dialogs::plainMessage(QStringLiteral("%1 %2").arg(catalogue::errorNumberOf(e)).arg(catalogue::descriptionOf(e)),
             64, ActiveFormTitle, this);
+    }
+}
+
+void frmExportToDB::fillBoardsFrom(db::Connection* connection)
+{
+    m_cboBoard->Clear();
+    m_cboBoard->AddItem(QStringLiteral("ALL"));
+    if (connection)
+        for (const auto& board : coursequeries::boards(*connection, SubjectLimit::everySubject()))
+            m_cboBoard->AddItem(board.name, board.id);
+}
+
+void frmExportToDB::FillBoards()
+{
+    try {
+        fillBoardsFrom(m_source.get());
+    } catch (const std::exception& e) {
+        // Reported once; the list stays as far as it was filled.
+        ShowAlert(catalogue::descriptionOf(e) + QStringLiteral("\r\nin prjTessary.frmExportToDB.FillBoards "), -1,
+            QString(), 0, QString());
     }
 }
 
@@ -266,8 +289,8 @@ void frmExportToDB::cboBoard_Click()
         return;
     try {
         for (const auto& c :
-            DatabaseTransferQueries::AllowedClasses(*DBConnection, m_cboBoard->ItemData(row), AllowedSubjectIds))
-            m_cboClass->AddItem(c.second, c.first);
+            coursequeries::classes(*DBConnection, m_cboBoard->ItemData(row), UserRights::subjectLimit()))
+            m_cboClass->AddItem(c.name, c.id);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cboBoard_Click"), e);
     }
@@ -281,8 +304,8 @@ void frmExportToDB::cboClass_Click()
         return;
     try {
         for (const auto& s :
-            DatabaseTransferQueries::AllowedSubjects(*DBConnection, m_cboClass->ItemData(row), AllowedSubjectIds))
-            m_lstSubjects->AddItem(s.second, s.first);
+            coursequeries::subjects(*DBConnection, m_cboClass->ItemData(row), UserRights::subjectLimit()))
+            m_lstSubjects->AddItem(s.name, s.id);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cboClass_Click"), e);
     }

@@ -51,6 +51,8 @@ public:
 
     // --- members ----------------------------------------------------------------------------------
     int OpenMDB();
+    // "ALL", then the boards of the window's own connection to the source file (none before it opens).
+    void FillBoards();
     bool FileExists(const QString& path);
     bool CopyFileWindowsWay(const QString& source, const QString& destination);
     qint16 MixedRandom(qint16 a, qint16 b, qint16 m, qint16 previous);
@@ -73,6 +75,8 @@ protected:
 
 private:
     void buildControls();
+    // "ALL", then every board of the connection (the classes and subjects hold the user's limit).
+    void fillBoardsFrom(db::Connection* connection);
     // 0 go on, 1 nothing to export into, 2 the user keeps the existing database. On 0 the blank
     // copy waits in `prepared` until the user confirms.
     int PrepareDestination(const QString& folder, QString& prepared);

@@ -12,6 +12,7 @@
 #include "export/DummyQuestions.h"
 #include "export/clsDBSync.h"
 #include "forms/CatalogueParts.h"
+#include "forms/CourseQueries.h"
 #include "import/ImportWindowParts.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
@@ -299,14 +300,19 @@ void frmImportData::lblConnect_Click()
 
 // --- the lists ------------------------------------------------------------------------------------
 
+namespace {
+// Both files are listed whole: the ids of the other file are not the ids the user's subjects have.
+const SubjectLimit kEverySubject = SubjectLimit::everySubject();
+} // namespace
+
 void frmImportData::fillBoards(TwoColumnCombo* list, db::Connection* connection)
 {
     list->Clear();
     if (!connection)
         return;
     try {
-        for (const auto& row : DatabaseTransferQueries::SortedByName(DatabaseTransferQueries::Boards(*connection)))
-            list->AddItem(row.second, row.first);
+        for (const auto& row : coursequeries::boards(*connection, kEverySubject, coursequeries::Order::ByName))
+            list->AddItem(row.name, row.id);
     } catch (const std::exception& e) {
         // Reported once; the list stays as far as it was filled.
         ShowAlert(catalogue::descriptionOf(e) + QStringLiteral("\r\nin prjTessary.frmImportData.FillBoards "), -1,
@@ -322,9 +328,9 @@ void frmImportData::fillClasses(
     if (board->ListIndex() < 0 || !c)
         return;
     try {
-        for (const auto& row : DatabaseTransferQueries::SortedByName(
-                 DatabaseTransferQueries::Classes(*c, board->ItemData(board->ListIndex()))))
-            classes->AddItem(row.second, row.first);
+        for (const auto& row : coursequeries::classes(
+                 *c, board->ItemData(board->ListIndex()), kEverySubject, coursequeries::Order::ByName))
+            classes->AddItem(row.name, row.id);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cboBoard_Click"), e);
     }
@@ -336,9 +342,9 @@ void frmImportData::fillSubjects(TwoColumnCombo* classes, TwoColumnCombo* subjec
     if (classes->ListIndex() < 0 || !c)
         return;
     try {
-        for (const auto& row : DatabaseTransferQueries::SortedByName(
-                 DatabaseTransferQueries::Subjects(*c, classes->ItemData(classes->ListIndex()))))
-            subjects->AddItem(row.second, row.first);
+        for (const auto& row : coursequeries::subjects(
+                 *c, classes->ItemData(classes->ListIndex()), kEverySubject, coursequeries::Order::ByName))
+            subjects->AddItem(row.name, row.id);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cboClass_Click"), e);
     }

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/IdList.h"
 #include "core/SharedConnection.h"
+#include "core/UserRights.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
@@ -315,7 +316,7 @@ void CourseListWhere::ids(const QString& column, const QString& idList)
 
 void CourseListWhere::subjects(const QString& column, const QString& idList)
 {
-    ids(column, idList.trimmed().isEmpty() ? modMainModule::AllowedSubjectIds : idList);
+    ids(column, idList.trimmed().isEmpty() ? UserRights::subjectLimit().idList() : idList);
 }
 
 void CourseListWhere::nameContains(const QString& column, const QString& typed)

@@ -2,6 +2,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/QuestionKinds.h"
 #include "core/Settings.h"
 #include "import/ImportWordQueries.h"
 #include "platform/Error.h"
@@ -36,12 +37,13 @@ QString numberText(double value)
 
 bool refusedType(qint64 base)
 {
-    return base == 3 || base == 5 || base == 13;
+    using namespace questionkinds;
+    return base == Multistep || base == CompleteAnswer || base == MatchThePairs;
 }
 
 QString optionTypeMessage(const ExcelImportChoices& c, int row, qint64 base)
 {
-    if (base == 1)
+    if (base == questionkinds::SingleCorrect)
         return c.typeText
             + QStringLiteral(" type question should contain single correct answer option.Please check row no. ")
             + QString::number(row);
@@ -56,15 +58,15 @@ bool checkAnswers(const StandardExcelSheet& s, const ExcelImportChoices& c, int 
 {
     using namespace ExcelQuestionSheet;
     const QString correct = positionText(s, c, row, PosCorrect);
-    if (base == 1 && correct.size() > 1) {
-        say(optionTypeMessage(c, row, 1), kImportData);
+    if (base == questionkinds::SingleCorrect && correct.size() > 1) {
+        say(optionTypeMessage(c, row, questionkinds::SingleCorrect), kImportData);
         return false;
     }
-    if (base == 2 && correct.split(QLatin1Char(',')).size() < 2) {
-        say(optionTypeMessage(c, row, 2));
+    if (base == questionkinds::MultipleCorrect && correct.split(QLatin1Char(',')).size() < 2) {
+        say(optionTypeMessage(c, row, questionkinds::MultipleCorrect));
         return false;
     }
-    if (base == 4) {
+    if (base == questionkinds::TrueFalse) {
         int filled = 0;
         for (int p : { PosOptionA + 1, PosOptionA + 2, PosOptionA + 3, PosOptionA + 4, int(PosCorrect) }) {
             const QString text = positionText(s, c, row, p);
@@ -134,7 +136,7 @@ bool checkParagraph(const StandardExcelSheet& s, const ExcelImportChoices& c, in
     if (paragraph.isEmpty())
         return true;
     *seen = true;
-    if (!ExcelQuestionSheet::isComprehension(base)) {
+    if (!questionkinds::isComprehension(base)) {
         say(QStringLiteral("You can not add comprehension type of questions in selected type ") + c.typeText.trimmed()
             + QStringLiteral(" .Please check import doc file and try again."));
         return false;
@@ -144,7 +146,7 @@ bool checkParagraph(const StandardExcelSheet& s, const ExcelImportChoices& c, in
 
 bool checkAfterRows(const ExcelImportChoices& c, qint64 base, bool paragraphSeen)
 {
-    if (ExcelQuestionSheet::isComprehension(base) && !paragraphSeen) {
+    if (questionkinds::isComprehension(base) && !paragraphSeen) {
         say(c.typeText
                 + QStringLiteral("  this type of question should start with paragraph.Please check import doc file and "
                                  "try again."),
@@ -254,17 +256,12 @@ qint64 ExcelImportChoices::baseType() const
 {
     if (typeId <= 0)
         return 0;
-    return typeId > 100 ? modMainModule::GetQuestionTypeID1(typeId) : typeId;
+    return typeId > questionkinds::kLastBuiltInType ? modMainModule::GetQuestionTypeID1(typeId) : typeId;
 }
 
 // --- the checks ----------------------------------------------------------------------------------
 
 namespace ExcelQuestionSheet {
-
-bool isComprehension(qint64 base)
-{
-    return base == 11 || base == 17;
-}
 
 bool positionMapped(const ExcelImportChoices& c, int position)
 {
@@ -330,8 +327,8 @@ bool CheckStandardFormat(const ExcelImportChoices& c, StandardExcelSheet& s)
             say(QStringLiteral("Question text is blank in Row ") + QString::number(row));
             return false;
         }
-        const bool descriptive = base >= 7 && base <= 10;
-        if (descriptive || base == 6 || base == 12) {
+        const bool descriptive = base >= questionkinds::VeryShortAnswer && base <= questionkinds::LongDescriptive;
+        if (descriptive || base == questionkinds::FillInTheBlanks || base == questionkinds::IntegerType) {
             const int last = descriptive ? int(PosCorrect) : PosOptionA + 4;
             for (int p = PosOptionA; p <= last; ++p)
                 if (!positionText(s, std, row, p).isEmpty()) {
@@ -384,7 +381,8 @@ bool CheckMapping(const QStringList& texts, qint64 base)
         say(QStringLiteral("Please select Excel sheet column which maps to question text."));
         return false;
     }
-    const bool needsOptions = !(base >= 6 && base <= 10) && base != 12;
+    const bool needsOptions = !(base >= questionkinds::FillInTheBlanks && base <= questionkinds::LongDescriptive)
+        && base != questionkinds::IntegerType;
     if (needsOptions) {
         const struct
         {
@@ -397,7 +395,7 @@ bool CheckMapping(const QStringList& texts, qint64 base)
                 say(QStringLiteral("Please select Excel sheet column which maps to %1.").arg(QLatin1String(r.what)));
                 return false;
             }
-        if (isComprehension(base) && at(PosParagraph) == select) {
+        if (questionkinds::isComprehension(base) && at(PosParagraph) == select) {
             say(QStringLiteral("Please select Excel sheet column which maps to paragraph text."));
             return false;
         }

@@ -94,9 +94,6 @@ bool CheckCustomFormat(const ExcelImportChoices& choices, StandardExcelSheet& sh
 // none).
 bool CheckMapping(const QStringList& comboTexts, qint64 baseType);
 
-// The passage types: their rows carry paragraphs and make groups.
-bool isComprehension(qint64 baseType);
-
 // The cell of a mapped position ("" / Null when the position is not mapped).
 QString positionText(const StandardExcelSheet& sheet, const ExcelImportChoices& choices, int row, int position);
 bool positionMapped(const ExcelImportChoices& choices, int position);

@@ -3,6 +3,7 @@
 #include "core/BlankAnswers.h"
 #include "core/Globals.h"
 #include "core/Processing.h"
+#include "core/QuestionKinds.h"
 #include "core/Scrambler.h"
 #include "core/Settings.h"
 #include "core/TimeStamps.h"
@@ -119,7 +120,9 @@ QList<ImportQuestionStore::Answer> answersOf(
         answers << ImportQuestionStore::Answer { scrambled(correct), 1 };
         return answers;
     }
-    const bool multiple = standard ? typeId1 == 2 : (c.typeId == 2 || typeId1 == 2);
+    using questionkinds::MultipleCorrect;
+    const bool multiple
+        = standard ? typeId1 == MultipleCorrect : (c.typeId == MultipleCorrect || typeId1 == MultipleCorrect);
     QStringList parts;
     if (multiple) {
         for (const QString& part : correct.split(QLatin1Char(',')).mid(0, 5))
@@ -138,7 +141,7 @@ QList<ImportQuestionStore::Answer> answersOf(
 
 bool startsGroup(const ExcelImportChoices& c)
 {
-    return isComprehension(c.baseType());
+    return questionkinds::isComprehension(c.baseType());
 }
 
 int importRows(Form form, const ExcelImportChoices& c)

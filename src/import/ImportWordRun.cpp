@@ -2,6 +2,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/QuestionKinds.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "core/SystemInfo.h"
@@ -86,10 +87,7 @@ void waitServing(int milliseconds)
     } while (QDateTime::currentMSecsSinceEpoch() < end);
 }
 
-bool isComprehension(int base)
-{
-    return base == 11 || base == 17;
-}
+using questionkinds::isComprehension;
 
 QString number(double value)
 {
@@ -117,7 +115,7 @@ void ImportWordRun::say(const QString& text) const
 int ImportWordRun::baseTypeOf(qint64 typeId)
 {
     // Types the question type table does not hold (15, 17) are their own base.
-    const qint64 base = GetQuestionTypeID1(typeId);
+    const qint64 base = questionkinds::baseTypeOf(SharedConnection(), typeId);
     return int(base > 0 ? base : typeId);
 }
 

@@ -19,25 +19,6 @@ Entries entries(db::Connection& conn, const QString& sql, const QVariantList& pa
 
 } // namespace
 
-Entries Boards(db::Connection& conn)
-{
-    return entries(conn, QStringLiteral("SELECT DISTINCT BoardID, BoardName FROM CC_Board ORDER BY BoardName"));
-}
-
-Entries Classes(db::Connection& conn, qint64 boardId)
-{
-    return entries(conn,
-        QStringLiteral("SELECT DISTINCT ClassID, ClassName FROM CC_Class WHERE BoardID = ? ORDER BY ClassName"),
-        { boardId });
-}
-
-Entries Subjects(db::Connection& conn, qint64 classId)
-{
-    return entries(conn,
-        QStringLiteral("SELECT DISTINCT SubjectID, SubjectName FROM CC_Subject WHERE ClassID = ? ORDER BY SubjectName"),
-        { classId });
-}
-
 Entries Chapters(db::Connection& conn, qint64 subjectId)
 {
     return entries(conn,

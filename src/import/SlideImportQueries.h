@@ -1,7 +1,7 @@
 #pragma once
 
-// The lists and rows of the slide import window: boards, classes, subjects and chapters of its
-// course choice, the chapter of a number, and the flash cards it writes.
+// The lists and rows of the slide import window: the chapters of its course choice, the chapter of a number, and the
+// flash cards it writes.
 
 #include <QList>
 #include <QPair>
@@ -16,9 +16,6 @@ namespace SlideImportQueries {
 
 using Entries = QList<QPair<QVariant, QString>>; // id (or number), trimmed name
 
-Entries Boards(db::Connection& conn);
-Entries Classes(db::Connection& conn, qint64 boardId);
-Entries Subjects(db::Connection& conn, qint64 classId);
 // The subject's chapters in number order: the number (Null as 0) and the trimmed name.
 Entries Chapters(db::Connection& conn, qint64 subjectId);
 // The chapter of that number in the subject; 0 when there is none.

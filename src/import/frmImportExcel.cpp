@@ -13,9 +13,10 @@
 #include "core/modFileUtils.h"
 #include "forms/CatalogueParts.h"
 #include "forms/CourseChain.h"
-#include "import/ExcelImportQueries.h"
+#include "forms/CourseQueries.h"
 #include "import/ExcelRowImport.h"
 #include "import/ImportWindowParts.h"
+#include "import/ImportWordQueries.h"
 #include "platform/ClickableImage.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
@@ -601,12 +602,24 @@ void frmImportExcel::SetImportButtonVisible(bool visible)
     m_imgImport[1]->hide();
 }
 
+qint64 frmImportExcel::GetChapterID(double chapterNumber) const
+{
+    return ImportWordQueries::GetChapterIDByNumber(chapterNumber, m_chain->chosenId(CourseChain::Subject));
+}
+
+qint64 frmImportExcel::GetTopicID(qint16 chapterId, double topicNumber) const
+{
+    return ImportWordQueries::GetTopicIDByNumber(topicNumber, chapterId);
+}
+
 void frmImportExcel::FillBoards()
 {
     m_cboBoard->Clear();
     try {
-        for (const auto& board : ExcelImportQueries::Boards(m_destination ? *m_destination : *DBConnection))
-            m_cboBoard->AddItem(board.second, board.first);
+        // Every board, as in the common board list; the subject list below holds the user's limit.
+        for (const auto& board :
+            coursequeries::boards(m_destination ? *m_destination : *DBConnection, SubjectLimit::everySubject()))
+            m_cboBoard->AddItem(board.name, board.id);
     } catch (const std::exception& e) {
         ShowAlert(QStringLiteral("frmImportExcel - FillBoards"), catalogue::errorNumberOf(e),
             catalogue::descriptionOf(e), 16, AppTitle);

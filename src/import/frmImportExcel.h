@@ -67,6 +67,10 @@ public:
     QString FieldTypeName(int code);
     void SetImportButtonVisible(bool visible);
     void FillBoards();
+    // The chapter of that number in the chosen subject, and the topic of that number in a chapter, as
+    // the row checks and the import find them; 0 when there is none.
+    qint64 GetChapterID(double chapterNumber) const;
+    qint64 GetTopicID(qint16 chapterId, double topicNumber) const;
     // Rebuilds the sixteen mapping lists from the worksheet's column names.
     void FillMappingLists();
 

@@ -10,6 +10,7 @@
 #include "core/WindowChrome.h"
 #include "core/modFileUtils.h"
 #include "forms/CatalogueParts.h"
+#include "forms/CourseQueries.h"
 #include "import/ImportWindowParts.h"
 #include "import/SlideImportQueries.h"
 #include "import/SlideTransfer.h"
@@ -57,12 +58,15 @@ platform::ClickableImage* labelButton(
     return button;
 }
 
-void fill(TwoColumnCombo* combo, const SlideImportQueries::Entries& entries)
+void fill(TwoColumnCombo* combo, const coursequeries::Rows& rows)
 {
     combo->Clear();
-    for (const auto& e : entries)
-        combo->AddItem(e.second, e.first.toLongLong());
+    for (const auto& row : rows)
+        combo->AddItem(row.name, row.id);
 }
+
+constexpr auto kByName = coursequeries::Order::ByName;
+// Boards and classes are listed whole, as in the common course lists; the subjects are the user's.
 
 } // namespace
 
@@ -188,7 +192,7 @@ void frmImportPPT::FillBoards()
 {
     m_cboBoard->Clear();
     try {
-        fill(m_cboBoard, SlideImportQueries::Boards(connection()));
+        fill(m_cboBoard, coursequeries::boards(connection(), SubjectLimit::everySubject(), kByName));
     } catch (const std::exception& e) {
         ShowAlert(catalogue::descriptionOf(e) + QStringLiteral("\r\nin frmImportPPT.FillBoards"), -1, QString(), 0,
             QString());
@@ -202,7 +206,9 @@ void frmImportPPT::cboBoard_Click()
     m_cboSubject->Clear();
     m_cboChapter->Clear();
     if (m_cboBoard->ListIndex() >= 0)
-        fill(m_cboClass, SlideImportQueries::Classes(connection(), m_cboBoard->ItemData(m_cboBoard->ListIndex())));
+        fill(m_cboClass,
+            coursequeries::classes(
+                connection(), m_cboBoard->ItemData(m_cboBoard->ListIndex()), SubjectLimit::everySubject(), kByName));
 }
 
 void frmImportPPT::cboClass_Click()
@@ -210,7 +216,9 @@ void frmImportPPT::cboClass_Click()
     m_cboSubject->Clear();
     m_cboChapter->Clear();
     if (m_cboClass->ListIndex() >= 0)
-        fill(m_cboSubject, SlideImportQueries::Subjects(connection(), m_cboClass->ItemData(m_cboClass->ListIndex())));
+        fill(m_cboSubject,
+            coursequeries::subjects(
+                connection(), m_cboClass->ItemData(m_cboClass->ListIndex()), UserRights::subjectLimit(), kByName));
 }
 
 void frmImportPPT::cboSubject_Click()

@@ -1,5 +1,6 @@
 #include "papers/KeyAnswer.h"
 
+#include "core/QuestionKinds.h"
 #include "papers/PaperText.h"
 #include "richcontent/modHTML.h"
 
@@ -13,10 +14,11 @@ QString KeyTypeHeading(const QString& typeName)
 
 bool QuestionHasKey(int answerType, int subQuestionType)
 {
-    const auto written = [](int type) { return type >= 6 && type <= 10; };
+    using namespace questionkinds;
+    const auto written = [](int type) { return type >= FillInTheBlanks && type <= LongDescriptive; };
     if (written(answerType))
         return false;
-    return !((answerType == 11 || answerType == 17) && written(subQuestionType));
+    return !(isComprehension(answerType) && written(subQuestionType));
 }
 
 QString KeyCellStart(KeyState& key, bool hasKey, bool numberedForm, const QString& number)

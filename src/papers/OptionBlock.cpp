@@ -1,6 +1,7 @@
 #include "papers/OptionBlock.h"
 
 #include "core/CustomTestFormats.h"
+#include "core/QuestionKinds.h"
 #include "core/RandomSource.h"
 #include "core/SharedConnection.h"
 #include "papers/KeyAnswer.h"
@@ -78,7 +79,8 @@ Hiding hidingOf(const OptionQuestion& q, PaperKind kind)
     const bool baseName = q.typeName == kFillInTheBlanks || q.typeName == kIntegerType;
     const bool passage = IsComprehension(q.typeName);
     // A passage question answered by blanks or by a number keeps that answer off the paper too.
-    const bool subHidden = q.subQuestionType == 6 || q.subQuestionType == 12;
+    const bool subHidden
+        = q.subQuestionType == questionkinds::FillInTheBlanks || q.subQuestionType == questionkinds::IntegerType;
     Hiding h;
     h.oneLine = passage ? subHidden : ownName;
     h.onePerLine = kind == PaperKind::Markwise ? h.oneLine : (passage ? subHidden : baseName);
@@ -232,7 +234,7 @@ bool holdsSteps(const OptionQuestion& q)
 bool holdsBlanks(const OptionQuestion& q, PaperKind kind)
 {
     if (IsComprehension(q.typeName))
-        return q.subQuestionType == 6;
+        return q.subQuestionType == questionkinds::FillInTheBlanks;
     return (kind == PaperKind::Markwise ? q.ownTypeName : q.typeName) == kFillInTheBlanks;
 }
 
@@ -240,7 +242,7 @@ bool holdsBlanks(const OptionQuestion& q, PaperKind kind)
 bool holdsNumber(const OptionQuestion& q, PaperKind kind)
 {
     if (IsComprehension(q.typeName))
-        return q.subQuestionType == 12;
+        return q.subQuestionType == questionkinds::IntegerType;
     return (kind == PaperKind::Markwise ? q.ownTypeName : q.typeName) == kIntegerType;
 }
 
@@ -327,8 +329,9 @@ OptionBlockResult BuildOptionBlock(const OptionQuestion& question, const PaperLa
     // The mark-wise paper shows no option of a fill-in-the-blanks question, but its answers still
     // make the key and the correct rows.
     const bool laidOut = !question.answers.isEmpty() && !IsDescriptiveAnswerType(question.answerType)
-        && !(markwise && question.answerType == 6);
-    const bool keeps = laidOut || (markwise && question.answerType == 6 && !question.answers.isEmpty());
+        && !(markwise && question.answerType == questionkinds::FillInTheBlanks);
+    const bool keeps
+        = laidOut || (markwise && question.answerType == questionkinds::FillInTheBlanks && !question.answers.isEmpty());
     if (keeps) {
         result.built = laidOut;
         QList<AnswerRowData> rows = question.answers;

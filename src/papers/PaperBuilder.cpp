@@ -4,6 +4,7 @@
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/RandomSource.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
@@ -71,7 +72,7 @@ int tableBalance(const QString& html)
 
 bool isPassageAnswerType(int answerType)
 {
-    return answerType == 11 || answerType == 17;
+    return questionkinds::isComprehension(answerType);
 }
 
 struct QuestionRecord
@@ -309,7 +310,7 @@ private:
         }
         // A passage's questions stay together and in order, whatever type they are filed under.
         const int base = int(modMainModule::GetQuestionTypeID1(type));
-        if (m_shuffleQuestions && !isPassageAnswerType(base) && type != 11)
+        if (m_shuffleQuestions && !isPassageAnswerType(base) && type != questionkinds::Comprehension)
             m_random.shuffleList(g.ids);
         return g;
     }
@@ -425,7 +426,7 @@ private:
 
         int subType = 0;
         QString passageText;
-        if (isPassageAnswerType(answerType) || (markwise() && answerType == 6)) {
+        if (isPassageAnswerType(answerType) || (markwise() && answerType == questionkinds::FillInTheBlanks)) {
             subType = int(modMainModule::SharedConnection()
                               .scalar(QStringLiteral("SELECT SubQuestionTypeId FROM CC_Question WHERE QuestionID = ?"),
                                   { questionId })
@@ -501,15 +502,17 @@ private:
         options.subQuestionType = subType;
         options.typeName = m_typeName;
         options.ownTypeName = q.ownTypeName;
-        const bool descriptive
-            = markwise() ? (answerType >= 7 && answerType <= 10) : IsDescriptiveAnswerType(answerType);
+        const bool descriptive = markwise()
+            ? (answerType >= questionkinds::VeryShortAnswer && answerType <= questionkinds::LongDescriptive)
+            : IsDescriptiveAnswerType(answerType);
         if (!descriptive)
             options.answers = ReadAnswerRows(questionId);
 
         QString keyCell;
         if (markwise()) {
-            keyCell
-                = markwise::KeyCellStart(m_key, answerType >= 6 && answerType <= 10, m_keyTypeLabel, m_questionNumber);
+            keyCell = markwise::KeyCellStart(m_key,
+                answerType >= questionkinds::FillInTheBlanks && answerType <= questionkinds::LongDescriptive,
+                m_keyTypeLabel, m_questionNumber);
         } else {
             const bool numberedKey
                 = (m_o.IncludeSection && m_testType == 8) || (m_testType == 6 && m_o.ResetQtypeNumbering);

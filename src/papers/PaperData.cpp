@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "platform/Database.h"
@@ -91,11 +92,7 @@ QString GetQuestionTypeName(qint64 questionTypeId)
 
 QString GetBaseQuestionTypeName(qint64 questionTypeId)
 {
-    const QVariant base = firstValue(
-        QStringLiteral("select QuestionTypeID1 from CC_QuestionType where QuestionTypeID = ?"), questionTypeId);
-    if (base.isNull())
-        return {};
-    return GetQuestionTypeName(base.toLongLong());
+    return GetQuestionTypeName(questionkinds::baseTypeOf(SharedConnection(), questionTypeId));
 }
 
 QString GetChapterName(qint64 chapterId)

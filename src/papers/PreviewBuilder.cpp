@@ -4,6 +4,7 @@
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
 #include "core/TimeStamps.h"
@@ -51,13 +52,14 @@ QString numberOf(const QVariant& value)
 
 bool takesPassageStep(int baseType)
 {
-    return baseType == 6 || baseType == 11 || baseType == 17;
+    return baseType == questionkinds::FillInTheBlanks || questionkinds::isComprehension(baseType);
 }
 
 // Fill-in-the-blanks, descriptive and integer questions keep their answers to themselves.
 bool showsNoOptions(qint64 ownType)
 {
-    return (ownType >= 6 && ownType <= 10) || ownType == 12;
+    using namespace questionkinds;
+    return (ownType >= FillInTheBlanks && ownType <= LongDescriptive) || ownType == IntegerType;
 }
 
 // A section named "" or 0 prints its questions without a heading; any other name heads them as
@@ -225,7 +227,7 @@ private:
             q.ownType = st.value(0).toLongLong();
             modMainModule::CurrentSubQuestionType = int(st.value(1).toLongLong());
             modMainModule::CurrentAnswerType = int(q.ownType);
-            if (q.ownType == 11 || q.ownType == 17)
+            if (questionkinds::isComprehension(q.ownType))
                 passageStep(q, Order::Selection);
             q.number = QString::number(++m_questionNumber);
             q.text = applyCleanSteps(cleanup::PreviewPickedText, notNull(st.value(2)).toString());
@@ -273,7 +275,8 @@ private:
                     q.id = id;
                     q.ownType = type;
                     modMainModule::CurrentAnswerType = base;
-                    modMainModule::CurrentSubQuestionType = base == 11 ? subQuestionType(id) : 0;
+                    modMainModule::CurrentSubQuestionType
+                        = base == questionkinds::Comprehension ? subQuestionType(id) : 0;
                     if (takesPassageStep(base))
                         passageStep(q, Order::Section);
                     q.number = QString::number(++m_questionNumber);
@@ -409,13 +412,14 @@ private:
     {
         if (showsNoOptions(q.ownType))
             return QString();
-        const bool shown = modMainModule::CurrentAnswerType == 11
-            ? modMainModule::CurrentSubQuestionType != 6 && modMainModule::CurrentSubQuestionType != 12
+        const bool shown = modMainModule::CurrentAnswerType == questionkinds::Comprehension
+            ? modMainModule::CurrentSubQuestionType != questionkinds::FillInTheBlanks
+                && modMainModule::CurrentSubQuestionType != questionkinds::IntegerType
             : modMainModule::GetBaseQuestionTypeName(q.ownType) != QLatin1String("FILL IN THE BLANKS");
         // The answer of a fill-in question holds one text per blank: each shows as an answer of its own.
         const qint64 base = modMainModule::GetQuestionTypeID1(q.ownType);
-        const bool blanks = base == 11 || base == 17
-            ? modMainModule::CurrentSubQuestionType == 6
+        const bool blanks = questionkinds::isComprehension(base)
+            ? modMainModule::CurrentSubQuestionType == questionkinds::FillInTheBlanks
             : modMainModule::GetBaseQuestionTypeName(q.ownType) == QLatin1String("FILL IN THE BLANKS");
         QStringList texts;
         for (const AnswerRowData& row : ReadAnswerRows(q.id)) {

@@ -964,7 +964,7 @@ bool frmQuestionEntry::retrieve(long p_navigate)
         text = modHTML::KeepDoubleSpaces(txtSearch()->text()).trimmed();
     }
     // A normal user sees his own subjects only, whatever subject is chosen.
-    if (!subjects.isEmpty() && !AllowedSubjectIds.trimmed().isEmpty()) {
+    if (!subjects.isEmpty() && !UserRights::subjectLimit().every) {
         QStringList allowed;
         for (const QString& s : subjects.split(QLatin1Char(',')))
             if (UserRights::canSeeSubject(s.trimmed().toLongLong()))

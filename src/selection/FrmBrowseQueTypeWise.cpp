@@ -6,6 +6,7 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/Texts.h"
 #include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
@@ -823,7 +824,7 @@ void FrmBrowseQueTypeWise::cboQueType_Click(int index)
             m_cboType->setCurrentIndex(-1);
         };
         if (name == QLatin1String("COMPREHENSION") || name == QLatin1String("COMPREHENSION with SHORT DESC")
-            || base == 11) {
+            || base == questionkinds::Comprehension) {
             chooseNothing();
             ShowAlert(QString(), -1, kComprehensionRefused, 64, ActiveFormTitle);
             return;

@@ -39,6 +39,8 @@ public:
     // --- in ------------------------------------------------------------------------------------------
     QString subjectID = QStringLiteral("0"); // kept for the opener only
     void setChapterIDLst(const QString& ids);
+    // The offered chapters as set ("" when what was set was no id list).
+    QString ChapterIDLst() const { return m_chapters; }
     void setFormName(const QString& caption);
     QString FormName() const;
     void setConfirmCaption(const QString& caption);

@@ -4,8 +4,10 @@
 #include "core/Globals.h"
 #include "core/IdList.h"
 #include "core/QuestionImages.h"
+#include "core/QuestionKinds.h"
 #include "core/Scrambler.h"
 #include "core/TimeStamps.h"
+#include "core/UserRights.h"
 #include "platform/Database.h"
 #include "richcontent/modHTML.h"
 
@@ -179,11 +181,10 @@ QList<PickedQuestion> SearchQuestion(qint64 questionId, const QString& selectedI
     if (!selected.isEmpty())
         sql += QStringLiteral(" AND CC_Question.QuestionID NOT IN (") + selected + QLatin1Char(')');
     // The user's subjects bound the search as they bound the lists: "" is every subject.
-    if (!AllowedSubjectIds.trimmed().isEmpty()) {
-        const QString allowed = checkedIds(AllowedSubjectIds);
-        if (allowed.isEmpty())
+    if (const SubjectLimit limit = UserRights::subjectLimit(); !limit.every) {
+        if (limit.ids.isEmpty())
             return {};
-        sql += QStringLiteral(" AND CC_Subject.SubjectID IN (") + allowed + QLatin1Char(')');
+        sql += QStringLiteral(" AND CC_Subject.SubjectID IN (") + limit.idList() + QLatin1Char(')');
     }
     return rowsOf(sql, { questionId });
 }
@@ -574,10 +575,7 @@ QList<QVariant> TypeWiseMarks(const QString& chapterIds, qint64 typeId, qint64 l
 
 qint64 BaseTypeOf(qint64 typeId)
 {
-    return connection()
-        .scalar(QStringLiteral("SELECT IFNULL(QuestionTypeID1, 0) FROM CC_QuestionType WHERE QuestionTypeID = ?"),
-            { typeId })
-        .toLongLong();
+    return questionkinds::baseTypeOf(connection(), typeId);
 }
 
 qint64 TypeWiseCount(const QString& chapterIds, qint64 typeId, qint64 levelId, double marks, const QString& excluded)

@@ -5,6 +5,7 @@
 #include "core/IdList.h"
 #include "core/Scrambler.h"
 #include "core/TimeStamps.h"
+#include "core/UserRights.h"
 #include "platform/Error.h"
 #include "richcontent/modHTML.h"
 
@@ -52,8 +53,8 @@ QString clsApprovedQuestions::fromWhere(const ApprovalFilter& filter, QVariantLi
     if (filter.subjectId > 0) {
         where << QStringLiteral("CC_Subject.SubjectID = ?");
         params << filter.subjectId;
-    } else if (!AllowedSubjectIds.trimmed().isEmpty()) {
-        where << QStringLiteral("CC_Subject.SubjectID IN (%1)").arg(checkedIds(AllowedSubjectIds));
+    } else if (const SubjectLimit limit = UserRights::subjectLimit(); !limit.every) {
+        where << QStringLiteral("CC_Subject.SubjectID IN (%1)").arg(limit.idList());
     }
     if (!filter.chapterIds.trimmed().isEmpty())
         where << QStringLiteral("CC_Chapter.ChapterID IN (%1)").arg(checkedIds(filter.chapterIds));

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/IdList.h"
 #include "core/TimeStamps.h"
+#include "core/UserRights.h"
 #include "platform/Error.h"
 
 using namespace modMainModule;
@@ -80,8 +81,8 @@ QString clsQuestionBankSummary::statement(const SummaryFilter& filter, QVariantL
         if (!l.ids.trimmed().isEmpty())
             where << QStringLiteral("%1 IN (%2)").arg(QLatin1String(l.column), checkedIds(l.ids));
     // A normal user counts only the subjects he may see, whatever he selected.
-    if (!AllowedSubjectIds.trimmed().isEmpty())
-        where << QStringLiteral("CC_Subject.SubjectID IN (%1)").arg(checkedIds(AllowedSubjectIds));
+    if (const SubjectLimit limit = UserRights::subjectLimit(); !limit.every)
+        where << QStringLiteral("CC_Subject.SubjectID IN (%1)").arg(limit.idList());
     if (!filter.userId.isEmpty()) {
         where << QStringLiteral("CC_Operator.OperatorId = ?");
         params << filter.userId;

@@ -35,6 +35,7 @@ const QString kEditRefused
 CatalogueEntity templateEntity()
 {
     CatalogueEntity e = CatalogueEntity::named(QStringLiteral("Template"));
+    e.gridName = QStringLiteral("msgridTemplate");
     e.gridToolTipKey = QStringLiteral("templateGrid");
     e.toolTipSection = QStringLiteral("frmTemplate-tooltips");
     e.nameColumn = 1;

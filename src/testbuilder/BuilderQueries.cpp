@@ -5,6 +5,7 @@
 #include "core/IdList.h"
 #include "core/QuestionAvailability.h"
 #include "core/SharedConnection.h"
+#include "core/UserRights.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 
@@ -233,12 +234,8 @@ QString typeWiseSummary(const QString& details, double solveMarks, double durati
 QList<TemplateEntry> builderTemplates()
 {
     QString sql = QStringLiteral("SELECT TemplateName, TemplateID FROM T_Template");
-    const QString allowed = modMainModule::AllowedSubjectIds.trimmed();
-    if (!allowed.isEmpty()) {
-        if (!core::isIdList(allowed, core::Blanks::Allowed))
-            throw platform::Error(13, QStringLiteral("Type mismatch"));
-        sql += QStringLiteral(" WHERE SubjectID IN (%1)").arg(allowed);
-    }
+    if (const SubjectLimit limit = UserRights::subjectLimit(); !limit.every)
+        sql += QStringLiteral(" WHERE SubjectID IN (%1)").arg(limit.idList());
     QList<TemplateEntry> out;
     db::Recordset rs;
     rs.open(modMainModule::SharedConnection(), sql);

@@ -162,6 +162,14 @@ const QList<Candidate>& QuestionDraw::passage(qint64 groupId, double marks)
     return *m_passages.insert(key, members);
 }
 
+QList<Candidate> QuestionDraw::passageOf(qint64 questionId, double marks)
+{
+    const QVariant group
+        = m_conn.scalar(QStringLiteral("SELECT GroupId FROM CC_Question WHERE QuestionID = ?"), { questionId });
+    const qint64 groupId = group.isNull() ? 0 : group.toLongLong();
+    return groupId != 0 ? passage(groupId, marks) : QList<Candidate>();
+}
+
 void QuestionDraw::take(DrawResult& d, const Candidate& c)
 {
     if (m_taken.contains(c.id))

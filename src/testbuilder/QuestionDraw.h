@@ -69,6 +69,10 @@ public:
     // that would overshoot either replaces an earlier one of the excess marks or is passed over.
     DrawResult toMarks(const QList<Candidate>& pool, double target);
 
+    // The approved questions of the passage of a question, from the builder's boards (marks above 0:
+    // only those of those marks); none when the question belongs to no passage.
+    QList<Candidate> passageOf(qint64 questionId, double marks = 0);
+
     void showCountOverflow() const;
     void showMarksOverflow() const;
     void showNotEnough(qint64 requested, qint64 available) const;

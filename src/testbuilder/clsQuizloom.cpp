@@ -6,6 +6,7 @@
 #include "core/Ids.h"
 #include "core/SharedConnection.h"
 #include "core/TimeStamps.h"
+#include "core/UserRights.h"
 #include "core/modRecordGUID.h"
 #include "platform/Error.h"
 #include "platform/FlexGrid.h"
@@ -82,7 +83,7 @@ bool clsQuizloom::RetriveGrid(FlexGrid* grid, const QString& subjectIds, const Q
             CourseListWhere inner;
             addFilters(inner, subjectIds, testName, boardIds, classIds);
             CourseListWhere outer;
-            outer.ids(QStringLiteral("T_CustomTestSubject.SubjectID"), modMainModule::AllowedSubjectIds);
+            outer.ids(QStringLiteral("T_CustomTestSubject.SubjectID"), UserRights::subjectLimit().idList());
             outer.condition(QStringLiteral("T_CustomTestSubject.CustomTestID IN (SELECT T_CustomTest.CustomTestID")
                     + kRowTables + inner.sql() + QLatin1Char(')'),
                 inner.params());

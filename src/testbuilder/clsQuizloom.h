@@ -180,8 +180,9 @@ public:
     // questions and notices wait for the user), then stores them in paper order with the comment rows
     // and the test's total marks in one transaction. The test id when stored; 0 when the draw or the
     // write failed, and then a test row that GenerateCustomTest of this object wrote is taken back.
+    // QuestionIDList: the hand-picked questions of a test of type 7, which are its questions.
     qint32 GenerateCustomQuestions(qint64 testId, qint64 testTypeId, int requestedCount, double requestedMarks,
-        const QString& levelIdList, const QString& marksList, const QString& chapterIds, const QString& questionIds,
+        const QString& levelIdList, const QString& marksList, const QString& chapterIds, const QString& QuestionIDList,
         const QString& topicIds);
 
     // The draw of a generation, reading only: the chooser of the test type with its messages and
@@ -212,6 +213,34 @@ public:
     QString GetQuestionTypeWiseQuestions(qint64 testId, const QString& chapterIds, const QString& levelIdList,
         const QString& marksList, int count, const QString& topicIds);
 
+    // The random picking by its own names, over the same draw as the choosers. Each takes a candidate
+    // query: a statement whose first column is the QuestionID (its values bound from params); only its
+    // approved questions are drawn, and never one this generation has drawn already. A result is the
+    // drawn ids joined by ",", or "" when the draw could not deliver (after its message); a passage hit
+    // brings its whole group, and a draw ends when its candidates are used up.
+    QString PickRandomQuestions(const QString& candidateQuery, qint16 count, const QVariantList& params = {});
+    // As PickRandomQuestions, each entry "QuestionID-section"; the questions of the earlier entries
+    // (a list of such entries) are left out.
+    QString PickRandomQuestionsExcept(const QString& candidateQuery, qint16 count, const QString& section,
+        const QString& earlierEntries, const QVariantList& params = {});
+    // Questions worth the marks; only a passage takes the draw beyond them. The sum query of the older
+    // draw is not needed: the draw knows what its candidates hold.
+    QString PickRandomQuestionsToMarks(
+        const QString& candidateQuery, double marks, const QString& sumQuery, const QVariantList& params = {});
+    // The marks of one row of a mark-wise test.
+    QString PickRandomQuestionsToRowMarks(const QString& candidateQuery, double marks, const QVariantList& params = {});
+    // The questions still missing from a count draw that holds drawnCount of count in drawnSoFar: drawn
+    // among the candidates not in it, as far as they go; each entry followed by ",".
+    QString FillUpRandomQuestions(const QString& candidateQuery, qint16 count, const QString& drawnSoFar,
+        qint16 drawnCount, const QVariantList& params = {});
+    // The approved questions of the passage of a question (from the boards of the builder; with
+    // marksFilter above 0 only those of those marks), joined by ","; "" when it belongs to no passage,
+    // or when questions without a duration are refused at the question about them. A group larger than
+    // the count target (less the drawnCount questions drawn) or worth more than the marks target is
+    // still given whole.
+    QString AddComprehensionGroup(
+        qint64 questionId, double marksTarget, qint16 countTarget, qint16 drawnCount, double marksFilter);
+
     // --- a whole test (clsQuizloomCreate.cpp) -----------------------------------------------------------
     // Creates the test of the request. The draw comes first and only reads, so the file is free for
     // other users while its questions and notices wait; then the test's row and subject rows, its
@@ -237,6 +266,12 @@ private:
     struct SelectionRow;
     testbuilder::QuestionDraw& draw();
     QString drawCountOrMarks(const CourseListWhere& where, const QString& orderTypes, int count, double marks);
+    // A count draw over a candidate query: the ids drawn, none when it could not deliver.
+    QList<qint64> pickToCount(
+        const QString& candidateQuery, const QVariantList& params, int count, const QSet<qint64>& leftOut = {});
+    // The candidates of a candidate query, less the questions listed.
+    QList<testbuilder::Candidate> candidatesOf(
+        const QString& candidateQuery, const QVariantList& params, const QSet<qint64>& leftOut = {});
     QString drawSelectionRows(const QList<SelectionRow>& rows, bool withSections);
     QString drawSelection(const QString& typeText, const QString& marksText, bool withSections,
         const std::function<void(SelectionRow&, const QString&, const QString&)>& read);

@@ -7,6 +7,7 @@
 #include "core/CustomTestFormats.h"
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/TimeStamps.h"
 #include "core/modRecordGUID.h"
 #include "platform/ColumnReads.h"
@@ -138,11 +139,10 @@ qint64 changesOnConnection(db::Connection& c)
     return c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
 }
 
+// The generator draws passages for the comprehension type and the types built on it.
 bool isComprehension(db::Connection& c, qint64 type)
 {
-    return type == 11
-        || scalarId(c, QStringLiteral("SELECT QuestionTypeID1 FROM CC_QuestionType WHERE QuestionTypeID = ?"), { type })
-        == 11;
+    return type == questionkinds::Comprehension || questionkinds::baseTypeOf(c, type) == questionkinds::Comprehension;
 }
 
 QString withSection(const QList<qint64>& ids, const QString& section)
@@ -255,12 +255,12 @@ qint32 clsQuizloom::GenerateCustomTest(const QString& subjectIds, qint64 testTyp
 }
 
 qint32 clsQuizloom::GenerateCustomQuestions(qint64 testId, qint64 testTypeId, int requestedCount, double requestedMarks,
-    const QString& levelIdList, const QString& marksList, const QString& chapterIds, const QString& questionIds,
+    const QString& levelIdList, const QString& marksList, const QString& chapterIds, const QString& QuestionIDList,
     const QString& topicIds)
 {
     platform::WaitCursor wait;
     const testbuilder::DrawnQuestions drawn = DrawQuestions(
-        testTypeId, requestedCount, requestedMarks, levelIdList, marksList, chapterIds, questionIds, topicIds);
+        testTypeId, requestedCount, requestedMarks, levelIdList, marksList, chapterIds, QuestionIDList, topicIds);
     QString fault;
     if (drawn.ok) {
         try {
@@ -500,6 +500,121 @@ QString clsQuizloom::drawCountOrMarks(const CourseListWhere& where, const QStrin
     if (r.overflow)
         count != 0 ? d.showCountOverflow() : d.showMarksOverflow();
     return joinIds(r.ids);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The random picking by its own names
+
+QList<testbuilder::Candidate> clsQuizloom::candidatesOf(
+    const QString& candidateQuery, const QVariantList& params, const QSet<qint64>& leftOut)
+{
+    QList<testbuilder::Candidate> pool = draw().candidates(
+        QStringLiteral(" WHERE QuestionID IN (SELECT QuestionID FROM (%1))").arg(candidateQuery), params);
+    if (!leftOut.isEmpty())
+        pool.removeIf([&](const testbuilder::Candidate& c) { return leftOut.contains(c.id); });
+    return pool;
+}
+
+namespace {
+
+// The question ids of entries "12" or "12-3", each once.
+QSet<qint64> entryIds(const QString& entries)
+{
+    QSet<qint64> ids;
+    for (const QString& entry : selectionEntries(entries)) {
+        bool ok = false;
+        const qint64 id = entry.section(QLatin1Char('-'), 0, 0).trimmed().toLongLong(&ok);
+        if (ok)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+} // namespace
+
+QList<qint64> clsQuizloom::pickToCount(
+    const QString& candidateQuery, const QVariantList& params, int count, const QSet<qint64>& leftOut)
+{
+    testbuilder::QuestionDraw& d = draw();
+    const DrawResult r = d.toCount(candidatesOf(candidateQuery, params, leftOut), count);
+    if (!r.ok)
+        return {};
+    keep(r);
+    if (r.overflow)
+        d.showCountOverflow();
+    return r.ids;
+}
+
+QString clsQuizloom::PickRandomQuestions(const QString& candidateQuery, qint16 count, const QVariantList& params)
+{
+    return joinIds(pickToCount(candidateQuery, params, count));
+}
+
+QString clsQuizloom::PickRandomQuestionsExcept(const QString& candidateQuery, qint16 count, const QString& section,
+    const QString& earlierEntries, const QVariantList& params)
+{
+    return withSection(pickToCount(candidateQuery, params, count, entryIds(earlierEntries)), section);
+}
+
+QString clsQuizloom::PickRandomQuestionsToMarks(
+    const QString& candidateQuery, double marks, const QString& /*sumQuery*/, const QVariantList& params)
+{
+    return PickRandomQuestionsToRowMarks(candidateQuery, marks, params);
+}
+
+QString clsQuizloom::PickRandomQuestionsToRowMarks(
+    const QString& candidateQuery, double marks, const QVariantList& params)
+{
+    testbuilder::QuestionDraw& d = draw();
+    const DrawResult r = d.toMarks(candidatesOf(candidateQuery, params), marks);
+    if (!r.ok)
+        return QString();
+    keep(r);
+    if (r.overflow)
+        d.showMarksOverflow();
+    return joinIds(r.ids);
+}
+
+QString clsQuizloom::FillUpRandomQuestions(const QString& candidateQuery, qint16 count, const QString& drawnSoFar,
+    qint16 drawnCount, const QVariantList& params)
+{
+    const QList<testbuilder::Candidate> pool = candidatesOf(candidateQuery, params, entryIds(drawnSoFar));
+    const int missing = std::min<int>(count - drawnCount, int(pool.size()));
+    if (missing <= 0)
+        return QString();
+    const DrawResult r = draw().toCount(pool, missing);
+    if (!r.ok)
+        return QString();
+    keep(r);
+    QString out;
+    for (qint64 id : r.ids)
+        out += QString::number(id) + QLatin1Char(',');
+    return out;
+}
+
+QString clsQuizloom::AddComprehensionGroup(
+    qint64 questionId, double marksTarget, qint16 countTarget, qint16 drawnCount, double marksFilter)
+{
+    // Whether the group fits the count or the marks asked for decides nothing here: a passage is
+    // always given whole, and the caller tells of the overflow.
+    Q_UNUSED(marksTarget);
+    Q_UNUSED(countTarget);
+    Q_UNUSED(drawnCount);
+    const QList<testbuilder::Candidate> members = draw().passageOf(questionId, marksFilter);
+    QStringList ids, missing;
+    for (const testbuilder::Candidate& c : members) {
+        ids << QString::number(c.id);
+        if (c.durationMissing)
+            missing << QString::number(c.id);
+    }
+    if (!missing.isEmpty() && Generation.calculateFromQuestionDuration
+        && modMainModule::ShowAlert(QString(), -1,
+               QStringLiteral("Duration has not been set for questions id ") + missing.join(QLatin1Char(','))
+                   + QStringLiteral(" in the test. Do you want to continue?"),
+               4, QString())
+            != 6)
+        return QString();
+    return ids.join(QLatin1Char(','));
 }
 
 QString clsQuizloom::GetAllChapterQuestions(const QString& chapterIds)

@@ -2,6 +2,7 @@
 // template choice, and Edit Test (the current test's questions in the manual picker).
 #include "testbuilder/frmQuizloom.h"
 
+#include "core/UserRights.h"
 #include "testbuilder/BuilderControls.h"
 
 #include "core/Alert.h"
@@ -193,7 +194,7 @@ void frmQuizloom::FillPreviousTestList()
 {
     try {
         clearQuietly(m_lstChapters);
-        for (const clsQuizloom::PreviousTest& t : m_store.PreviousTests(AllowedSubjectIds))
+        for (const clsQuizloom::PreviousTest& t : m_store.PreviousTests(UserRights::subjectLimit().idList()))
             m_lstChapters->AddItem(
                 t.name + QStringLiteral("( ") + QString::number(t.questionCount) + QStringLiteral(" )"), t.id);
     } catch (const std::exception& e) {

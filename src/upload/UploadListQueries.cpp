@@ -3,6 +3,7 @@
 #include "core/IdList.h"
 #include "core/QuestionImages.h"
 #include "core/Scrambler.h"
+#include "forms/CourseQueries.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 
@@ -69,15 +70,12 @@ QString EntityCaption(int entity)
     return entity >= 0 && entity < EntityCount ? QString::fromLatin1(captions[entity]) : QString();
 }
 
-UploadListQueries::UploadListQueries(db::Connection& connection, const QString& allowedSubjectIds)
+UploadListQueries::UploadListQueries(db::Connection& connection, const SubjectLimit& limit)
     : m_connection(connection)
+    , m_limit(limit)
+    , m_limited(!limit.every)
+    , m_allowed(limit.ids)
 {
-    const QString text = allowedSubjectIds.trimmed();
-    if (text.isEmpty())
-        return;
-    m_limited = true;
-    if (const std::optional<QList<qint64>> parsed = core::parseIdsStrict(text))
-        m_allowed = *parsed;
 }
 
 QString UploadListQueries::subjectCondition(const QString& column) const
@@ -171,26 +169,29 @@ QList<UploadListRow> UploadListQueries::gridRows(int entity, bool modifiedOnly) 
     return rows(m_connection, sql.arg(modifiedOnly ? QStringLiteral("AND ") + changed : QString()));
 }
 
+namespace {
+QList<UploadListRow> listRows(const coursequeries::Rows& rows)
+{
+    QList<UploadListRow> result;
+    for (const coursequeries::Row& row : rows)
+        result.append({ row.id, row.name });
+    return result;
+}
+} // namespace
+
 QList<UploadListRow> UploadListQueries::boards() const
 {
-    return gridRows(EntityBoards, false);
+    return listRows(coursequeries::boards(m_connection, m_limit));
 }
 
 QList<UploadListRow> UploadListQueries::classes(qint64 boardId) const
 {
-    QString sql = QStringLiteral("SELECT ClassID, ClassName FROM CC_Class WHERE BoardID = ?");
-    if (m_limited)
-        sql += QStringLiteral(" AND ClassID IN (SELECT ClassID FROM CC_Subject WHERE %1)")
-                   .arg(subjectCondition(QStringLiteral("SubjectID")));
-    return rows(m_connection, sql + QStringLiteral(" ORDER BY ClassID"), { boardId });
+    return listRows(coursequeries::classes(m_connection, boardId, m_limit));
 }
 
 QList<UploadListRow> UploadListQueries::subjects(qint64 classId) const
 {
-    return rows(m_connection,
-        QStringLiteral("SELECT SubjectID, SubjectName FROM CC_Subject WHERE ClassID = ? AND %1 ORDER BY SubjectID")
-            .arg(subjectCondition(QStringLiteral("SubjectID"))),
-        { classId });
+    return listRows(coursequeries::subjects(m_connection, classId, m_limit));
 }
 
 QList<qint64> UploadListQueries::subjectChapterIds(qint64 subjectId) const

@@ -8,6 +8,8 @@
 // subject limit sees is cut to the subjects allowed to them; a limit that is not a well-formed id
 // list lets them see nothing. Database errors go to the caller.
 
+#include "core/UserRights.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,8 +52,8 @@ struct ChapterItem
 class UploadListQueries
 {
 public:
-    // allowedSubjectIds as the signed-in user's AllowedSubjectIds: blank for every subject.
-    UploadListQueries(db::Connection& connection, const QString& allowedSubjectIds);
+    // limit: the subjects the signed-in user may see (UserRights::subjectLimit()).
+    UploadListQueries(db::Connection& connection, const SubjectLimit& limit);
 
     bool limited() const { return m_limited; }
 
@@ -117,6 +119,7 @@ private:
     QString subjectCondition(const QString& column) const;
 
     db::Connection& m_connection;
+    SubjectLimit m_limit;
     bool m_limited = false;
     QList<qint64> m_allowed;
 };

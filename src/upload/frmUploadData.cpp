@@ -79,7 +79,7 @@ frmUploadData::frmUploadData(QWidget* parent)
 {
     setGeometry(twRect(60, 250, 11805, 8895));
     m_db = ExceptionImageStore::openUploadDatabase();
-    m_store = std::make_unique<UploadListQueries>(*m_db, AllowedSubjectIds);
+    m_store = std::make_unique<UploadListQueries>(*m_db, UserRights::subjectLimit());
     m_files.setExceptionDatabase(m_db.get());
     m_files.setStatusCallback([this](const QString& text) {
         m_lblQuetransfer->setText(text);

@@ -108,6 +108,8 @@ ProgramTest::~ProgramTest() = default;
 void ProgramTest::SetUp()
 {
     folder = std::make_unique<TestProgramFolder>();
+    // The tests start as an administrator, who sees every subject; a test of a limited user says so.
+    modMainModule::CurrentUserIsAdmin = 1;
     fakeMain = std::make_unique<QWidget>();
     fakeMain->setObjectName(QStringLiteral("mdiMain"));
     Forms::add(fakeMain.get());

@@ -73,6 +73,8 @@ class FillComboKeywords : public FillComboTest, public ::testing::WithParamInter
 TEST_P(FillComboKeywords, FillsTheRowsOfTheKeyword)
 {
     const ComboCase& c = GetParam();
+    // An empty limit is an administrator's; a list limits whoever holds it.
+    modMainModule::CurrentUserIsAdmin = 1;
     modMainModule::AllowedSubjectIds = c.allowedSubjects;
     modMainModule::ActiveFormTitle = c.activeFormTitle;
     ScriptedDialogs dialogs;

@@ -94,6 +94,8 @@ class GetRecRows : public GetRecTest, public ::testing::WithParamInterface<RowsC
 TEST_P(GetRecRows, AnswersTheRowsWithoutAnyMessage)
 {
     const RowsCase& c = GetParam();
+    // An empty limit is an administrator's; a list limits whoever holds it.
+    modMainModule::CurrentUserIsAdmin = 1;
     modMainModule::AllowedSubjectIds = c.allowedSubjects;
     ScriptedDialogs dialogs;
     clsGetRec q;

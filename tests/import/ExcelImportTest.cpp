@@ -645,3 +645,27 @@ TEST_F(ExcelImportTest, WindowIsCreatedByName)
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->MenuItemName(), QStringLiteral("Ms Excel"));
 }
+
+// The chapter of a number in the chosen subject and the topic of a number in a chapter; 0 for none.
+TEST_F(ExcelImportTest, ChaptersAndTopicsAreFoundByTheirNumbers)
+{
+    frmImportExcel* w = window(); // Physics: chapters 1 to 3, topics 1 and 2 in chapter 1
+    const struct
+    {
+        double number;
+        qint64 chapter;
+    } chapters[] = { { 1, 1 }, { 3, 3 }, { 1.5, 0 }, { 4, 0 }, { 0, 0 } };
+    for (const auto& c : chapters)
+        EXPECT_EQ(w->GetChapterID(c.number), c.chapter) << c.number;
+    const struct
+    {
+        qint16 chapter;
+        double number;
+        qint64 topic;
+    } topics[] = { { 1, 1, 1 }, { 1, 2, 2 }, { 1, 3, 0 }, { 2, 1, 0 }, { 4, 1, 0 } };
+    for (const auto& t : topics)
+        EXPECT_EQ(w->GetTopicID(t.chapter, t.number), t.topic) << t.chapter << " " << t.number;
+    // Biology's chapter 1 is not Physics' chapter 1.
+    ASSERT_EQ(value(QStringLiteral("SELECT ChapterNumber FROM CC_Chapter WHERE ChapterID = 4")).toInt(), 1);
+    EXPECT_EQ(w->GetChapterID(1), 1);
+}

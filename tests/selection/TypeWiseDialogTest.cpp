@@ -430,3 +430,14 @@ TEST_F(TypeWiseTest, CloseAsksAndAReopenedDialogKeepsItsSettings)
     EXPECT_EQ(entries(d->cbosection()), QStringList({ "1", "2", "3", "4", "5", "6", "7" }));
     d->commitEditor();
 }
+
+// The offered chapters read back as they were set; a text that is no id list offers none.
+TEST_F(TypeWiseTest, TheOfferedChaptersReadBack)
+{
+    TW* d = TW::load();
+    for (const auto& [set, read] : { std::pair { "1,2", "1,2" }, std::pair { " 3, 4 ", "3, 4" },
+             std::pair { "1) OR (1=1", "" }, std::pair { "", "" } }) {
+        d->setChapterIDLst(QLatin1String(set));
+        EXPECT_EQ(d->ChapterIDLst(), QLatin1String(read)) << set;
+    }
+}

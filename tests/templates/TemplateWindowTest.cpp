@@ -103,6 +103,8 @@ TEST_F(TemplateWindow, PagesOfSeventeenTemplatesByFive)
 TEST_F(TemplateWindow, EmptyTableSaysNoDataOnceAfterGo)
 {
     frmTemplate* w = open();
+    // The list is the grid msgridTemplate.
+    EXPECT_EQ(w->findChild<FlexGrid*>(QStringLiteral("msgridTemplate")), w->grid());
     EXPECT_EQ(w->navigationBar()->recordsLabel(), QStringLiteral("Zero records"));
     EXPECT_EQ(w->grid()->Rows(), 2);
     EXPECT_EQ(dialogs->count(), 0);

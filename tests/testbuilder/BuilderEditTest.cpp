@@ -93,6 +93,7 @@ TEST_F(BuilderEdit, RenameThroughSaveChecksRightNameAndRow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CurrentUserIsAdmin = 0;
+        AllowedSubjectIds = QStringLiteral("1"); // the test's subject
         UserCanEdit = c.canEdit ? 1 : 0;
         frmQuizloom* w = openFirstTest();
         w->txtTestName()->setText(c.typed);
@@ -121,6 +122,7 @@ TEST_F(BuilderEdit, RenameThroughSaveChecksRightNameAndRow)
 TEST_F(BuilderEdit, SaveCodesRenameAndAskTheRight)
 {
     CurrentUserIsAdmin = 0;
+    AllowedSubjectIds = QStringLiteral("1"); // the test's subject
     UserCanEdit = 0;
     frmQuizloom* w = openFirstTest();
     w->txtTestName()->setText(QStringLiteral("Renamed"));

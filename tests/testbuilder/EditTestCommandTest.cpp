@@ -235,6 +235,7 @@ TEST_F(EditTestCommand, RefusedWithoutTheRightAndIdleWhileLoading)
         { 1, 1, true, false },
     };
     for (const Case& c : cases) {
+        CurrentUserIsAdmin = 1; // the list is opened by the administrator
         frmQuizloom* w = openTest(22);
         CurrentUserIsAdmin = c.admin;
         UserCanEdit = c.canEdit;

@@ -235,6 +235,96 @@ TEST_F(Generation, CountsEqualToTheCandidatesTakeThemAll)
 }
 
 // A passage of four answers a request for three: all four come, with the overflow lines.
+// The picking members take a candidate query: each draw takes only what it selects, never a question
+// the generation has drawn already, and ends when the candidates are used up.
+TEST_F(Generation, PickingToACountDrawsEachCandidateOnce)
+{
+    addRange(100, 109, { 0, 1 });
+    add({ 110, 2 }); // another chapter: not a candidate
+    const QString query = QStringLiteral("SELECT QuestionID, Marks FROM CC_Question WHERE ChapterID = ?");
+    const QString first = store.PickRandomQuestions(query, 4, { 1 });
+    const QString second = store.PickRandomQuestions(query, 6, { 1 });
+    EXPECT_EQ(idSet(first).size(), 4);
+    EXPECT_EQ(idSet(second).size(), 6);
+    EXPECT_EQ(idSet(first) + idSet(second), idSet(QStringLiteral("100,101,102,103,104,105,106,107,108,109")));
+    EXPECT_TRUE(store.PickRandomQuestions(query, 1, { 1 }).isEmpty());
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("No records found.")));
+}
+
+TEST_F(Generation, PickingMoreThanTheQueryOffersIsToldAndDrawsNothing)
+{
+    addRange(100, 102, { 0, 1 });
+    const QString query = QStringLiteral("SELECT QuestionID, Marks FROM CC_Question WHERE ChapterID = ?");
+    EXPECT_TRUE(store.PickRandomQuestions(query, 5, { 1 }).isEmpty());
+    EXPECT_TRUE(dialogs->saw(QStringLiteral(" Available questions: 3")));
+    EXPECT_EQ(idSet(store.PickRandomQuestions(query, 3, { 1 })), idSet(QStringLiteral("100,101,102")));
+}
+
+TEST_F(Generation, PickingExceptLeavesOutEarlierRowsAndTagsTheSection)
+{
+    addRange(100, 104, { 0, 1 });
+    addRange(200, 202, { 0, 1, 11, 1, 1, true, 7 });
+    const QString query = QStringLiteral("SELECT QuestionID, Marks FROM CC_Question WHERE ChapterID = 1");
+    const QString drawn = store.PickRandomQuestionsExcept(query, 6, QStringLiteral("2"), QStringLiteral("100-1,101-1"));
+    QSet<qint64> ids;
+    for (const QString& entry : drawn.split(QLatin1Char(','))) {
+        EXPECT_TRUE(entry.endsWith(QStringLiteral("-2"))) << entry.toStdString();
+        ids.insert(entry.section(QLatin1Char('-'), 0, 0).toLongLong());
+    }
+    EXPECT_EQ(ids, idSet(QStringLiteral("102,103,104,200,201,202")));
+}
+
+TEST_F(Generation, PickingToMarksReachesTheMarksOrTellsItCannot)
+{
+    addRange(100, 109, { 0, 1, 1, 1 });
+    const QString query = QStringLiteral("SELECT QuestionID, Marks FROM CC_Question WHERE ChapterID = 1");
+    EXPECT_EQ(idSet(store.PickRandomQuestionsToMarks(query, 4, QStringLiteral("SELECT 10 AS subofmarks"))).size(), 4);
+    EXPECT_EQ(idSet(store.PickRandomQuestionsToRowMarks(query, 3)).size(), 3);
+    // Three left, six asked.
+    EXPECT_TRUE(store.PickRandomQuestionsToRowMarks(query, 6).isEmpty());
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Requested number of question not found.")));
+}
+
+TEST_F(Generation, FillingUpTakesWhatIsMissingAsFarAsTheCandidatesGo)
+{
+    addRange(100, 104, { 0, 1 });
+    const QString query = QStringLiteral("SELECT QuestionID, Marks FROM CC_Question WHERE ChapterID = 1");
+    const QString more = store.FillUpRandomQuestions(query, 4, QStringLiteral("100,101,"), 2);
+    EXPECT_TRUE(more.endsWith(QLatin1Char(',')));
+    const QSet<qint64> added = idSet(more.chopped(1));
+    EXPECT_EQ(added.size(), 2);
+    EXPECT_FALSE(added.contains(100) || added.contains(101));
+    // Asked for more than is left: what is left, without a shortage message.
+    dialogs->clear();
+    const QString rest = store.FillUpRandomQuestions(query, 20, QStringLiteral("100-1,101-1"), 2);
+    EXPECT_EQ(idSet(rest.chopped(1)) + added, idSet(QStringLiteral("102,103,104")));
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_TRUE(store.FillUpRandomQuestions(query, 2, QStringLiteral("100,101"), 2).isEmpty());
+}
+
+TEST_F(Generation, AComprehensionGroupComesWholeFromTheSelectedBoards)
+{
+    add({ 300, 1, 11, 2, 1, true, 9 });
+    add({ 301, 2, 11, 1, 1, true, 9 }); // Physics, another chapter
+    add({ 302, 4, 11, 1, 1, true, 9 }); // Biology, board South
+    add({ 303, 1, 11, 1, 1, false, 9 }); // not approved
+    add({ 304, 1, 11, 1, 1, true, 9, 0, 0 }); // no duration
+    add({ 310, 1 }); // in no passage
+    EXPECT_EQ(store.AddComprehensionGroup(301, 0, 1, 0, 0), QStringLiteral("300,301,304"));
+    // Beyond the count or the marks asked for, it still comes whole.
+    EXPECT_EQ(store.AddComprehensionGroup(300, 1, 0, 5, 0), QStringLiteral("300,301,304"));
+    EXPECT_EQ(store.AddComprehensionGroup(300, 0, 3, 0, 1), QStringLiteral("301,304"));
+    EXPECT_TRUE(store.AddComprehensionGroup(310, 0, 3, 0, 0).isEmpty());
+    EXPECT_TRUE(store.AddComprehensionGroup(999, 0, 3, 0, 0).isEmpty());
+
+    store.Generation.calculateFromQuestionDuration = true;
+    dialogs->answer(7);
+    EXPECT_TRUE(store.AddComprehensionGroup(300, 0, 3, 0, 0).isEmpty());
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Duration has not been set for questions id 304 in the test.")));
+    dialogs->answer(6);
+    EXPECT_EQ(store.AddComprehensionGroup(300, 0, 3, 0, 0), QStringLiteral("300,301,304"));
+}
+
 TEST_F(Generation, APassageComesWhole)
 {
     addRange(200, 203, { 0, 1, 11, 1, 1, true, 7 });

@@ -395,7 +395,8 @@ TEST_F(QuizloomStore, TemplatesOfTheUsersSubjects)
         modMainModule::AllowedSubjectIds = QLatin1String(c.allowed);
         EXPECT_EQ(listed(), c.expected) << c.allowed;
     }
+    // A limit that is no id list allows no subject.
     modMainModule::AllowedSubjectIds = QStringLiteral("1) OR (1=1");
-    EXPECT_THROW(builder::builderTemplates(), std::exception);
+    EXPECT_EQ(listed(), QStringList());
     modMainModule::AllowedSubjectIds.clear();
 }

@@ -110,7 +110,8 @@ TEST_F(UploadListQueriesTest, GridRowsOfEveryEntityFollowTheChoiceAndTheUsersSub
         { "0", EntityCustomTest, false, none },
     };
     for (const GridCase& c : cases) {
-        UploadListQueries store(*modMainModule::DBConnection, QLatin1String(c.allowed));
+        // The empty limit is the administrator's.
+        UploadListQueries store(*modMainModule::DBConnection, SubjectLimit::read(QLatin1String(c.allowed), true));
         EXPECT_EQ(names(store.gridRows(c.entity, c.modifiedOnly)), c.expected)
             << "limit '" << c.allowed << "' entity " << c.entity << (c.modifiedOnly ? " changed" : " all");
     }
@@ -118,19 +119,20 @@ TEST_F(UploadListQueriesTest, GridRowsOfEveryEntityFollowTheChoiceAndTheUsersSub
 
 TEST_F(UploadListQueriesTest, CourseListsKeepToTheUsersSubjects)
 {
-    UploadListQueries all(*modMainModule::DBConnection, QString());
+    UploadListQueries all(*modMainModule::DBConnection, SubjectLimit::everySubject());
     EXPECT_EQ(names(all.boards()), (QStringList { "CBSE", "ICSE" }));
     EXPECT_EQ(names(all.classes(1)), (QStringList { "Ten", "Eleven" }));
     EXPECT_EQ(names(all.subjects(10)), (QStringList { "Maths" }));
 
-    UploadListQueries limited(*modMainModule::DBConnection, QStringLiteral("110"));
+    UploadListQueries limited(*modMainModule::DBConnection, SubjectLimit::read(QStringLiteral("110"), false));
     EXPECT_EQ(names(limited.boards()), (QStringList { "CBSE" }));
     EXPECT_EQ(names(limited.classes(1)), (QStringList { "Eleven" }));
     EXPECT_TRUE(limited.subjects(10).isEmpty());
     EXPECT_TRUE(limited.subjectChapterIds(100).isEmpty());
     EXPECT_TRUE(limited.chapterItems(false, 100, Filter::All, false).isEmpty());
 
-    UploadListQueries malformed(*modMainModule::DBConnection, QStringLiteral("110;DROP TABLE CC_Board"));
+    UploadListQueries malformed(
+        *modMainModule::DBConnection, SubjectLimit::read(QStringLiteral("110;DROP TABLE CC_Board"), false));
     EXPECT_TRUE(malformed.boards().isEmpty());
     EXPECT_TRUE(malformed.subjects(11).isEmpty());
     EXPECT_EQ(modMainModule::DBConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM CC_Board")).toInt(), 2);
@@ -138,7 +140,7 @@ TEST_F(UploadListQueriesTest, CourseListsKeepToTheUsersSubjects)
 
 TEST_F(UploadListQueriesTest, ChapterItemsCountTheQuestionsOfTheApprovalStateOrTheFlashCards)
 {
-    UploadListQueries store(*modMainModule::DBConnection, QString());
+    UploadListQueries store(*modMainModule::DBConnection, SubjectLimit::everySubject());
     EXPECT_EQ(texts(store.chapterItems(false, 100, Filter::All, false)),
         (QStringList { "1) Algebra(Que:2)", "2) Geometry(Que:1)", "3) Empty(Que:0)" }));
     EXPECT_EQ(texts(store.chapterItems(false, 100, Filter::All, true)),
@@ -159,7 +161,7 @@ TEST_F(UploadListQueriesTest, ChapterItemsCountTheQuestionsOfTheApprovalStateOrT
 
 TEST_F(UploadListQueriesTest, CountsFollowTheUploadStateWhateverItsLetterCase)
 {
-    UploadListQueries store(*modMainModule::DBConnection, QString());
+    UploadListQueries store(*modMainModule::DBConnection, SubjectLimit::everySubject());
     const QList<qint64> algebra { 1001 };
     const QList<qint64> both { 1000, 1001 };
     EXPECT_EQ(store.totalCount(false, algebra, false), 2);
@@ -183,7 +185,7 @@ TEST_F(UploadListQueriesTest, CountsFollowTheUploadStateWhateverItsLetterCase)
 
 TEST_F(UploadListQueriesTest, OnlyWaitingQuestionsAreSentUntilTheyAreQueuedAgain)
 {
-    UploadListQueries store(*modMainModule::DBConnection, QString());
+    UploadListQueries store(*modMainModule::DBConnection, SubjectLimit::everySubject());
     EXPECT_EQ(store.questionIdsToSend({ 1001 }, true), (QList<qint64> { 2, 3 }));
     EXPECT_EQ(store.questionIdsToSend({ 1000 }, false), QList<qint64>());
     EXPECT_EQ(store.flashcardIdsToSend({ 1000, 1001 }, true), (QList<qint64> { 1 }));
@@ -209,7 +211,7 @@ TEST_F(UploadListQueriesTest, TheLatestUpdateDateIsReadOnlyForUploadTables)
 {
     modMainModule::DBConnection->execute(
         QStringLiteral("UPDATE CC_Board SET LastUpdateDate = '2026-03-04 10:11:12' WHERE BoardID = 2"));
-    UploadListQueries store(*modMainModule::DBConnection, QString());
+    UploadListQueries store(*modMainModule::DBConnection, SubjectLimit::everySubject());
     EXPECT_EQ(store.latestUpdateDate(QStringLiteral("cc_board")), QStringLiteral("2026-03-04"));
     EXPECT_EQ(store.latestUpdateDate(QStringLiteral("cc_topic")), QString());
     EXPECT_EQ(store.latestUpdateDate(QStringLiteral("CC_Board; DELETE FROM CC_Board")), QString());

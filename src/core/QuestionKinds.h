@@ -1,0 +1,48 @@
+#pragma once
+
+// The kinds of question by name. A question type's id up to 100 is the kind itself; a type of the
+// user's own (id above 100) names in its row (QuestionTypeID1) the built-in kind it behaves as, its
+// base type. The kinds 15 to 17 come from older files and have no row of their own.
+
+#include <QtGlobal>
+
+namespace db {
+class Connection;
+}
+
+namespace questionkinds {
+
+enum Kind : int {
+    SingleCorrect = 1,
+    MultipleCorrect = 2,
+    Multistep = 3,
+    TrueFalse = 4,
+    CompleteAnswer = 5,
+    FillInTheBlanks = 6,
+    VeryShortAnswer = 7,
+    ShortAnswer = 8,
+    MediumAnswer = 9,
+    LongDescriptive = 10,
+    Comprehension = 11,
+    IntegerType = 12,
+    MatchThePairs = 13,
+    AssertionReason = 14,
+    OlderDescriptive = 15,
+    OlderDescriptiveLong = 16,
+    OlderComprehension = 17,
+};
+
+// The types up to this one are built in; the user's own types come after it.
+constexpr qint64 kLastBuiltInType = 100;
+
+// A passage shared by a group of questions: the comprehension kinds.
+constexpr bool isComprehension(qint64 baseType)
+{
+    return baseType == Comprehension || baseType == OlderComprehension;
+}
+
+// The base type stored for a question type, QuestionTypeID1 of its row; 0 when the table holds no
+// row for the type or the row names none. Database errors go to the caller.
+qint64 baseTypeOf(db::Connection& connection, qint64 typeId);
+
+} // namespace questionkinds
