@@ -1,4 +1,5 @@
 #include "richcontent/HtmlReader.h"
+#include "richcontent/HtmlEntities.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -1674,6 +1675,11 @@ void collectTables(QTextFrame* frame, QList<QTextTable*>& tables)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+QString decodeHtmlEntities(const QString& text)
+{
+    return decodeText(text);
+}
 
 QString writeAttribute(const QString& name, const QString& value, bool quoted)
 {

@@ -88,9 +88,11 @@ QList<PanelChoice> panelChoices(int position, const PanelFilter& filter)
             + inList(QStringLiteral("CC_Question.TopicID"), topics);
         break;
     case 4:
-        sql = topics.isEmpty()
-            ? QStringLiteral("SELECT DISTINCT NULL, Marks FROM CC_Question WHERE ChapterID IN (%1)").arg(chapterIds)
-            : QStringLiteral("SELECT DISTINCT NULL, Marks FROM CC_Question WHERE TopicID IN (%1)").arg(topics);
+        // The marks from the smallest up, as a teacher looks for them.
+        sql = (topics.isEmpty()
+                      ? QStringLiteral("SELECT DISTINCT NULL, Marks FROM CC_Question WHERE ChapterID IN (%1)").arg(chapterIds)
+                      : QStringLiteral("SELECT DISTINCT NULL, Marks FROM CC_Question WHERE TopicID IN (%1)").arg(topics))
+            + QStringLiteral(" ORDER BY Marks");
         break;
     case 9: {
         const QString levels = modUtility::CheckedIdList(filter.levels);

@@ -8,6 +8,7 @@
 #include "core/Texts.h"
 #include "platform/ComboList.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -192,4 +193,31 @@ TEST_F(ImportTest, AFileThatIsNoWordDocumentEndsTheRunWithItsMessage)
     ASSERT_EQ(dialogs->count(), 2);
     EXPECT_TRUE(dialogs->last().text.contains(QLatin1String(".docx"))) << dialogs->last().text.toStdString();
     EXPECT_EQ(dialogs->last().caption, QStringLiteral("Import Word"));
+}
+
+// The question tables the program ships beside itself for its users to copy: each imports whole.
+TEST_F(ImportTest, ShippedSampleTablesImportCleanly)
+{
+    const struct
+    {
+        const char* folder;
+        QString type; // "" for the type each row names
+    } samples[] = {
+        { "import_doc_files", kSingle },
+        { "ImportAllTypeFile", QString() },
+    };
+    for (const auto& s : samples) {
+        const QDir folder(QStringLiteral(QL_STAGE_DIR "/") + QLatin1String(s.folder));
+        const QStringList files = folder.entryList({ QStringLiteral("*.docx") }, QDir::Files);
+        ASSERT_FALSE(files.isEmpty()) << s.folder;
+        for (const QString& file : files) {
+            SCOPED_TRACE((QLatin1String(s.folder) + QLatin1Char('/') + file).toStdString());
+            const qint64 before = count(QStringLiteral("CC_Question"));
+            importFile(folder.filePath(file), s.type);
+            EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "Import completed successfully.");
+            EXPECT_GT(count(QStringLiteral("CC_Question")), before);
+            if (s.type.isEmpty()) // every row names its own type: more than one type arrives
+                EXPECT_GT(value(QStringLiteral("SELECT COUNT(DISTINCT QuestionTypeID) FROM CC_Question")).toInt(), 1);
+        }
+    }
 }
