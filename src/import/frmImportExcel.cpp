@@ -69,8 +69,10 @@ void frmImportExcel::buildControls()
     auto* note = makeLabel(this, QStringLiteral("Label1"),
         QStringLiteral("(Note: Images and equations are not supported in Excel import. Please use Word import for this "
                        "support)"),
-        twRect(4700, 120, 7000, 315));
+        twRect(4700, 120, 6300, 315));
     colour(note, Qt::red);
+    // Wrapped left of the close box, above the course lists.
+    stackNotes({ note }, note->x(), note->y(), note->width(), twRect(0, 600, 0, 0).y());
 
     const struct
     {

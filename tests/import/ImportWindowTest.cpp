@@ -188,7 +188,8 @@ TEST_F(ImportTest, NotesStayWithinTheWindowAndNameTheSampleFolders)
     } windows[] = {
         { "frmImportWord", [] { return new frmImportWord; }, { "lblNote", "Label8", "lblNote2", "Label6", "Label13" },
             { "import_doc_files", "ImportAllTypeFile" } },
-        { "frmImportExcel", [] { return new frmImportExcel; }, { "lblNote", "Label8_1", "lblNote2", "Label6_1" }, { "import_excel_files" } },
+        { "frmImportExcel", [] { return new frmImportExcel; },
+            { "Label1", "lblNote", "Label8_1", "lblNote2", "Label6_1" }, { "import_excel_files" } },
     };
     for (const auto& c : windows) {
         SCOPED_TRACE(c.window);
@@ -217,6 +218,9 @@ TEST_F(ImportTest, NotesStayWithinTheWindowAndNameTheSampleFolders)
             EXPECT_TRUE(all.contains(path)) << all.toStdString();
         }
         EXPECT_TRUE(all.contains(program));
+        // The window as the user sees it; kept as a PNG when QUIZLOOM_GRABS names a folder.
+        if (const QString grabs = qEnvironmentVariable("QUIZLOOM_GRABS"); !grabs.isEmpty())
+            w->grab().save(QDir(grabs).filePath(QLatin1String(c.window) + QStringLiteral(".png")));
         Forms::unload(QLatin1String(c.window));
     }
 }

@@ -125,7 +125,13 @@ bool writeWorkbook(const QString& path, const SampleSheet& sheet)
     book.addSheet(QStringLiteral("Sheet1"));
     for (int col = 0; col < header.size(); ++col)
         book.writeText(0, col, header.at(col));
+    // Wide enough to read each question and option whole when the workbook is opened.
     book.setColumnWidth(1, 48);
+    for (int col = 2; col <= 6; ++col)
+        book.setColumnWidth(col, 16);
+    book.setColumnWidth(7, 15);
+    book.setColumnWidth(8, 36);
+    book.setColumnWidth(15, 60);
     int r = 0;
     for (const QStringList& cells : sheet.rows) {
         ++r;
