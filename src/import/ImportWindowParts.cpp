@@ -55,6 +55,17 @@ QString programSubfolder(const QString& name)
     return QDir::toNativeSeparators(QDir(platform::programFolder()).filePath(name));
 }
 
+QString sameFileNote()
+{
+    return QStringLiteral("2) If you import data from same file again, duplicate question entries will be created.");
+}
+
+QString chapterNumberNote()
+{
+    return QStringLiteral("3) If the chapters/topics are selected from the list, then the chapter/topic number in the "
+                          "import file will be ignored.");
+}
+
 void colour(QWidget* w, const QColor& c)
 {
     QPalette pal = w->palette();

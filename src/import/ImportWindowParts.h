@@ -28,6 +28,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 void stackNotes(const QList<QLabel*>& notes, int left, int top, int width, int bottom);
 // A folder of the program folder, written as this system writes paths.
 QString programSubfolder(const QString& name);
+// The notes both import windows give under their own first one.
+QString sameFileNote();
+QString chapterNumberNote();
 void colour(QWidget* w, const QColor& c);
 
 // An image button's picture (normal or hover) and its caption lying on it: white bold text, a

@@ -173,11 +173,8 @@ void frmImportExcel::buildControls()
             QStringLiteral("1)  For import file format, please see sample import files in the import_excel_files "
                            "folder of the Quizloom program folder: ")
                 + programSubfolder(QStringLiteral("import_excel_files")) },
-        { QStringLiteral("lblNote2"),
-            QStringLiteral("2) If you import data from same file again, duplicate question entries will be created.") },
-        { QStringLiteral("Label6_1"),
-            QStringLiteral("3) If the chapters/topics are selected from the list, then the chapter/topic number in the "
-                           "import file will be ignored.") },
+        { QStringLiteral("lblNote2"), sameFileNote() },
+        { QStringLiteral("Label6_1"), chapterNumberNote() },
     };
     for (const auto& n : notes) {
         QLabel* label = makeLabel(this, n[0], n[1], twRect(120, 3800, 11565, 330));

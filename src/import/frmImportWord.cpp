@@ -128,11 +128,8 @@ void frmImportWord::buildControls()
             QStringLiteral("1) For import file format, please see sample import files in the import_doc_files folder "
                            "of the Quizloom program folder: ")
                 + programSubfolder(QStringLiteral("import_doc_files")) },
-        { QStringLiteral("lblNote2"),
-            QStringLiteral("2) If you import data from same file again, duplicate question entries will be created.") },
-        { QStringLiteral("Label6"),
-            QStringLiteral("3) If the chapters/topics are selected from the list, then the chapter/topic number in the "
-                           "import file will be ignored.") },
+        { QStringLiteral("lblNote2"), sameFileNote() },
+        { QStringLiteral("Label6"), chapterNumberNote() },
         { QStringLiteral("Label13"),
             QStringLiteral("4) For import All question type question in same file select file format from the folder ")
                 + programSubfolder(QStringLiteral("ImportAllTypeFile")) },

@@ -256,9 +256,7 @@ protected:
         if (catalogue::chosenId(w->cboAnswerType()) != from)
             pick(w, from);
         write(w, from);
-        dialogs->clear();
-        ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
-            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        saveAndContinue(w);
         QCoreApplication::processEvents(); // the type's timers, as the window runs them
         ASSERT_EQ(catalogue::chosenId(w->cboAnswerType()), from);
     }
@@ -315,20 +313,13 @@ TEST_F(AnswerPanelType, IntegerAfterAnotherTypeStoresOneAnswer)
         pick(w, before);
         if (before == 6)
             w->txtmtp()->setText(QStringLiteral("2"));
-        w->CtrDOCTYPEHTML()->setText(QStringLiteral("<HTML><BODY><P>Before</P></BODY></HTML>"));
-        for (int i = 0; i < w->rowCount(); ++i)
-            w->rows().at(i).txtAnswerText->setText(QStringLiteral("pair %1").arg(i + 1));
-        w->rows().at(0).optAnswerSingle->setChecked(true);
-        dialogs->clear();
-        ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
-            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        writeOptions(w, QStringLiteral("Before"), QStringLiteral("pair"));
+        saveAndContinue(w);
         pick(w, 12);
         ASSERT_EQ(w->rowCount(), 1);
         w->CtrDOCTYPEHTML()->setText(QStringLiteral("<HTML><BODY><P>How many?</P></BODY></HTML>"));
         w->rows().at(0).txtAnswerText->setText(QStringLiteral("4"));
-        dialogs->clear();
-        ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
-            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        saveAndContinue(w);
         const qint64 id = value(QStringLiteral("SELECT MAX(QuestionID) FROM CC_Question")).toLongLong();
         EXPECT_EQ(count(QStringLiteral("CC_Answer"), QStringLiteral("QuestionID = %1").arg(id)), 1);
     }

@@ -626,13 +626,8 @@ TEST_F(QuestionEntry, CourseOfTheQuestionsWrittenIsKeptOnEveryWayOut)
         w->cboSubject()->setListIndex(0);
         w->cboChapter()->setListIndex(0);
         chooseType(w, 1);
-        w->CtrDOCTYPEHTML()->setText(QStringLiteral("<HTML><BODY><P>Which?</P></BODY></HTML>"));
-        for (int i = 0; i < w->rowCount(); ++i)
-            w->rows().at(i).txtAnswerText->setText(QStringLiteral("option %1").arg(i + 1));
-        w->rows().at(0).optAnswerSingle->setChecked(true);
-        dialogs->clear();
-        ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
-            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        writeOptions(w, QStringLiteral("Which?"), QStringLiteral("option"));
+        saveAndContinue(w);
         c.leave(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(Forms::find(QStringLiteral("frmQuestionEntry")), nullptr);
