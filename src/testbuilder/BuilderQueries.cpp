@@ -8,6 +8,9 @@
 #include "platform/Database.h"
 #include "platform/Error.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace builder {
 
 namespace {
@@ -88,11 +91,9 @@ QList<PanelChoice> panelChoices(int position, const PanelFilter& filter)
             + inList(QStringLiteral("CC_Question.TopicID"), topics);
         break;
     case 4:
-        // The marks from the smallest up, as a teacher looks for them.
-        sql = (topics.isEmpty()
-                      ? QStringLiteral("SELECT DISTINCT NULL, Marks FROM CC_Question WHERE ChapterID IN (%1)").arg(chapterIds)
-                      : QStringLiteral("SELECT DISTINCT NULL, Marks FROM CC_Question WHERE TopicID IN (%1)").arg(topics))
-            + QStringLiteral(" ORDER BY Marks");
+        sql = topics.isEmpty()
+            ? QStringLiteral("SELECT DISTINCT NULL, Marks FROM CC_Question WHERE ChapterID IN (%1)").arg(chapterIds)
+            : QStringLiteral("SELECT DISTINCT NULL, Marks FROM CC_Question WHERE TopicID IN (%1)").arg(topics);
         break;
     case 9: {
         const QString levels = modUtility::CheckedIdList(filter.levels);
@@ -108,13 +109,26 @@ QList<PanelChoice> panelChoices(int position, const PanelFilter& filter)
         return {};
     }
     QList<PanelChoice> out;
+    QList<double> marks; // the value of each mark, for its place in the list
     db::Recordset rs;
     rs.open(modMainModule::SharedConnection(), sql);
     for (; !rs.eof(); rs.moveNext()) {
-        if (position == 4)
+        if (position == 4) {
             out.append({ markText(rs.field(1)), 0 });
-        else
+            marks.append(rs.field(1).toDouble());
+        } else {
             out.append({ rs.text(1).trimmed(), rs.field(0).toLongLong() });
+        }
+    }
+    if (position == 4) {
+        // The marks from the smallest up, as a teacher looks for them (a few values: sorted here).
+        QList<int> order(out.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return marks.at(a) < marks.at(b); });
+        QList<PanelChoice> sorted;
+        for (int i : order)
+            sorted.append(out.at(i));
+        out = sorted;
     }
     return out;
 }
