@@ -5,8 +5,10 @@
 #include "platform/ClickableImage.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
+#include "platform/ProgramFolder.h"
 #include "platform/WaitCursor.h"
 
+#include <QDir>
 #include <QLabel>
 
 namespace importparts {
@@ -26,6 +28,42 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     return label;
+}
+
+void stackNotes(const QList<QLabel*>& notes, int left, int top, int width, int bottom)
+{
+    if (notes.isEmpty())
+        return;
+    for (double points = notes.first()->font().pointSizeF();; points -= 0.75) {
+        int y = top;
+        for (QLabel* note : notes) {
+            QFont f = note->font();
+            f.setPointSizeF(points);
+            note->setFont(f);
+            note->setWordWrap(true);
+            const int height = note->heightForWidth(width);
+            note->setGeometry(left, y, width, height);
+            y += height;
+        }
+        if (y <= bottom || points - 0.75 < 8)
+            return;
+    }
+}
+
+QString programSubfolder(const QString& name)
+{
+    return QDir::toNativeSeparators(QDir(platform::programFolder()).filePath(name));
+}
+
+QString sameFileNote()
+{
+    return QStringLiteral("2) If you import data from same file again, duplicate question entries will be created.");
+}
+
+QString chapterNumberNote()
+{
+    return QStringLiteral("3) If the chapters/topics are selected from the list, then the chapter/topic number in the "
+                          "import file will be ignored.");
 }
 
 void colour(QWidget* w, const QColor& c)

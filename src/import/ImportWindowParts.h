@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <memory>
@@ -22,6 +23,14 @@ namespace importparts {
 
 QFont fontOf(const char* family, double points, bool bold);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place);
+// Lays the notes one under another from `top`, each wrapped within `width` pixels. When they would
+// run below `bottom`, their font is made a little smaller until they fit (down to 8 points).
+void stackNotes(const QList<QLabel*>& notes, int left, int top, int width, int bottom);
+// A folder of the program folder, written as this system writes paths.
+QString programSubfolder(const QString& name);
+// The notes both import windows give under their own first one.
+QString sameFileNote();
+QString chapterNumberNote();
 void colour(QWidget* w, const QColor& c);
 
 // An image button's picture (normal or hover) and its caption lying on it: white bold text, a

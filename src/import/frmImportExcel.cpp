@@ -71,8 +71,10 @@ void frmImportExcel::buildControls()
     auto* note = makeLabel(this, QStringLiteral("Label1"),
         QStringLiteral("(Note: Images and equations are not supported in Excel import. Please use Word import for this "
                        "support)"),
-        twRect(4700, 120, 7000, 315));
+        twRect(4700, 120, 6300, 315));
     colour(note, Qt::red);
+    // Wrapped left of the close box, above the course lists.
+    stackNotes({ note }, note->x(), note->y(), note->width(), twRect(0, 600, 0, 0).y());
 
     const struct
     {
@@ -166,20 +168,20 @@ void frmImportExcel::buildControls()
     m_lblCancel = imageButton(
         this, QStringLiteral("lblCancel"), QStringLiteral("Cancel"), QStringLiteral("Import from source DB."), button);
 
-    const char* notes[][2] = {
-        { "lblNote", "Note :" },
-        { "Label8_1",
-            "1)  For import file format, please see sample import files in import_excel_files folder in the Quizloom "
-            "installation directory." },
-        { "lblNote2", "2) If you import data from same file again, duplicate question entries will be created." },
-        { "Label6_1",
-            "3) If the chapters/topics are selected from the list, then the chapter/topic number in the import file "
-            "will be ignored." },
+    // The notes name the sample folder where this program keeps it; placed by the format choice.
+    const QString notes[][2] = {
+        { QStringLiteral("lblNote"), QStringLiteral("Note :") },
+        { QStringLiteral("Label8_1"),
+            QStringLiteral("1)  For import file format, please see sample import files in the import_excel_files "
+                           "folder of the Quizloom program folder: ")
+                + programSubfolder(QStringLiteral("import_excel_files")) },
+        { QStringLiteral("lblNote2"), sameFileNote() },
+        { QStringLiteral("Label6_1"), chapterNumberNote() },
     };
-    for (int i = 0; i < 4; ++i) {
-        QLabel* n = makeLabel(
-            this, QLatin1String(notes[i][0]), QString::fromUtf8(notes[i][1]), twRect(120, 3800 + 330 * i, 11600, 330));
-        colour(n, Qt::red);
+    for (const auto& n : notes) {
+        QLabel* label = makeLabel(this, n[0], n[1], twRect(120, 3800, 11565, 330));
+        colour(label, Qt::red);
+        m_notes << label;
     }
 
     m_chain = new CourseChain(this, { m_cboBoard, m_cboClass, m_cboSubjects, m_cboChapter, m_cboTopic });
@@ -220,11 +222,9 @@ void frmImportExcel::placeForFormat(bool custom)
     m_imgCancel->setGeometry(twRect(10320, buttonsTop - 45, 1200, 400));
     m_lblImport->raise();
     m_lblCancel->raise();
-    // The notes sit below the buttons.
-    const char* notes[] = { "lblNote", "Label8_1", "lblNote2", "Label6_1" };
-    for (int i = 0; i < 4; ++i)
-        if (QWidget* n = findChild<QLabel*>(QLatin1String(notes[i])))
-            n->move(twRect(120, buttonsTop + 500 + 330 * i, 0, 0).topLeft());
+    // The notes sit below the buttons, wrapped within the window.
+    stackNotes(m_notes, twRect(120, 0, 0, 0).x(), twRect(0, buttonsTop + 500, 0, 0).y(),
+        twRect(0, 0, 11565, 0).width(), height());
 }
 
 void frmImportExcel::Form_Load()

@@ -121,25 +121,29 @@ void frmImportWord::buildControls()
     m_lblimport = labelButton(this, QStringLiteral("lblimport"), QStringLiteral("imgImport_1"),
         QStringLiteral("Import"), twRect(9960, 4320, 1200, 315));
 
-    const char* notes[][2] = {
-        { "lblNote", "Note :" },
-        { "Label8",
-            "1) For import file format, please see sample import files in import_doc_files folder in the Quizloom "
-            "installation  directory." },
-        { "lblNote2", "2) If you import data from same file again, duplicate question entries will be created." },
-        { "Label6",
-            "3) If the chapters/topics are selected from the list, then the chapter/topic number in the import file "
-            "will be ignored." },
-        { "Label13",
-            "4) For import All question type question in same file select file format  from "
-            "C:\\Quizloom\\ImportAllTypeFile Folder" },
+    // The notes name the sample folders where this program keeps them.
+    const QString notes[][2] = {
+        { QStringLiteral("lblNote"), QStringLiteral("Note :") },
+        { QStringLiteral("Label8"),
+            QStringLiteral("1) For import file format, please see sample import files in the import_doc_files folder "
+                           "of the Quizloom program folder: ")
+                + programSubfolder(QStringLiteral("import_doc_files")) },
+        { QStringLiteral("lblNote2"), sameFileNote() },
+        { QStringLiteral("Label6"), chapterNumberNote() },
+        { QStringLiteral("Label13"),
+            QStringLiteral("4) For import All question type question in same file select file format from the folder ")
+                + programSubfolder(QStringLiteral("ImportAllTypeFile")) },
     };
-    for (int i = 0; i < 5; ++i) {
-        QLabel* note = makeLabel(
-            this, QLatin1String(notes[i][0]), QString::fromUtf8(notes[i][1]), twRect(120, 4680 + 360 * i, 11600, 330));
+    QList<QLabel*> noteLabels;
+    for (const auto& n : notes) {
+        QLabel* note = makeLabel(this, n[0], n[1], twRect(120, 4680, 11565, 330));
         note->setFont(fontOf("Cambria", 11.25, false));
         colour(note, QColor(255, 0, 255));
+        noteLabels << note;
     }
+    // Wrapped within the window, above the run's own lines.
+    stackNotes(noteLabels, twRect(120, 0, 0, 0).x(), twRect(0, 4680, 0, 0).y(), twRect(0, 0, 11565, 0).width(),
+        twRect(0, 6720, 0, 0).y());
 
     m_Label9 = makeLabel(this, QStringLiteral("Label9"), QStringLiteral("msg"), twRect(240, 6720, 5000, 285));
     m_Label9->setFont(fontOf("Verdana", 8.25, true));

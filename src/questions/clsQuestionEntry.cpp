@@ -25,6 +25,7 @@
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/WaitCursor.h"
+#include "richcontent/HtmlEntities.h"
 #include "richcontent/modHTML.h"
 
 #include <QRandomGenerator>
@@ -644,21 +645,21 @@ QString clsQuestionEntry::ListText(const QString& storedText)
     QString t = modUtility::GetHTMLBody(modMainModule::DecryptText(storedText, 1));
     t = modHTML::CleanHTMLBody(t, QStringLiteral("<BR>"));
     t = modHTML::CleanHTMLBody(t, QStringLiteral("&nbsp;"));
-    // The list shows the text on one line: paragraphs, breaks, list items and table cells keep a
-    // blank between them rather than running together.
+    // The list shows the text on one line: paragraphs, breaks, list items, tables and their cells
+    // keep a blank between them rather than running together, whether a block is opened or closed.
     static const QRegularExpression boundary(
-        QStringLiteral("((?:<br\\s*/?>|</(?:p|li|td|th|tr|div|h[1-6]|caption|dt|dd)\\s*>)"
-                       "(?:\\s*(?:<br\\s*/?>|</(?:p|li|td|th|tr|div|h[1-6]|caption|dt|dd)\\s*>))*)"),
+        QStringLiteral("(?:\\s*(?:<br\\s*/?>|</?(?:p|li|ul|ol|dl|dt|dd|table|thead|tbody|tfoot|tr|td|th|caption|div|"
+                       "h[1-6]|blockquote|pre|hr)(?:\\s[^>]*)?/?>))+\\s*"),
         QRegularExpression::CaseInsensitiveOption);
-    t.replace(boundary, QStringLiteral("\\1 "));
+    t.replace(boundary, QStringLiteral(" "));
     const QString lower = t.toLower();
     if (!lower.contains(QLatin1String("<html")) && !lower.contains(QLatin1String("<img"))) {
-        const QString plain = modHTML::StripHTMLTags(t).trimmed();
+        const QString plain = richcontent::decodeHtmlEntities(modHTML::StripHTMLTags(t)).trimmed();
         if (plain.isEmpty() && modHTML::HasImage(t))
             return kContainsImage;
         return plain;
     }
-    const QString s = modHTML::StripHTMLTags(t).trimmed();
+    const QString s = richcontent::decodeHtmlEntities(modHTML::StripHTMLTags(t)).trimmed();
     if (!s.isEmpty())
         return s;
     return modHTML::HasImage(t) ? kContainsImage : QString();

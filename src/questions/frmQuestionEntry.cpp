@@ -311,9 +311,11 @@ frmQuestionEntry::frmQuestionEntry(QWidget* parent)
 
 frmQuestionEntry::~frmQuestionEntry()
 {
-    // A course chosen on the list and not listed yet is the one to come back to, while the user who
-    // chose it is still signed in. What the entry face shows is a question's own course.
-    if (chain() && m_intMode == action::MODE_LIST && m_signInSession == UserRights::session())
+    // The course chosen on the list, or for the new questions being written, is the one to come
+    // back to while the user who chose it is still signed in. A stored question's face shows that
+    // question's own course.
+    if (chain() && (m_intMode == action::MODE_LIST || m_intMode == action::MODE_ADD)
+        && m_signInSession == UserRights::session())
         keepChosenCourse(chain());
     if (m_frmQuestionType)
         delete m_frmQuestionType.data();

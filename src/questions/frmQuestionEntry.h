@@ -275,6 +275,7 @@ private:
     void buildRows(TwoColumnCombo* typeList);
     void resizeRows(qint64 typeId, bool sub);
     void resetOptions(TwoColumnCombo* typeList, bool sub);
+    void clearRowsForNewType(int baseType);
     void setRowCount(int count);
     AnswerRow makeRow(int index);
     void layoutRow(int index, int baseType, bool blankGeometry);

@@ -219,8 +219,14 @@ void frmQuestionEntry::buildRows(TwoColumnCombo* typeList)
         m_label16->hide();
         m_txtAnswerOptions->setReadOnly(false);
         int n = 0;
-        if (!m_txtAnswerOptions->text().trimmed().isEmpty())
-            n = int(countOf(m_txtmtp)) - 1;
+        if (b == 6) {
+            if (!m_txtAnswerOptions->text().trimmed().isEmpty())
+                n = int(countOf(m_txtmtp)) - 1;
+        } else if (m_bBuildingRows) {
+            // A stored numerical question shows the answers it was stored with. Its blank count
+            // box is never shown, so whatever another type left in it is no count of this one.
+            n = int(countOf(m_txtAnswerOptions)) - 1;
+        }
         n = std::clamp(n, 0, 8);
         setRowCount(n + 1);
         m_label5->setText(QStringLiteral("Ans"));
@@ -556,8 +562,51 @@ void frmQuestionEntry::resetOptions(TwoColumnCombo* typeList, bool sub)
         return;
     Quietly quiet;
     m_bTypeChanged = false;
-    if (a > 0 && !m_bRowBuildActive)
+    if (a > 0 && !m_bRowBuildActive) {
         resizeRows(a, sub);
+        clearRowsForNewType(baseTypeOf(a));
+    }
+}
+
+void frmQuestionEntry::clearRowsForNewType(int b)
+{
+    // What the rows of the old type held is no answer of the new one: the first rows, where the
+    // old type's own answers stand, start empty (a document written in the answer editor stays
+    // in its hidden box); true/false writes its own. The assertion, passage and digit layouts
+    // start with every row empty.
+    int first = 0;
+    bool documents = false;
+    switch (b) {
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 13:
+        first = 2;
+        break;
+    case 6:
+        first = 1;
+        break;
+    case 11:
+    case 12:
+    case 14:
+        first = int(m_rows.size());
+        documents = true;
+        break;
+    default:
+        return;
+    }
+    Quietly quiet;
+    for (int i = 0; i < first && i < m_rows.size(); ++i) {
+        const AnswerRow& r = m_rows.at(i);
+        r.txtAnswerText->clear();
+        r.msfLblAnswerText->clear();
+        if (documents) {
+            r.txtAnswerHTML->clear();
+            r.txtAnswerText->show();
+            r.msfLblAnswerText->hide();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -629,15 +678,17 @@ void frmQuestionEntry::VScroll1_Change()
 
 void frmQuestionEntry::ShowTypePicture(int baseType)
 {
+    // Index 11 is never read: a passage question shows the picture of its sub-type.
     static const char* const pictures[] = { "mcq_img.jpg", "mcq_img.jpg", "multiple_correct_img.jpg", "multistep.jpg",
         "true_false_img.jpg", "complete_answer.jpg", "fill_blank_img.jpg", "very_short_img.jpg", "short_desc_img.jpg",
-        "med_desc_img.jpg", "long_desc_img.jpg" };
+        "med_desc_img.jpg", "long_desc_img.jpg", "mcq_img.jpg", "integer_img.jpg", "match_pairs_img.jpg",
+        "assertion_reason_img.jpg" };
     if (baseType == 11) {
         ShowSubTypePicture();
         return;
     }
-    const QString file
-        = baseType >= 1 && baseType <= 10 ? QLatin1String(pictures[baseType]) : QStringLiteral("mcq_img.jpg");
+    const QString file = baseType >= 1 && baseType < int(std::size(pictures)) ? QLatin1String(pictures[baseType])
+                                                                              : QStringLiteral("mcq_img.jpg");
     m_typePicture = file;
     QPixmap pm;
     if (pm.load(SkinImagePath + file))

@@ -1,4 +1,5 @@
 #include "richcontent/HtmlReader.h"
+#include "richcontent/HtmlEntities.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -1693,6 +1694,11 @@ void collectTables(QTextFrame* frame, QList<QTextTable*>& tables)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+QString decodeHtmlEntities(const QString& text)
+{
+    return decodeText(text);
+}
 
 QString writeAttribute(const QString& name, const QString& value, bool quoted)
 {

@@ -72,6 +72,8 @@ const QString kCannotDeleteAdmin = QStringLiteral("You cannot delete \"admin\" u
 const QString kWhat = QStringLiteral("users");
 
 // The platform's own message box with the program's title.
+const QString kUserSaved = QStringLiteral("User details saved successfully.");
+
 void systemBox(const QString& text, int style = 0)
 {
     dialogs::plainMessage(text, style, ApplicationTitle());
@@ -753,7 +755,7 @@ void frmSubjectUser::saveUser(int mode)
             user.userId = m_grid->TextMatrix(m_grid->Row(), 0);
             if (store.updateUser(user, subjects) == 0)
                 throw platform::Error(0, QStringLiteral("The user \"%1\" no longer exists.").arg(user.userId));
-            systemBox(QStringLiteral("User details saved successfully."));
+            ShowAlert(QString(), -1, kUserSaved, 64, ApplicationTitle());
         } else {
             user.userId = m_txtuserid->text();
             if (IsUserExists(user.userId)) {
@@ -764,7 +766,7 @@ void frmSubjectUser::saveUser(int mode)
             const QString digest = MD5().DigestString(m_txtuserpassword->text());
             if (store.insertUser(user, digest, subjects) != 1)
                 return;
-            systemBox(QStringLiteral("User details saved successfully."));
+            ShowAlert(QString(), -1, kUserSaved, 64, ApplicationTitle());
         }
     } catch (const std::exception& e) {
         systemBox(platform::errorDescription(e), 64);

@@ -9,6 +9,9 @@
 #include "platform/Database.h"
 #include "platform/Error.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace builder {
 
 namespace {
@@ -107,13 +110,26 @@ QList<PanelChoice> panelChoices(int position, const PanelFilter& filter)
         return {};
     }
     QList<PanelChoice> out;
+    QList<double> marks; // the value of each mark, for its place in the list
     db::Recordset rs;
     rs.open(modMainModule::SharedConnection(), sql);
     for (; !rs.eof(); rs.moveNext()) {
-        if (position == 4)
+        if (position == 4) {
             out.append({ markText(rs.field(1)), 0 });
-        else
+            marks.append(rs.field(1).toDouble());
+        } else {
             out.append({ rs.text(1).trimmed(), rs.field(0).toLongLong() });
+        }
+    }
+    if (position == 4) {
+        // The marks from the smallest up, as a teacher looks for them (a few values: sorted here).
+        QList<int> order(out.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return marks.at(a) < marks.at(b); });
+        QList<PanelChoice> sorted;
+        for (int i : order)
+            sorted.append(out.at(i));
+        out = sorted;
     }
     return out;
 }

@@ -406,6 +406,14 @@ int frmQuizloom::performAction(int mode, long p_navigate)
             const int result = lblSave_Click();
             return result == 0 && mode == action::INT_SAVE ? ExecuteAction(action::INT_LIST, -1) : result;
         }
+        if (m_intMode == action::MODE_ADD) {
+            // A new test is stored by Generate, with its questions; a name alone is no test, and
+            // storing one would only hold the name from every later test.
+            if (Findingerror())
+                return kSaveRefused;
+            ShowAlert(QString(), -1, message(QStringLiteral("no_questions")), 64, ActiveFormTitle);
+            return kSaveRefused;
+        }
         return CatalogueForm::performAction(mode, p_navigate);
     case action::INT_ADD:
     case action::INT_CLEAR:

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLockFile>
 #include <QRadioButton>
@@ -668,4 +669,33 @@ TEST_F(ExcelImportTest, ChaptersAndTopicsAreFoundByTheirNumbers)
     // Biology's chapter 1 is not Physics' chapter 1.
     ASSERT_EQ(value(QStringLiteral("SELECT ChapterNumber FROM CC_Chapter WHERE ChapterID = 4")).toInt(), 1);
     EXPECT_EQ(w->GetChapterID(1), 1);
+}
+
+// The workbooks the program ships beside itself for its users to copy: each imports whole as the
+// type its name gives.
+TEST_F(ExcelImportTest, ShippedSampleWorkbooksImportCleanly)
+{
+    const QHash<QString, QString> typeOf {
+        { QStringLiteral("Single Correct.xlsx"), QStringLiteral("SINGLE CORRECT") },
+        { QStringLiteral("Multiple Correct.xlsx"), QStringLiteral("MULTIPLE CORRECT") },
+        { QStringLiteral("True False.xlsx"), QStringLiteral("TRUE/FALSE") },
+        { QStringLiteral("Fill in the Blanks.xlsx"), QStringLiteral("FILL IN THE BLANKS") },
+        { QStringLiteral("Integer Type.xlsx"), QStringLiteral("INTEGER TYPE") },
+        { QStringLiteral("Short Answer.xlsx"), QStringLiteral("SHORT ANSWER") },
+        { QStringLiteral("Comprehension.xlsx"), QStringLiteral("COMPREHENSION") },
+    };
+    const QDir samples(QStringLiteral(QL_STAGE_DIR "/import_excel_files"));
+    const QStringList files = samples.entryList({ QStringLiteral("*.xlsx") }, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(typeOf.contains(file));
+        const QString copy = folder->file(file);
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(samples.filePath(file), copy));
+        ASSERT_TRUE(connectTo(QStringLiteral("Sheet1"), false, copy).contains(QStringLiteral("File connected successfully")));
+        const qint64 before = count(QStringLiteral("CC_Question"));
+        EXPECT_EQ(importAs(typeOf.value(file)).join(QLatin1Char('|')).toStdString(), "Import completed successfully.");
+        EXPECT_EQ(count(QStringLiteral("CC_Question")), before + 2);
+    }
 }

@@ -4,11 +4,15 @@
 #include "FifoFeeder.h"
 #include "ImportFixtures.h"
 #include "ImportTestSupport.h"
+#include "LibreOffice.h"
 
 #include "core/Texts.h"
 #include "platform/ComboList.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace modMainModule;
@@ -192,4 +196,107 @@ TEST_F(ImportTest, AFileThatIsNoWordDocumentEndsTheRunWithItsMessage)
     ASSERT_EQ(dialogs->count(), 2);
     EXPECT_TRUE(dialogs->last().text.contains(QLatin1String(".docx"))) << dialogs->last().text.toStdString();
     EXPECT_EQ(dialogs->last().caption, QStringLiteral("Import Word"));
+}
+
+// The question tables the program ships beside itself for its users to copy: each imports whole.
+TEST_F(ImportTest, ShippedSampleTablesImportCleanly)
+{
+    const struct
+    {
+        const char* folder;
+        QString type; // "" for the type each row names
+    } samples[] = {
+        { "import_doc_files", kSingle },
+        { "ImportAllTypeFile", QString() },
+    };
+    for (const auto& s : samples) {
+        const QDir folder(QStringLiteral(QL_STAGE_DIR "/") + QLatin1String(s.folder));
+        const QStringList files = folder.entryList({ QStringLiteral("*.docx") }, QDir::Files);
+        ASSERT_FALSE(files.isEmpty()) << s.folder;
+        for (const QString& file : files) {
+            SCOPED_TRACE((QLatin1String(s.folder) + QLatin1Char('/') + file).toStdString());
+            const qint64 before = count(QStringLiteral("CC_Question"));
+            importFile(folder.filePath(file), s.type);
+            EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "Import completed successfully.");
+            EXPECT_GT(count(QStringLiteral("CC_Question")), before);
+            if (s.type.isEmpty()) // every row names its own type: more than one type arrives
+                EXPECT_GT(value(QStringLiteral("SELECT COUNT(DISTINCT QuestionTypeID) FROM CC_Question")).toInt(), 1);
+        }
+    }
+}
+
+namespace {
+
+// Whether the words of each text stand in `words` in this order; the cells of a table row are read
+// side by side, so other words may come between them.
+bool wordsInOrder(const QStringList& words, const QStringList& texts, QString* missing)
+{
+    qsizetype at = 0;
+    for (const QString& text : texts)
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            while (at < words.size() && words.at(at) != word)
+                ++at;
+            if (at == words.size()) {
+                *missing = text + QStringLiteral(" (") + word + QLatin1Char(')');
+                return false;
+            }
+            ++at;
+        }
+    return true;
+}
+
+} // namespace
+
+// The same samples as a word processor and a spreadsheet show them: every question stands whole
+// and in order, a one-type table on one page.
+TEST_F(ImportTest, ShippedSamplesReadInLibreOffice)
+{
+    const struct
+    {
+        const char* file;
+        QStringList texts; // in the order they stand
+        int maxPages; // 0: not counted (a sheet prints its columns over pages of their own)
+    } samples[] = {
+        { "import_doc_files/Single Correct.docx", { "Which planet is known as the red planet?" }, 1 },
+        { "ImportAllTypeFile/All Question Types.docx",
+            { "Which planet is known as the red planet?", "Which of these numbers are prime?",
+                "Water boils at 100 degrees Celsius at sea level.", "The chemical symbol of gold is",
+                "Name the largest ocean on Earth.", "Explain how plants make their food." },
+            2 },
+        { "import_excel_files/Single Correct.xlsx",
+            { "Question Text", "Which planet is known as the red planet?", "Which gas do plants take in?" }, 0 },
+        { "import_excel_files/Comprehension.xlsx",
+            { "Question Text", "What do bees collect from flowers?", "Where is honey made?",
+                "Bees fly from flower to flower" },
+            0 },
+    };
+    QTemporaryDir out;
+    QStringList inputs; // copies named apart, as a table and a workbook may share a name
+    for (const auto& s : samples) {
+        const QString from = QStringLiteral(QL_STAGE_DIR "/") + QLatin1String(s.file);
+        inputs << out.filePath(QStringLiteral("sample%1.%2").arg(inputs.size()).arg(QFileInfo(from).suffix()));
+        ASSERT_TRUE(QFile::copy(from, inputs.last())) << s.file;
+    }
+    QString error;
+    const QStringList pdfs = convertAllWithLibreOffice(inputs, QStringLiteral("pdf"), out.path(), &error);
+    ASSERT_EQ(pdfs.size(), inputs.size()) << error.toStdString();
+    for (int i = 0; i < pdfs.size(); ++i) {
+        SCOPED_TRACE(samples[i].file);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), { pdfs.at(i), QStringLiteral("-") });
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QString all = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QString missing;
+        EXPECT_TRUE(wordsInOrder(all.split(QLatin1Char(' ')), samples[i].texts, &missing))
+            << missing.toStdString() << " in: " << all.toStdString();
+        if (samples[i].maxPages > 0) {
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), { pdfs.at(i) });
+            ASSERT_TRUE(info.waitForFinished(60000));
+            const QString lines = QString::fromUtf8(info.readAllStandardOutput());
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(lines);
+            ASSERT_TRUE(m.hasMatch()) << lines.toStdString();
+            EXPECT_LE(m.captured(1).toInt(), samples[i].maxPages);
+        }
+    }
 }

@@ -3,9 +3,11 @@
 
 #include "ImportTestSupport.h"
 
+#include "import/frmImportExcel.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -169,4 +171,56 @@ TEST_F(ImportTest, DeleteAnswerRemovesThatAnswerAlone)
     exec(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, AnswerText) VALUES (1, 5, 'a'), (2, 5, 'b')"));
     open()->DeleteAnswer(1);
     EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(AnswerID) FROM CC_Answer")).toString(), QStringLiteral("2"));
+}
+
+// The notes below the Import button of both import windows: each stands within the window, wrapped
+// rather than cut, none over another or over the run's lines, and they point to the sample folders
+// as they are in this program folder.
+TEST_F(ImportTest, NotesStayWithinTheWindowAndNameTheSampleFolders)
+{
+    const QString program = QDir::toNativeSeparators(platform::programFolder());
+    const struct
+    {
+        const char* window;
+        std::function<QWidget*()> make;
+        QStringList notes; // top to bottom
+        QStringList folders; // the sample folders the notes name
+    } windows[] = {
+        { "frmImportWord", [] { return new frmImportWord; }, { "lblNote", "Label8", "lblNote2", "Label6", "Label13" },
+            { "import_doc_files", "ImportAllTypeFile" } },
+        { "frmImportExcel", [] { return new frmImportExcel; },
+            { "Label1", "lblNote", "Label8_1", "lblNote2", "Label6_1" }, { "import_excel_files" } },
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = c.make();
+        w->show();
+        QString all;
+        int bottom = 0;
+        for (const QString& name : c.notes) {
+            SCOPED_TRACE(name.toStdString());
+            auto* note = w->findChild<QLabel*>(name);
+            ASSERT_NE(note, nullptr);
+            EXPECT_TRUE(note->wordWrap());
+            EXPECT_GE(note->x(), 0);
+            EXPECT_LE(note->geometry().right(), w->width());
+            EXPECT_GE(note->height(), note->heightForWidth(note->width())); // nothing cut off
+            EXPECT_GE(note->y(), bottom); // below the note before it
+            bottom = note->geometry().bottom() + 1;
+            all += note->text() + QLatin1Char('\n');
+        }
+        EXPECT_LE(bottom, w->height());
+        if (auto* word = qobject_cast<frmImportWord*>(w)) // above the lines a run shows
+            EXPECT_LE(bottom, word->Label9()->y());
+        EXPECT_FALSE(all.contains(QLatin1String("C:\\"))) << all.toStdString();
+        for (const QString& folder : c.folders) {
+            const QString path = QDir::toNativeSeparators(QDir(platform::programFolder()).filePath(folder));
+            EXPECT_TRUE(all.contains(path)) << all.toStdString();
+        }
+        EXPECT_TRUE(all.contains(program));
+        // The window as the user sees it; kept as a PNG when QUIZLOOM_GRABS names a folder.
+        if (const QString grabs = qEnvironmentVariable("QUIZLOOM_GRABS"); !grabs.isEmpty())
+            w->grab().save(QDir(grabs).filePath(QLatin1String(c.window) + QStringLiteral(".png")));
+        Forms::unload(QLatin1String(c.window));
+    }
 }

@@ -13,8 +13,11 @@
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
 #include "questions/frmQuestionEntry.h"
+#include "richcontent/ctrlEditor.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 
 using namespace modMainModule;
 
@@ -110,6 +113,23 @@ protected:
         frmQuestionEntry* w = open();
         beginNewQuestion(w);
         return w;
+    }
+
+    // A question on the face: its text, every row typed ("<row> 1", ...) and the first row marked.
+    void writeOptions(frmQuestionEntry* w, const QString& question, const QString& row)
+    {
+        w->CtrDOCTYPEHTML()->setText(QStringLiteral("<HTML><BODY><P>%1</P></BODY></HTML>").arg(question));
+        for (int i = 0; i < w->rowCount(); ++i)
+            w->rows().at(i).txtAnswerText->setText(QStringLiteral("%1 %2").arg(row).arg(i + 1));
+        w->rows().at(0).optAnswerSingle->setChecked(true);
+    }
+
+    // Save & Continue, which stores the question on the face.
+    void saveAndContinue(frmQuestionEntry* w)
+    {
+        dialogs->clear();
+        ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0)
+            << dialogs->texts().join(QLatin1Char('|')).toStdString();
     }
 
     // The question the list shows in its first row, opened for editing.

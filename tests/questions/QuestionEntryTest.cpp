@@ -148,6 +148,14 @@ TEST_F(QuestionEntry, ListTextShowsPicturesAndKeepsTextsApart)
         { "paragraphs and a break", "<HTML><BODY><P>First</P><P>Second<BR>Third</P></BODY></HTML>",
             "First Second Third" },
         { "words of one paragraph stay as written", "<P>H<SUB>2</SUB>O is <B>water</B></P>", "H2O is water" },
+        { "characters written as references", "<HTML><BODY><P>CaCO3 -&gt; CaO &amp; CO<SUB>2</SUB> &#945;</P></BODY></HTML>",
+            "CaCO3 -> CaO & CO2 \xCE\xB1" },
+        { "a paragraph and the table after it",
+            "<HTML><BODY><P>Match the form:</P>\r\n<TABLE border=1><TBODY><TR><TD>Mirror Image</TD><TD>Plane</TD>"
+            "</TR></TBODY></TABLE></BODY></HTML>",
+            "Match the form: Mirror Image Plane" },
+        { "text right before an opened table or paragraph",
+            "<HTML><BODY>Given:<TABLE><TR><TD>x</TD></TR></TABLE>Find<P>y</P></BODY></HTML>", "Given: x Find y" },
     };
     for (int i = 0; i < int(std::size(cases)); ++i)
         exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, "
@@ -158,7 +166,7 @@ TEST_F(QuestionEntry, ListTextShowsPicturesAndKeepsTextsApart)
     w->ExecuteAction(action::INT_LIST, -1);
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].what);
-        EXPECT_EQ(w->grid()->TextMatrix(i + 1, 6), QLatin1String(cases[i].listed));
+        EXPECT_EQ(w->grid()->TextMatrix(i + 1, 6), QString::fromUtf8(cases[i].listed));
     }
 }
 
@@ -230,12 +238,22 @@ TEST_F(QuestionEntry, ResizingKeepsEveryTypedText)
     EXPECT_TRUE(w->rows().at(4).txtAnswerText->text().isEmpty());
     EXPECT_TRUE(w->VScroll1()->isVisibleTo(w));
 
-    // A refused count and a change of type keep them too.
+    // A refused count keeps them too.
     dialogs->clear();
     w->txtAnswerOptions()->setText(QStringLiteral("11"));
-    chooseType(w, 2);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(w->rows().at(i).txtAnswerText->text(), QStringLiteral("t%1").arg(i + 1));
+
+    // A change of type starts rows A and B of the new type empty; the rows after them keep their
+    // texts, also through a type without rows and back.
+    chooseType(w, 2);
+    chooseType(w, 8);
+    chooseType(w, 2);
+    ASSERT_EQ(w->rows().size(), 4);
+    EXPECT_TRUE(w->rows().at(0).txtAnswerText->text().isEmpty());
+    EXPECT_TRUE(w->rows().at(1).txtAnswerText->text().isEmpty());
+    EXPECT_EQ(w->rows().at(2).txtAnswerText->text(), QStringLiteral("t3"));
+    EXPECT_EQ(w->rows().at(3).txtAnswerText->text(), QStringLiteral("t4"));
 }
 
 TEST_F(QuestionEntry, ScrollingDownAndUpPutsRowsBack)
@@ -577,6 +595,60 @@ TEST_F(QuestionEntry, ChosenCourseIsKeptUntilSignOut)
     w = reopen();
     EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("ALL"));
     EXPECT_EQ(w->cboSubject()->ListIndex(), -1);
+}
+
+// Questions written with Save & Continue under a course chosen on the entry face: whichever way
+// the window is left, it opens again on that whole course.
+TEST_F(QuestionEntry, CourseOfTheQuestionsWrittenIsKeptOnEveryWayOut)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(frmQuestionEntry*)> leave;
+    } ways[] = {
+        { "the page bar's Close", [](frmQuestionEntry* w) { w->ExecuteAction(action::INT_CLOSE, -1); } },
+        { "the close box",
+            [this](frmQuestionEntry* w) {
+                dialogs->answer(6); // yes, close
+                EXPECT_TRUE(w->CloseForm());
+            } },
+        { "the main window closing its windows",
+            [](frmQuestionEntry*) { Forms::unload(QStringLiteral("frmQuestionEntry")); } },
+    };
+    for (const auto& c : ways) {
+        SCOPED_TRACE(c.way);
+        frmQuestionEntry* w = open();
+        w->ExecuteAction(action::INT_LIST, -1);
+        w->cboBoard()->setListIndex(1); // the board on the list; the rest is chosen after Add
+        w->ExecuteAction(action::INT_LIST, -1);
+        w->ExecuteAction(action::INT_ADD, -1);
+        w->cboClass()->setListIndex(0);
+        w->cboSubject()->setListIndex(0);
+        w->cboChapter()->setListIndex(0);
+        chooseType(w, 1);
+        writeOptions(w, QStringLiteral("Which?"), QStringLiteral("option"));
+        saveAndContinue(w);
+        c.leave(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(Forms::find(QStringLiteral("frmQuestionEntry")), nullptr);
+
+        w = open();
+        w->ExecuteAction(action::INT_LIST, -1);
+        EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
+        EXPECT_EQ(w->cboClass()->Text(), QStringLiteral("One"));
+        EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+        EXPECT_EQ(catalogue::chosenId(w->cboChapter()), 1);
+        Forms::unload(QStringLiteral("frmQuestionEntry"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        exec(QStringLiteral("DELETE FROM CC_Answer"));
+        exec(QStringLiteral("DELETE FROM CC_Question"));
+        // The next way starts from "ALL" again.
+        UserRights::signOut();
+        UserRights::Row admin;
+        admin.userId = QStringLiteral("admin");
+        admin.role = 1;
+        UserRights::signIn(admin, QString());
+    }
 }
 
 // The heading of the marker column ("Opt.", "Check", "Seq.") stands whole and apart from "Answer

@@ -92,6 +92,15 @@ protected:
     QPointer<frmSubjectUser> form;
 };
 
+// The save is told in the program's own message box, as an information, like every other notice.
+bool toldSavedInTheProgramsBox(const ScriptedDialogs& dialogs)
+{
+    for (const dialogs::Request& r : dialogs.asked())
+        if (r.text == QLatin1String("User details saved successfully."))
+            return r.kind == dialogs::Kind::Alert && r.imageType == QLatin1String("INFORMATION");
+    return false;
+}
+
 } // namespace
 
 TEST_F(UsersTest, NewNormalUserIsStoredWithDigestRoleRightsAndTwoSubjects)
@@ -108,7 +117,7 @@ TEST_F(UsersTest, NewNormalUserIsStoredWithDigestRoleRightsAndTwoSubjects)
 
     form->ExecuteAction(action::INT_SAVE, -1);
 
-    EXPECT_TRUE(dialogs.saw(QStringLiteral("User details saved successfully.")));
+    EXPECT_TRUE(toldSavedInTheProgramsBox(dialogs));
     db::Recordset rs;
     rs.open(db(), QStringLiteral("SELECT * FROM Admin_User WHERE UserID = 'jane'"));
     ASSERT_FALSE(rs.eof());
@@ -212,6 +221,7 @@ TEST_F(UsersTest, EditingReplacesSubjectsAndKeepsPassword)
     form->lstselectedsubject()->setSelected(0, true);
     form->cmdRemove_Click();
     form->ExecuteAction(action::INT_SAVE, -1);
+    EXPECT_TRUE(toldSavedInTheProgramsBox(dialogs));
 
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserName FROM Admin_User WHERE UserID = 'bob'")).toString(),
         QStringLiteral("Robert"));

@@ -245,16 +245,20 @@ TEST_F(BuilderFace, ExcludingTheLastTestsTakesTheNewestSubjectRows)
 
 TEST_F(BuilderFace, MarkWiseRowsCountRefuseAndTotal)
 {
+    // A question of ten marks, written after the others: the marks list is ordered by value.
+    exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
+                        "Marks, IsApproved) VALUES (1007, 1, 0, 1, 1, 10, 0)"));
     frmQuizloom* w = addingOnMotion();
     w->CboTestType()->setListIndex(4);
     EXPECT_TRUE(w->fraLevelOrMarks()->isVisibleTo(w));
     EXPECT_FALSE(w->fraQMD()->isVisibleTo(w));
     EXPECT_TRUE(w->lblmsgmarkwise()->isVisibleTo(w));
-    QStringList marks;
-    for (int i = 0; i < w->cboRange(0)->ListCount(); ++i)
-        marks << w->cboRange(0)->List(i, 0);
-    marks.sort();
-    EXPECT_EQ(marks, (QStringList { "0.5", "1", "2", "3", "5" }));
+    for (int row = 0; row < frmQuizloom::kPanelRows; ++row) {
+        QStringList marks;
+        for (int i = 0; i < w->cboRange(row)->ListCount(); ++i)
+            marks << w->cboRange(row)->List(i, 0);
+        EXPECT_EQ(marks, (QStringList { "0.5", "1", "2", "3", "5", "10" })) << row;
+    }
 
     choose(w->cboRange(0), QStringLiteral("3")); // the comprehension question of 3 marks does not count
     EXPECT_EQ(w->lblItemsInRange(0)->text(), QStringLiteral("4"));

@@ -7,6 +7,7 @@
 #include "TestProgramFolder.h"
 #include "core/ChildForm.h"
 #include "core/CustomTestFormats.h"
+#include "core/Forms.h"
 #include "core/Texts.h"
 #include "platform/ComboList.h"
 #include "platform/Dialogs.h"
@@ -15,6 +16,7 @@
 #include "testbuilder/frmQuizloom.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -281,6 +283,45 @@ TEST_F(GenerateCommand, SaveRunsTheWholeCheck)
     dialogs->clear();
     EXPECT_EQ(w->ExecuteAction(action::INT_SAVE, -1), CatalogueForm::kSaveRefused);
     EXPECT_EQ(dialogs->texts(), QStringList { builderMessage("select_testtype") });
+}
+
+// A new test is stored by Generate alone: when Generate stored nothing, answering Yes to the save
+// question on leaving (or saving by the main window's command) stores nothing and says no success.
+TEST_F(GenerateCommand, SaveOnANewTestThatWasNotGeneratedStoresNothing)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(frmQuizloom*)> save;
+    } roads[] = {
+        { "Yes to the save question on leaving",
+            [this](frmQuizloom* w) {
+                dialogs->answer(6);
+                EXPECT_FALSE(w->CloseForm());
+            } },
+        { "the save command", [](frmQuizloom* w) { EXPECT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 2); } },
+        { "the save command that stays",
+            [](frmQuizloom* w) { EXPECT_EQ(w->ExecuteAction(action::INT_SAVE_DIRTY, -1), 2); } },
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.how);
+        frmQuizloom* w = ready();
+        w->txtTotalQuestions()->setText(QStringLiteral("99999"));
+        const qint64 rows = allTestRows();
+        w->lblGenerate_Click(); // more questions than the chapter has
+        ASSERT_GE(dialogs->count(), 1);
+        ASSERT_EQ(allTestRows(), rows);
+        ASSERT_EQ(w->ScreenMode(), action::MODE_ADD);
+        dialogs->clear();
+        road.save(w);
+        EXPECT_FALSE(dialogs->saw(builderMessage("save"))) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dialogs->saw(builderMessage("no_questions")))
+            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(allTestRows(), rows);
+        EXPECT_EQ(w->ScreenMode(), action::MODE_ADD);
+        Forms::unload(QStringLiteral("frmQuizloom"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
