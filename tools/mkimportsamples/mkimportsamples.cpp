@@ -56,6 +56,8 @@ const QList<SampleQuestion>& sampleQuestions()
             QStringLiteral("Evaporation, condensation, precipitation and collection.") },
         { 10, QStringLiteral("Explain how plants make their food."), {}, {},
             QStringLiteral("By photosynthesis, from carbon dioxide and water in sunlight.") },
+        { 12, QStringLiteral("How many sides does a hexagon have?"), { QStringLiteral("6") }, { 1 },
+            QStringLiteral("Hexa means six.") },
     };
     return all;
 }
@@ -101,8 +103,10 @@ void storeQuestionBank(db::Connection& c)
 bool writeTable(const QString& html, const QString& pathWithoutSuffix)
 {
     papers::QuestionBankExportActive = true;
+    papers::TabularExportActive = true;
     const bool written = modHTML::ExportHTMLToWord(
         modUtility::RebaseImagePaths(html), pathWithoutSuffix, false, QString(), false, false);
+    papers::TabularExportActive = false;
     papers::QuestionBankExportActive = false;
     return written;
 }
