@@ -16,6 +16,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace db {
 
@@ -64,12 +65,13 @@ QList<uint> foldedCodePoints(const QString& text)
 
 // LIKE with full Unicode case folding ('%', '_' and an optional escape character), over the whole
 // text including any NUL inside it. Wildcards are matched by backtracking to the last '%' only,
-// which keeps the time linear in text times pattern.
-bool foldedLike(const QList<uint>& pattern, const QList<uint>& text, uint escape, bool hasEscape)
+// which keeps the time linear in text times pattern. `text(i)` is the folded code point at i.
+template <typename Text>
+bool foldedLike(const QList<uint>& pattern, qsizetype length, const Text& text, uint escape, bool hasEscape)
 {
     qsizetype p = 0, t = 0;
     qsizetype starP = -1, starT = 0;
-    while (t < text.size()) {
+    while (t < length) {
         if (p < pattern.size()) {
             const uint c = pattern.at(p);
             if (c == '%' && !(hasEscape && c == escape)) {
@@ -78,12 +80,12 @@ bool foldedLike(const QList<uint>& pattern, const QList<uint>& text, uint escape
                 continue;
             }
             if (hasEscape && c == escape && p + 1 < pattern.size()) {
-                if (pattern.at(p + 1) == text.at(t)) {
+                if (pattern.at(p + 1) == text(t)) {
                     p += 2;
                     ++t;
                     continue;
                 }
-            } else if ((c == '_' && !(hasEscape && c == escape)) || c == text.at(t)) {
+            } else if ((c == '_' && !(hasEscape && c == escape)) || c == text(t)) {
                 ++p;
                 ++t;
                 continue;
@@ -99,6 +101,44 @@ bool foldedLike(const QList<uint>& pattern, const QList<uint>& text, uint escape
     return p == pattern.size();
 }
 
+// The folded code points of an argument that stays the same from row to row (the pattern and the
+// escape of a search), kept with the statement by SQLite while it does.
+const QList<uint>& foldedArgument(sqlite3_context* context, sqlite3_value** argv, int index)
+{
+    if (auto* kept = static_cast<const QList<uint>*>(sqlite3_get_auxdata(context, index)))
+        return *kept;
+    auto* folded = new QList<uint>(foldedCodePoints(textOf(argv[index])));
+    sqlite3_set_auxdata(context, index, folded, [](void* p) { delete static_cast<QList<uint>*>(p); });
+    // SQLite may have let go of it already (an argument that changes from row to row).
+    if (auto* kept = static_cast<const QList<uint>*>(sqlite3_get_auxdata(context, index)))
+        return *kept;
+    thread_local QList<uint> once;
+    once = foldedCodePoints(textOf(argv[index]));
+    return once;
+}
+
+// The folding of the characters most texts are written in (Latin, Greek, Cyrillic and others
+// below U+0800), looked up rather than asked for each time.
+constexpr char16_t kFoldTableSize = 0x800;
+const uint* foldTable()
+{
+    static const std::vector<uint> table = [] {
+        std::vector<uint> t(kFoldTableSize);
+        for (char32_t c = 0; c < kFoldTableSize; ++c)
+            t[c] = QChar::toCaseFolded(c);
+        return t;
+    }();
+    return table.data();
+}
+
+bool isAscii(const unsigned char* bytes, int length)
+{
+    unsigned char any = 0;
+    for (int i = 0; i < length; ++i)
+        any |= bytes[i];
+    return any < 0x80;
+}
+
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i)
@@ -106,16 +146,54 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
             return; // NULL, as SQLite's own LIKE answers
     uint escape = 0;
     if (argc == 3) {
-        const QList<uint> e = textOf(argv[2]).toUcs4();
+        const QList<uint>& e = foldedArgument(context, argv, 2);
         if (e.size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape
-            = QString::fromUcs4(reinterpret_cast<const char32_t*>(e.constData()), 1).toCaseFolded().toUcs4().value(0);
+        escape = e.first();
     }
-    const bool match
-        = foldedLike(foldedCodePoints(textOf(argv[0])), foldedCodePoints(textOf(argv[1])), escape, argc == 3);
+    const QList<uint>& pattern = foldedArgument(context, argv, 0);
+    const auto* bytes = sqlite3_value_text(argv[1]);
+    const int length = sqlite3_value_bytes(argv[1]);
+    bool match = false;
+    if (isAscii(bytes, length)) {
+        // ASCII letters fold to their small letters and nothing else folds: the bytes are the code points.
+        match = foldedLike(
+            pattern, length,
+            [bytes](qsizetype i) {
+                const uint c = bytes[i];
+                return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+            },
+            escape, argc == 3);
+    } else {
+        // Decoded as textOf() decodes (a leading byte order mark dropped), and folded into buffers
+        // kept from row to row.
+        thread_local std::vector<QChar> units;
+        thread_local std::vector<uint> folded;
+        if (units.size() < size_t(length) + 1) {
+            units.resize(size_t(length) + 1);
+            folded.resize(size_t(length) + 1);
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QChar* end
+            = utf8.appendToBuffer(units.data(), QByteArrayView(reinterpret_cast<const char*>(bytes), length));
+        uint* out = folded.data();
+        for (const QChar* u = units.data(); u < end; ++u) {
+            const char16_t unit = u->unicode();
+            if (unit < kFoldTableSize) {
+                *out++ = foldTable()[unit];
+            } else if (u->isHighSurrogate() && u + 1 < end && (u + 1)->isLowSurrogate()) {
+                *out++ = QChar::toCaseFolded(QChar::surrogateToUcs4(*u, *(u + 1)));
+                ++u;
+            } else {
+                *out++ = QChar::toCaseFolded(char32_t(unit));
+            }
+        }
+        const uint* text = folded.data();
+        match = foldedLike(
+            pattern, out - text, [text](qsizetype i) { return text[i]; }, escape, argc == 3);
+    }
     sqlite3_result_int(context, match ? 1 : 0);
 }
 

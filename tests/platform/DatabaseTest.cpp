@@ -390,6 +390,53 @@ TEST_F(DatabaseTest, LikeAndFoldCaseIgnoreLetterCaseInEveryScript)
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ? LIKE ?"), { longText, db::likeContains(longText) }).toInt(), 1);
 }
 
+// One search over many rows (the pattern folded once, plain ASCII rows compared byte by byte) finds
+// what each row would give alone, in every script and in bytes that are no proper UTF-8; a pattern
+// that changes from row to row is read for each row.
+TEST_F(DatabaseTest, ASearchOverManyRowsFindsWhatEachRowGivesAlone)
+{
+    conn.executeScript(QStringLiteral("CREATE TABLE L (ID INTEGER PRIMARY KEY, Text, Pattern TEXT);"));
+    const QVariant rows[][2] = {
+        { QStringLiteral("Kelvin 5 K"), QStringLiteral("%5%") },
+        { QStringLiteral("5 \u212a"), QStringLiteral("x%") }, // the Kelvin sign folds to k
+        { QStringLiteral("\ufeffkey"), QStringLiteral("KEY") }, // a byte order mark is no character of it
+        { QByteArray("k\xff"), QStringLiteral("%") }, // no UTF-8: a replacement character
+        { QStringLiteral("STRASSE"), QStringLiteral("%ss%") },
+        { QStringLiteral("Stra\u00dfe"), QStringLiteral("%SS%") },
+        { QStringLiteral("\u00d6L"), QStringLiteral("\u00f6_") },
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        conn.execute(QStringLiteral("INSERT INTO L VALUES (?, ?, ?)"), { i + 1, rows[i][0], rows[i][1] });
+    const struct
+    {
+        QString pattern;
+        QString ids;
+    } searches[] = {
+        { QStringLiteral("%k%"), QStringLiteral("1,2,3,4") },
+        { QStringLiteral("k_"), QStringLiteral("4") },
+        { QStringLiteral("%\u212a"), QStringLiteral("1,2") },
+        { QStringLiteral("stra%e"), QStringLiteral("5,6") },
+        { QStringLiteral("\u00f6l"), QStringLiteral("7") },
+        { db::likeContains(QStringLiteral("5 ")), QStringLiteral("1,2") },
+    };
+    const QString found
+        = QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM L WHERE Text LIKE ?%1 ORDER BY ID)");
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.pattern.toStdString());
+        EXPECT_EQ(conn.scalar(found.arg(QString()), { s.pattern }).toString(), s.ids);
+        EXPECT_EQ(conn.scalar(found.arg(QLatin1String(db::kLikeEscape)), { s.pattern }).toString(), s.ids);
+        QStringList alone;
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            if (conn.scalar(QStringLiteral("SELECT ? LIKE ?"), { rows[i][0], s.pattern }).toInt() == 1)
+                alone << QString::number(i + 1);
+        EXPECT_EQ(alone.join(QLatin1Char(',')), s.ids);
+    }
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM L WHERE Text LIKE Pattern "
+                                         "ORDER BY ID)"))
+                  .toString(),
+        QStringLiteral("1,3,4,5,7"));
+}
+
 // The typed reads give what the value's QVariant gives, whatever the column holds.
 TEST_F(DatabaseTest, TypedReadsAgreeWithTheValue)
 {
