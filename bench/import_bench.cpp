@@ -155,13 +155,6 @@ void BM_ImportWordTable(benchmark::State& state)
     if (stored != questions)
         state.SkipWithError("not every question was stored");
 }
-BENCHMARK(BM_ImportWordTable)
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 
 // Reading word/document.xml with pugixml and inserting the same rows (a question, four answers and
 // an operator row each) with bound statements in one transaction.
@@ -211,13 +204,6 @@ void BM_PlainReadAndInsert(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PlainReadAndInsert)
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -237,6 +223,10 @@ int main(int argc, char** argv)
     mainWindow.setObjectName(QStringLiteral("mdiMain"));
     Forms::add(&mainWindow);
     UserRights::signIn({ QStringLiteral("admin"), QStringLiteral("Administrator"), 1, 1, 1, 1 }, QString());
+    for (const int n : kSizes) {
+        registerMedianOf5("BM_ImportWordTable", BM_ImportWordTable, n);
+        registerMedianOf5("BM_PlainReadAndInsert", BM_PlainReadAndInsert, n);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

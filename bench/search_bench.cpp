@@ -78,18 +78,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     for (const qint64 n : kSizes) {
-        benchmark::RegisterBenchmark("BM_QuestionSearch", BM_QuestionSearch)
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark("BM_PlainLike", BM_PlainLike)
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+        registerMedianOf5("BM_QuestionSearch", BM_QuestionSearch, n);
+        registerMedianOf5("BM_PlainLike", BM_PlainLike, n);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -137,18 +137,8 @@ int main(int argc, char** argv)
     });
     TestProgramFolder program(false);
     for (const qint64 n : sizes()) {
-        benchmark::RegisterBenchmark("BM_Transfer", BM_Transfer)
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark("BM_PlainAttachAndCopy", BM_PlainAttachAndCopy)
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+        registerMedianOf5("BM_Transfer", BM_Transfer, n);
+        registerMedianOf5("BM_PlainAttachAndCopy", BM_PlainAttachAndCopy, n);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -186,20 +186,10 @@ int main(int argc, char** argv)
     modMainModule::FtpImagePath = QStringLiteral("images/");
     modMainModule::FtpMediaPath = QStringLiteral("media/");
 
-    benchmark::RegisterBenchmark("BM_QuestionUpload", BM_QuestionUpload)
-        ->Arg(kSizes[0])
-        ->Arg(kSizes[1])
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_PlainTransactionsAndPictures", BM_PlainTransactionsAndPictures)
-        ->Arg(kSizes[0])
-        ->Arg(kSizes[1])
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    for (const int n : kSizes) {
+        registerMedianOf5("BM_QuestionUpload", BM_QuestionUpload, n);
+        registerMedianOf5("BM_PlainTransactionsAndPictures", BM_PlainTransactionsAndPictures, n);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
