@@ -131,12 +131,46 @@ const uint* foldTable()
     return table.data();
 }
 
-bool isAscii(const unsigned char* bytes, int length)
+// Decodes proper UTF-8 and folds it in one pass into `out` (room for `length` code points); the
+// number written, or -1 for anything textOf() would read otherwise (bytes that are no proper UTF-8,
+// a leading byte order mark, a noncharacter), which is left to QString's own decoding.
+qsizetype foldUtf8(const unsigned char* bytes, int length, uint* out)
 {
-    unsigned char any = 0;
-    for (int i = 0; i < length; ++i)
-        any |= bytes[i];
-    return any < 0x80;
+    const uint* table = foldTable();
+    uint* const start = out;
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return -1;
+    const auto continuation = [&](int at) { return at < length && (bytes[at] & 0xC0) == 0x80; };
+    for (int i = 0; i < length;) {
+        const uint b = bytes[i];
+        if (b < 0x80) {
+            *out++ = table[b];
+            ++i;
+            continue;
+        }
+        char32_t c;
+        if (b >= 0xC2 && b <= 0xDF && continuation(i + 1)) {
+            c = ((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+            c = ((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                return -1;
+            i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+            c = ((b & 0x07) << 18) | ((bytes[i + 1] & 0x3F) << 12) | ((bytes[i + 2] & 0x3F) << 6)
+                | (bytes[i + 3] & 0x3F);
+            if (c < 0x10000 || c > 0x10FFFF)
+                return -1;
+            i += 4;
+        } else {
+            return -1;
+        }
+        if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
+            return -1;
+        *out++ = c < kFoldTableSize ? table[c] : uint(QChar::toCaseFolded(c));
+    }
+    return out - start;
 }
 
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -156,44 +190,20 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     const QList<uint>& pattern = foldedArgument(context, argv, 0);
     const auto* bytes = sqlite3_value_text(argv[1]);
     const int length = sqlite3_value_bytes(argv[1]);
-    bool match = false;
-    if (isAscii(bytes, length)) {
-        // ASCII letters fold to their small letters and nothing else folds: the bytes are the code points.
-        match = foldedLike(
-            pattern, length,
-            [bytes](qsizetype i) {
-                const uint c = bytes[i];
-                return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-            },
-            escape, argc == 3);
-    } else {
-        // Decoded as textOf() decodes (a leading byte order mark dropped), and folded into buffers
-        // kept from row to row.
-        thread_local std::vector<QChar> units;
-        thread_local std::vector<uint> folded;
-        if (units.size() < size_t(length) + 1) {
-            units.resize(size_t(length) + 1);
-            folded.resize(size_t(length) + 1);
-        }
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QChar* end
-            = utf8.appendToBuffer(units.data(), QByteArrayView(reinterpret_cast<const char*>(bytes), length));
-        uint* out = folded.data();
-        for (const QChar* u = units.data(); u < end; ++u) {
-            const char16_t unit = u->unicode();
-            if (unit < kFoldTableSize) {
-                *out++ = foldTable()[unit];
-            } else if (u->isHighSurrogate() && u + 1 < end && (u + 1)->isLowSurrogate()) {
-                *out++ = QChar::toCaseFolded(QChar::surrogateToUcs4(*u, *(u + 1)));
-                ++u;
-            } else {
-                *out++ = QChar::toCaseFolded(char32_t(unit));
-            }
-        }
-        const uint* text = folded.data();
-        match = foldedLike(
-            pattern, out - text, [text](qsizetype i) { return text[i]; }, escape, argc == 3);
+    // Decoded and folded into a buffer kept from row to row.
+    thread_local std::vector<uint> folded;
+    if (folded.size() < size_t(length) + 1)
+        folded.resize(size_t(length) + 1);
+    qsizetype count = foldUtf8(bytes, length, folded.data());
+    if (count < 0) {
+        // As textOf() decodes: a leading byte order mark dropped, what is no UTF-8 replaced.
+        const QList<uint> read = foldedCodePoints(textOf(argv[1]));
+        std::copy(read.cbegin(), read.cend(), folded.begin());
+        count = read.size();
     }
+    const uint* text = folded.data();
+    const bool match = foldedLike(
+        pattern, count, [text](qsizetype i) { return text[i]; }, escape, argc == 3);
     sqlite3_result_int(context, match ? 1 : 0);
 }
 
