@@ -1,4 +1,4 @@
-// Importing a Word table of 1,000 and 4,000 single-correct questions with four options (one in ten
+// Importing a Word table of 1,000 and 2,000 single-correct questions with four options (one in ten
 // with a picture) into a new encrypted database, against the plain cost of the same work: reading
 // the document's XML and inserting the same rows with bound statements in one transaction. Prints
 // both and their ratio, each the median of 5 runs. The documents are written once by LibreOffice and
@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kSizes[] = { 1000, 4000 };
+constexpr int kSizes[] = { 1000, 2000 };
 
 QByteArray key()
 {
@@ -162,6 +162,10 @@ void BM_PlainReadAndInsert(benchmark::State& state)
 {
     const int questions = int(state.range(0));
     const QString path = document(questions);
+    if (path.isEmpty()) {
+        state.SkipWithError("no document");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<Program>();
@@ -175,6 +179,10 @@ void BM_PlainReadAndInsert(benchmark::State& state)
         for (pugi::xpath_node row : doc.select_nodes("//w:tbl/w:tr"))
             for (pugi::xml_node cell : row.node().children("w:tc"))
                 texts << QString::fromUtf8(cell.child_value());
+        if (texts.size() < (questions + 1) * 16) {
+            state.SkipWithError("the document does not hold every question");
+            break;
+        }
         db::Connection& conn = *modMainModule::DBConnection;
         conn.begin();
         db::Statement question(conn,
