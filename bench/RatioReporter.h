@@ -10,6 +10,17 @@
 #include <utility>
 #include <vector>
 
+// Registers a benchmark of one argument whose figure is the median of 5 runs of one round each.
+template <typename Function> void registerMedianOf5(const char* name, Function function, int64_t argument)
+{
+    benchmark::RegisterBenchmark(name, function)
+        ->Arg(argument)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:

@@ -1,10 +1,16 @@
-// Importing a Word table of 1,000 single-correct questions with four options (one in ten with a
-// picture) into a new encrypted database, against the plain cost of the same work: reading the
-// document's XML and inserting the same rows with bound statements in one transaction. Prints both
-// and their ratio, each the median of 5 runs. The document is written once by LibreOffice and kept
-// in the temporary folder.
+// Importing a Word table of 1,000 and 2,000 single-correct questions with four options (one in ten
+// with a picture) into a new encrypted database, against the plain cost of the same work: reading
+// the document's XML and inserting the same rows with bound statements in one transaction. Prints
+// both and their ratio, each the median of 5 runs. The documents are written once by LibreOffice and
+// kept in the temporary folder.
+//
+// The import waits 100 ms after each question so that the window keeps answering. The run measured
+// skips those waits (they are counted, not slept): the figure printed first is that work alone; the
+// figure a user meets adds the waits the run asked for, and is printed beside it. A run that does not
+// store every question fails instead of printing a figure.
 #include "Fodt.h"
 #include "LibreOffice.h"
+#include "PauseRecorder.h"
 #include "RatioReporter.h"
 
 #include "core/Forms.h"
@@ -25,12 +31,13 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <pugixml.hpp>
 #include <zip.h>
 
 namespace {
 
-constexpr int kQuestions = 1000;
+constexpr int kSizes[] = { 1000, 2000 };
 
 QByteArray key()
 {
@@ -46,15 +53,18 @@ QImage picture(int seed)
     return image;
 }
 
-// The document, written by LibreOffice the first time and kept.
-QString document()
+// The document of that many questions, written by LibreOffice the first time and kept.
+QString document(int questions)
 {
-    static const QString path = [] {
-        const QString docx = QDir::tempPath() + QStringLiteral("/ql-import-bench-%1.docx").arg(kQuestions);
+    static std::map<int, QString> made;
+    if (made.count(questions))
+        return made.at(questions);
+    const QString path = [questions] {
+        const QString docx = QDir::tempPath() + QStringLiteral("/ql-import-bench-%1.docx").arg(questions);
         if (QFile::exists(docx))
             return docx;
         QList<QStringList> rows;
-        for (int q = 1; q <= kQuestions; ++q) {
+        for (int q = 1; q <= questions; ++q) {
             QStringList row(16);
             row[0] = QString::number(q);
             row[1] = QStringLiteral("Question %1: which of these holds for a body moving at constant velocity?").arg(q)
@@ -69,7 +79,7 @@ QString document()
             rows << row;
         }
         QTemporaryDir source;
-        const QString fodt = source.filePath(QStringLiteral("ql-import-bench-%1.fodt").arg(kQuestions));
+        const QString fodt = source.filePath(QStringLiteral("ql-import-bench-%1.fodt").arg(questions));
         QFile f(fodt);
         f.open(QIODevice::WriteOnly);
         f.write(fodt::document(fodt::questionTable(16, rows)).toUtf8());
@@ -80,8 +90,11 @@ QString document()
             std::fprintf(stderr, "LibreOffice wrote no document: %s\n", qPrintable(error));
         return written;
     }();
+    made[questions] = path;
     return path;
 }
+
+std::map<int, double> g_waitedMs; // per size: the waits the last import run asked for
 
 // A program folder with a new encrypted database holding the course the questions go to.
 struct Program
@@ -112,7 +125,8 @@ struct Program
 
 void BM_ImportWordTable(benchmark::State& state)
 {
-    const QString path = document();
+    const int questions = int(state.range(0));
+    const QString path = document(questions);
     if (path.isEmpty()) {
         state.SkipWithError("no document");
         return;
@@ -128,24 +142,30 @@ void BM_ImportWordTable(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<Program>();
+        PauseRecorder waits;
         state.ResumeTiming();
         ImportWordRun run;
         run.ImportSingleType(choices);
         stored = run.storedCount();
         state.PauseTiming();
+        g_waitedMs[questions] = waits.total();
         program.reset();
         state.ResumeTiming();
     }
-    if (stored != kQuestions)
+    if (stored != questions)
         state.SkipWithError("not every question was stored");
 }
-BENCHMARK(BM_ImportWordTable)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Reading word/document.xml with pugixml and inserting the same rows (a question, four answers and
 // an operator row each) with bound statements in one transaction.
 void BM_PlainReadAndInsert(benchmark::State& state)
 {
-    const QString path = document();
+    const int questions = int(state.range(0));
+    const QString path = document(questions);
+    if (path.isEmpty()) {
+        state.SkipWithError("no document");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<Program>();
@@ -159,6 +179,10 @@ void BM_PlainReadAndInsert(benchmark::State& state)
         for (pugi::xpath_node row : doc.select_nodes("//w:tbl/w:tr"))
             for (pugi::xml_node cell : row.node().children("w:tc"))
                 texts << QString::fromUtf8(cell.child_value());
+        if (texts.size() < (questions + 1) * 16) {
+            state.SkipWithError("the document does not hold every question");
+            break;
+        }
         db::Connection& conn = *modMainModule::DBConnection;
         conn.begin();
         db::Statement question(conn,
@@ -169,7 +193,7 @@ void BM_PlainReadAndInsert(benchmark::State& state)
                            "(?, ?, ?, ?, ?)"));
         db::Statement operatorRow(
             conn, QStringLiteral("INSERT INTO CC_Operator (OperatorId, QuestionId, InsertedDate) VALUES ('a', ?, ?)"));
-        for (int q = 1; q <= kQuestions; ++q) {
+        for (int q = 1; q <= questions; ++q) {
             question.reset();
             question.bindAll({ q, texts.value(q * 16 + 1), QStringLiteral("{guid}"), QStringLiteral("2026-01-01") });
             question.step();
@@ -188,11 +212,6 @@ void BM_PlainReadAndInsert(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PlainReadAndInsert)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -212,17 +231,33 @@ int main(int argc, char** argv)
     mainWindow.setObjectName(QStringLiteral("mdiMain"));
     Forms::add(&mainWindow);
     UserRights::signIn({ QStringLiteral("admin"), QStringLiteral("Administrator"), 1, 1, 1, 1 }, QString());
+    for (const int n : kSizes) {
+        registerMedianOf5("BM_ImportWordTable", BM_ImportWordTable, n);
+        registerMedianOf5("BM_PlainReadAndInsert", BM_PlainReadAndInsert, n);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double full = reporter.figure("BM_ImportWordTable");
-    const double plain = reporter.figure("BM_PlainReadAndInsert");
-    if (full >= 0 && plain > 0)
-        std::printf("%d questions from a Word table into a new encrypted database (medians of 5): import %.0f ms; "
-                    "document.xml read with pugixml and the rows inserted in one transaction %.0f ms; ratio %.1f; "
-                    "goal: import under 1,000 ms: %s\n",
-            kQuestions, full, plain, full / plain, full < 1000 ? "holds" : "MISSED");
+    for (const int n : kSizes) {
+        const double full = reporter.median("BM_ImportWordTable", n);
+        const double plain = reporter.median("BM_PlainReadAndInsert", n);
+        if (full < 0 || plain <= 0)
+            continue;
+        const double waited = g_waitedMs.count(n) ? g_waitedMs.at(n) : 0;
+        std::printf("%d questions from a Word table into a new encrypted database (medians of 5):\n"
+                    "  without the waits: import %.0f ms; document.xml read with pugixml and the rows inserted in one "
+                    "transaction %.0f ms; ratio %.1f (goal 4.0: %s)\n"
+                    "  with the waits a user meets (%.0f ms asked for, counted not slept): import %.0f ms; ratio "
+                    "%.1f\n",
+            n, full, plain, full / plain, full / plain <= 4.0 ? "holds" : "MISSED", waited, full + waited,
+            (full + waited) / plain);
+    }
+    const double small = reporter.median("BM_ImportWordTable", kSizes[0]);
+    const double large = reporter.median("BM_ImportWordTable", kSizes[1]);
+    if (small > 0 && large > 0)
+        std::printf("growth: %d questions take %.1f times %d (linear: %.1f)\n", kSizes[1], large / small, kSizes[0],
+            double(kSizes[1]) / kSizes[0]);
     benchmark::Shutdown();
 }

@@ -1,10 +1,16 @@
-// The question upload against the test servers (scripts/test-servers.sh: MariaDB and FTP): 1,000
-// questions with four answers each, one in ten with a picture, sent from a fresh local file. Measured
-// against the plain cost of the same work: 1,000 server transactions of one question and four answers
-// through the ODBC connection, and the same pictures sent by the FTP client.
+// The question upload against the test servers (scripts/test-servers.sh: MariaDB and FTP): 300 and
+// 1,000 questions with four answers each, one in ten with a picture, sent from a fresh local file.
+// Measured against the plain cost of the same work: a server transaction of one question and four
+// answers each through the ODBC connection, and the same pictures sent by the FTP client.
+//
+// The upload waits after each log-on and each file sent. The run measured skips those waits (they are
+// counted, not slept): the first figure is the upload's work alone, the figure a user meets adds the
+// waits the run asked for and is printed beside it. A run that leaves an answer behind fails instead
+// of printing a figure.
 //
 //   source scripts/test-servers.sh && start_mariadb && start_ftp && build/bench/upload_bench
 
+#include "PauseRecorder.h"
 #include "RatioReporter.h"
 #include "SiteSchema.h"
 #include "TestProgramFolder.h"
@@ -23,11 +29,14 @@
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kQuestions = 1000;
+constexpr int kSizes[] = { 300, 1000 };
+constexpr int kMostQuestions = 1000;
+std::map<int, double> g_waitedMs; // per size: the waits the last upload asked for
 constexpr int kAnswers = 4;
 constexpr int kPictureEvery = 10;
 
@@ -50,14 +59,14 @@ QString pictureName(int question)
 }
 
 // A fresh local file: the questions waiting for the upload.
-void freshLocalFile()
+void freshLocalFile(int questions)
 {
     const QString path = folder->databasePath();
     TestProgramFolder::makeDatabase(path);
     db::Connection conn;
     conn.open(path, TestProgramFolder::key().toUtf8());
     db::Transaction t(conn);
-    for (int q = 1; q <= kQuestions; ++q) {
+    for (int q = 1; q <= questions; ++q) {
         QString text = QStringLiteral("<p>Question %1 about something worth asking</p>").arg(q);
         if (q % kPictureEvery == 0)
             text += QStringLiteral("<img src=\"%1\">").arg(pictureName(q));
@@ -74,26 +83,28 @@ void freshLocalFile()
     t.commit();
 }
 
-QString allIds()
+QString allIds(int questions)
 {
     QStringList ids;
-    for (int q = 1; q <= kQuestions; ++q)
+    for (int q = 1; q <= questions; ++q)
         ids << QString::number(q);
     return ids.join(QLatin1Char(','));
 }
 
 void BM_QuestionUpload(benchmark::State& state)
 {
+    const int questions = int(state.range(0));
     odbc::Connection site;
     if (site.connect(env("QL_TEST_ODBC_DSN"), env("QL_TEST_ODBC_USER"), QString(), 10) != 0) {
         state.SkipWithError("no test MariaDB server");
         return;
     }
-    const QString ids = allIds();
+    const QString ids = allIds(questions);
     for (auto _ : state) {
         state.PauseTiming();
         resetSite(site);
-        freshLocalFile();
+        freshLocalFile(questions);
+        PauseRecorder waits;
         state.ResumeTiming();
         upload::clsSiteSync sync;
         sync.setSourcePath(QString());
@@ -102,14 +113,18 @@ void BM_QuestionUpload(benchmark::State& state)
         sync.DestMySqlUserID = env("QL_TEST_ODBC_USER");
         if (sync.Entity2Transfer(QStringLiteral("Questions"), ids) != 0)
             state.SkipWithError(upload::SyncErrorText(7).toUtf8().constData());
+        state.PauseTiming();
+        g_waitedMs[questions] = waits.total();
+        state.ResumeTiming();
     }
-    if (site.query(QStringLiteral("SELECT COUNT(*) FROM cc_answer")).at(0).at(0).toLongLong() != kQuestions * kAnswers)
+    if (site.query(QStringLiteral("SELECT COUNT(*) FROM cc_answer")).at(0).at(0).toLongLong() != questions * kAnswers)
         state.SkipWithError("not every answer arrived");
 }
 
 // The plain cost: the same transactions and the same pictures, with nothing around them.
 void BM_PlainTransactionsAndPictures(benchmark::State& state)
 {
+    const int questions = int(state.range(0));
     odbc::Connection site;
     if (site.connect(env("QL_TEST_ODBC_DSN"), env("QL_TEST_ODBC_USER"), QString(), 10) != 0) {
         state.SkipWithError("no test MariaDB server");
@@ -120,7 +135,7 @@ void BM_PlainTransactionsAndPictures(benchmark::State& state)
         state.PauseTiming();
         resetSite(site);
         state.ResumeTiming();
-        for (int q = 1; q <= kQuestions; ++q) {
+        for (int q = 1; q <= questions; ++q) {
             site.begin();
             site.execute(QStringLiteral("INSERT INTO cc_question (QuestionID, ChapterID, QuestionTypeID, "
                                         "QuestionText, Marks, RecordGUID) VALUES (?, 1, 1, ?, 1, ?)"),
@@ -160,7 +175,7 @@ int main(int argc, char** argv)
     }
     folder = std::make_unique<TestProgramFolder>(false);
     QDir().mkpath(env("QL_TEST_FTP_HOME") + QStringLiteral("/images"));
-    for (int q = kPictureEvery; q <= kQuestions; q += kPictureEvery) {
+    for (int q = kPictureEvery; q <= kMostQuestions; q += kPictureEvery) {
         QFile f(folder->file(QStringLiteral("db/images/") + pictureName(q)));
         f.open(QIODevice::WriteOnly);
         f.write(QByteArray(20 * 1024, char(q % 251)));
@@ -171,28 +186,26 @@ int main(int argc, char** argv)
     modMainModule::FtpImagePath = QStringLiteral("images/");
     modMainModule::FtpMediaPath = QStringLiteral("media/");
 
-    benchmark::RegisterBenchmark("BM_QuestionUpload", BM_QuestionUpload)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_PlainTransactionsAndPictures", BM_PlainTransactionsAndPictures)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
+    for (const int n : kSizes) {
+        registerMedianOf5("BM_QuestionUpload", BM_QuestionUpload, n);
+        registerMedianOf5("BM_PlainTransactionsAndPictures", BM_PlainTransactionsAndPictures, n);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double project = reporter.figure("BM_QuestionUpload");
-    const double plain = reporter.figure("BM_PlainTransactionsAndPictures");
-    if (project > 0 && plain > 0) {
-        std::printf(
-            "\n%-44s %12s %10s %8s\n", "1,000 questions, 4 answers, 100 pictures", "upload ms", "plain ms", "ratio");
-        std::printf("%-44s %12.0f %10.0f %8.2f %s\n", "", project, plain, project / plain,
-            project < 10000 ? "holds" : "MISSED");
-        std::printf("goal: the upload under 10 s\n");
+    std::printf("\n%-40s %14s %10s %8s %26s %8s\n", "questions (4 answers, a picture in ten)", "upload ms", "plain ms",
+        "ratio", "with the waits a user meets", "ratio");
+    for (const int n : kSizes) {
+        const double project = reporter.median("BM_QuestionUpload", n);
+        const double plain = reporter.median("BM_PlainTransactionsAndPictures", n);
+        if (project <= 0 || plain <= 0)
+            continue;
+        const double waited = g_waitedMs.count(n) ? g_waitedMs.at(n) : 0;
+        std::printf("%-40d %14.0f %10.0f %8.2f %26.0f %8.2f\n", n, project, plain, project / plain, project + waited,
+            (project + waited) / plain);
     }
+    std::printf("upload ms: the upload's own work, its waits counted and skipped (goal: ratio 1.5); with the waits: "
+                "the same plus the waits it asked for (after each log-on and each file sent)\n");
     benchmark::Shutdown();
     folder.reset();
     return 0;

@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/WaitCursor.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
 #include <limits>
@@ -65,6 +66,23 @@ qint64 plusOne(qint64 value)
     if (value == std::numeric_limits<qint64>::max())
         throw platform::Error(6, QStringLiteral("Overflow"));
     return value + 1;
+}
+
+// The counters of the connections that have an IdCounter, per "table.column".
+struct Counted
+{
+    quint64 epoch = 0;
+    qint64 last = 0;
+};
+struct Counters
+{
+    int holders = 0;
+    QHash<QString, Counted> columns;
+};
+QHash<const db::Connection*, Counters>& counters()
+{
+    static QHash<const db::Connection*, Counters> all;
+    return all;
 }
 
 // VB's Trim: blanks only, not tabs or line breaks.
@@ -128,10 +146,36 @@ QString dateLiteral(const QString& value, const QString& typeCode)
 
 } // namespace
 
+IdCounter::IdCounter(db::Connection& connection)
+    : m_connection(connection)
+{
+    ++counters()[&connection].holders;
+}
+
+IdCounter::~IdCounter()
+{
+    auto found = counters().find(&m_connection);
+    if (found != counters().end() && --found->holders <= 0)
+        counters().erase(found);
+}
+
 qint64 Max_ID(db::Connection& connection, const QString& column, const QString& table)
 {
+    const auto counting = counters().find(&connection);
+    if (counting == counters().end() || connection.transactionDepth() == 0) {
+        const qint64 largest = largestValue(connection, column, table);
+        return largest == 0 ? 1 : plusOne(largest);
+    }
+    const QString key = table.toLower() + QLatin1Char('.') + column.toLower();
+    Counted& counted = counting->columns[key];
+    if (counted.epoch == connection.transactionEpoch() && counted.epoch != 0) {
+        counted.last = plusOne(counted.last);
+        return counted.last;
+    }
     const qint64 largest = largestValue(connection, column, table);
-    return largest == 0 ? 1 : plusOne(largest);
+    counted.last = largest == 0 ? 1 : plusOne(largest);
+    counted.epoch = connection.transactionEpoch();
+    return counted.last;
 }
 
 qint64 Max_ID(const QString& column, const QString& table)

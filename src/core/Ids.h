@@ -23,6 +23,25 @@ qint64 Max_ID(const QString& column, const QString& table);
 // failure raises platform::Error instead of being reported, for the caller's transaction to decide.
 qint64 Max_ID(db::Connection& connection, const QString& column, const QString& table);
 
+// While it lives, Max_ID on its connection counts new ids instead of reading each: the first new
+// id of a column in a transaction is read as above, the next ones follow it. Hold it around a run
+// that stores many rows while its transaction keeps every other writer out of the file (the
+// import's batches under the import lock, the transfer's batches) and that takes every new id of
+// those columns through Max_ID. The count is read again after any rollback (of a savepoint too)
+// and in every new transaction, so a record undone gives its ids to the next as before; outside a
+// transaction every id is read.
+class IdCounter
+{
+public:
+    explicit IdCounter(db::Connection& connection);
+    ~IdCounter();
+    IdCounter(const IdCounter&) = delete;
+    IdCounter& operator=(const IdCounter&) = delete;
+
+private:
+    db::Connection& m_connection;
+};
+
 // As Max_ID, but user question types start at 101: 101 while the largest value is empty or at most 100.
 qint64 Max_IDForUserType(const QString& column, const QString& table);
 

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using namespace dbsync;
 
@@ -252,11 +253,29 @@ void clsDBSync::release(std::unique_ptr<db::Connection>& connection)
 
 void clsDBSync::beginRun()
 {
-    m_batch = std::make_unique<db::BatchedTransaction>(*m_dest);
+    // A destination no one else has open (a new copy) is written through a log for the run, in
+    // large batches, as no one waits for it; a file in use is written as any other.
+    bool alone = false;
+    try {
+        alone = m_dest->beginSoleWriterRun();
+    } catch (const std::exception&) {
+    }
+    m_ids = std::make_unique<modMainModule::IdCounter>(*m_dest);
+    m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, alone ? 500 : 50);
 }
 
 void clsDBSync::endRun()
 {
+    // The file returns to its usual journal; should that fail, closing it tries again.
+    const auto usualJournal = qScopeGuard([this] {
+        m_ids.reset();
+        if (m_dest) {
+            try {
+                m_dest->endSoleWriterRun();
+            } catch (const std::exception&) {
+            }
+        }
+    });
     if (m_batch) {
         // The records written before a failure are whole: they are kept.
         auto batch = std::move(m_batch);

@@ -10,6 +10,7 @@
 // committed in batches. A record that fails is rolled back alone with the picture copies made for
 // it, the records before it are kept, and the run stops with the step's error number.
 
+#include "core/Ids.h"
 #include "platform/Database.h"
 
 #include <QHash>
@@ -201,6 +202,7 @@ private:
     std::function<void(const QString&)> m_caption;
     std::unique_ptr<db::Connection> m_source;
     std::unique_ptr<db::Connection> m_dest;
+    std::unique_ptr<modMainModule::IdCounter> m_ids; // new ids of the run counted, not read each
     std::unique_ptr<db::BatchedTransaction> m_batch;
     QStringList m_recordCopies; // files copied into the destination for the open record
     QHash<qint64, qint64> m_topics; // source topic id -> destination topic id, of the chapter in hand

@@ -22,6 +22,7 @@
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <QTextTable>
+#include <optional>
 
 namespace ImportCells {
 
@@ -149,6 +150,66 @@ QString plainTextOf(const DocxCell& cell, const platform::DocxDocument& document
     QTextDocument doc;
     toTextDocument(cell, document, doc, [](int) { return QString(); });
     return richcontent::HtmlWriter::plainText(&doc);
+}
+
+// The body a cell of plain text gets, written directly: what the editor's writer makes of the same
+// text document (each paragraph a <P>, the empty first and last ones left out, spaces that HTML
+// would fold written as &nbsp;). Nothing for a cell with anything else (formats, fonts, pictures,
+// breaks, control characters, alignment, tables), which goes the document's way.
+std::optional<QString> plainCellBody(const DocxCell& cell)
+{
+    for (const platform::DocxBlock& block : cell.blocks) {
+        if (block.table || block.paragraph.align != platform::DocxParagraph::Align::Left)
+            return std::nullopt;
+        for (const DocxRun& run : block.paragraph.runs) {
+            if (run.kind != DocxRun::Kind::Text || run.bold || run.italic || run.underline || run.strike
+                || run.script != DocxRun::Script::Normal || !run.color.isEmpty() || !run.font.isEmpty()
+                || run.halfPoints > 0)
+                return std::nullopt;
+            for (const QChar c : run.text) {
+                const char16_t u = c.unicode();
+                if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1)
+                    return std::nullopt;
+            }
+        }
+    }
+    QString out;
+    const qsizetype last = qMax<qsizetype>(cell.blocks.size(), 1) - 1;
+    for (qsizetype i = 0; i < cell.blocks.size(); ++i) {
+        QString text;
+        for (const DocxRun& run : cell.blocks.at(i).paragraph.runs)
+            text += run.text;
+        if (text.isEmpty() && (i == 0 || i == last))
+            continue;
+        QString content;
+        content.reserve(text.size() + 16);
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            const QChar c = text.at(k);
+            if (c == QLatin1Char(' ')) {
+                // A run of spaces keeps its last one plain, unless it touches an end of the line.
+                qsizetype end = k;
+                while (end < text.size() && text.at(end) == QLatin1Char(' '))
+                    ++end;
+                const bool exposed = k == 0 || end == text.size();
+                for (qsizetype s = k; s < end; ++s)
+                    content += exposed || s < end - 1 ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
+                k = end - 1;
+            } else if (c == QChar::Nbsp) {
+                content += QLatin1String("&nbsp;");
+            } else if (c == QLatin1Char('&')) {
+                content += QLatin1String("&amp;");
+            } else if (c == QLatin1Char('<')) {
+                content += QLatin1String("&lt;");
+            } else if (c == QLatin1Char('>')) {
+                content += QLatin1String("&gt;");
+            } else {
+                content += c;
+            }
+        }
+        out += QLatin1String("\r\n<P>") + (content.isEmpty() ? QStringLiteral("&nbsp;") : content)
+            + QLatin1String("</P>");
+    }
+    return out;
 }
 
 bool writeBitmap(const QByteArray& bytes, const QString& path)
@@ -353,21 +414,25 @@ modRTBPicExtract::RTFImageText Converter::CellWithPicturesToHTML(const DocxCell&
     }
 
     modRTBPicExtract::RTFImageText result;
-    QTextDocument doc;
-    toTextDocument(cell, m_document, doc, [&](int index) -> QString {
-        const platform::DocxPicture& picture = m_document.pictures.at(index);
-        const QString path
-            = folder + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(result.Images.size()) + ".bmp";
-        const QImage image = QImage::fromData(picture.data);
-        // Only a picture written gets a tag: none names a missing file.
-        if (image.isNull() || !richcontent::writePastedPicture(image, path)) {
-            result.LeftOut.append(richcontent::pictureFormatName(picture.extension));
-            return {};
-        }
-        result.Images.append({ index, path, image.size() });
-        return path;
-    });
-    result.HTML = richcontent::HtmlWriter::writeBody(&doc);
+    if (const std::optional<QString> plain = plainCellBody(cell)) {
+        result.HTML = *plain;
+    } else {
+        QTextDocument doc;
+        toTextDocument(cell, m_document, doc, [&](int index) -> QString {
+            const platform::DocxPicture& picture = m_document.pictures.at(index);
+            const QString path
+                = folder + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(result.Images.size()) + ".bmp";
+            const QImage image = QImage::fromData(picture.data);
+            // Only a picture written gets a tag: none names a missing file.
+            if (image.isNull() || !richcontent::writePastedPicture(image, path)) {
+                result.LeftOut.append(richcontent::pictureFormatName(picture.extension));
+                return {};
+            }
+            result.Images.append({ index, path, image.size() });
+            return path;
+        });
+        result.HTML = richcontent::HtmlWriter::writeBody(&doc);
+    }
     // A cell holding nothing shows as an empty paragraph: that is no content.
     if (modHTML::IsBlankText(modHTML::CleanHTMLBody(result.HTML, QStringLiteral("<BR>")).remove(QStringLiteral("<BR>")))
         && result.Images.isEmpty())

@@ -17,7 +17,7 @@ qint64 NextGroupId(db::Connection& conn)
 ImportQuestionStore::ImportQuestionStore(int batchRecords, int batchMilliseconds)
     : m_conn(modMainModule::SharedConnection())
     , m_batchRecords(qMax(1, batchRecords))
-    , m_batchMilliseconds(qMax(0, batchMilliseconds))
+    , m_batchMilliseconds(batchMilliseconds)
     , m_batch(m_conn, 1, batchMilliseconds) // each of its records is committed: it is a whole batch
 {
 }
@@ -98,7 +98,7 @@ void ImportQuestionStore::commitQuestion()
 {
     if (!m_questionOpen || !m_questionKept)
         throw platform::Error(db::ErrNoConnection, QStringLiteral("No question is stored."));
-    if (m_kept.size() >= m_batchRecords || m_batchAge.elapsed() >= m_batchMilliseconds) {
+    if (m_kept.size() >= m_batchRecords || (m_batchMilliseconds >= 0 && m_batchAge.elapsed() >= m_batchMilliseconds)) {
         try {
             m_batch.commitRecord();
         } catch (...) {

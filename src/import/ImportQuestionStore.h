@@ -59,7 +59,9 @@ public:
         QList<Answer> answers;
     };
 
-    explicit ImportQuestionStore(int batchRecords = 50, int batchMilliseconds = 250);
+    // A batch is committed when it holds batchRecords questions, or (batchMilliseconds not negative)
+    // once it is that old, and at the end.
+    explicit ImportQuestionStore(int batchRecords = 50, int batchMilliseconds = db::BatchedTransaction::kNoTimeLimit);
     ~ImportQuestionStore();
 
     // The batches' transaction, for the hooks that run in it (the import lock). A record of it is a
@@ -71,7 +73,7 @@ public:
     // Writes the question inside the open savepoint; its id, and in `groupId` the group it joined or
     // started. Errors go to the caller, who rolls the question back.
     qint64 store(const Question& question, qint64* groupId = nullptr);
-    // Keeps the question; the batch is committed when full or old enough.
+    // Keeps the question; the batch is committed when full (or old enough, with a time limit).
     void commitQuestion();
     // Undoes the open question alone.
     void RollbackQuestion();

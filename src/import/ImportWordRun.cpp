@@ -2,6 +2,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/Ids.h"
 #include "core/QuestionKinds.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
@@ -466,7 +467,11 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
     m_view->InitProgress(0, count, QStringLiteral("Question imported.. 0") + of + QString::number(count));
 
     db::Connection& conn = SharedConnection();
-    ImportQuestionStore store;
+    // Batches of 50 questions; as a question is followed by a pause, a batch is also committed once
+    // it is two seconds old, so that another machine saving a question waits no longer than that.
+    ImportQuestionStore store(50, 2000);
+    // Every batch holds the file's write lock and the import lock: new ids are counted.
+    modMainModule::IdCounter ids(conn);
     // The lock follows the batch: taken when its transaction begins, released before it commits.
     store.batch().setHooks(
         [&conn, this] {

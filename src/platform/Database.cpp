@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace db {
 
@@ -63,12 +65,13 @@ QList<uint> foldedCodePoints(const QString& text)
 
 // LIKE with full Unicode case folding ('%', '_' and an optional escape character), over the whole
 // text including any NUL inside it. Wildcards are matched by backtracking to the last '%' only,
-// which keeps the time linear in text times pattern.
-bool foldedLike(const QList<uint>& pattern, const QList<uint>& text, uint escape, bool hasEscape)
+// which keeps the time linear in text times pattern. `text(i)` is the folded code point at i.
+template <typename Text>
+bool foldedLike(const QList<uint>& pattern, qsizetype length, const Text& text, uint escape, bool hasEscape)
 {
     qsizetype p = 0, t = 0;
     qsizetype starP = -1, starT = 0;
-    while (t < text.size()) {
+    while (t < length) {
         if (p < pattern.size()) {
             const uint c = pattern.at(p);
             if (c == '%' && !(hasEscape && c == escape)) {
@@ -77,12 +80,12 @@ bool foldedLike(const QList<uint>& pattern, const QList<uint>& text, uint escape
                 continue;
             }
             if (hasEscape && c == escape && p + 1 < pattern.size()) {
-                if (pattern.at(p + 1) == text.at(t)) {
+                if (pattern.at(p + 1) == text(t)) {
                     p += 2;
                     ++t;
                     continue;
                 }
-            } else if ((c == '_' && !(hasEscape && c == escape)) || c == text.at(t)) {
+            } else if ((c == '_' && !(hasEscape && c == escape)) || c == text(t)) {
                 ++p;
                 ++t;
                 continue;
@@ -98,6 +101,78 @@ bool foldedLike(const QList<uint>& pattern, const QList<uint>& text, uint escape
     return p == pattern.size();
 }
 
+// The folded code points of an argument that stays the same from row to row (the pattern and the
+// escape of a search), kept with the statement by SQLite while it does.
+const QList<uint>& foldedArgument(sqlite3_context* context, sqlite3_value** argv, int index)
+{
+    if (auto* kept = static_cast<const QList<uint>*>(sqlite3_get_auxdata(context, index)))
+        return *kept;
+    auto* folded = new QList<uint>(foldedCodePoints(textOf(argv[index])));
+    sqlite3_set_auxdata(context, index, folded, [](void* p) { delete static_cast<QList<uint>*>(p); });
+    // SQLite may have let go of it already (an argument that changes from row to row).
+    if (auto* kept = static_cast<const QList<uint>*>(sqlite3_get_auxdata(context, index)))
+        return *kept;
+    thread_local QList<uint> once;
+    once = foldedCodePoints(textOf(argv[index]));
+    return once;
+}
+
+// The folding of the characters most texts are written in (Latin, Greek, Cyrillic and others
+// below U+0800), looked up rather than asked for each time.
+constexpr char16_t kFoldTableSize = 0x800;
+const uint* foldTable()
+{
+    static const std::vector<uint> table = [] {
+        std::vector<uint> t(kFoldTableSize);
+        for (char32_t c = 0; c < kFoldTableSize; ++c)
+            t[c] = QChar::toCaseFolded(c);
+        return t;
+    }();
+    return table.data();
+}
+
+// Decodes proper UTF-8 and folds it in one pass into `out` (room for `length` code points); the
+// number written, or -1 for anything textOf() would read otherwise (bytes that are no proper UTF-8,
+// a leading byte order mark, a noncharacter), which is left to QString's own decoding.
+qsizetype foldUtf8(const unsigned char* bytes, int length, uint* out)
+{
+    const uint* table = foldTable();
+    uint* const start = out;
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return -1;
+    const auto continuation = [&](int at) { return at < length && (bytes[at] & 0xC0) == 0x80; };
+    for (int i = 0; i < length;) {
+        const uint b = bytes[i];
+        if (b < 0x80) {
+            *out++ = table[b];
+            ++i;
+            continue;
+        }
+        char32_t c;
+        if (b >= 0xC2 && b <= 0xDF && continuation(i + 1)) {
+            c = ((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+            c = ((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                return -1;
+            i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+            c = ((b & 0x07) << 18) | ((bytes[i + 1] & 0x3F) << 12) | ((bytes[i + 2] & 0x3F) << 6)
+                | (bytes[i + 3] & 0x3F);
+            if (c < 0x10000 || c > 0x10FFFF)
+                return -1;
+            i += 4;
+        } else {
+            return -1;
+        }
+        if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
+            return -1;
+        *out++ = c < kFoldTableSize ? table[c] : uint(QChar::toCaseFolded(c));
+    }
+    return out - start;
+}
+
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i)
@@ -105,16 +180,30 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
             return; // NULL, as SQLite's own LIKE answers
     uint escape = 0;
     if (argc == 3) {
-        const QList<uint> e = textOf(argv[2]).toUcs4();
+        const QList<uint>& e = foldedArgument(context, argv, 2);
         if (e.size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape
-            = QString::fromUcs4(reinterpret_cast<const char32_t*>(e.constData()), 1).toCaseFolded().toUcs4().value(0);
+        escape = e.first();
     }
-    const bool match
-        = foldedLike(foldedCodePoints(textOf(argv[0])), foldedCodePoints(textOf(argv[1])), escape, argc == 3);
+    const QList<uint>& pattern = foldedArgument(context, argv, 0);
+    const auto* bytes = sqlite3_value_text(argv[1]);
+    const int length = sqlite3_value_bytes(argv[1]);
+    // Decoded and folded into a buffer kept from row to row.
+    thread_local std::vector<uint> folded;
+    if (folded.size() < size_t(length) + 1)
+        folded.resize(size_t(length) + 1);
+    qsizetype count = foldUtf8(bytes, length, folded.data());
+    if (count < 0) {
+        // As textOf() decodes: a leading byte order mark dropped, what is no UTF-8 replaced.
+        const QList<uint> read = foldedCodePoints(textOf(argv[1]));
+        std::copy(read.cbegin(), read.cend(), folded.begin());
+        count = read.size();
+    }
+    const uint* text = folded.data();
+    const bool match = foldedLike(
+        pattern, count, [text](qsizetype i) { return text[i]; }, escape, argc == 3);
     sqlite3_result_int(context, match ? 1 : 0);
 }
 
@@ -177,6 +266,28 @@ QString FileLock::lockFileOf(const QString& databasePath)
     return databasePath + QStringLiteral("-lock");
 }
 
+namespace {
+// Sets the lock on the open file description (not the process): closing another descriptor of
+// the same file elsewhere in the program does not drop it.
+int setLock(int fd, FileLock::Mode mode)
+{
+    struct flock lock = {};
+    lock.l_type = mode == FileLock::Mode::Shared ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    int rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+    if (rc != 0 && errno == EINVAL) {
+        lock.l_pid = 0;
+        rc = ::fcntl(fd, F_SETLK, &lock);
+    }
+    return rc;
+}
+} // namespace
+
+bool FileLock::change(Mode mode)
+{
+    return m_fd >= 0 && setLock(m_fd, mode) == 0;
+}
+
 bool FileLock::acquire(const QString& databasePath, Mode mode)
 {
     release();
@@ -186,17 +297,7 @@ bool FileLock::acquire(const QString& databasePath, Mode mode)
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return mode == Mode::Shared;
-    struct flock lock = {};
-    lock.l_type = mode == Mode::Shared ? F_RDLCK : F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    // Locks of the open file description, not of the process: closing another descriptor of the
-    // same file elsewhere in the program does not drop them.
-    int rc = ::fcntl(fd, F_OFD_SETLK, &lock);
-    if (rc != 0 && errno == EINVAL) {
-        lock.l_pid = 0;
-        rc = ::fcntl(fd, F_SETLK, &lock);
-    }
-    if (rc != 0) {
+    if (setLock(fd, mode) != 0) {
         ::close(fd);
         return false;
     }
@@ -213,6 +314,85 @@ void FileLock::release()
 }
 
 // ---------------------------------------------------------------------------
+// The idle prepared statements of a connection, one per text, the least recently used finalised
+// first when there are too many.
+struct Connection::StatementCache
+{
+    static constexpr qsizetype kMaxIdle = 200;
+
+    struct Idle
+    {
+        sqlite3_stmt* statement = nullptr;
+        quint64 lastUse = 0;
+    };
+    QHash<QString, Idle> idle;
+    quint64 clock = 0;
+
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { clear(); }
+
+    void clear()
+    {
+        for (const Idle& i : std::as_const(idle))
+            sqlite3_finalize(i.statement);
+        idle.clear();
+    }
+
+    sqlite3_stmt* take(const QString& sql)
+    {
+        const auto found = idle.find(sql);
+        if (found == idle.end())
+            return nullptr;
+        sqlite3_stmt* statement = found->statement;
+        idle.erase(found);
+        return statement;
+    }
+
+    void give(const QString& sql, sqlite3_stmt* statement)
+    {
+        // Reset, it holds no lock and no row; unbound, its next use starts from NULL parameters as
+        // a new statement does.
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (idle.contains(sql)) {
+            sqlite3_finalize(statement);
+            return;
+        }
+        if (idle.size() >= kMaxIdle) {
+            auto oldest = idle.begin();
+            for (auto it = idle.begin(); it != idle.end(); ++it)
+                if (it->lastUse < oldest->lastUse)
+                    oldest = it;
+            sqlite3_finalize(oldest->statement);
+            idle.erase(oldest);
+        }
+        idle.insert(sql, { statement, ++clock });
+    }
+};
+
+namespace {
+
+// Statements after which the kept statements are prepared afresh.
+bool changesSchema(const QString& sql)
+{
+    static const char* const words[] = { "CREATE", "DROP", "ALTER", "ATTACH", "DETACH" };
+    qsizetype start = 0;
+    while (start < sql.size() && (sql.at(start).isSpace() || sql.at(start) == QLatin1Char('(')))
+        ++start;
+    const QStringView rest = QStringView(sql).mid(start);
+    for (const char* word : words) {
+        const QLatin1StringView w(word);
+        if (rest.startsWith(w, Qt::CaseInsensitive)
+            && (rest.size() == w.size() || !rest.at(w.size()).isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -273,12 +453,25 @@ void Connection::open(const QString& path, const QByteArray& key, bool create, L
     m_db = handle;
     m_path = path;
     m_depth = 0;
+    ++m_epoch;
+    m_cache = std::make_shared<StatementCache>();
     m_lock = std::move(lock);
 }
 
 void Connection::close()
 {
     m_alive = std::make_shared<const int>(0);
+    if (m_db && m_soleWriter) {
+        // What is not committed goes, as closing would take it; the file becomes one file again.
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_depth = 0;
+        try {
+            endSoleWriterRun();
+        } catch (const std::exception&) {
+        }
+    }
+    dropStatementCache();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -286,6 +479,68 @@ void Connection::close()
     m_lock.release();
     m_path.clear();
     m_depth = 0;
+    m_soleWriter = false;
+    ++m_epoch;
+}
+
+void Connection::dropStatementCache()
+{
+    // Statements still in use finalise themselves when they end.
+    m_cache.reset();
+}
+
+int Connection::cachedStatementCount() const
+{
+    return m_cache ? int(m_cache->idle.size()) : 0;
+}
+
+bool Connection::beginSoleWriterRun()
+{
+    if (!m_db || m_soleWriter || m_depth > 0 || !sqlite3_get_autocommit(m_db))
+        return false;
+    if (!m_lock.change(FileLock::Mode::Exclusive))
+        return false;
+    try {
+        m_synchronousBefore = scalar(QStringLiteral("PRAGMA synchronous")).toInt();
+        // Taken to itself before the log starts, the log needs no shared-memory file beside it.
+        execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        if (scalar(QStringLiteral("PRAGMA journal_mode = WAL"))
+                .toString()
+                .compare(QLatin1String("wal"), Qt::CaseInsensitive)
+            != 0) {
+            execute(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+            scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            m_lock.change(FileLock::Mode::Shared);
+            return false;
+        }
+        // A commit is written to the log without waiting for the disk; the file is made durable
+        // when the run ends. A failure of power loses the last batches, never the file.
+        execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    } catch (...) {
+        m_lock.change(FileLock::Mode::Shared);
+        throw;
+    }
+    m_soleWriter = true;
+    return true;
+}
+
+void Connection::endSoleWriterRun()
+{
+    if (!m_soleWriter || !m_db)
+        return;
+    if (m_depth > 0 || !sqlite3_get_autocommit(m_db))
+        throw platform::Error(ErrNoConnection, QStringLiteral("A transaction is still open."));
+    // Back to the usual journal: the log is written into the file and removed.
+    const QString mode = scalar(QStringLiteral("PRAGMA journal_mode = DELETE")).toString();
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        raise(SQLITE_BUSY, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    m_soleWriter = false;
+    if (m_synchronousBefore >= 0)
+        execute(QStringLiteral("PRAGMA synchronous = %1").arg(m_synchronousBefore));
+    execute(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+    // The exclusive lock goes with the next read.
+    scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    m_lock.change(FileLock::Mode::Shared);
 }
 
 void Connection::raise(int rc, const QString& context) const
@@ -314,6 +569,10 @@ void Connection::executeScript(const QString& sql)
 {
     if (!m_db)
         throw platform::Error(ErrNoConnection, QStringLiteral("The connection is closed."));
+    // A script may change the schema and end transactions.
+    if (m_cache)
+        m_cache->clear();
+    ++m_epoch;
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -345,10 +604,12 @@ void Connection::commit()
 {
     if (m_depth <= 0)
         throw platform::Error(ErrNoConnection, QStringLiteral("No transaction is active."));
-    if (m_depth == 1)
+    if (m_depth == 1) {
+        ++m_epoch;
         execute(QStringLiteral("COMMIT"));
-    else
+    } else {
         execute(QStringLiteral("RELEASE ql_sp%1").arg(m_depth - 1));
+    }
     --m_depth;
 }
 
@@ -357,6 +618,7 @@ void Connection::rollback()
     if (m_depth <= 0)
         throw platform::Error(ErrNoConnection, QStringLiteral("No transaction is active."));
     --m_depth;
+    ++m_epoch;
     if (m_depth == 0) {
         if (m_db && !sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -374,18 +636,37 @@ qint64 Connection::lastInsertRowId() const
 // ---------------------------------------------------------------------------
 Statement::Statement(Connection& conn, const QString& sql)
     : m_conn(conn)
+    , m_cache(conn.m_cache)
+    , m_sql(sql)
 {
     if (!conn.handle())
         throw platform::Error(ErrNoConnection, QStringLiteral("The connection is closed."));
+    if (conn.m_cache)
+        m_stmt = conn.m_cache->take(sql);
+    if (m_stmt)
+        return;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(conn.handle(), text.constData(), text.size(), &m_stmt, nullptr);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
         conn.raise(rc, sql);
+    }
+    m_changesSchema = changesSchema(sql);
 }
 
 Statement::~Statement()
 {
+    if (!m_stmt)
+        return;
+    const std::shared_ptr<Connection::StatementCache> cache = m_cache.lock();
+    if (cache && !m_changesSchema) {
+        cache->give(m_sql, m_stmt);
+        return;
+    }
     sqlite3_finalize(m_stmt);
+    if (cache)
+        cache->clear();
 }
 
 void Statement::bindAll(const QVariantList& params)
@@ -569,7 +850,7 @@ qint64 monotonicNanoseconds()
 BatchedTransaction::BatchedTransaction(Connection& conn, int maxRecords, int maxMilliseconds)
     : m_conn(conn)
     , m_maxRecords(qMax(1, maxRecords))
-    , m_maxNanoseconds(qint64(qMax(0, maxMilliseconds)) * 1000000)
+    , m_maxNanoseconds(maxMilliseconds < 0 ? -1 : qint64(maxMilliseconds) * 1000000)
     , m_baseDepth(conn.transactionDepth())
 {
 }
@@ -622,7 +903,8 @@ void BatchedTransaction::commitRecord()
     m_conn.commit();
     m_recordOpen = false;
     ++m_recordsInBatch;
-    if (m_recordsInBatch >= m_maxRecords || monotonicNanoseconds() - m_batchStarted >= m_maxNanoseconds)
+    if (m_recordsInBatch >= m_maxRecords
+        || (m_maxNanoseconds >= 0 && monotonicNanoseconds() - m_batchStarted >= m_maxNanoseconds))
         commitBatch();
 }
 

@@ -43,6 +43,10 @@ public:
     // Takes the lock without waiting; false when another holder prevents it. A shared lock is
     // skipped (answering true) where no lock file can be kept, as in a folder that cannot be written.
     bool acquire(const QString& databasePath, Mode mode);
+    // Changes the mode of the lock held, without letting go of it; false (the lock as it was) when
+    // another holder prevents it or no lock is held.
+    bool change(Mode mode);
+    bool held() const { return m_fd >= 0; }
     void release();
 
     static QString lockFileOf(const QString& databasePath);
@@ -78,7 +82,8 @@ public:
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
 
-    // Runs one statement with positional parameters; answers the records affected.
+    // Runs one statement with positional parameters; answers the records affected. Statements are
+    // prepared once per text and kept on the connection (see Statement).
     qint64 execute(const QString& sql, const QVariantList& params = {});
     // Runs a script of several statements without parameters.
     void executeScript(const QString& sql);
@@ -90,6 +95,24 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // Changes whenever rows this connection wrote may have been undone, or others may write again:
+    // at every rollback (of a savepoint too), at the outermost commit, at open and at close. What was
+    // read in a transaction holds while it stays the same.
+    quint64 transactionEpoch() const { return m_epoch; }
+
+    // A long run of writes into a file no one else has open (a transfer's destination): takes the
+    // file to itself and writes through a write-ahead log, whose commits cost a fraction of the
+    // usual journal's. False, changing nothing, when another connection (of this program or
+    // another) has the file open, inside a transaction, or on a file opened without its lock.
+    // endSoleWriterRun() returns the file to its usual journal and lets others open it again: one
+    // file, nothing left beside it. A run killed half-way leaves the log beside the file, and the
+    // next open takes the batches committed from it.
+    bool beginSoleWriterRun();
+    void endSoleWriterRun();
+    bool soleWriterRun() const { return m_soleWriter; }
+
+    // The statements kept prepared and idle (for tests).
+    int cachedStatementCount() const;
 
     qint64 lastInsertRowId() const;
 
@@ -99,15 +122,29 @@ public:
     // Expires when the connection closes, so record sets opened on it can tell.
     std::weak_ptr<const int> aliveToken() const { return m_alive; }
 
+    struct StatementCache;
+
 private:
+    friend class Statement;
+    void dropStatementCache();
+
     std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
+    std::shared_ptr<StatementCache> m_cache;
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_depth = 0;
+    quint64 m_epoch = 0;
+    bool m_soleWriter = false;
+    int m_synchronousBefore = -1;
     FileLock m_lock;
 };
 
-// A prepared statement owning its sqlite3_stmt.
+// A prepared statement. The connection keeps one idle statement per text: a Statement takes it
+// when there is one, else prepares its own, and hands it back reset and unbound when it ends (a
+// statement of that text already idle wins, and the other is finalised). A statement in use is never
+// handed out twice, so a query run again inside its own loop gets a statement of its own. The kept
+// statements are finalised when the connection closes or this connection changes the schema (any
+// change of it elsewhere SQLite notices and prepares the statement again).
 class Statement
 {
 public:
@@ -128,6 +165,9 @@ public:
 private:
     Connection& m_conn;
     sqlite3_stmt* m_stmt = nullptr;
+    std::weak_ptr<Connection::StatementCache> m_cache;
+    QString m_sql;
+    bool m_changesSchema = false;
 };
 
 // Keeps a transaction open for its lifetime; rolls back unless committed.
@@ -151,8 +191,10 @@ private:
 
 // Many records written in one run (imports, transfers between files): each record in a savepoint of
 // its own, so a record is stored whole or not at all, inside write transactions that are committed
-// every maxRecords records or maxMilliseconds, whichever comes first. One commit of an encrypted
-// file costs far more than a savepoint, and between batches other users of the file get their turn.
+// every maxRecords records and at the end. One commit of an encrypted file costs far more than a
+// savepoint, and between batches other users of the file get their turn. A run whose records wait
+// on something slow between them (a server's answer) gives maxMilliseconds too, so that it does not
+// keep others out of the file: the batch is then also committed once it is that old.
 //
 //   db::BatchedTransaction batch(conn);
 //   for (...) {
@@ -167,7 +209,8 @@ private:
 class BatchedTransaction
 {
 public:
-    explicit BatchedTransaction(Connection& conn, int maxRecords = 50, int maxMilliseconds = 250);
+    static constexpr int kNoTimeLimit = -1;
+    explicit BatchedTransaction(Connection& conn, int maxRecords = 50, int maxMilliseconds = kNoTimeLimit);
     ~BatchedTransaction();
     BatchedTransaction(const BatchedTransaction&) = delete;
     BatchedTransaction& operator=(const BatchedTransaction&) = delete;
@@ -176,7 +219,7 @@ public:
 
     // Opens the batch's transaction when none is open, then the record's savepoint.
     void beginRecord();
-    // Keeps the record; commits the batch when it is full or old enough.
+    // Keeps the record; commits the batch when it is full (or old enough, with a time limit).
     void commitRecord();
     // Undoes the open record alone; the records before it stay in the batch.
     void rollbackRecord();

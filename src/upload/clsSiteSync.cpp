@@ -352,8 +352,10 @@ qint32 clsSiteSync::SyncDB()
     showRange(0, count);
 
     // A row is marked right after the site took it; the marks reach the file in batches, as one
-    // commit of the encrypted file costs more than sending a row.
-    db::BatchedTransaction marks(*m_local);
+    // commit of the encrypted file costs more than sending a row. A batch spans the site's answers,
+    // so it is also committed once it is a quarter of a second old: the file is not kept from its
+    // other users while the site is slow.
+    db::BatchedTransaction marks(*m_local, 50, 250);
     m_marks = &marks;
     const auto finishMarks = qScopeGuard([&] {
         m_marks = nullptr;

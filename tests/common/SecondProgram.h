@@ -44,6 +44,13 @@ public:
         }
     }
 
+    // Ends the program at once, as a power cut or a crash would: the file is left as it stands.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
 private:
     QString readLine()
     {

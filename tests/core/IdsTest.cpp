@@ -162,6 +162,51 @@ TEST_F(IdsDbTest, TwoConnectionsOnOneFileTakeIdsOneAfterTheOther)
     EXPECT_EQ(reports(), 0);
 }
 
+// While a counter is held, the ids of a transaction follow one read of the largest value; they are
+// the ids reading each would give, also after a savepoint is rolled back or another user wrote
+// between two transactions.
+TEST_F(IdsDbTest, ACounterGivesTheIdsThatReadingEachWouldGive)
+{
+    refill({ 40 });
+    db::Connection& conn = *DBConnection;
+    auto take = [&](const QString& column = QStringLiteral("ID"), const QString& table = QStringLiteral("IdProbe")) {
+        const qint64 id = Max_ID(column, table);
+        conn.execute(QStringLiteral("INSERT INTO IdProbe (%1) VALUES (?)").arg(column), { id });
+        return id;
+    };
+    auto other = std::make_unique<db::Connection>();
+    other->open(folder->databasePath(), TestProgramFolder::key().toUtf8());
+    {
+        IdCounter counter(conn);
+        EXPECT_EQ(take(), 41) << "outside a transaction";
+        conn.begin();
+        EXPECT_EQ(take(), 42);
+        EXPECT_EQ(take(QStringLiteral("id"), QStringLiteral("idprobe")), 43) << "one counter whatever the letter case";
+        EXPECT_EQ(take(QStringLiteral("Seq")), 1) << "each column its own";
+        conn.begin();
+        EXPECT_EQ(take(), 44);
+        EXPECT_EQ(take(QStringLiteral("Seq")), 2);
+        conn.rollback();
+        EXPECT_EQ(take(), 44) << "the rolled-back id is given again";
+        EXPECT_EQ(take(QStringLiteral("Seq")), 2);
+        conn.commit();
+
+        other->execute(QStringLiteral("INSERT INTO IdProbe (ID) VALUES (100)"));
+        conn.begin();
+        EXPECT_EQ(take(), 101) << "a new transaction reads again";
+        // Counted, not read: a row written past the counter is not seen.
+        conn.execute(QStringLiteral("INSERT INTO IdProbe (ID) VALUES (500)"));
+        EXPECT_EQ(Max_ID(QStringLiteral("ID"), QStringLiteral("IdProbe")), 102);
+        conn.rollback();
+    }
+    conn.begin();
+    EXPECT_EQ(take(), 101) << "without the counter every id is read";
+    conn.execute(QStringLiteral("INSERT INTO IdProbe (ID) VALUES (500)"));
+    EXPECT_EQ(Max_ID(QStringLiteral("ID"), QStringLiteral("IdProbe")), 501);
+    conn.rollback();
+    EXPECT_EQ(reports(), 0);
+}
+
 TEST(CheckNullTest, MakesTheSqlLiteralOfEachTypeCode)
 {
     struct Case

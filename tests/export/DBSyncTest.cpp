@@ -494,6 +494,71 @@ TEST_F(DBSyncTest, AFailingRecordIsUndoneAloneAndStopsTheRun)
     }
 }
 
+// A destination no one else has open is written alone, through a log, and left as one file in its
+// usual journal; the rows, their ids and a failing record's undoing are those of a destination
+// held open elsewhere.
+class DBSyncDestinationTest : public DBSyncTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    bool heldElsewhere() const { return GetParam(); }
+    // The run, with the destination held open by the test's own connection or by no one.
+    void run(int type, bool expectError = false)
+    {
+        if (!heldElsewhere())
+            destConn.close();
+        try {
+            EXPECT_TRUE(engine(type)->SyncDB());
+            EXPECT_FALSE(expectError) << "no error";
+        } catch (const platform::Error& e) {
+            EXPECT_TRUE(expectError) << e.description().toStdString();
+        }
+        QStringList beside;
+        for (const char* suffix : { "-wal", "-shm", "-journal" })
+            if (QFile::exists(destPath + QLatin1String(suffix)))
+                beside << QLatin1String(suffix);
+        EXPECT_EQ(beside, QStringList());
+        if (!destConn.isOpen())
+            destConn.open(destPath, TestProgramFolder::key().toUtf8());
+        EXPECT_EQ(destValue(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    }
+    std::string rows()
+    {
+        return destValue(
+            QStringLiteral("SELECT group_concat(x, ' ') FROM (SELECT 'Q' || QuestionID || '=' || RecordGUID "
+                           "|| '/' || GroupId AS x FROM CC_Question UNION ALL SELECT 'A' || AnswerID || '=' "
+                           "|| RecordGUID || '/' || QuestionID FROM CC_Answer UNION ALL SELECT 'O' || ID || "
+                           "'=' || QuestionId FROM CC_Operator UNION ALL SELECT 'P' || GroupID FROM "
+                           "CC_Questions_Comprehensive ORDER BY 1)"))
+            .toString()
+            .toStdString();
+    }
+};
+
+TEST_P(DBSyncDestinationTest, RowsAndIdsDoNotDependOnWhoElseHasTheDestinationOpen)
+{
+    addCourse();
+    addQuestion(200, 50, 70, 0, 0, QStringLiteral("Q200"), QStringLiteral("<P>first</P>"), 3);
+    addPassage(9, QStringLiteral("G9"));
+    addQuestion(201, 50, 70, 9, 0, QStringLiteral("Q201"), QStringLiteral("<P>in the group</P>"), 3);
+    addQuestion(202, 50, 70, 9, 0, QStringLiteral("Q202"), QStringLiteral("<P>also</P>"), 3);
+    addQuestion(203, 51, 0, 0, 0, QStringLiteral("Q203"), QStringLiteral("<P>last</P>"), 2);
+    run(dbsync::DataEntry);
+    // The destination refuses an answer of the group's second question: the group is undone whole.
+    destExec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CC_Answer WHEN NEW.RecordGUID = 'Q202-A2' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    run(dbsync::Regular, true);
+    EXPECT_EQ(rows(), "A1=Q200-A1/1 A2=Q200-A2/1 A3=Q200-A3/1 O1=1 Q1=Q200/0");
+    destExec(QStringLiteral("DROP TRIGGER refuse"));
+    run(dbsync::Regular);
+    EXPECT_EQ(rows(),
+        "A10=Q203-A1/4 A11=Q203-A2/4 A1=Q200-A1/1 A2=Q200-A2/1 A3=Q200-A3/1 A4=Q201-A1/2 "
+        "A5=Q201-A2/2 A6=Q201-A3/2 A7=Q202-A1/3 A8=Q202-A2/3 A9=Q202-A3/3 O1=1 O2=2 O3=3 O4=4 P1 "
+        "Q1=Q200/0 Q2=Q201/1 Q3=Q202/1 Q4=Q203/0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Destination, DBSyncDestinationTest, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "HeldElsewhere" : "Alone"; });
+
 TEST_F(DBSyncTest, AFileThatDoesNotOpenChangesNothing)
 {
     addCourse();

@@ -13,6 +13,7 @@
 #include "core/UserRights.h"
 #include "import/ImportCells.h"
 #include "import/WordQuestionTable.h"
+#include "richcontent/HtmlWriter.h"
 #include "richcontent/PictureNames.h"
 #include "richcontent/modHTML.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using ImportCells::Field;
@@ -79,6 +81,82 @@ QStringList pictureSources(const QString& html)
 }
 
 } // namespace
+
+// A cell of plain text is written without a text document; whatever the cell holds, the HTML is the
+// one the editor's writer gives for the cell's document.
+TEST_F(ImportCellsTest, EveryCellGivesTheHtmlOfItsDocument)
+{
+    using platform::DocxRun;
+    auto paragraphs = [](const QList<QStringList>& texts) {
+        platform::DocxCell cell;
+        for (const QStringList& runs : texts) {
+            platform::DocxBlock block;
+            for (const QString& text : runs) {
+                DocxRun run;
+                run.text = text;
+                block.paragraph.runs << run;
+            }
+            cell.blocks << block;
+        }
+        return cell;
+    };
+    auto changed = [&](const QString& text, const std::function<void(platform::DocxBlock&)>& change) {
+        platform::DocxCell cell = paragraphs({ { QStringLiteral("before") }, { text } });
+        change(cell.blocks.last());
+        return cell;
+    };
+    const struct
+    {
+        const char* name;
+        platform::DocxCell cell;
+    } cases[] = {
+        { "one paragraph", paragraphs({ { QStringLiteral("Which of these holds for a body?") } }) },
+        { "two paragraphs", paragraphs({ { QStringLiteral("first") }, { QStringLiteral("second") } }) },
+        { "empty ends", paragraphs({ { QString() }, { QStringLiteral("middle") }, { QString() } }) },
+        { "empty middle", paragraphs({ { QStringLiteral("a") }, { QString() }, { QStringLiteral("b") } }) },
+        { "empty", paragraphs({ { QString() } }) },
+        { "no paragraph", platform::DocxCell() },
+        { "spaces",
+            paragraphs(
+                { { QStringLiteral("  lead and trail  ") }, { QStringLiteral("a   b") }, { QStringLiteral(" ") } }) },
+        { "spaces across runs", paragraphs({ { QStringLiteral("a "), QStringLiteral(" b"), QStringLiteral(" ") } }) },
+        { "markup characters", paragraphs({ { QStringLiteral("x < y & z > w \"q\" 'a' &amp;") } }) },
+        { "non-breaking space", paragraphs({ { QStringLiteral("5\u00a0kg \u00a0 "), QStringLiteral("\u00a0") } }) },
+        { "other scripts", paragraphs({ { QStringLiteral("δ ü 中文 \U0001D6FC") } }) },
+        { "runs", paragraphs({ { QStringLiteral("Run one"), QStringLiteral(" and two"), QString() } }) },
+        { "bold", changed(QStringLiteral("b"), [](platform::DocxBlock& b) { b.paragraph.runs[0].bold = true; }) },
+        { "font",
+            changed(QStringLiteral("f"),
+                [](platform::DocxBlock& b) { b.paragraph.runs[0].font = QStringLiteral("Arial"); }) },
+        { "size", changed(QStringLiteral("s"), [](platform::DocxBlock& b) { b.paragraph.runs[0].halfPoints = 28; }) },
+        { "colour",
+            changed(QStringLiteral("c"),
+                [](platform::DocxBlock& b) { b.paragraph.runs[0].color = QStringLiteral("00FF00"); }) },
+        { "centred",
+            changed(QStringLiteral("c"),
+                [](platform::DocxBlock& b) { b.paragraph.align = platform::DocxParagraph::Align::Center; }) },
+        { "line break",
+            changed(QStringLiteral("l"),
+                [](platform::DocxBlock& b) {
+                    DocxRun br;
+                    br.kind = DocxRun::Kind::LineBreak;
+                    b.paragraph.runs << br << b.paragraph.runs.first();
+                }) },
+        { "tab", paragraphs({ { QStringLiteral("a\tb"), QStringLiteral(" \t") } }) },
+        { "control character", paragraphs({ { QStringLiteral("a\u0001b") } }) },
+    };
+    ImportCells::Converter converter(table.document(), inputs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        ImportCells::toTextDocument(c.cell, table.document(), doc, [](int) { return QString(); });
+        QString expected = richcontent::HtmlWriter::writeBody(&doc);
+        if (modHTML::IsBlankText(
+                modHTML::CleanHTMLBody(expected, QStringLiteral("<BR>")).remove(QStringLiteral("<BR>"))))
+            expected.clear();
+        EXPECT_EQ(converter.CellWithPicturesToHTML(c.cell).HTML.toStdString(), expected.toStdString());
+    }
+}
 
 TEST_F(ImportCellsTest, FormatsBecomeTheEditorsTags)
 {

@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -388,6 +390,53 @@ TEST_F(DatabaseTest, LikeAndFoldCaseIgnoreLetterCaseInEveryScript)
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ? LIKE ?"), { longText, db::likeContains(longText) }).toInt(), 1);
 }
 
+// One search over many rows (the pattern folded once, plain ASCII rows compared byte by byte) finds
+// what each row would give alone, in every script and in bytes that are no proper UTF-8; a pattern
+// that changes from row to row is read for each row.
+TEST_F(DatabaseTest, ASearchOverManyRowsFindsWhatEachRowGivesAlone)
+{
+    conn.executeScript(QStringLiteral("CREATE TABLE L (ID INTEGER PRIMARY KEY, Text, Pattern TEXT);"));
+    const QVariant rows[][2] = {
+        { QStringLiteral("Kelvin 5 K"), QStringLiteral("%5%") },
+        { QStringLiteral("5 \u212a"), QStringLiteral("x%") }, // the Kelvin sign folds to k
+        { QStringLiteral("\ufeffkey"), QStringLiteral("KEY") }, // a byte order mark is no character of it
+        { QByteArray("k\xff"), QStringLiteral("%") }, // no UTF-8: a replacement character
+        { QStringLiteral("STRASSE"), QStringLiteral("%ss%") },
+        { QStringLiteral("Stra\u00dfe"), QStringLiteral("%SS%") },
+        { QStringLiteral("\u00d6L"), QStringLiteral("\u00f6_") },
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        conn.execute(QStringLiteral("INSERT INTO L VALUES (?, ?, ?)"), { i + 1, rows[i][0], rows[i][1] });
+    const struct
+    {
+        QString pattern;
+        QString ids;
+    } searches[] = {
+        { QStringLiteral("%k%"), QStringLiteral("1,2,3,4") },
+        { QStringLiteral("k_"), QStringLiteral("4") },
+        { QStringLiteral("%\u212a"), QStringLiteral("1,2") },
+        { QStringLiteral("stra%e"), QStringLiteral("5,6") },
+        { QStringLiteral("\u00f6l"), QStringLiteral("7") },
+        { db::likeContains(QStringLiteral("5 ")), QStringLiteral("1,2") },
+    };
+    const QString found
+        = QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM L WHERE Text LIKE ?%1 ORDER BY ID)");
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.pattern.toStdString());
+        EXPECT_EQ(conn.scalar(found.arg(QString()), { s.pattern }).toString(), s.ids);
+        EXPECT_EQ(conn.scalar(found.arg(QLatin1String(db::kLikeEscape)), { s.pattern }).toString(), s.ids);
+        QStringList alone;
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            if (conn.scalar(QStringLiteral("SELECT ? LIKE ?"), { rows[i][0], s.pattern }).toInt() == 1)
+                alone << QString::number(i + 1);
+        EXPECT_EQ(alone.join(QLatin1Char(',')), s.ids);
+    }
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM L WHERE Text LIKE Pattern "
+                                         "ORDER BY ID)"))
+                  .toString(),
+        QStringLiteral("1,3,4,5,7"));
+}
+
 // The typed reads give what the value's QVariant gives, whatever the column holds.
 TEST_F(DatabaseTest, TypedReadsAgreeWithTheValue)
 {
@@ -402,4 +451,278 @@ TEST_F(DatabaseTest, TypedReadsAgreeWithTheValue)
         EXPECT_EQ(db::isNullAt(st, i), v.isNull());
         EXPECT_EQ(db::isNumberAt(st, i), v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double);
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Statements kept prepared on the connection.
+
+// A kept statement starts each use as a new one: no row, no lock, no parameter of the last use,
+// also when that use failed.
+TEST_F(DatabaseTest, AKeptStatementStartsAfreshAfterAnError)
+{
+    const QString insert = QStringLiteral("INSERT INTO T VALUES (?, ?)");
+    conn.execute(insert, { 1, QStringLiteral("one") });
+    EXPECT_THROW(conn.execute(insert, { 1, QStringLiteral("again") }), platform::Error) << "the key is taken";
+    EXPECT_THROW(conn.execute(insert, { 2, QStringLiteral("b"), QStringLiteral("too many") }), platform::Error);
+    conn.execute(insert, { 2 }); // the name is not given: NULL, not the last use's
+    conn.execute(insert, { 3, QStringLiteral("three") });
+    EXPECT_EQ(rows(), 3);
+    EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT Name FROM T WHERE ID = 2")).isNull());
+    EXPECT_GE(conn.cachedStatementCount(), 1);
+
+    // A read left half-way holds nothing: another connection can write and this one commit.
+    {
+        db::Statement st(conn, QStringLiteral("SELECT ID FROM T ORDER BY ID"));
+        ASSERT_TRUE(st.step());
+    }
+    db::Connection other;
+    other.open(path, "secret");
+    other.execute(QStringLiteral("INSERT INTO T VALUES (4, 'four')"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 4) << "the kept read sees the new row";
+}
+
+// A query run again while an earlier run of the same text is still reading rows gets a statement of
+// its own: the earlier one reads on where it was.
+TEST_F(DatabaseTest, TheSameTextInsideItsOwnLoopGetsAStatementOfItsOwn)
+{
+    fill(5);
+    const QString sql = QStringLiteral("SELECT ID FROM T WHERE ID >= ? ORDER BY ID");
+    QList<qint64> outer;
+    QList<qint64> inner;
+    {
+        db::Statement st(conn, sql);
+        st.bindAll({ 1 });
+        while (st.step()) {
+            outer << st.value(0).toLongLong();
+            inner << conn.scalar(sql, { 4 }).toLongLong();
+            db::Statement nested(conn, sql);
+            nested.bindAll({ 5 });
+            ASSERT_TRUE(nested.step());
+            EXPECT_EQ(nested.value(0).toLongLong(), 5);
+        }
+    }
+    EXPECT_EQ(outer, (QList<qint64> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(inner, (QList<qint64> { 4, 4, 4, 4, 4 }));
+    EXPECT_EQ(conn.scalar(sql, { 2 }).toLongLong(), 2) << "kept after both ended";
+}
+
+// A change of the schema, by this connection or another, is seen by the statements kept.
+TEST_F(DatabaseTest, KeptStatementsFollowAChangeOfTheSchema)
+{
+    fill(2);
+    const QString all = QStringLiteral("SELECT * FROM T WHERE ID = ?");
+    auto columns = [&](db::Connection& c) {
+        db::Statement st(c, all);
+        st.bindAll({ 1 });
+        return st.step() ? st.columnCount() : -1;
+    };
+    EXPECT_EQ(columns(conn), 2);
+    ASSERT_GE(conn.cachedStatementCount(), 1);
+    conn.execute(QStringLiteral("ALTER TABLE T ADD COLUMN Extra TEXT DEFAULT 'x'"));
+    EXPECT_EQ(conn.cachedStatementCount(), 0) << "this connection changed the schema";
+    EXPECT_EQ(columns(conn), 3);
+
+    // Another connection drops the table and makes it again with other columns.
+    db::Connection other;
+    other.open(path, "secret");
+    other.executeScript(QStringLiteral("DROP TABLE T;"));
+    EXPECT_THROW(columns(conn), platform::Error) << "the table is gone";
+    other.executeScript(QStringLiteral(
+        "CREATE TABLE T (ID INTEGER PRIMARY KEY, A TEXT, B TEXT, C TEXT); INSERT INTO T (ID) VALUES (1);"));
+    EXPECT_EQ(columns(conn), 4);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+}
+
+// Savepoints rolled back undo what the kept statements wrote there, and the statements go on.
+TEST_F(DatabaseTest, KeptStatementsWorkAcrossSavepointRollbacks)
+{
+    const QString insert = QStringLiteral("INSERT INTO T VALUES (?, 'x')");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM T");
+    conn.begin();
+    conn.execute(insert, { 1 });
+    for (int round = 0; round < 3; ++round) {
+        conn.begin();
+        conn.execute(insert, { 10 + round });
+        EXPECT_EQ(conn.scalar(count).toInt(), 2);
+        conn.begin();
+        conn.execute(insert, { 20 + round });
+        EXPECT_EQ(conn.scalar(count).toInt(), 3);
+        conn.rollback();
+        EXPECT_EQ(conn.scalar(count).toInt(), 2);
+        conn.rollback();
+        EXPECT_EQ(conn.scalar(count).toInt(), 1);
+    }
+    conn.begin();
+    conn.execute(insert, { 2 });
+    conn.commit();
+    conn.commit();
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    db::Connection other;
+    other.open(path, "secret");
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")).toString(),
+        QStringLiteral("1,2"));
+}
+
+// Two connections to one file keep statements of the same texts, each reading what the other wrote.
+TEST_F(DatabaseTest, TwoConnectionsKeepTheirOwnStatementsOfOneFile)
+{
+    db::Connection other;
+    other.open(path, "secret");
+    const QString insert = QStringLiteral("INSERT INTO T VALUES (?, ?)");
+    const QString largest = QStringLiteral("SELECT MAX(ID) FROM T");
+    for (int i = 1; i <= 6; ++i) {
+        db::Connection& writer = i % 2 ? conn : other;
+        db::Connection& reader = i % 2 ? other : conn;
+        writer.execute(insert, { i, QStringLiteral("n%1").arg(i) });
+        EXPECT_EQ(reader.scalar(largest).toInt(), i);
+        EXPECT_EQ(writer.scalar(largest).toInt(), i);
+    }
+    // A statement that outlives its connection's close ends without harm; the file reopens.
+    db::Statement late(other, largest);
+    other.close();
+    EXPECT_EQ(other.cachedStatementCount(), 0);
+    EXPECT_THROW(other.scalar(largest), platform::Error);
+    other.open(path, "secret");
+    EXPECT_EQ(other.scalar(largest).toInt(), 6);
+}
+
+// Batches are committed by count, however long a record takes; a time limit is the caller's choice.
+TEST_F(DatabaseTest, BatchesAreCommittedByCountUnlessGivenATimeLimit)
+{
+    db::BatchedTransaction batch(conn, 3);
+    for (int i = 1; i <= 5; ++i) {
+        batch.beginRecord();
+        conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'x')"), { i });
+        if (i == 1)
+            QThread::msleep(300); // longer than any time limit a batch ever had
+        batch.commitRecord();
+        EXPECT_EQ(batch.batchesCommitted(), i / 3) << "after record " << i;
+    }
+    batch.finish();
+    EXPECT_EQ(batch.batchesCommitted(), 2);
+    EXPECT_EQ(rows(), 5);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// A run of a writer that has the file to itself.
+
+namespace {
+
+QStringList besideTheFile(const QString& path)
+{
+    QStringList found;
+    for (const char* suffix : { "-wal", "-shm", "-journal" })
+        if (QFile::exists(path + QLatin1String(suffix)))
+            found << QLatin1String(suffix);
+    return found;
+}
+
+// The journal mode the file itself says, read without changing it.
+QString storedJournalMode(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    QString mode;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_key(raw, "secret", 6);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    return mode;
+}
+
+} // namespace
+
+TEST_F(DatabaseTest, ASoleWriterRunEndsAsOneFileInItsUsualJournal)
+{
+    ASSERT_TRUE(conn.beginSoleWriterRun());
+    EXPECT_TRUE(conn.soleWriterRun());
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    db::Connection other;
+    try {
+        other.open(path, "secret");
+        ADD_FAILURE() << "another connection opened the file during the run";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), db::ErrFileInUse);
+    }
+    {
+        db::BatchedTransaction batch(conn, 4);
+        for (int i = 1; i <= 10; ++i) {
+            batch.beginRecord();
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'x')"), { i });
+            if (i == 7) {
+                batch.rollbackRecord();
+                continue;
+            }
+            batch.commitRecord();
+        }
+        batch.finish();
+    }
+    conn.endSoleWriterRun();
+    EXPECT_FALSE(conn.soleWriterRun());
+    EXPECT_EQ(besideTheFile(path), QStringList());
+    EXPECT_EQ(storedJournalMode(path), QStringLiteral("delete"));
+    other.open(path, "secret");
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 9);
+    other.execute(QStringLiteral("INSERT INTO T VALUES (100, 'after')"));
+    EXPECT_EQ(rows(), 10);
+
+    // Closed in the middle of a run, the file is one file again too.
+    other.close();
+    ASSERT_TRUE(conn.beginSoleWriterRun());
+    conn.execute(QStringLiteral("INSERT INTO T VALUES (101, 'x')"));
+    conn.close();
+    EXPECT_EQ(besideTheFile(path), QStringList());
+    EXPECT_EQ(storedJournalMode(path), QStringLiteral("delete"));
+}
+
+TEST_F(DatabaseTest, ASoleWriterRunIsRefusedWhileAnotherHasTheFileOpen)
+{
+    fill(2);
+    {
+        db::Connection second;
+        second.open(path, "secret");
+        EXPECT_FALSE(conn.beginSoleWriterRun()) << "a connection of this program has it open";
+        EXPECT_EQ(second.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+    }
+    {
+        SecondProgram holder(path, "secret");
+        ASSERT_TRUE(holder.holdsTheFile()) << holder.firstLine().toStdString();
+        EXPECT_FALSE(conn.beginSoleWriterRun()) << "another program has it open";
+        EXPECT_EQ(holder.run(QStringLiteral("INSERT INTO T VALUES (3, 'x')")), QStringLiteral("ok"));
+    }
+    conn.begin();
+    EXPECT_FALSE(conn.beginSoleWriterRun()) << "inside a transaction";
+    conn.rollback();
+    EXPECT_FALSE(conn.soleWriterRun());
+    EXPECT_EQ(storedJournalMode(path), QStringLiteral("delete"));
+    EXPECT_EQ(rows(), 3);
+}
+
+// A writer killed in the middle of its run leaves the batches it committed, nothing of the open one,
+// and the next open makes the file one file again.
+TEST_F(DatabaseTest, ASoleWriterKilledHalfWayLeavesItsCommittedBatches)
+{
+    conn.close();
+    {
+        SecondProgram writer(path, "secret");
+        ASSERT_TRUE(writer.holdsTheFile()) << writer.firstLine().toStdString();
+        ASSERT_EQ(writer.run(QStringLiteral("sole writer run")), QStringLiteral("ok"));
+        for (const QString& sql :
+            { QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("INSERT INTO T VALUES (1, 'kept')"),
+                QStringLiteral("INSERT INTO T VALUES (2, 'kept')"), QStringLiteral("COMMIT"),
+                QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("INSERT INTO T VALUES (3, 'open')") })
+            ASSERT_EQ(writer.run(sql), QStringLiteral("ok")) << sql.toStdString();
+        EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+        writer.kill();
+    }
+    conn.open(path, "secret");
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")).toString(),
+        QStringLiteral("1,2"));
+    conn.close();
+    EXPECT_EQ(besideTheFile(path), QStringList());
+    EXPECT_EQ(storedJournalMode(path), QStringLiteral("delete"));
 }
