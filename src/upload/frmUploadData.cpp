@@ -885,7 +885,7 @@ void frmUploadData::uploadStagedImages()
     }
     // The files not sent are in the exception list, from where they can be sent again.
     ShowAlert(kDataUpload, -1,
-        QStringLiteral("These images were not uploaded:") + kCrLf + failed.join(kCrLf) + kCrLf
+        QStringLiteral("These images were not uploaded:") + kCrLf + NamedFiles(failed)
             + QStringLiteral("You can see images in Exception image list."),
         48, kDataUpload);
 }
@@ -1006,6 +1006,17 @@ void frmUploadData::uploadGridRows()
     showSuccess();
 }
 
+QString frmUploadData::NamedFiles(const QStringList& files)
+{
+    constexpr int kMostNamed = 5;
+    QString text;
+    for (int i = 0; i < files.size() && i < kMostNamed; ++i)
+        text += files.at(i) + kCrLf;
+    if (files.size() > kMostNamed)
+        text += QStringLiteral("... and %1 more.").arg(files.size() - kMostNamed) + kCrLf;
+    return text;
+}
+
 void frmUploadData::showSuccess()
 {
     if (LastSyncErrorNumber >= 1) {
@@ -1020,8 +1031,7 @@ void frmUploadData::showSuccess()
         for (const QString& path : ExceptionImageStore(*m_db).list())
             if (!m_exceptionsBefore.contains(path))
                 failed << path;
-    const QString exceptionList = (failed.isEmpty() ? QString() : failed.join(kCrLf) + kCrLf)
-        + QStringLiteral("You can see images in Exception image list.");
+    const QString exceptionList = NamedFiles(failed) + QStringLiteral("You can see images in Exception image list.");
 
     // Rows held back are no success: they wait for the next upload.
     if (summary.heldBack > 0) {

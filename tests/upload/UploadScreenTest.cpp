@@ -863,3 +863,32 @@ TEST_F(UploadScreenServerTest, TheSitesDateOpensTheSiteConnectionAgainAndReadsTh
         EXPECT_TRUE(RemoteConnection->isOpen()) << c.table;
     }
 }
+
+// A message names a few of the files not sent and counts the rest: a long list ran off the box.
+TEST(UploadMessages, NamedFilesListAFewAndCountTheRest)
+{
+    const auto files = [](int n) {
+        QStringList list;
+        for (int i = 1; i <= n; ++i)
+            list << QStringLiteral("/db/images/p%1.bmp").arg(i);
+        return list;
+    };
+    const struct
+    {
+        int files;
+        int lines;
+        const char* last;
+    } cases[] = {
+        { 0, 0, "" },
+        { 1, 1, "/db/images/p1.bmp" },
+        { 5, 5, "/db/images/p5.bmp" },
+        { 6, 6, "... and 1 more." },
+        { 60, 6, "... and 55 more." },
+    };
+    for (const auto& c : cases) {
+        const QStringList lines
+            = frmUploadData::NamedFiles(files(c.files)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), c.lines) << c.files;
+        EXPECT_EQ(lines.isEmpty() ? QString() : lines.last(), QLatin1String(c.last)) << c.files;
+    }
+}
