@@ -8,7 +8,7 @@
 // While an upload runs (UploadBusy) every command of the window waits for it, and the window cannot
 // be closed.
 
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 #include "upload/UploadFiles.h"
 
 #include <QDate>
