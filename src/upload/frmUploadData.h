@@ -159,7 +159,6 @@ protected:
 private:
     void buildControls();
     void buildCourseControls();
-    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place);
     void Form_Load();
     void gridLayout();
     void chapterLayout(bool flashcards);
