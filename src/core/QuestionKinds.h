@@ -45,4 +45,9 @@ constexpr bool isComprehension(qint64 baseType)
 // row for the type or the row names none. Database errors go to the caller.
 qint64 baseTypeOf(db::Connection& connection, qint64 typeId);
 
+// The kind a question type behaves as, on the program's database: a built-in type is its own kind,
+// a user's own type the base type its row names (0 when the table holds no row for it; a row that
+// names none is an error, as GetQuestionTypeID1 reports it).
+qint64 kindOf(qint64 typeId);
+
 } // namespace questionkinds

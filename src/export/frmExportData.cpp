@@ -1,5 +1,6 @@
 #include "export/frmExportData.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/Globals.h"
@@ -51,23 +52,6 @@ const QString kSection = QStringLiteral("frmExportData");
 QFont listFont()
 {
     return QFont(QStringLiteral("Arial Unicode MS"));
-}
-
-QFont verdana(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
 }
 
 QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& text, const QRect& place)
@@ -144,7 +128,7 @@ frmExportData::frmExportData(QWidget* parent)
     : ReviewWindow(QStringLiteral("frmExportData"), kCaption, QStringLiteral("Export"), parent)
 {
     setProperty("Tag", QStringLiteral("Ms Word"));
-    setFont(verdana(9.75));
+    setFont(windowkit::verdana(9.75, false));
     setGeometry(twRect(60, 250, 11805, 8895));
     chrome::setSkinBackground(this, SkinImagePath + QStringLiteral("workingBK.jpg"));
     buildControls();
@@ -160,24 +144,26 @@ void frmExportData::buildControls()
 {
     m_frame2 = new QGroupBox(QStringLiteral("Source Database file (*.mdb) from where you want to Export Data"), this);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
-    m_frame2->setFont(verdana(8.25, true));
+    m_frame2->setFont(windowkit::verdana(8.25, true));
     m_frame2->setGeometry(twRect(120, 600, 11640, 735));
-    addLabel(m_frame2, QStringLiteral("Label3"), QStringLiteral("Database Path:"), twRect(90, 240, 1440, 255));
-    m_lblPath = addLabel(m_frame2, QStringLiteral("lblPath"), QStringLiteral("Label9"), twRect(1560, 240, 8295, 495));
-    m_lblPath->setFont(verdana(8.25));
+    windowkit::makeLabel(
+        m_frame2, QStringLiteral("Label3"), QStringLiteral("Database Path:"), twRect(90, 240, 1440, 255));
+    m_lblPath = windowkit::makeLabel(
+        m_frame2, QStringLiteral("lblPath"), QStringLiteral("Label9"), twRect(1560, 240, 8295, 495));
+    m_lblPath->setFont(windowkit::verdana(8.25, false));
     m_lblPath->setWordWrap(true);
     // The window always takes the database in use: the controls for choosing another file stay hidden.
     m_txtAccessFile = new QLineEdit(m_frame2);
     m_txtAccessFile->setObjectName(QStringLiteral("txtAccessFile"));
     m_txtAccessFile->setEnabled(false);
     m_txtAccessFile->hide();
-    addLabel(m_frame2, QStringLiteral("lblPassword"), QStringLiteral("Password:"), QRect())->hide();
+    windowkit::makeLabel(m_frame2, QStringLiteral("lblPassword"), QStringLiteral("Password:"), QRect())->hide();
     m_txtPassword = new QLineEdit(m_frame2);
     m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
     m_txtPassword->setEchoMode(QLineEdit::Password);
     m_txtPassword->setMaxLength(50);
     m_txtPassword->hide();
-    addLabel(m_frame2, QStringLiteral("lblConnectToDB"), QStringLiteral("Connect"), QRect())->hide();
+    windowkit::makeLabel(m_frame2, QStringLiteral("lblConnectToDB"), QStringLiteral("Connect"), QRect())->hide();
 
     // The output frame lies under the selection frame, whose lists reach into its top.
     m_frame1 = new QFrame(this);
@@ -190,8 +176,8 @@ void frmExportData::buildControls()
     m_fraSelection->setGeometry(twRect(120, 1320, 11640, 2490));
     m_fraSelection->hide();
     // The captions of the choices and the output are in the small face, as the frame captions are.
-    m_fraSelection->setFont(verdana(8.25));
-    m_frame1->setFont(verdana(8.25));
+    m_fraSelection->setFont(windowkit::verdana(8.25, false));
+    m_frame1->setFont(windowkit::verdana(8.25, false));
     buildSelection();
     buildOutput();
 
@@ -205,26 +191,26 @@ void frmExportData::buildControls()
 void frmExportData::buildSelection()
 {
     QWidget* f = m_fraSelection;
-    addLabel(f, QStringLiteral("Label6"), QStringLiteral("Board:"), twRect(105, 120, 960, 315));
+    windowkit::makeLabel(f, QStringLiteral("Label6"), QStringLiteral("Board:"), twRect(105, 120, 960, 315));
     m_cboBoard = catalogue::combo(f, QStringLiteral("cboBoard"), twRect(1080, 120, 2895, 315));
-    addLabel(f, QStringLiteral("Label7"), QStringLiteral("Class:"), twRect(4080, 120, 700, 315));
+    windowkit::makeLabel(f, QStringLiteral("Label7"), QStringLiteral("Class:"), twRect(4080, 120, 700, 315));
     m_cboClass = catalogue::combo(f, QStringLiteral("cboClass"), twRect(4800, 120, 2895, 315));
-    addLabel(f, QStringLiteral("Label8"), QStringLiteral("Subjects:"), twRect(7800, 120, 840, 315));
+    windowkit::makeLabel(f, QStringLiteral("Label8"), QStringLiteral("Subjects:"), twRect(7800, 120, 840, 315));
     m_cboSubjects = catalogue::combo(f, QStringLiteral("cboSubjects"), twRect(8640, 120, 2895, 315));
 
     m_isQtypeForAll = addCheck(f, QStringLiteral("IsQtypeforallcheck"),
         QStringLiteral("Include question type when exported to Tabular format"), twRect(1080, 480, 6000, 315));
-    m_isQtypeForAll->setFont(verdana(8.25, true));
-    addLabel(f, QStringLiteral("Label4"), QStringLiteral("Question Type :"), twRect(7200, 600, 1440, 315));
+    m_isQtypeForAll->setFont(windowkit::verdana(8.25, true));
+    windowkit::makeLabel(f, QStringLiteral("Label4"), QStringLiteral("Question Type :"), twRect(7200, 600, 1440, 315));
     m_cboQuestionType = catalogue::combo(f, QStringLiteral("cboQuestionType"), twRect(8640, 600, 2895, 315));
 
-    addLabel(f, QStringLiteral("lblChapters"), QStringLiteral("Chapters :"), twRect(120, 890, 960, 285));
+    windowkit::makeLabel(f, QStringLiteral("lblChapters"), QStringLiteral("Chapters :"), twRect(120, 890, 960, 285));
     m_chkSelectAll
         = addCheck(f, QStringLiteral("chkSelectAll"), QStringLiteral("Select All"), twRect(1080, 890, 1200, 285));
     m_chkShowTopic
         = addCheck(f, QStringLiteral("chkShowTopic"), QStringLiteral("Show Topic"), twRect(2280, 890, 1400, 285));
     m_lstChapters = addList(f, QStringLiteral("lstChapters"), twRect(1080, 1200, 3135, 1095));
-    addLabel(f, QStringLiteral("Label5"), QStringLiteral("Topics :"), twRect(4200, 890, 720, 285));
+    windowkit::makeLabel(f, QStringLiteral("Label5"), QStringLiteral("Topics :"), twRect(4200, 890, 720, 285));
     m_chkSelectAllTopics
         = addCheck(f, QStringLiteral("chkSelectAllTopics"), QStringLiteral("Select All"), twRect(4920, 890, 1400, 285));
     m_lstTopic = addList(f, QStringLiteral("lstTopic"), twRect(4800, 1200, 3135, 1095));
@@ -274,7 +260,7 @@ void frmExportData::buildOutput()
     m_wbPreview = new richcontent::SafeTextBrowser(f);
     m_wbPreview->setObjectName(QStringLiteral("wbPreview"));
     m_wbPreview->setGeometry(twRect(0, 360, 11595, 4035));
-    addLabel(f, QStringLiteral("Label1"), QStringLiteral("File Path:"), twRect(120, 4470, 840, 285));
+    windowkit::makeLabel(f, QStringLiteral("Label1"), QStringLiteral("File Path:"), twRect(120, 4470, 840, 285));
     m_txtSaveFilePath = new QLineEdit(f);
     m_txtSaveFilePath->setObjectName(QStringLiteral("txtSaveFilePath"));
     m_txtSaveFilePath->setGeometry(twRect(960, 4470, 7440, 315));
@@ -317,7 +303,7 @@ void frmExportData::addImageButton(
     b.label->setText(caption);
     b.label->setTextFormat(Qt::PlainText);
     b.label->setAlignment(Qt::AlignCenter);
-    b.label->setFont(verdana(8.25, true));
+    b.label->setFont(windowkit::verdana(8.25, true));
     b.label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     b.label->setGeometry(place);
     b.label->setCursor(Qt::PointingHandCursor);

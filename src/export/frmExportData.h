@@ -6,7 +6,7 @@
 // export builders, so the window itself holds no statement.
 
 #include "export/ExportQueries.h"
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // engine copies the chosen courses into it; only a complete copy takes that database's place. The
 // database in use is never a destination.
 
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 
 #include <QString>
 #include <memory>

@@ -7,7 +7,7 @@
 // Though an import window, it lives with the transfer engine it runs: the import library comes
 // before this one and cannot reach the engine.
 
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 
 #include <QString>
 #include <memory>

@@ -256,7 +256,7 @@ qint64 ExcelImportChoices::baseType() const
 {
     if (typeId <= 0)
         return 0;
-    return typeId > questionkinds::kLastBuiltInType ? modMainModule::GetQuestionTypeID1(typeId) : typeId;
+    return questionkinds::kindOf(typeId);
 }
 
 // --- the checks ----------------------------------------------------------------------------------

@@ -13,23 +13,6 @@
 
 namespace importparts {
 
-QFont fontOf(const char* family, double points, bool bold)
-{
-    QFont f { QString::fromLatin1(family) };
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
-
 void stackNotes(const QList<QLabel*>& notes, int left, int top, int width, int bottom)
 {
     if (notes.isEmpty())

@@ -3,6 +3,8 @@
 // What the import windows build alike: fonts, plain labels and their colours, and the program's
 // own database opened on a connection of the window's own.
 
+#include "controls/WindowKit.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -21,8 +23,8 @@ class Connection;
 
 namespace importparts {
 
-QFont fontOf(const char* family, double points, bool bold);
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place);
+using windowkit::fontOf;
+using windowkit::makeLabel;
 // Lays the notes one under another from `top`, each wrapped within `width` pixels. When they would
 // run below `bottom`, their font is made a little smaller until they fit (down to 8 points).
 void stackNotes(const QList<QLabel*>& notes, int left, int top, int width, int bottom);

@@ -7,7 +7,7 @@
 #include "import/ExcelQuestionSheet.h"
 #include "platform/Database.h"
 #include "platform/XlsxReader.h"
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // slide, optionally each with a sound or animation file taken by position from a chosen folder.
 
 #include "platform/Database.h"
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 
 #include <QString>
 #include <memory>

@@ -5,7 +5,7 @@
 // row names.
 
 #include "import/ImportWordRun.h"
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 
 #include <QDateTime>
 #include <QString>

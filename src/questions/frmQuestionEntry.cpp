@@ -10,6 +10,7 @@
 #include "core/IdList.h"
 #include "core/Modal.h"
 #include "core/QuestionImages.h"
+#include "core/QuestionKinds.h"
 #include "core/Scrambler.h"
 #include "core/Settings.h"
 #include "core/SharedConnection.h"
@@ -158,7 +159,8 @@ QString numberText(const QVariant& v)
 
 bool blanksOf(int answerType, int subType)
 {
-    return answerType == 6 || (answerType == 11 && subType == 6);
+    return answerType == questionkinds::FillInTheBlanks
+        || (answerType == questionkinds::Comprehension && subType == questionkinds::FillInTheBlanks);
 }
 
 // The course the list was last asked for: the next opening of the window starts there, for the same
@@ -618,9 +620,7 @@ bool frmQuestionEntry::quiet() const
 
 int frmQuestionEntry::baseTypeOf(qint64 typeId)
 {
-    if (typeId > 100)
-        return int(GetQuestionTypeID1(typeId));
-    return int(typeId);
+    return int(questionkinds::kindOf(typeId));
 }
 
 int frmQuestionEntry::chosenBaseType(const TwoColumnCombo* typeList) const
@@ -811,14 +811,14 @@ void frmQuestionEntry::setEditLabels(bool byNumber)
 {
     const qint64 type = chosenTypeId(m_cboAnswerType);
     m_lblOptionsSteps->setText(QStringLiteral("Options/Steps:"));
-    if (byNumber && type == 13) {
+    if (byNumber && type == questionkinds::MatchThePairs) {
         m_lblOptionsSteps->setText(QStringLiteral("Rows in left Column "));
         m_lblmtp->setText(QStringLiteral("Rows in Right Column"));
         m_txtAnswerOptions->setReadOnly(false);
         m_txtmtp->setReadOnly(false);
         m_txtmtp->show();
         m_lblmtp->show();
-    } else if (CurrentAnswerType == 6 || type == 6) {
+    } else if (CurrentAnswerType == questionkinds::FillInTheBlanks || type == questionkinds::FillInTheBlanks) {
         m_lblmtp->setText(QStringLiteral("No of Blank in Question"));
         m_txtAnswerOptions->setReadOnly(false);
         m_txtmtp->setReadOnly(false);
@@ -867,7 +867,7 @@ void frmQuestionEntry::onSaveContinue()
     m_lngDuration = m_txtDuration->text().trimmed();
     m_lngOptionCount = m_txtAnswerOptions->text().trimmed();
     // A passage question's sub-type goes on with it: the option count kept belongs to that sub-type.
-    const int subTypeIndex = CurrentAnswerType == 11 ? m_cbosubqtype->ListIndex() : -1;
+    const int subTypeIndex = CurrentAnswerType == questionkinds::Comprehension ? m_cbosubqtype->ListIndex() : -1;
     const bool blanks = blanksOf(CurrentAnswerType, CurrentSubQuestionType);
     m_lngBlankCount = blanks ? m_txtmtp->text().trimmed() : QString();
     CatalogueForm::onSaveContinue();
@@ -885,7 +885,8 @@ void frmQuestionEntry::onSaveContinue()
         timer2ResetOptions_Timer();
     if (m_timer1ResetOption->isActive())
         Timer1ResetOption_Timer();
-    const bool subType = CurrentAnswerType == 11 && subTypeIndex >= 0 && subTypeIndex < m_cbosubqtype->ListCount();
+    const bool subType = CurrentAnswerType == questionkinds::Comprehension && subTypeIndex >= 0
+        && subTypeIndex < m_cbosubqtype->ListCount();
     if (subType) {
         m_cbosubqtype->setListIndex(subTypeIndex);
         if (m_timer1ResetOption->isActive())
@@ -1217,7 +1218,7 @@ bool frmQuestionEntry::eventFilter(QObject* watched, QEvent* event)
 
 void frmQuestionEntry::beforeSetFields(bool /*adding*/)
 {
-    m_lblmtp->setVisible(CurrentAnswerType == 6);
+    m_lblmtp->setVisible(CurrentAnswerType == questionkinds::FillInTheBlanks);
     m_vscroll->hide();
     m_intRebuildRows = 1;
 }
@@ -1299,7 +1300,7 @@ void frmQuestionEntry::ClearEntryFields()
     if (m_cbosubqtype->ListCount() > 0)
         m_cbosubqtype->setListIndex(-1);
     CurrentSubQuestionType = 0;
-    ShowGroupControls(CurrentAnswerType == 11);
+    ShowGroupControls(CurrentAnswerType == questionkinds::Comprehension);
     m_txtAnswerOptions->setText(QStringLiteral("4"));
     m_txtDuration->clear();
     BuildAnswerRows();
@@ -1466,7 +1467,7 @@ bool frmQuestionEntry::loadAnswers()
     const bool found = m_record.RetriveAnswerDetail(id, base, chosenTypeId(m_cboAnswerType));
     const bool blanks = blanksOf(CurrentAnswerType, CurrentSubQuestionType);
     auto rebuild = [this] {
-        if (CurrentAnswerType == 11)
+        if (CurrentAnswerType == questionkinds::Comprehension)
             BuildSubAnswerRows();
         else
             BuildAnswerRows();
@@ -1502,7 +1503,7 @@ bool frmQuestionEntry::loadAnswers()
 
     Quietly quiet;
     int marker = chosenBaseType(m_cboAnswerType);
-    if (marker == 11)
+    if (marker == questionkinds::Comprehension)
         marker = chosenBaseType(m_cbosubqtype);
     const QString tip = GetToolTipText(QStringLiteral("frmQuestions"), QStringLiteral("LockControToolTip"));
     for (int i = 0; i < m_rows.size() && i < clsQuestionEntry::kMaxAnswers; ++i) {

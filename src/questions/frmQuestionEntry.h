@@ -78,7 +78,7 @@ public:
     void ClearAnswerInputs();
     void ShowTypePicture(int baseType);
     void ShowSubTypePicture();
-    // The base type of a type id: a user type (above 100) behaves as the built-in type it names.
+    // The kind a type id behaves as (questionkinds::kindOf), as the int the entry face keeps.
     static int baseTypeOf(qint64 typeId);
 
     // --- saving, copying and preview ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "core/Alert.h"
 #include "core/Globals.h"
+#include "core/QuestionKinds.h"
 #include "core/clsFillCombo.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
@@ -319,7 +320,7 @@ void frmQuestionEntry::resizeRows(qint64 typeId, bool sub)
     };
     auto restore = [this, sub](const QList<RowSnapshot>& saved, bool blankGeometry) {
         Quietly quiet;
-        const bool wide = sub ? blanksOf11or6() : CurrentAnswerType == 6;
+        const bool wide = sub ? blanksOf11or6() : CurrentAnswerType == questionkinds::FillInTheBlanks;
         for (int i = 0; i < m_rows.size(); ++i) {
             const AnswerRow& r = m_rows.at(i);
             const RowSnapshot s = saved.value(i);
@@ -410,7 +411,9 @@ void frmQuestionEntry::resizeRows(qint64 typeId, bool sub)
 
 bool frmQuestionEntry::blanksOf11or6() const
 {
-    return (CurrentAnswerType == 11 && CurrentSubQuestionType == 6) || CurrentAnswerType == 6;
+    return (CurrentAnswerType == questionkinds::Comprehension
+               && CurrentSubQuestionType == questionkinds::FillInTheBlanks)
+        || CurrentAnswerType == questionkinds::FillInTheBlanks;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -420,11 +423,11 @@ void frmQuestionEntry::cboAnswerType_Change()
 {
     if (m_cboAnswerType->ListIndex() >= 0)
         CurrentAnswerType = baseTypeOf(chosenTypeId(m_cboAnswerType));
-    if (CurrentAnswerType != 11)
+    if (CurrentAnswerType != questionkinds::Comprehension)
         m_sComprehensionQue.clear();
     if (m_cboAnswerType->ListIndex() >= 0) {
         m_lblOptionsSteps->setText(QStringLiteral("Options/Steps:"));
-        if (CurrentAnswerType == 6) {
+        if (CurrentAnswerType == questionkinds::FillInTheBlanks) {
             m_lblmtp->setText(QStringLiteral("No of Blank in Question"));
             m_lblmtp->show();
             m_txtmtp->show();
@@ -456,7 +459,7 @@ void frmQuestionEntry::cboAnswerType_Click()
         CurrentAnswerType = b;
     }
     const qint64 typeId = chosenTypeId(m_cboAnswerType);
-    ShowGroupControls(CurrentAnswerType == 11 || typeId == 11 || typeId == 17);
+    ShowGroupControls(CurrentAnswerType == questionkinds::Comprehension || questionkinds::isComprehension(typeId));
     m_timer2ResetOptions->start();
     if (b == 11) {
         // A passage question chooses its first sub-type, which starts the sub-type timer.
@@ -480,7 +483,7 @@ void frmQuestionEntry::cbosubqtype_Change()
     ShowSubTypePicture();
     if (m_cbosubqtype->ListIndex() >= 0) {
         m_lblOptionsSteps->setText(QStringLiteral("Options/Steps:"));
-        const bool blanks = CurrentSubQuestionType == 6;
+        const bool blanks = CurrentSubQuestionType == questionkinds::FillInTheBlanks;
         m_lblmtp->setText(QStringLiteral("No of Blank in Question"));
         m_lblmtp->setVisible(blanks);
         m_txtmtp->setVisible(blanks);
@@ -522,7 +525,7 @@ void frmQuestionEntry::resetOptions(TwoColumnCombo* typeList, bool sub)
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     qint64 a = typeList->ListIndex() >= 0 ? chosenTypeId(typeList) : 0;
-    if (a > 100)
+    if (a > questionkinds::kLastBuiltInType)
         a = baseTypeOf(a);
     {
         Quietly quiet;
@@ -638,7 +641,7 @@ void frmQuestionEntry::txtmtp_Change()
 {
     if (quiet())
         return;
-    if (CurrentAnswerType == 6 && m_txtmtp->text().isEmpty()) {
+    if (CurrentAnswerType == questionkinds::FillInTheBlanks && m_txtmtp->text().isEmpty()) {
         Quietly quiet;
         m_txtmtp->setText(QStringLiteral("1"));
     }
@@ -648,9 +651,9 @@ void frmQuestionEntry::txtmtp_Change()
     const int whole = int(catalogue::roundHalfEven(value));
     if (whole >= 1 && whole <= 9) {
         if (chosenBaseType(m_cboAnswerType) == 11) {
-            if (CurrentSubQuestionType == 6)
+            if (CurrentSubQuestionType == questionkinds::FillInTheBlanks)
                 ResizeSubAnswerRows(6);
-        } else if (CurrentAnswerType == 6) {
+        } else if (CurrentAnswerType == questionkinds::FillInTheBlanks) {
             ResizeAnswerRows(6);
         }
         return;
@@ -683,7 +686,7 @@ void frmQuestionEntry::ShowTypePicture(int baseType)
         "true_false_img.jpg", "complete_answer.jpg", "fill_blank_img.jpg", "very_short_img.jpg", "short_desc_img.jpg",
         "med_desc_img.jpg", "long_desc_img.jpg", "mcq_img.jpg", "integer_img.jpg", "match_pairs_img.jpg",
         "assertion_reason_img.jpg" };
-    if (baseType == 11) {
+    if (baseType == questionkinds::Comprehension) {
         ShowSubTypePicture();
         return;
     }

@@ -16,6 +16,7 @@
 #include "core/Ids.h"
 #include "core/Modal.h"
 #include "core/QuestionImages.h"
+#include "core/QuestionKinds.h"
 #include "core/Scrambler.h"
 #include "core/SharedConnection.h"
 #include "core/Texts.h"
@@ -259,7 +260,7 @@ void frmQuestionEntry::lblSave_Click(int index)
 
     const qint64 type = chosenTypeId(m_cboAnswerType);
     bool rowsHidden = descriptiveId(type) || descriptiveId(baseTypeOf(type));
-    if (CurrentAnswerType == 11 && descriptiveId(chosenTypeId(m_cbosubqtype)))
+    if (CurrentAnswerType == questionkinds::Comprehension && descriptiveId(chosenTypeId(m_cbosubqtype)))
         rowsHidden = true;
 
     const QString target = m_sEditorTarget.isEmpty() ? QStringLiteral("ans") : m_sEditorTarget;
@@ -763,11 +764,11 @@ bool frmQuestionEntry::ValidateQuestion()
     }
 
     const qint64 typeId = chosenTypeId(m_cboAnswerType);
-    if (typeId > 100)
+    if (typeId > questionkinds::kLastBuiltInType)
         CurrentAnswerType = baseTypeOf(typeId);
 
     bool failed = false;
-    if (m_sComprehensionQue.isEmpty() && CurrentAnswerType == 11 && !PassageExists()) {
+    if (m_sComprehensionQue.isEmpty() && CurrentAnswerType == questionkinds::Comprehension && !PassageExists()) {
         dialogs::plainMessage(
             QStringLiteral("You have not entered the paragraph for comprehension question."), 64, kEntryTitle, this);
         failed = true;
@@ -877,7 +878,7 @@ void frmQuestionEntry::AssingValue()
     const qint64 typeId = chosenTypeId(m_cboAnswerType);
     m_record.QuestionType_Id(typeId);
     // Only a passage question has a sub-type; any other keeps none, whatever was saved before.
-    m_record.SubQuestionType_Id(CurrentAnswerType == 11 ? chosenTypeId(m_cbosubqtype) : 0);
+    m_record.SubQuestionType_Id(CurrentAnswerType == questionkinds::Comprehension ? chosenTypeId(m_cbosubqtype) : 0);
     const qint64 group = GroupIDForSave();
     m_record.QuestionGroup_ID(group);
     m_record.NewGroup(group != 0 && m_ChkNewGp->isChecked());
@@ -914,7 +915,7 @@ void frmQuestionEntry::AssingValue()
     auto answered = [](int b) { return (b >= 1 && b <= 6) || (b >= 12 && b <= 14); };
     if (answered(t))
         assignAnswers(t, m_cboAnswerType);
-    else if (CurrentAnswerType == 11 && answered(s))
+    else if (CurrentAnswerType == questionkinds::Comprehension && answered(s))
         assignAnswers(s, m_cbosubqtype);
     // Told before anything is written.
     tellLeftOutPictures();
@@ -927,7 +928,9 @@ void frmQuestionEntry::PreviewQuestion(const QString& what)
 {
     try {
         platform::WaitCursor wait;
-        const bool blanks = CurrentAnswerType == 6 || (CurrentAnswerType == 11 && CurrentSubQuestionType == 6);
+        const bool blanks = CurrentAnswerType == questionkinds::FillInTheBlanks
+            || (CurrentAnswerType == questionkinds::Comprehension
+                && CurrentSubQuestionType == questionkinds::FillInTheBlanks);
         int answers = 0;
         if (blanks)
             answers = std::max(1, int(catalogue::roundHalfEven(m_txtmtp->text().trimmed().toDouble())));
@@ -938,7 +941,7 @@ void frmQuestionEntry::PreviewQuestion(const QString& what)
         m_sExplanationHTML.remove(QChar(26));
         QString question = m_questionEditor->Text();
         // The passage shown is the one of this question, handed over in front of its text.
-        if (CurrentAnswerType == 11 && !modHTML::IsBlankText(m_sComprehensionQue))
+        if (CurrentAnswerType == questionkinds::Comprehension && !modHTML::IsBlankText(m_sComprehensionQue))
             question = QStringLiteral("<B>Paragraph :</B><BR>") + modUtility::GetHTMLBody(m_sComprehensionQue)
                 + QStringLiteral("<BR>") + modUtility::GetHTMLBody(question);
         QStringList texts;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 #include "selection/clsApprovedQuestions.h"
 
 class FlexGrid;

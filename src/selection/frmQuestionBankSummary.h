@@ -1,7 +1,7 @@
 #pragma once
 
 #include "selection/QuestionBankSummaryWorkbook.h"
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 #include "selection/clsQuestionBankSummary.h"
 
 class FlexGrid;

@@ -1,5 +1,6 @@
 #include "shell/ShellUi.h"
 
+#include "controls/WindowKit.h"
 #include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
@@ -47,9 +48,7 @@ public:
 
 QFont formFont()
 {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    return font;
+    return windowkit::verdana(8.25);
 }
 
 QLabel* makeCaption(QWidget* form, const QString& caption)
@@ -105,9 +104,7 @@ platform::ClickableImage* makeLabelButton(QWidget* parent, const QString& labelN
     label->setGeometry(place);
     label->setCursor(Qt::PointingHandCursor);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: bold;"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    label->setFont(f);
+    label->setFont(windowkit::verdana(8.25));
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "upload/CaptionButton.h"
 
+#include "controls/WindowKit.h"
 #include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
 
@@ -23,10 +24,7 @@ platform::ClickableImage* makeCaptionButton(
     label->setText(caption);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(windowkit::verdana(8.25, true));
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setGeometry(place);
     label->setCursor(Qt::PointingHandCursor);

@@ -5,6 +5,7 @@
 #include "core/Connections.h"
 #include "core/IdList.h"
 #include "core/PictureRefs.h"
+#include "core/QuestionKinds.h"
 #include "core/Scrambler.h"
 #include "core/SystemInfo.h"
 #include "core/TimeStamps.h"
@@ -993,13 +994,9 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
         // Every comprehension type sends its group's passage: the built-in ones and the user's own
         // types based on them.
         const qint64 type = q.value("QuestionTypeID").toLongLong();
-        Row typeRow;
-        const qint64 base
-            = readLocalRow(
-                  QStringLiteral("SELECT QuestionTypeID1 FROM CC_QuestionType WHERE QuestionTypeID = ?"), type, typeRow)
-            ? typeRow.value("QuestionTypeID1").toLongLong()
-            : type;
-        comprehension = (type == 11 || type == 17 || base == 11 || base == 17) && q.value("GroupId").toLongLong() > 0;
+        comprehension = (questionkinds::isComprehension(type)
+                            || questionkinds::isComprehension(questionkinds::baseTypeOf(*m_local, type)))
+            && q.value("GroupId").toLongLong() > 0;
         if (comprehension) {
             db::Statement p(*m_local,
                 QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE RecordGUID = ?"));

@@ -1,5 +1,6 @@
 #include "upload/frmException.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
@@ -25,15 +26,6 @@ using platform::twRect;
 
 namespace {
 
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
-
 void message(const QString& text, int style, const QString& title)
 {
     dialogs::plainMessage(text, style, title);
@@ -46,9 +38,7 @@ frmException::frmException(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmException"));
     setWindowTitle(QStringLiteral("Exception"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(windowkit::verdana(8.25));
     const QRect place = twRect(5040, 2280, 10170, 7545);
     move(place.topLeft());
     setFixedSize(place.size());
@@ -61,16 +51,19 @@ frmException::~frmException() = default;
 
 void frmException::buildControls()
 {
-    addLabel(this, QStringLiteral("Label1"), QStringLiteral("Image List :"), twRect(240, 180, 2400, 255));
+    windowkit::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Image List :"), twRect(240, 180, 2400, 255));
     m_lstImages = new QListWidget(this);
     m_lstImages->setObjectName(QStringLiteral("lstImages"));
     m_lstImages->setGeometry(twRect(240, 480, 9600, 4680));
 
-    addLabel(this, QStringLiteral("lblimg"), QStringLiteral("Total Images :"), twRect(240, 5280, 1440, 255));
-    m_lblTotalImageError
-        = addLabel(this, QStringLiteral("lblTotalImageError"), QStringLiteral("0"), twRect(1740, 5280, 1200, 255));
-    m_lblUploadImage = addLabel(this, QStringLiteral("lblUploadImage"), QString(), twRect(240, 5640, 9600, 255));
-    m_lblTransferImage = addLabel(this, QStringLiteral("lblTransferImage"), QString(), twRect(240, 5970, 9600, 255));
+    windowkit::makeLabel(
+        this, QStringLiteral("lblimg"), QStringLiteral("Total Images :"), twRect(240, 5280, 1440, 255));
+    m_lblTotalImageError = windowkit::makeLabel(
+        this, QStringLiteral("lblTotalImageError"), QStringLiteral("0"), twRect(1740, 5280, 1200, 255));
+    m_lblUploadImage
+        = windowkit::makeLabel(this, QStringLiteral("lblUploadImage"), QString(), twRect(240, 5640, 9600, 255));
+    m_lblTransferImage
+        = windowkit::makeLabel(this, QStringLiteral("lblTransferImage"), QString(), twRect(240, 5970, 9600, 255));
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame1"));

@@ -1,5 +1,6 @@
 #include "upload/frmUploadData.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/FormHelpers.h"
@@ -40,6 +41,7 @@
 using namespace modMainModule;
 using platform::twRect;
 using upload::UploadListQueries;
+using windowkit::makeLabel;
 
 namespace {
 
@@ -102,18 +104,9 @@ upload::UploadListQueries& frmUploadData::store()
 // ---------------------------------------------------------------------------------------------------
 // Controls
 
-QLabel* frmUploadData::addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
-
 void frmUploadData::buildControls()
 {
-    m_lblNote = addLabel(this, QStringLiteral("lblNote"), QString(), twRect(120, 480, 11400, 600));
+    m_lblNote = makeLabel(this, QStringLiteral("lblNote"), QString(), twRect(120, 480, 11400, 600));
     m_lblNote->setWordWrap(true);
 
     m_fraEntity = new QGroupBox(QStringLiteral(" Select Entity"), this);
@@ -169,18 +162,20 @@ void frmUploadData::buildControls()
     m_lblclrimg = upload::makeCaptionButton(
         m_fraImagesOnly, QStringLiteral("lblclrimg"), QStringLiteral("  Clear Images"), twRect(2880, 300, 1560, 330));
     connect(m_lblclrimg, &platform::ClickableImage::clicked, this, &frmUploadData::lblclrimg_Click);
-    m_lblpath = addLabel(m_fraImagesOnly, QStringLiteral("lblpath"), QString(), twRect(240, 700, 4300, 285));
+    m_lblpath = makeLabel(m_fraImagesOnly, QStringLiteral("lblpath"), QString(), twRect(240, 700, 4300, 285));
     m_lblpath->hide();
 
     buildCourseControls();
 
-    addLabel(
+    makeLabel(
         this, QStringLiteral("lblStartTimeCaption"), QStringLiteral("Start Time :"), twRect(6840, 7000, 1300, 255));
-    m_lblStartTime = addLabel(this, QStringLiteral("lblStartTime"), QStringLiteral("0"), twRect(8200, 7000, 1200, 255));
-    addLabel(
+    m_lblStartTime
+        = makeLabel(this, QStringLiteral("lblStartTime"), QStringLiteral("0"), twRect(8200, 7000, 1200, 255));
+    makeLabel(
         this, QStringLiteral("lblTimespentCaption"), QStringLiteral("Time spent :"), twRect(6840, 7300, 1300, 255));
-    m_lblTimespent = addLabel(this, QStringLiteral("lblTimespent"), QStringLiteral("0"), twRect(8200, 7300, 1200, 255));
-    m_lblQuetransfer = addLabel(this, QStringLiteral("lblQuetransfer"), QString(), twRect(120, 7950, 11400, 255));
+    m_lblTimespent
+        = makeLabel(this, QStringLiteral("lblTimespent"), QStringLiteral("0"), twRect(8200, 7300, 1200, 255));
+    m_lblQuetransfer = makeLabel(this, QStringLiteral("lblQuetransfer"), QString(), twRect(120, 7950, 11400, 255));
 
     m_frame1 = new QGroupBox(this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
@@ -225,14 +220,14 @@ void frmUploadData::buildCourseControls()
         { "lblClass", "Select Class :", &m_cboClass, "cboClass", 2300 },
         { "lblSubject", "Select Subject :", &m_cboSubject, "cboSubject", 2700 } };
     for (const auto& c : combos) {
-        m_courseWidgets << addLabel(
+        m_courseWidgets << makeLabel(
             this, QLatin1String(c.label), QLatin1String(c.caption), twRect(195, c.top, 1500, 285));
         *c.combo = new TwoColumnCombo(this);
         (*c.combo)->setObjectName(QLatin1String(c.name));
         (*c.combo)->setGeometry(twRect(1800, c.top, 4800, 315));
         m_courseWidgets << *c.combo;
     }
-    m_courseWidgets << addLabel(
+    m_courseWidgets << makeLabel(
         this, QStringLiteral("lblChapters"), QStringLiteral("Select Chapters :"), twRect(195, 3120, 1500, 285));
     m_lstChapters = new TwoColumnList(this);
     m_lstChapters->setObjectName(QStringLiteral("lstChapters"));
@@ -253,16 +248,17 @@ void frmUploadData::buildCourseControls()
     m_chkUncheck->setObjectName(QStringLiteral("chkuncheck"));
     m_chkUncheck->hide();
 
-    m_label5 = addLabel(this, QStringLiteral("Label5"), QStringLiteral("Total Question"), twRect(195, 6600, 3000, 255));
-    m_label6 = addLabel(
+    m_label5
+        = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Total Question"), twRect(195, 6600, 3000, 255));
+    m_label6 = makeLabel(
         this, QStringLiteral("Label6"), QStringLiteral("Question Uploaded on Server"), twRect(195, 6900, 3000, 255));
-    m_label9 = addLabel(this, QStringLiteral("Label9"), QStringLiteral("Question not Uploaded on Server"),
+    m_label9 = makeLabel(this, QStringLiteral("Label9"), QStringLiteral("Question not Uploaded on Server"),
         twRect(195, 7200, 3000, 255));
-    m_lblTotalQue = addLabel(this, QStringLiteral("lblTotalQue"), QStringLiteral("0"), twRect(3300, 6600, 1200, 255));
+    m_lblTotalQue = makeLabel(this, QStringLiteral("lblTotalQue"), QStringLiteral("0"), twRect(3300, 6600, 1200, 255));
     m_lblUploaded
-        = addLabel(this, QStringLiteral("lbltotaluploaed"), QStringLiteral("0"), twRect(3300, 6900, 1200, 255));
+        = makeLabel(this, QStringLiteral("lbltotaluploaed"), QStringLiteral("0"), twRect(3300, 6900, 1200, 255));
     m_lblNotUploaded
-        = addLabel(this, QStringLiteral("lblquenotuploaed"), QStringLiteral("0"), twRect(3300, 7200, 1200, 255));
+        = makeLabel(this, QStringLiteral("lblquenotuploaed"), QStringLiteral("0"), twRect(3300, 7200, 1200, 255));
     m_courseWidgets << m_label5 << m_label6 << m_label9 << m_lblTotalQue << m_lblUploaded << m_lblNotUploaded;
 
     m_fraQuestion = new QGroupBox(this);

@@ -8,7 +8,7 @@
 // While an upload runs (UploadBusy) every command of the window waits for it, and the window cannot
 // be closed.
 
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 #include "upload/UploadFiles.h"
 
 #include <QDate>
@@ -162,7 +162,6 @@ protected:
 private:
     void buildControls();
     void buildCourseControls();
-    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place);
     void Form_Load();
     void gridLayout();
     void chapterLayout(bool flashcards);

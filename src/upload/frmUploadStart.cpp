@@ -1,5 +1,6 @@
 #include "upload/frmUploadStart.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/DatabaseFileRoutines.h"
@@ -34,14 +35,6 @@ const QString kErrorTitle = QStringLiteral("Upload Errors");
 constexpr int kBoxLimit = 150;
 constexpr int kRowHeight = 450;
 
-QFont verdana(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 // A plain notice as the dialog's own message boxes show it: OK, the application's title.
 void notice(const QString& text)
 {
@@ -55,7 +48,7 @@ frmUploadStart::frmUploadStart(QWidget* parent)
 {
     // The window's caption differs from its title line.
     setWindowTitle(QStringLiteral("Import Data"));
-    setFont(verdana(8.25));
+    setFont(windowkit::verdana(8.25, false));
     setGeometry(twRect(60, 250, 11805, 8895));
     chrome::setSkinBackground(this, SkinImagePath + QStringLiteral("workingBK.jpg"));
     buildControls();
@@ -89,7 +82,7 @@ void frmUploadStart::buildControls()
 {
     m_frFTP = new QGroupBox(QStringLiteral("FTP site details"), this);
     m_frFTP->setObjectName(QStringLiteral("frFTP"));
-    m_frFTP->setFont(verdana(8.25, true));
+    m_frFTP->setFont(windowkit::verdana(8.25, true));
     m_frFTP->setGeometry(twRect(1680, 840, 8400, 2760));
     m_txtFtpUrl = addBox(m_frFTP, QStringLiteral("txtFtpUrl"), QStringLiteral("URL :"), 0);
     m_txtFTPUserName = addBox(m_frFTP, QStringLiteral("txtFTPUserName"), QStringLiteral("User Name :"), 1);
@@ -98,7 +91,7 @@ void frmUploadStart::buildControls()
     m_txtFtpImagePath = addBox(m_frFTP, QStringLiteral("txtFtpImagePath"), QStringLiteral("Remote Image Path :"), 3);
     m_txtFtpMediaPath = addBox(m_frFTP, QStringLiteral("txtFtpMediaPath"), QStringLiteral("Remote Media Path :"), 4);
     for (QWidget* w : m_frFTP->findChildren<QWidget*>())
-        w->setFont(verdana(8.25));
+        w->setFont(windowkit::verdana(8.25, false));
     const QString browseTip = QStringLiteral("Use Browse button to select Source Database");
     m_frFTP->findChild<QLabel*>(QStringLiteral("lblFtpUrl"))->setToolTip(browseTip);
     m_txtFtpImagePath->setToolTip(browseTip);
@@ -106,12 +99,12 @@ void frmUploadStart::buildControls()
 
     m_frMysql = new QGroupBox(QStringLiteral("MySQL database details"), this);
     m_frMysql->setObjectName(QStringLiteral("frMysql"));
-    m_frMysql->setFont(verdana(8.25, true));
+    m_frMysql->setFont(windowkit::verdana(8.25, true));
     m_frMysql->setGeometry(twRect(1680, 3720, 8400, 1320));
     m_txtMysqlUserID = addBox(m_frMysql, QStringLiteral("txtMysqlUserID"), QStringLiteral("User ID :"), 0);
     m_txtDSN = addBox(m_frMysql, QStringLiteral("txtDSN"), QStringLiteral("DSN :"), 1);
     for (QWidget* w : m_frMysql->findChildren<QWidget*>())
-        w->setFont(verdana(8.25));
+        w->setFont(windowkit::verdana(8.25, false));
 
     m_lblStartUpload = upload::makeCaptionButton(
         this, QStringLiteral("lblStartUpload"), QStringLiteral("Connect"), twRect(6600, 5220, 1560, 330));
@@ -124,7 +117,7 @@ void frmUploadStart::buildControls()
     m_lblMsg = new QLabel(this);
     m_lblMsg->setObjectName(QStringLiteral("lblMsg"));
     m_lblMsg->setTextFormat(Qt::PlainText);
-    m_lblMsg->setFont(verdana(8.25, true));
+    m_lblMsg->setFont(windowkit::verdana(8.25, true));
     m_lblMsg->setGeometry(twRect(1680, 5760, 8400, 315));
 
     m_lblNote = new QLabel(this);

@@ -5,7 +5,7 @@
 // log-on and the site database. The dialog works beside the other windows without touching the
 // shared database connection: the upload opens connections of its own.
 
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 #include "upload/clsFTP.h"
 
 #include <QString>

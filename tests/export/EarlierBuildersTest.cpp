@@ -20,11 +20,7 @@ protected:
     void SetUp() override
     {
         ExportTest::SetUp();
-        addBoard(1, QStringLiteral("Board1"));
-        addClass(1, 1, QStringLiteral("Class1"));
-        addSubject(1, 1, QStringLiteral("Maths"));
-        addChapter(1, 1, 4, QStringLiteral("Algebra"));
-        addChapter(2, 1, 5, QStringLiteral("Geometry"));
+        addMathsCourse(conn(), 4, 5);
         addQuestion(Question(1).type(1).level(2).marks(3).text(document(QStringLiteral("<P>Alpha question</P>"))));
         addAnswers(1, { { "one" }, { "" }, { "three", 1 } });
         addQuestion(Question(2).type(6).approval(0).text(document(QStringLiteral("<P>Beta question</P>"))));

@@ -107,11 +107,7 @@ protected:
         ExportTest::SetUp();
         UserRights::signIn({ QStringLiteral("admin"), QStringLiteral("Administrator"), 1, 1, 1, 1 }, QString());
         ASSERT_TRUE(out.isValid());
-        addBoard(1, QStringLiteral("Board1"));
-        addClass(1, 1, QStringLiteral("Class1"));
-        addSubject(1, 1, QStringLiteral("Maths"));
-        addChapter(1, 1, 1, QStringLiteral("Algebra"));
-        addChapter(2, 1, 2, QStringLiteral("Geometry"));
+        addMathsCourse(conn(), 1, 2);
         addTopic(11, 1, 1, QStringLiteral("Equations"));
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 // writers of course rows, questions, answers and passages (texts stored scrambled, as the program
 // stores them).
 
+#include "ExportSeed.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
 

@@ -74,11 +74,7 @@ protected:
     // topics Equations (its 5 first approved questions) and Inequalities; Geometry's topic Triangles.
     void addBank()
     {
-        addBoard(1, QStringLiteral("Board1"));
-        addClass(1, 1, QStringLiteral("Class1"));
-        addSubject(1, 1, QStringLiteral("Maths"));
-        addChapter(1, 1, 1, QStringLiteral("Algebra"));
-        addChapter(2, 1, 2, QStringLiteral("Geometry"));
+        addMathsCourse(conn(), 1, 2);
         addChapter(3, 1, 3, QStringLiteral("Calculus"));
         addTopic(11, 1, 1, QStringLiteral("Equations"));
         addTopic(12, 1, 2, QStringLiteral("Inequalities"));

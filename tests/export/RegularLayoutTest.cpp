@@ -27,11 +27,7 @@ protected:
     void SetUp() override
     {
         ExportTest::SetUp();
-        addBoard(1, QStringLiteral("Board1"));
-        addClass(1, 1, QStringLiteral("Class1"));
-        addSubject(1, 1, QStringLiteral("Maths"));
-        addChapter(1, 1, 1, QStringLiteral("Algebra"));
-        addChapter(2, 1, 2.5, QStringLiteral("Geometry"));
+        addMathsCourse(conn(), 1, 2.5);
     }
 
     // One question of chapter 1 with its answers, built for the type given (0: every type).

@@ -45,11 +45,7 @@ protected:
     void SetUp() override
     {
         ExportTest::SetUp();
-        addBoard(1, QStringLiteral("Board1"));
-        addClass(1, 1, QStringLiteral("Class1"));
-        addSubject(1, 1, QStringLiteral("Maths"));
-        addChapter(1, 1, 3, QStringLiteral("Algebra"));
-        addChapter(2, 1, 7, QStringLiteral("Geometry"));
+        addMathsCourse(conn(), 3, 7);
         addTopic(11, 1, 4, QStringLiteral("Equations"));
     }
 

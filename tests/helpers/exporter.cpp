@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/Processing.h"
 #include "core/Startup.h"
+#include "core/UserRights.h"
 #include "export/frmExportToDB.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
     modMainModule::SetCommonToolTips();
     modMainModule::QuestionImagePath = programFolder + QStringLiteral("/db/images");
     modMainModule::MediaPath = programFolder + QStringLiteral("/db/media");
+    // The export lists only the courses of the user signed in: an administrator sees them all.
+    UserRights::signIn({ QStringLiteral("admin"), QStringLiteral("Administrator"), 1, 1, 1, 1 }, QString());
     try {
         modMainModule::DBConnection = std::make_unique<db::Connection>();
         modMainModule::DBConnection->open(modMainModule::LocalDatabasePath(), modMainModule::DatabaseKey());

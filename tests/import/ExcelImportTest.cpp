@@ -2,8 +2,8 @@
 // LibreOffice writes from flat spreadsheets made here (one workbook of many sheets, converted once
 // per test program).
 
+#include "ConversionCache.h"
 #include "ImportTestSupport.h"
-#include "LibreOffice.h"
 
 #include "core/BlankAnswers.h"
 #include "core/Scrambler.h"
@@ -13,11 +13,9 @@
 #include "platform/IniFile.h"
 
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QHash>
 #include <QLabel>
-#include <QLockFile>
 #include <QRadioButton>
 #include <zip.h>
 
@@ -129,31 +127,10 @@ struct Workbook
 const Workbook& workbook()
 {
     static const Workbook book = [] {
-        Workbook b;
-        const QString source = fods(sheets());
-        const QString folder = QDir::tempPath() + QStringLiteral("/ql-workbook-fixtures-")
-            + QString::fromLatin1(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-        QLockFile lock(folder + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        if (!lock.lock()) {
-            b.error = QStringLiteral("the fixture folder's lock cannot be taken");
-            return b;
-        }
-        b.path = folder + QStringLiteral("/questions.xlsx");
-        if (QFile::exists(folder + QStringLiteral("/done")))
-            return b;
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder + QStringLiteral("/src"));
-        QFile f(folder + QStringLiteral("/src/questions.fods"));
-        f.open(QIODevice::WriteOnly);
-        f.write(source.toUtf8());
-        f.close();
-        if (convertAllWithLibreOffice({ f.fileName() }, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), folder, &b.error)
-                .isEmpty())
-            return b;
-        QFile marker(folder + QStringLiteral("/done"));
-        marker.open(QIODevice::WriteOnly);
-        return b;
+        const ConversionCache c = convertOnceWithLibreOffice(QStringLiteral("ql-workbook-fixtures"),
+            { { QStringLiteral("questions.fods"), fods(sheets()).toUtf8() } },
+            QStringLiteral("xlsx:Calc MS Excel 2007 XML"));
+        return Workbook { c.folder + QStringLiteral("/questions.xlsx"), c.error };
     }();
     return book;
 }
@@ -693,7 +670,8 @@ TEST_F(ExcelImportTest, ShippedSampleWorkbooksImportCleanly)
         const QString copy = folder->file(file);
         QFile::remove(copy);
         ASSERT_TRUE(QFile::copy(samples.filePath(file), copy));
-        ASSERT_TRUE(connectTo(QStringLiteral("Sheet1"), false, copy).contains(QStringLiteral("File connected successfully")));
+        ASSERT_TRUE(
+            connectTo(QStringLiteral("Sheet1"), false, copy).contains(QStringLiteral("File connected successfully")));
         const qint64 before = count(QStringLiteral("CC_Question"));
         EXPECT_EQ(importAs(typeOf.value(file)).join(QLatin1Char('|')).toStdString(), "Import completed successfully.");
         EXPECT_EQ(count(QStringLiteral("CC_Question")), before + 2);

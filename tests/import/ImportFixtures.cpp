@@ -1,12 +1,9 @@
 #include "ImportFixtures.h"
 
+#include "ConversionCache.h"
 #include "ImportFixtureList.h"
-#include "LibreOffice.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,70 +11,17 @@ namespace fixtures {
 
 namespace {
 
-struct Converted
+const ConversionCache& converted()
 {
-    QString folder;
-    QString error;
-};
-
-QByteArray digestOf(const QList<FixtureSource>& sources)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const FixtureSource& s : sources) {
-        hash.addData(s.name.toUtf8());
-        hash.addData(QByteArrayView("\0", 1));
-        hash.addData(s.content.toUtf8());
-        hash.addData(QByteArrayView("\0", 1));
-        hash.addData(s.extension.toUtf8());
-        for (const auto& side : s.sideFiles) {
-            hash.addData(side.first.toUtf8());
-            hash.addData(side.second);
+    static const ConversionCache result = [] {
+        QList<CacheSource> files;
+        for (const FixtureSource& s : allFixtures()) {
+            files.append({ s.name + QLatin1Char('.') + s.extension, s.content.toUtf8() });
+            for (const auto& side : s.sideFiles)
+                files.append({ side.first, side.second, false });
         }
-    }
-    return hash.result().toHex().left(12);
-}
-
-const Converted& converted()
-{
-    static const Converted result = [] {
-        Converted c;
-        const QList<FixtureSource> sources = allFixtures();
-        c.folder = QDir::tempPath() + QStringLiteral("/ql-import-fixtures-") + QString::fromLatin1(digestOf(sources));
-        QLockFile lock(c.folder + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        if (!lock.lock()) {
-            c.error = QStringLiteral("the fixture folder's lock cannot be taken");
-            return c;
-        }
-        const QString done = c.folder + QStringLiteral("/done");
-        if (QFile::exists(done))
-            return c;
-        QDir(c.folder).removeRecursively();
-        QDir().mkpath(c.folder + QStringLiteral("/src"));
-        QStringList inputs;
-        for (const FixtureSource& s : sources) {
-            const QString path = c.folder + QStringLiteral("/src/") + s.name + QLatin1Char('.') + s.extension;
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly)) {
-                c.error = QStringLiteral("cannot write ") + path;
-                return c;
-            }
-            f.write(s.content.toUtf8());
-            for (const auto& side : s.sideFiles) {
-                QFile sf(c.folder + QStringLiteral("/src/") + side.first);
-                sf.open(QIODevice::WriteOnly);
-                sf.write(side.second);
-            }
-            inputs << path;
-        }
-        QString error;
-        if (convertAllWithLibreOffice(inputs, QStringLiteral("docx:MS Word 2007 XML"), c.folder, &error).isEmpty()) {
-            c.error = error;
-            return c;
-        }
-        QFile marker(done);
-        marker.open(QIODevice::WriteOnly);
-        return c;
+        return convertOnceWithLibreOffice(
+            QStringLiteral("ql-import-fixtures"), files, QStringLiteral("docx:MS Word 2007 XML"));
     }();
     return result;
 }
@@ -86,7 +30,7 @@ const Converted& converted()
 
 QString docx(const QString& name)
 {
-    const Converted& c = converted();
+    const ConversionCache& c = converted();
     if (!c.error.isEmpty()) {
         ADD_FAILURE() << "LibreOffice wrote no fixtures: " << c.error.toStdString();
         return {};

@@ -1,8 +1,8 @@
 // The slide import window: slides of a presentation that LibreOffice writes from a flat
 // presentation made here, stored as flash cards with their media files.
 
+#include "ConversionCache.h"
 #include "ImportTestSupport.h"
-#include "LibreOffice.h"
 
 #include "core/Scrambler.h"
 #include "core/Texts.h"
@@ -14,11 +14,9 @@
 #include "platform/PptxReader.h"
 
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLockFile>
 #include <zip.h>
 
 namespace {
@@ -53,32 +51,10 @@ struct Deck
 const Deck& deck()
 {
     static const Deck d = [] {
-        Deck out;
-        const QString source = fodp();
-        const QString folder = QDir::tempPath() + QStringLiteral("/ql-slide-fixtures-")
-            + QString::fromLatin1(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-        QLockFile lock(folder + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        if (!lock.lock()) {
-            out.error = QStringLiteral("the fixture folder's lock cannot be taken");
-            return out;
-        }
-        out.path = folder + QStringLiteral("/slides.pptx");
-        if (QFile::exists(folder + QStringLiteral("/done")))
-            return out;
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder + QStringLiteral("/src"));
-        QFile f(folder + QStringLiteral("/src/slides.fodp"));
-        f.open(QIODevice::WriteOnly);
-        f.write(source.toUtf8());
-        f.close();
-        if (convertAllWithLibreOffice(
-                { f.fileName() }, QStringLiteral("pptx:Impress MS PowerPoint 2007 XML"), folder, &out.error)
-                .isEmpty())
-            return out;
-        QFile marker(folder + QStringLiteral("/done"));
-        marker.open(QIODevice::WriteOnly);
-        return out;
+        const ConversionCache c = convertOnceWithLibreOffice(QStringLiteral("ql-slide-fixtures"),
+            { { QStringLiteral("slides.fodp"), fodp().toUtf8() } },
+            QStringLiteral("pptx:Impress MS PowerPoint 2007 XML"));
+        return Deck { c.folder + QStringLiteral("/slides.pptx"), c.error };
     }();
     return d;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the bulk approval and the question bank summary windows share: a child window of the main
-// window with its caption, its close picture (normal and roll-over), the close question, and the
-// window's colours on the grid of results.
+// The base of the working windows that open inside the main window and review or move questions:
+// bulk approval and the question bank summary, the Word, Excel and slide imports, the data export,
+// the database export and import, and the upload start and data windows. It gives each its
+// caption, its close picture (normal and roll-over), the close question, error reports, focus on
+// hover, and the colours of a grid of results.
 
 #include "core/ChildForm.h"
 

@@ -1,4 +1,4 @@
-#include "selection/ReviewWindow.h"
+#include "forms/ReviewWindow.h"
 
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
