@@ -65,8 +65,6 @@ int main(int argc, char** argv)
     mainWindow.setObjectName(QStringLiteral("mdiMain"));
     Forms::add(&mainWindow);
     modMainModule::AppTitle = QStringLiteral("Quizloom");
-    modMainModule::CurrentUserIsAdmin = 1; // every board, class and subject is listed
-    modMainModule::AllowedSubjectIds.clear();
     modMainModule::SkinImagePath = programFolder + QStringLiteral("/images/skins/default/");
     modMainModule::SetCommonImages();
     modMainModule::SetCommonToolTips();
