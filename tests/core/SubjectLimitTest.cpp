@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <vector>
 #include <ostream>
 
 namespace {
@@ -34,7 +35,9 @@ TEST_P(SubjectLimitRead, ReadsTheTextOneWay)
     const LimitCase& c = GetParam();
     const SubjectLimit limit = SubjectLimit::read(QLatin1String(c.text), c.administrator);
     EXPECT_EQ(limit.every, c.every);
-    EXPECT_EQ(limit.ids, c.ids);
+    // As vectors: Qt 6.4 compares two empty lists with a null pointer, which the sanitizer reports.
+    const auto asVector = [](const QList<qint64>& ids) { return std::vector<qint64>(ids.begin(), ids.end()); };
+    EXPECT_EQ(asVector(limit.ids), asVector(c.ids));
     EXPECT_EQ(limit.idList(), QLatin1String(c.idList));
     for (qint64 id : { 0, 3, 7, 99 })
         EXPECT_EQ(limit.allows(id), c.every || (id != 0 && c.ids.contains(id))) << id;
@@ -42,7 +45,9 @@ TEST_P(SubjectLimitRead, ReadsTheTextOneWay)
     // The signed-in user's limit is the same reading of the global.
     modMainModule::AllowedSubjectIds = QLatin1String(c.text);
     modMainModule::CurrentUserIsAdmin = c.administrator ? 1 : 0;
-    EXPECT_EQ(UserRights::subjectLimit(), limit);
+    const SubjectLimit signedIn = UserRights::subjectLimit();
+    EXPECT_EQ(signedIn.every, limit.every);
+    EXPECT_EQ(asVector(signedIn.ids), asVector(limit.ids));
     modMainModule::AllowedSubjectIds.clear();
     modMainModule::CurrentUserIsAdmin = 0;
 }
