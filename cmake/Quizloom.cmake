@@ -12,6 +12,17 @@ function(ql_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
     target_compile_definitions(${name} PUBLIC SQLITE_HAS_CODEC)
+    ql_share_pch(${name})
+endfunction()
+
+# One precompiled header for the whole tree: the first library builds it and every other
+# target reuses that file, instead of each target writing its own copy of the same header.
+function(ql_share_pch name)
+    if(name STREQUAL "ql_platform")
+        target_precompile_headers(${name} PRIVATE <QString> <QVariant> <QList> <QStringList>)
+    elseif(TARGET ql_platform)
+        target_precompile_headers(${name} REUSE_FROM ql_platform)
+    endif()
 endfunction()
 
 # ql_add_test(<name> DIR <dir> DEPS <targets...> [PROPERTIES <ctest properties...>]): one test
@@ -28,6 +39,7 @@ function(ql_add_test name)
     target_compile_definitions(${name} PRIVATE QL_STAGE_DIR="${QL_STAGE_DIR}"
                                QL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_dependencies(${name} ql_stage)
+    ql_share_pch(${name})
     include(GoogleTest)
     # Each test carries its executable's name, so "ctest -R test_export" picks one folder's tests.
     # A property takes one value here: a list would be split into separate arguments and shift
