@@ -1,6 +1,7 @@
 #include "upload/clsSiteSync.h"
 
-#include "core/Alert.h"
+#include "upload/SiteSyncLocalRows.h"
+
 #include "core/BlankAnswers.h"
 #include "core/Connections.h"
 #include "core/IdList.h"
@@ -11,10 +12,8 @@
 #include "core/TimeStamps.h"
 #include "core/modFileUtils.h"
 #include "core/modRecordGUID.h"
-#include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -211,28 +210,40 @@ void clsSiteSync::holdBack(const QString& reason)
         m_summary.heldBackReason = reason;
 }
 
+void clsSiteSync::setView(SiteSyncView* view)
+{
+    m_view = view ? view : &m_alerts;
+}
+
+void clsSiteSync::setProgress(SyncProgress progress)
+{
+    m_ownView = std::make_unique<SyncProgress>(std::move(progress));
+    m_view = m_ownView.get();
+}
+
+SiteSyncLocalRows clsSiteSync::localRows()
+{
+    return SiteSyncLocalRows(*m_local);
+}
+
 void clsSiteSync::showLabel(const QString& text)
 {
-    if (m_progress.label)
-        m_progress.label(text);
+    m_view->showTransferText(text);
 }
 
 void clsSiteSync::showFrame(const QString& text)
 {
-    if (m_progress.frame)
-        m_progress.frame(text);
+    m_view->showFrameText(text);
 }
 
 void clsSiteSync::showRange(int min, int max)
 {
-    if (m_progress.range)
-        m_progress.range(min, max);
+    m_view->setProgressRange(min, max);
 }
 
 void clsSiteSync::showValue(int value)
 {
-    if (m_progress.value)
-        m_progress.value(value);
+    m_view->setProgressValue(value);
 }
 
 // ---------------------------------------------------------------------------
@@ -240,61 +251,83 @@ void clsSiteSync::showValue(int value)
 
 qint32 clsSiteSync::Entity2Transfer(const QString& ename, const QString& eidString)
 {
-    m_entityName = ename;
     if (eidString.isEmpty())
         return 0;
-    m_idList = eidString;
-    return SyncDB();
+    // A list that is not plain ids sends nothing and opens nothing.
+    const std::optional<QList<qint64>> parsed = core::parseIdsStrict(eidString);
+    if (!parsed) {
+        m_summary = SyncRunSummary();
+        SyncErrorText(14) = QStringLiteral("The list of records to upload is not a list of record ids: ") + eidString;
+        LastSyncErrorNumber = SyncErrorNumber(14);
+        return endRun(SyncErrorNumber(14), true);
+    }
+    return Entity2Transfer(ename, *parsed);
+}
+
+qint32 clsSiteSync::Entity2Transfer(const QString& ename, const QList<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return 0;
+    return SyncDB(ename, ids);
 }
 
 qint32 clsSiteSync::SyncDB()
 {
-    const auto cleanUp = [this](qint32 result) {
-        m_entityName.clear();
-        m_idList.clear();
+    return SyncDB(QString(), {});
+}
+
+qint32 clsSiteSync::endRun(qint32 result, bool resetProgress)
+{
+    if (resetProgress) {
         showFrame(QString());
         showRange(0, 0);
         showValue(0);
-        return result;
-    };
+    }
+    m_summary.result = result;
+    m_summary.errorText = SyncErrorIndex(result) != 0 ? SyncErrorText(SyncErrorIndex(result)) : QString();
+    m_view->runEnded(m_summary);
+    return result;
+}
 
-    // The list is checked before anything is opened: a list that is not plain ids sends nothing.
-    const std::optional<QList<qint64>> parsed = core::parseIdsStrict(m_idList);
-    bool fits = parsed.has_value();
-    if (fits)
-        for (const qint64 id : *parsed)
-            fits = fits && id <= std::numeric_limits<qint32>::max();
-    if (!fits) {
-        SyncErrorText(14) = QStringLiteral("The list of records to upload is not a list of record ids: ") + m_idList;
-        LastSyncErrorNumber = SyncErrorNumber(14);
-        return cleanUp(SyncErrorNumber(14));
+qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
+{
+    m_summary = SyncRunSummary();
+
+    // The ids are checked before anything is opened: one beyond the site's ids sends nothing.
+    for (const qint64 id : ids) {
+        if (id > std::numeric_limits<qint32>::max()) {
+            SyncErrorText(14)
+                = QStringLiteral("The list of records to upload is not a list of record ids: ") + core::joinIds(ids);
+            LastSyncErrorNumber = SyncErrorNumber(14);
+            return endRun(SyncErrorNumber(14), true);
+        }
     }
 
     m_local = std::make_unique<db::Connection>();
     CheckNetworkConnection();
     if (!IsNetworkAvailable()) {
-        ShowAlert(QStringLiteral("Question Entry"), 0,
+        m_view->showAlert(QStringLiteral("Question Entry"), 0,
             QStringLiteral("Please check your network connection and try again."), 5, QStringLiteral("Quizloom"));
-        return 0;
+        return endRun(0, false);
     }
 
     const qint32 d = ConnectToSourceDB();
     const qint32 e = ConnectToDestDB();
     if (d != 0 || e != 0)
-        return cleanUp(e != 0 ? e : d);
+        return endRun(e != 0 ? e : d, true);
 
     DBSyncReport.clear();
-    if (parsed->isEmpty()) {
-        dialogs::plainMessage(QStringLiteral("Questions not found in database."), 0, ApplicationTitle());
-        return cleanUp(0);
+    if (ids.isEmpty()) {
+        m_view->showMessageBox(QStringLiteral("Questions not found in database."), 0, ApplicationTitle());
+        return endRun(0, true);
     }
 
     // "All" sends the whole database once: no id loop and no marking.
-    if (m_entityName == QLatin1String("All")) {
+    if (entity == QLatin1String("All")) {
         const qint32 result = TransferAll();
         if (result != 0)
             LastSyncErrorNumber = result;
-        return cleanUp(result);
+        return endRun(result, true);
     }
 
     struct Dispatch
@@ -324,19 +357,16 @@ qint32 clsSiteSync::SyncDB()
             "Custom Question Types transfer %1 of %2", false },
     };
 
-    const QList<qint64>& ids = *parsed;
     const int count = int(ids.size());
-    if (m_progress.startTime)
-        m_progress.startTime(QTime::currentTime().toString(QStringLiteral("hh:mm AP")));
+    m_view->showStartTime(QTime::currentTime().toString(QStringLiteral("hh:mm AP")));
 
     const Dispatch* row = nullptr;
     for (const Dispatch& candidate : table)
-        if (m_entityName == QLatin1String(candidate.entity))
+        if (entity == QLatin1String(candidate.entity))
             row = &candidate;
     if (!row)
-        return cleanUp(0);
+        return endRun(0, true);
 
-    m_summary = SyncRunSummary();
     m_summary.listed = count;
     const bool questions = row->routine == &clsSiteSync::TransferQuestion;
     if (questions)
@@ -345,8 +375,7 @@ qint32 clsSiteSync::SyncDB()
     const QString opening = QLatin1String(row->opening);
     if (row->labelOpening) {
         showLabel(opening);
-        if (m_progress.caption)
-            m_progress.caption(opening);
+        m_view->showCaption(opening);
     } else {
         showFrame(opening);
     }
@@ -363,7 +392,7 @@ qint32 clsSiteSync::SyncDB()
         try {
             marks.finish();
         } catch (const std::exception& e) {
-            ReportError(QStringLiteral("clsSiteSync - SyncDB"), e);
+            m_view->reportFailure(QStringLiteral("clsSiteSync - SyncDB"), e);
         }
     });
 
@@ -372,11 +401,11 @@ qint32 clsSiteSync::SyncDB()
     for (const qint64 id : ids) {
         ++i;
         const qint32 r = (this->*row->routine)(qint32(id));
-        if (questions && m_progress.timeSpent)
-            m_progress.timeSpent(
+        if (questions)
+            m_view->showTimeSpent(
                 QTime(0, 0).addSecs(started.secsTo(QDateTime::currentDateTime())).toString(QStringLiteral("hh:mm:ss")));
         if (r == SyncErrorNumber(7))
-            return r; // a question's failure leaves the run as it stands
+            return endRun(r, false); // a question's failure leaves the run as it stands
         if (r == kRecordHeldBack) {
             // A picture of this row was not sent: the row waits for the next run.
             ++m_summary.heldBack;
@@ -386,17 +415,17 @@ qint32 clsSiteSync::SyncDB()
             break;
         } else {
             ++m_summary.sent;
-            MarkRecordUploaded(m_entityName, qint32(id));
+            MarkRecordUploaded(entity, qint32(id));
         }
         if (questions)
-            QCoreApplication::processEvents();
+            m_view->serveWindow();
         showValue(i);
         QString step = QString::fromLatin1(row->step).arg(i);
         if (step.contains(QLatin1String("%2")))
             step = step.arg(count);
         row->labelStep ? showLabel(step) : showFrame(step);
     }
-    return cleanUp(result);
+    return endRun(result, true);
 }
 
 qint32 clsSiteSync::ConnectToSourceDB()
@@ -433,37 +462,9 @@ qint32 clsSiteSync::ConnectToDestDB()
 
 qint32 clsSiteSync::MarkRecordUploaded(const QString& entity, qint32 id)
 {
-    static const QHash<QString, QString> statements = {
-        { QStringLiteral("Boards"), QStringLiteral("UPDATE cc_board SET dataSyncState = 0 WHERE BoardID = ?") },
-        { QStringLiteral("Classes"), QStringLiteral("UPDATE cc_class SET dataSyncState = 0 WHERE ClassID = ?") },
-        { QStringLiteral("Subjects"), QStringLiteral("UPDATE cc_subject SET dataSyncState = 0 WHERE SubjectID = ?") },
-        { QStringLiteral("Chapters"), QStringLiteral("UPDATE cc_chapter SET dataSyncState = 0 WHERE ChapterID = ?") },
-        { QStringLiteral("Topics"), QStringLiteral("UPDATE cc_topic SET dataSyncState = 0 WHERE TopicID = ?") },
-        { QStringLiteral("Flashcards"),
-            QStringLiteral("UPDATE cc_flashcard SET dataSyncState = 0 WHERE FlashCardID = ?") },
-        { QStringLiteral("Questions"),
-            QStringLiteral("UPDATE cc_question SET dataSyncState = 0, UploadStatus = 'done' WHERE QuestionID = ?") },
-        { QStringLiteral("Custom Test"),
-            QStringLiteral("UPDATE t_customtest SET dataSyncState = 0 WHERE CustomTestID = ?") },
-        { QStringLiteral("Question Types"),
-            QStringLiteral("UPDATE CC_QuestionType SET dataSyncState = 0 WHERE QuestionTypeID = ?") },
-    };
-    const auto it = statements.constFind(entity);
-    if (it == statements.constEnd())
-        return 0;
     try {
-        if (m_marks) {
-            m_marks->beginRecord();
-            try {
-                m_local->execute(*it, { id });
-                m_marks->commitRecord();
-            } catch (...) {
-                m_marks->rollbackRecord();
-                throw;
-            }
-        } else {
-            m_local->execute(*it, { id });
-        }
+        if (!localRows().markUploaded(entity, id, m_marks))
+            return 0;
     } catch (const std::exception& e) {
         return qint32(failureOf(e).number);
     }
@@ -483,32 +484,6 @@ void clsSiteSync::AddReportLine(const QString& table, qint32 inserted, qint32 up
 // ---------------------------------------------------------------------------
 // Lookups
 
-QList<clsSiteSync::Row> clsSiteSync::readLocalRows(const QString& sql, qint64 id)
-{
-    QList<Row> rows;
-    db::Statement st(*m_local, sql);
-    st.bindAll({ id });
-    while (st.step()) {
-        Row row;
-        for (int i = 0; i < st.columnCount(); ++i)
-            row.insert(st.columnName(i), st.value(i));
-        rows.append(row);
-    }
-    return rows;
-}
-
-bool clsSiteSync::readLocalRow(const QString& sql, qint64 id, Row& row)
-{
-    db::Statement st(*m_local, sql);
-    st.bindAll({ id });
-    if (!st.step())
-        return false;
-    row.clear();
-    for (int i = 0; i < st.columnCount(); ++i)
-        row.insert(st.columnName(i), st.value(i));
-    return true;
-}
-
 qint64 clsSiteSync::GetDestIDUsingSourceID(
     odbc::Connection& connection, const QString& column, const QString& table, const QVariant& value)
 {
@@ -519,6 +494,41 @@ qint64 clsSiteSync::GetDestIDUsingSourceID(
     return rows.first().first().toLongLong();
 }
 
+QList<QVariantList> clsSiteSync::siteLookup(const QString& selected, const QString& column, const QString& table,
+    const QString& v, const QString& extra, const QVariantList& extraValues)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selected, table, column);
+    if (!extra.isEmpty())
+        sql += QStringLiteral(" AND (%1)").arg(extra);
+    return m_server->query(sql, QVariantList { v } + extraValues);
+}
+
+QString clsSiteSync::GetDestGUIDUsingSourceID(const QString& column, const QString& table, const QString& v,
+    const QString& extra, const QVariantList& extraValues)
+{
+    const QList<QVariantList> rows = siteLookup(column, column, table, v, extra, extraValues);
+    if (rows.isEmpty() || rows.first().isEmpty() || rows.first().first().isNull())
+        return QString();
+    return rows.first().first().toString();
+}
+
+qint32 clsSiteSync::GetDestIDUsingSourceIDForSubject(const QString& column, const QString& table, const QString& v,
+    const QString& extra, const QVariantList& extraValues)
+{
+    const QList<QVariantList> rows = siteLookup(QStringLiteral("CustomTestID"), column, table, v, extra, extraValues);
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return 0;
+    return rows.first().first().toInt();
+}
+
+bool clsSiteSync::GetDestIDCustQue(qint32 testId, const QString& table)
+{
+    return !m_server
+                ->query(
+                    QStringLiteral("SELECT CustomTestID FROM %1 WHERE CustomTestID = ? LIMIT 1").arg(table), { testId })
+                .isEmpty();
+}
+
 bool clsSiteSync::ParentExists(const QString& column, const QString& table, qint64 id)
 {
     return GetDestIDUsingSourceID(*m_lookup, column, table, id) != 0;
@@ -527,11 +537,9 @@ bool clsSiteSync::ParentExists(const QString& column, const QString& table, qint
 qint64 clsSiteSync::GetDestSubmitterID(qint64 localId)
 {
     QString first, last;
-    Row row;
-    if (readLocalRow(
-            QStringLiteral("SELECT FirstName, LastName FROM CC_Submitter WHERE SubmitterID = ?"), localId, row)) {
-        first = row.value(QStringLiteral("FirstName")).toString();
-        last = row.value(QStringLiteral("LastName")).toString();
+    if (const auto name = localRows().submitterName(localId)) {
+        first = name->first;
+        last = name->last;
     }
     const QList<QVariantList> rows = m_server->query(
         QStringLiteral("SELECT SubmitterID FROM cc_submitter WHERE FirstName = ? AND LastName = ?"), { first, last });
@@ -715,10 +723,13 @@ qint32 clsSiteSync::transferSiteRow(const CatalogueRoutine& routine, qint32 id, 
 namespace {
 
 // Reads the local row; a failure of the local file fails the routine with its number.
-template <typename Read> qint32 readOr(int n, const QString& loc, Read read, bool& found)
+template <typename Read> qint32 readOr(int n, const QString& loc, Read read, LocalRow& row, bool& found)
 {
     try {
-        found = read();
+        const std::optional<LocalRow> read_ = read();
+        found = read_.has_value();
+        if (found)
+            row = *read_;
         return 0;
     } catch (const std::exception& e) {
         SyncErrorText(n) = loc + kCrLf + failureOf(e).description;
@@ -737,14 +748,7 @@ qint32 clsSiteSync::TransferBoard(qint32 id)
     Row row;
     bool found = false;
     if (const qint32 r = readOr(
-            routine.n, routine.loc,
-            [&] {
-                return readLocalRow(
-                    QStringLiteral(
-                        "SELECT BoardID, BoardName, Description, RecordGUID FROM cc_board WHERE BoardID = ?"),
-                    id, row);
-            },
-            found))
+            routine.n, routine.loc, [&] { return localRows().board(id); }, row, found))
         return r;
     if (!found)
         return 0;
@@ -770,13 +774,7 @@ qint32 clsSiteSync::TransferClass(qint32 id)
     Row row;
     bool found = false;
     if (const qint32 r = readOr(
-            routine.n, routine.loc,
-            [&] {
-                return readLocalRow(QStringLiteral("SELECT BoardID, ClassID, ClassName, Description, RecordGUID FROM "
-                                                   "cc_class WHERE ClassID = ?"),
-                    id, row);
-            },
-            found))
+            routine.n, routine.loc, [&] { return localRows().classRow(id); }, row, found))
         return r;
     if (!found)
         return 0;
@@ -803,14 +801,7 @@ qint32 clsSiteSync::TransferSubject(qint32 id)
     Row row;
     bool found = false;
     if (const qint32 r = readOr(
-            routine.n, routine.loc,
-            [&] {
-                return readLocalRow(QStringLiteral("SELECT SubjectID, ClassID, SubjectName, Description, TipsTricks, "
-                                                   "RecordGUID, NegativePercent, PassingScore FROM cc_subject "
-                                                   "WHERE SubjectID = ?"),
-                    id, row);
-            },
-            found))
+            routine.n, routine.loc, [&] { return localRows().subject(id); }, row, found))
         return r;
     if (!found)
         return 0;
@@ -843,15 +834,7 @@ qint32 clsSiteSync::TransferChapter(qint32 id)
     Row row;
     bool found = false;
     if (const qint32 r = readOr(
-            routine.n, routine.loc,
-            [&] {
-                return readLocalRow(
-                    QStringLiteral("SELECT ChapterID, SubjectID, ChapterNumber, ChapterName, Description, "
-                                   "Summary, SubmitDate, Weightage, RecordGUID, SubmitterID FROM "
-                                   "cc_chapter WHERE ChapterID = ?"),
-                    id, row);
-            },
-            found))
+            routine.n, routine.loc, [&] { return localRows().chapter(id); }, row, found))
         return r;
     if (!found)
         return 0;
@@ -890,13 +873,7 @@ qint32 clsSiteSync::TransferTopic(qint32 id)
     Row row;
     bool found = false;
     if (const qint32 r = readOr(
-            routine.n, routine.loc,
-            [&] {
-                return readLocalRow(QStringLiteral("SELECT TopicID, ChapterID, TopicNo, TopicName, TopicDescription, "
-                                                   "LastUpdateDate, RecordGUID FROM cc_topic WHERE TopicID = ?"),
-                    id, row);
-            },
-            found))
+            routine.n, routine.loc, [&] { return localRows().topic(id); }, row, found))
         return r;
     if (!found)
         return 0;
@@ -924,14 +901,7 @@ qint32 clsSiteSync::TransferQuestionType(qint32 id)
     Row row;
     bool found = false;
     if (const qint32 r = readOr(
-            routine.n, routine.loc,
-            [&] {
-                return readLocalRow(QStringLiteral("SELECT QuestionTypeID, QuestionTypeID1, QuestionTypeName, "
-                                                   "LastUpdateDate, RecordGUID FROM CC_QuestionType "
-                                                   "WHERE QuestionTypeID = ?"),
-                    id, row);
-            },
-            found))
+            routine.n, routine.loc, [&] { return localRows().questionType(id); }, row, found))
         return r;
     if (!found)
         return 0;
@@ -957,7 +927,7 @@ qint32 clsSiteSync::questionFailure(long number, const QString& description, con
             m_server->rollback();
     } catch (...) {
     }
-    ShowAlert(QString(), number, shown.isEmpty() ? description : shown, 0, QString());
+    m_view->showAlert(QString(), number, shown.isEmpty() ? description : shown, 0, QString());
     if (SyncErrorIndex(number) != 0)
         SyncErrorText(7) = description;
     else if (number == kErrDuplicateKey)
@@ -969,13 +939,6 @@ qint32 clsSiteSync::questionFailure(long number, const QString& description, con
     return SyncErrorNumber(7);
 }
 
-QList<clsSiteSync::Row> clsSiteSync::readAnswers(qint32 questionId)
-{
-    return readLocalRows(QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, "
-                                        "RecordGUID FROM cc_answer WHERE QuestionID = ? ORDER BY AnswerID"),
-        questionId);
-}
-
 qint32 clsSiteSync::TransferQuestion(qint32 id)
 {
     m_rowCounter = 0;
@@ -984,25 +947,22 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
     QVariant passageText; // the stored passage of the question's group; invalid when there is none
     bool comprehension = false;
     try {
-        if (!readLocalRow(QStringLiteral("SELECT QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
-                                         "QuestionText, Hint, Marks, Explanation, IsDemo, QuestionOnly, "
-                                         "ProbableQuestion, RecordGUID, GroupId, Duration, IsApproved "
-                                         "FROM cc_question WHERE QuestionID = ?"),
-                id, q))
+        SiteSyncLocalRows rows = localRows();
+        const std::optional<Row> question = rows.question(id);
+        if (!question)
             return 0;
-        answers = readAnswers(id);
+        q = *question;
+        answers = rows.answers(id);
         // Every comprehension type sends its group's passage: the built-in ones and the user's own
         // types based on them.
         const qint64 type = q.value("QuestionTypeID").toLongLong();
-        comprehension = (questionkinds::isComprehension(type)
-                            || questionkinds::isComprehension(questionkinds::baseTypeOf(*m_local, type)))
+        comprehension = (questionkinds::isComprehension(type) || questionkinds::isComprehension(rows.baseTypeOf(type)))
             && q.value("GroupId").toLongLong() > 0;
         if (comprehension) {
-            db::Statement p(*m_local,
-                QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE RecordGUID = ?"));
-            p.bindAll({ guidValue(q.value("RecordGUID")) });
-            if (p.step())
-                passageText = p.value(0).isNull() ? QVariant(QString()) : p.value(0);
+            if (const std::optional<Row> passage = rows.passage(guidValue(q.value("RecordGUID")))) {
+                const QVariant text = passage->value(QStringLiteral("QuestionText"));
+                passageText = text.isNull() ? QVariant(QString()) : text;
+            }
         }
     } catch (const std::exception& e) {
         const Failure f = failureOf(e);
@@ -1029,7 +989,8 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
     for (int attempt = 1;; ++attempt) {
         m_inQuestion = false;
         while (!MachineOnline()) {
-            YieldToWindows(3);
+            for (int i = 0; i < 3; ++i)
+                m_view->serveWindow();
             platform::pause(100);
             AddMessage(QStringLiteral("Checking connection.."));
         }
@@ -1039,9 +1000,8 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
         if ((attempt > 1 || !open) && ConnectToDestDB() != 0)
             return questionFailure(SyncErrorNumber(16), SyncErrorText(16));
         try {
-            const QList<QVariantList> found
-                = m_server->query(QStringLiteral("SELECT RecordGUID FROM cc_question WHERE RecordGUID = ?"), { guid });
-            const QString serverGuid = found.isEmpty() ? QString() : found.first().first().toString();
+            const QString serverGuid = GetDestGUIDUsingSourceID(
+                QStringLiteral("RecordGUID"), QStringLiteral("cc_question"), guid, QString());
             if (!ParentExists(QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), chapter)) {
                 SyncErrorText(20) = QStringLiteral("The chapter which this question (QuestionID = %1) belongs to does "
                                                    "not exist. Please upload it first, then try again.")
@@ -1152,7 +1112,7 @@ qint32 clsSiteSync::TransferAnswerData(qint32 localQuestionId, qint32 serverQues
     m_rowCounter = 0;
     m_answerFailure.clear();
     try {
-        const QList<Row> answers = readAnswers(localQuestionId);
+        const QList<Row> answers = localRows().answers(localQuestionId);
         if (answers.isEmpty())
             return 0;
         for (const Row& answer : answers) {
@@ -1200,15 +1160,10 @@ qint32 clsSiteSync::TransferAnswerData(qint32 localQuestionId, qint32 serverQues
 qint16 clsSiteSync::TransferComprehension(const QString& questionGuid)
 {
     try {
-        Row passage;
-        db::Statement p(*m_local,
-            QStringLiteral("SELECT GroupID, QuestionText, RecordGUID FROM CC_Questions_Comprehensive "
-                           "WHERE RecordGUID = ?"));
-        p.bindAll({ questionGuid });
-        if (!p.step())
+        const std::optional<Row> found = localRows().passage(questionGuid);
+        if (!found)
             return 0;
-        for (int c = 0; c < p.columnCount(); ++c)
-            passage.insert(p.columnName(c), p.value(c));
+        const Row& passage = *found;
         QString text;
         if (m_preparedPassage) {
             text = *m_preparedPassage;
@@ -1217,10 +1172,8 @@ qint16 clsSiteSync::TransferComprehension(const QString& questionGuid)
         }
         const QString passageGuid = guidValue(passage.value("RecordGUID")).trimmed();
         const QVariant group = numberValue(passage.value("GroupID"));
-        const bool there = !m_server
-                                ->query(QStringLiteral("SELECT RecordGUID FROM cc_questions_comprehensive "
-                                                       "WHERE RecordGUID = ?"),
-                                    { passageGuid })
+        const bool there = !GetDestGUIDUsingSourceID(
+            QStringLiteral("RecordGUID"), QStringLiteral("cc_questions_comprehensive"), passageGuid, QString())
                                 .isEmpty();
         qint64 affected = 0;
         if (there)
@@ -1236,7 +1189,7 @@ qint16 clsSiteSync::TransferComprehension(const QString& questionGuid)
         // Inside a question the failure is the question's: its transaction writes nothing.
         if (m_inQuestion)
             throw;
-        dialogs::plainMessage(failureOf(e).description, 16, ApplicationTitle());
+        m_view->showMessageBox(failureOf(e).description, 16, ApplicationTitle());
         return 0;
     }
 }
@@ -1306,15 +1259,9 @@ qint32 clsSiteSync::TransferFlashCard(qint32 id)
     Row row;
     bool found = false;
     if (const qint32 r = readOr(
-            routine.n, routine.loc,
-            [&] {
-                return readLocalRow(QStringLiteral("SELECT FlashCardID, ChapterID, TopicID, FlashCardText, MMFileName, "
-                                                   "Sequence, RecordGUID FROM CC_FlashCard WHERE FlashCardID = ?"),
-                    id, row);
-            },
-            found))
+            routine.n, routine.loc, [&] { return localRows().flashCard(id); }, row, found))
         return r;
-    QCoreApplication::processEvents();
+    m_view->serveWindow();
     if (!found)
         return 0;
     const qint32 result = transferSiteRow(
@@ -1342,7 +1289,7 @@ qint32 clsSiteSync::TransferFlashCard(qint32 id)
                 guidValue(row.value("RecordGUID")) };
             return true;
         });
-    QCoreApplication::processEvents();
+    m_view->serveWindow();
     return result;
 }
 
@@ -1353,11 +1300,10 @@ qint32 clsSiteSync::TransferTest(qint32 id)
     Row test;
     try {
         // A test deleted since it was listed has nothing to send.
-        if (!readLocalRow(QStringLiteral("SELECT CustomTestID, TestTypeID, SubjectID, TotalMarks, Duration, "
-                                         "LastUpdateDate, RecordGUID, CustomTestName, TestDetails, Active, "
-                                         "MultiAttempt, ShowResults FROM T_CustomTest WHERE CustomTestID = ?"),
-                id, test))
+        const std::optional<Row> found = localRows().customTest(id);
+        if (!found)
             return 0;
+        test = *found;
     } catch (const std::exception& e) {
         SyncErrorText(18) = loc + kCrLf + failureOf(e).description;
         return SyncErrorNumber(18);
@@ -1376,7 +1322,7 @@ qint32 clsSiteSync::TransferTest(qint32 id)
     try {
         m_server->begin();
         const bool onSite
-            = !m_server->query(QStringLiteral("SELECT RecordGUID FROM t_customtest WHERE RecordGUID = ?"), { guid })
+            = !GetDestGUIDUsingSourceID(QStringLiteral("RecordGUID"), QStringLiteral("t_customtest"), guid, QString())
                    .isEmpty();
         // The site knows custom tests of one type only.
         const QVariantList values = { 4, numberValue(test.value("SubjectID")), numberValue(test.value("TotalMarks")),
@@ -1403,17 +1349,12 @@ qint32 clsSiteSync::TransferTest(qint32 id)
         AddReportLine(QStringLiteral("cc_customtest"), m_rowCounter, m_rowCounter);
 
         // The id the site gave the test, read on the connection that wrote it.
-        const QList<QVariantList> ids
-            = m_server->query(QStringLiteral("SELECT CustomTestID FROM t_customtest WHERE RecordGUID = ?"), { guid });
-        if (ids.isEmpty())
+        const qint32 serverId = GetDestIDUsingSourceIDForSubject(
+            QStringLiteral("RecordGUID"), QStringLiteral("t_customtest"), guid, QString());
+        if (serverId == 0)
             throw platform::Error(-1, QStringLiteral("The site holds no test with this RecordGUID after writing it."));
-        const qint32 serverId = ids.first().first().toInt();
-        const bool questionsOnSite
-            = !m_server
-                   ->query(QStringLiteral("SELECT CustomTestID FROM t_customtestques WHERE CustomTestID = ? LIMIT 1"),
-                       { serverId })
-                   .isEmpty();
-        const qint32 questions = TransferTestQuestions(serverId, id, questionsOnSite);
+        const qint32 questions
+            = TransferTestQuestions(serverId, id, GetDestIDCustQue(serverId, QStringLiteral("t_customtestques")));
         if (questions != 0) {
             undo();
             platform::pause(300);
@@ -1452,10 +1393,7 @@ qint32 clsSiteSync::TransferTestQuestions(qint32 serverTestId, qint32 localTestI
     m_rowCounter = 0;
     qint64 questionId = 0;
     try {
-        const QList<Row> rows
-            = readLocalRows(QStringLiteral("SELECT QuestionID, Duration, IsCorrect, IsMark, LastUpdateDate, "
-                                           "RecordGUID FROM T_CustomTestQues WHERE CustomTestID = ? ORDER BY ID"),
-                localTestId);
+        const QList<Row> rows = localRows().testQuestions(localTestId);
         if (serverRowsPresent)
             m_server->execute(QStringLiteral("DELETE FROM t_customtestques WHERE CustomTestID = ?"), { serverTestId });
         if (rows.isEmpty())
@@ -1510,12 +1448,9 @@ qint32 clsSiteSync::TransferTestQuestions(qint32 serverTestId, qint32 localTestI
 qint32 clsSiteSync::TransferTestSubjects(qint32 serverTestId, qint32 localTestId)
 {
     QList<QVariantList> rows;
-    db::Statement st(*m_local,
-        QStringLiteral("SELECT SubjectID, LastUpdateDate FROM T_CustomTestSubject WHERE CustomTestID = ? "
-                       "ORDER BY TcustomSubjectID"));
-    st.bindAll({ localTestId });
-    while (st.step())
-        rows.append({ numberValue(st.value(0)), dateOrNow(st.value(1)) });
+    for (const Row& subject : localRows().testSubjects(localTestId))
+        rows.append({ numberValue(subject.value(QStringLiteral("SubjectID"))),
+            dateOrNow(subject.value(QStringLiteral("LastUpdateDate"))) });
     if (rows.isEmpty())
         return 0;
     m_server->execute(QStringLiteral("DELETE FROM t_customtestsubject WHERE CustomTestID = ?"), { serverTestId });
@@ -1533,34 +1468,6 @@ qint32 clsSiteSync::TransferTestSubjects(qint32 serverTestId, qint32 localTestId
 
 namespace {
 
-// The ids of a local query as a list.
-QList<qint64> localIds(db::Connection& conn, const QString& sql, const QVariantList& params = {})
-{
-    QList<qint64> ids;
-    db::Statement st(conn, sql);
-    st.bindAll(params);
-    while (st.step())
-        ids.append(st.value(0).toLongLong());
-    return ids;
-}
-
-// "?, ?, ?" for n values, with the values: the id lists of TransferAll are bound, never spliced.
-QString placeholders(qsizetype n)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
-QVariantList asParams(const QList<qint64>& ids)
-{
-    QVariantList params;
-    for (const qint64 id : ids)
-        params << id;
-    return params;
-}
-
 [[noreturn]] void raiseStop(int n, const QString& loc, const std::exception& e)
 {
     const Failure f = failureOf(e);
@@ -1574,38 +1481,28 @@ qint32 clsSiteSync::TransferAll()
 {
     const auto label = [this](const QString& text) {
         showLabel(text);
-        if (m_progress.caption)
-            m_progress.caption(text);
+        m_view->showCaption(text);
     };
     try {
         label(QStringLiteral("Initializing .... Please wait."));
         showRange(0, 1);
-        const QList<qint64> boards
-            = localIds(*m_local, QStringLiteral("SELECT BoardID FROM cc_board ORDER BY BoardID"));
+        SiteSyncLocalRows rows = localRows();
+        const QList<qint64> boards = rows.boardIds();
         if (boards.isEmpty()) {
             SyncErrorText(1) = QStringLiteral("No board data.");
             return SyncErrorNumber(1);
         }
-        const QList<qint64> classes = localIds(*m_local,
-            QStringLiteral("SELECT ClassID FROM cc_class WHERE BoardID IN (%1) ORDER BY ClassID")
-                .arg(placeholders(boards.size())),
-            asParams(boards));
+        const QList<qint64> classes = rows.classIds(boards);
         if (classes.isEmpty()) {
             SyncErrorText(2) = QStringLiteral("No class data.");
             return SyncErrorNumber(2);
         }
-        const QList<qint64> subjects = localIds(*m_local,
-            QStringLiteral("SELECT SubjectID FROM cc_subject WHERE ClassID IN (%1) ORDER BY SubjectID")
-                .arg(placeholders(classes.size())),
-            asParams(classes));
+        const QList<qint64> subjects = rows.subjectIds(classes);
         if (subjects.isEmpty()) {
             SyncErrorText(3) = QStringLiteral("No subject data.");
             return SyncErrorNumber(3);
         }
-        const QList<qint64> chapters = localIds(*m_local,
-            QStringLiteral("SELECT ChapterID FROM cc_chapter WHERE SubjectID IN (%1) ORDER BY ChapterID")
-                .arg(placeholders(subjects.size())),
-            asParams(subjects));
+        const QList<qint64> chapters = rows.chapterIds(subjects);
         if (chapters.isEmpty()) {
             SyncErrorText(4) = QStringLiteral("No chapter data.");
             return SyncErrorNumber(4);
@@ -1642,10 +1539,7 @@ qint32 clsSiteSync::TransferAll()
 
         showValue(0);
         showLabel(QStringLiteral("Transferring flashcards, please wait."));
-        const QList<qint64> cards = localIds(*m_local,
-            QStringLiteral("SELECT FlashCardID FROM CC_FlashCard WHERE ChapterID IN (%1) ORDER BY FlashCardID")
-                .arg(placeholders(chapters.size())),
-            asParams(chapters));
+        const QList<qint64> cards = rows.flashCardIds(chapters);
         if (!cards.isEmpty()) {
             const int n = int(cards.size());
             label(QStringLiteral("Transferring %1 flashcards.").arg(n));
@@ -1659,10 +1553,7 @@ qint32 clsSiteSync::TransferAll()
             step(n);
         }
 
-        const QList<qint64> questions = localIds(*m_local,
-            QStringLiteral("SELECT QuestionID FROM cc_question WHERE ChapterID IN (%1) ORDER BY QuestionID")
-                .arg(placeholders(chapters.size())),
-            asParams(chapters));
+        const QList<qint64> questions = rows.questionIds(chapters);
         if (!questions.isEmpty()) {
             const int n = int(questions.size());
             label(QStringLiteral("Transferring %1 questions.").arg(n));
@@ -1674,8 +1565,7 @@ qint32 clsSiteSync::TransferAll()
                 return r;
         }
 
-        const QList<qint64> tests
-            = localIds(*m_local, QStringLiteral("SELECT CustomTestID FROM T_CustomTest ORDER BY CustomTestID"));
+        const QList<qint64> tests = rows.customTestIds();
         label(QStringLiteral("Transferring custom test..."));
         showRange(0, int(tests.size()));
         if (const qint32 r = each(tests, &clsSiteSync::TransferTest, [&](int k) {
@@ -1711,7 +1601,7 @@ bool clsSiteSync::UpdateContentImage(int mode, qint64 id, const QString& name, c
                 { textValue(name), stamp(), modRecordGUID::CreateGUID() });
         if (affected == 0) {
             m_server->rollback();
-            ShowAlert(QStringLiteral(" clsDBSync - UpdateContentImage "), 16,
+            m_view->showAlert(QStringLiteral(" clsDBSync - UpdateContentImage "), 16,
                 QStringLiteral("No picture row was changed."), 0, ApplicationTitle());
             return false;
         }
@@ -1727,8 +1617,8 @@ bool clsSiteSync::UpdateContentImage(int mode, qint64 id, const QString& name, c
             m_server->rollback();
         } catch (...) {
         }
-        ShowAlert(failureOf(e).description + QStringLiteral(" clsDBSync - UpdateContentImage "), 16, ApplicationTitle(),
-            0, QString());
+        m_view->showAlert(failureOf(e).description + QStringLiteral(" clsDBSync - UpdateContentImage "), 16,
+            ApplicationTitle(), 0, QString());
         return false;
     }
 }
@@ -1737,26 +1627,25 @@ void clsSiteSync::TransferFormula(qint32 localSubjectId, qint32 serverSubjectId)
 {
     m_rowCounter = 0;
     try {
-        db::Statement st(*m_local,
-            QStringLiteral("SELECT FormulaID, SubjectID, FormulaName, FormulaText, RecordGUID "
-                           "FROM CC_Formula WHERE SubjectID = ? ORDER BY FormulaID"));
-        st.bindAll({ localSubjectId });
+        const QList<Row> rows = localRows().formulas(localSubjectId);
         bool any = false;
-        while (st.step()) {
+        for (const Row& row : rows) {
             any = true;
-            const QString guid = guidValue(st.value(4));
+            const QString guid = guidValue(row.value(QStringLiteral("RecordGUID")));
             qint64 affected = 0;
             if (CheckRecordExists(QStringLiteral("RecordGUID"), QStringLiteral("cc_formula"), guid))
                 affected = m_server->execute(QStringLiteral("UPDATE cc_formula SET SubjectID = ?, FormulaName = ?, "
                                                             "FormulaText = ? WHERE RecordGUID = ?"),
-                    { serverSubjectId, textValue(st.value(2)), textValue(st.value(3)), guid });
+                    { serverSubjectId, textValue(row.value(QStringLiteral("FormulaName"))),
+                        textValue(row.value(QStringLiteral("FormulaText"))), guid });
             else
                 affected
                     = m_server->execute(QStringLiteral("INSERT INTO cc_formula (FormulaID, SubjectID, FormulaName, "
                                                        "FormulaText, LastUpdateDate, RecordGUID) "
                                                        "VALUES (?, ?, ?, ?, ?, ?)"),
                         { GetDestinationNextID(QStringLiteral("FormulaID"), QStringLiteral("cc_formula")),
-                            serverSubjectId, textValue(st.value(2)), textValue(st.value(3)), stamp(), guid });
+                            serverSubjectId, textValue(row.value(QStringLiteral("FormulaName"))),
+                            textValue(row.value(QStringLiteral("FormulaText"))), stamp(), guid });
             // An update that changes nothing leaves the row as it is: that is done too.
             if (affected == 0 && !CheckRecordExists(QStringLiteral("RecordGUID"), QStringLiteral("cc_formula"), guid))
                 throw platform::Error(SyncErrorNumber(5),
@@ -1774,21 +1663,21 @@ void clsSiteSync::TransferSubmitterData()
 {
     m_rowCounter = 0;
     try {
-        db::Statement st(*m_local,
-            QStringLiteral(
-                "SELECT SubmitterID, FirstName, LastName, RecordGUID FROM CC_Submitter ORDER BY SubmitterID"));
+        const QList<Row> rows = localRows().submitters();
         bool any = false;
-        while (st.step()) {
+        for (const Row& row : rows) {
             any = true;
-            const QString guid = guidValue(st.value(3));
+            const QString guid = guidValue(row.value(QStringLiteral("RecordGUID")));
             if (CheckRecordExists(QStringLiteral("RecordGUID"), QStringLiteral("cc_submitter"), guid))
                 m_server->execute(
                     QStringLiteral("UPDATE cc_submitter SET FirstName = ?, LastName = ? WHERE RecordGUID = ?"),
-                    { textValue(st.value(1)), textValue(st.value(2)), guid });
+                    { textValue(row.value(QStringLiteral("FirstName"))),
+                        textValue(row.value(QStringLiteral("LastName"))), guid });
             else if (m_server->execute(QStringLiteral("INSERT INTO cc_submitter (SubmitterID, FirstName, LastName, "
                                                       "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)"),
                          { GetDestinationNextID(QStringLiteral("SubmitterID"), QStringLiteral("cc_submitter")),
-                             textValue(st.value(1)), textValue(st.value(2)), stamp(), guid })
+                             textValue(row.value(QStringLiteral("FirstName"))),
+                             textValue(row.value(QStringLiteral("LastName"))), stamp(), guid })
                 == 0)
                 throw platform::Error(SyncErrorNumber(9),
                     QStringLiteral("TransferSubmitterData : ") + kCrLf
@@ -1807,24 +1696,22 @@ void clsSiteSync::TransferQuestionYearData(qint32 localQuestionId, qint32 server
     m_rowCounter = 0;
     const QString loc = QStringLiteral("Transferring QuestionYear Data for QuestionID: %1").arg(localQuestionId);
     try {
-        db::Statement st(*m_local,
-            QStringLiteral("SELECT QuestionYearID, QuestionID, QuestionYear, RecordGUID "
-                           "FROM cc_questionyear WHERE QuestionID = ? ORDER BY QuestionYearID"));
-        st.bindAll({ localQuestionId });
+        const QList<Row> rows = localRows().questionYears(localQuestionId);
         bool any = false;
-        while (st.step()) {
+        for (const Row& row : rows) {
             any = true;
-            const qint64 yearId = st.value(0).toLongLong();
+            const qint64 yearId = row.value(QStringLiteral("QuestionYearID")).toLongLong();
             if (GetDestIDUsingSourceID(
                     *m_lookup, QStringLiteral("QuestionYearID"), QStringLiteral("cc_questionyear"), yearId)
                 != 0)
                 m_server->execute(QStringLiteral("UPDATE cc_questionyear SET QuestionYear = ?, QuestionID = ? "
                                                  "WHERE QuestionYearID = ?"),
-                    { textValue(st.value(2)), serverQuestionId, yearId });
+                    { textValue(row.value(QStringLiteral("QuestionYear"))), serverQuestionId, yearId });
             else if (m_server->execute(
                          QStringLiteral("INSERT INTO cc_questionyear (QuestionYearID, QuestionID, "
                                         "QuestionYear, LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)"),
-                         { yearId, serverQuestionId, textValue(st.value(2)), stamp(), guidValue(st.value(3)) })
+                         { yearId, serverQuestionId, textValue(row.value(QStringLiteral("QuestionYear"))), stamp(),
+                             guidValue(row.value(QStringLiteral("RecordGUID"))) })
                 == 0)
                 throw platform::Error(-1, QStringLiteral("The year row was not written."));
             ++m_rowCounter;
@@ -1845,19 +1732,14 @@ bool clsSiteSync::IsFileLocked(const QString& path)
 {
     if (!IsFileInUse(path))
         return false;
-    ShowAlert(QString(), 0, QStringLiteral("The file %1 is opened by another program.").arg(path), 48,
-        QStringLiteral("Warning File is opened"));
+    m_view->fileOpenedElsewhere(path);
     return true;
 }
 
-namespace {
-
-void showLookupFailure(const std::exception& e, const QString& routine, const QString& text)
+void clsSiteSync::showLookupFailure(const std::exception& e, const QString& routine, const QString& text)
 {
-    ShowAlert(failureOf(e).description + QLatin1Char(' ') + routine, 16, text, 0, QString());
+    m_view->showAlert(failureOf(e).description + QLatin1Char(' ') + routine, 16, text, 0, QString());
 }
-
-} // namespace
 
 bool clsSiteSync::CheckRecordExists(const QString& column, const QString& table, const QString& guid)
 {

@@ -3,13 +3,16 @@
 // The site synchronisation: sends chosen rows of the local database to the web site's database
 // (reached through an ODBC data source) one at a time, the pictures their texts refer to by FTP,
 // marks every row the site accepted as uploaded and announces it. Headless: the upload screen hands
-// it the settings, listens to RecordUploaded and shows the progress texts it is given.
+// it the settings, listens to RecordUploaded, and is the view (SiteSyncView) that shows its progress
+// and its messages. The local rows are read through SiteSyncLocalRows.
 //
 // Every server statement binds its values, and every server table is named in lower case, so the
 // site works on a server that compares table names with case.
 
 #include "platform/Database.h"
 #include "platform/Odbc.h"
+#include "upload/SiteSyncLocalRows.h"
+#include "upload/SiteSyncView.h"
 #include "upload/UploadFiles.h"
 
 #include <QDateTime>
@@ -54,30 +57,6 @@ inline constexpr long kErrConnectionFailed = -2147467259L;
 // sent (counted and recorded for the exception window): the row stays unmarked and the run goes on.
 inline constexpr long kRecordHeldBack = 1;
 
-// What a run shows while it goes; every member is optional.
-struct SyncProgress
-{
-    std::function<void(const QString&)> label; // the transfer label (and AddMessage)
-    std::function<void(const QString&)> caption; // the window's caption
-    std::function<void(const QString&)> frame; // the progress frame's caption
-    std::function<void(int, int)> range; // minimum, maximum of the progress bar
-    std::function<void(int)> value; // the progress bar's value
-    std::function<void(const QString&)> startTime; // "hh:mm AM/PM" when a question run begins
-    std::function<void(const QString&)> timeSpent; // "hh:mm:ss" after every question
-};
-
-// What a run did with the rows it was given: how many the site took (and were marked), and how many
-// were held back for the next run because a file of theirs was not sent, with why the last of
-// those was held back (the server's or the file's message), and how many files were not sent.
-struct SyncRunSummary
-{
-    int listed = 0;
-    int sent = 0;
-    int heldBack = 0;
-    int filesNotSent = 0;
-    QString heldBackReason;
-};
-
 class clsSiteSync : public QObject
 {
     Q_OBJECT
@@ -113,16 +92,26 @@ public:
 
     // Where files are sent (the upload screen's sender); without one the engine keeps its own.
     void setFileSender(UploadFiles* sender);
-    void setProgress(SyncProgress progress) { m_progress = std::move(progress); }
+    // What shows the run's progress and messages; none (nullptr) for the engine's own, which shows
+    // the messages through the dialog seam and no progress. The view outlives the runs.
+    void setView(SiteSyncView* view);
+    // A view told by callbacks, kept by the engine.
+    void setProgress(SyncProgress progress);
 
     // Uploads the rows of an entity ("Boards", "Classes", "Subjects", "Chapters", "Topics",
-    // "Question Types", "Questions", "Flashcards", "Custom Test") given as a comma list of local ids;
-    // 0 or an error number whose message stands in SyncErrorText. An empty list answers 0 at once; a
-    // list that is not a plain list of ids uploads nothing. "All" runs TransferAll once in place of the
-    // ids and marks nothing.
+    // "Question Types", "Questions", "Flashcards", "Custom Test") given by their local ids, in order;
+    // 0 or an error number whose message stands in SyncErrorText and in the run's summary. An empty
+    // list answers 0 at once, opening nothing; an id beyond the site's 32-bit ids uploads nothing
+    // (error 14). "All" runs TransferAll once in place of the ids and marks nothing.
+    qint32 Entity2Transfer(const QString& ename, const QList<qint64>& ids);
+    // The same with the ids as a comma list ("1,2,3"); a list that is not a plain list of ids
+    // uploads nothing (error 14).
     qint32 Entity2Transfer(const QString& ename, const QString& eidString);
+    // The run itself. Without ids, once the connections are open it tells that nothing was found
+    // and answers 0.
+    qint32 SyncDB(const QString& entity, const QList<qint64>& ids);
     qint32 SyncDB();
-    // The rows of the last run that reached the id loop.
+    // What the last run did, its result and error text included.
     const SyncRunSummary& RunSummary() const { return m_summary; }
     // (Re)opens the three server connections; 0 or error 16.
     qint32 ConnectToDestDB();
@@ -201,6 +190,17 @@ public:
     // The largest id of the column + 1 (1 for none); failures are raised.
     qint64 GetDestinationNextID(const QString& column, const QString& table);
 
+    // Lookups by a value on the site's server connection: the row of table whose column holds v and
+    // that also meets extra (a condition whose "?" take extraValues; none when empty). Failures are
+    // raised. GetDestGUIDUsingSourceID answers the column's own value as text (empty when there is
+    // no row); GetDestIDUsingSourceIDForSubject the row's CustomTestID (0 when none);
+    // GetDestIDCustQue whether table holds a row of the site's test id.
+    QString GetDestGUIDUsingSourceID(const QString& column, const QString& table, const QString& v,
+        const QString& extra, const QVariantList& extraValues = {});
+    qint32 GetDestIDUsingSourceIDForSubject(const QString& column, const QString& table, const QString& v,
+        const QString& extra, const QVariantList& extraValues = {});
+    bool GetDestIDCustQue(qint32 testId, const QString& table);
+
     // Called inside a question's transaction once its row is written, before its answers (with the
     // attempt, from 1); a check of the resending breaks the link here.
     std::function<void(int)> QuestionWritten;
@@ -217,14 +217,17 @@ signals:
 
 private:
     struct CatalogueRoutine;
-    using Row = QVariantMap;
+    using Row = LocalRow;
 
     qint32 ConnectToSourceDB();
     qint32 MarkRecordUploaded(const QString& entity, qint32 id);
     void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
 
-    bool readLocalRow(const QString& sql, qint64 id, Row& row);
-    QList<Row> readLocalRows(const QString& sql, qint64 id);
+    // The local rows, read on the engine's connection to the local file.
+    SiteSyncLocalRows localRows();
+    // Ends a run with its result: the progress display reset (unless the run is left as it
+    // stands), the summary completed and handed to the view.
+    qint32 endRun(qint32 result, bool resetProgress);
     qint32 transferCatalogueRow(const CatalogueRoutine& routine, qint32 id, const Row& row,
         const std::function<bool(
             QString& updateSql, QVariantList& updateParams, QString& insertSql, QVariantList& insertParams)>& build);
@@ -237,6 +240,11 @@ private:
     qint64 GetDestIDUsingSourceID(
         odbc::Connection& connection, const QString& column, const QString& table, const QVariant& value);
     bool ParentExists(const QString& column, const QString& table, qint64 id);
+    // "SELECT selected FROM table WHERE column = v [AND (extra)]" on the server connection.
+    QList<QVariantList> siteLookup(const QString& selected, const QString& column, const QString& table,
+        const QString& v, const QString& extra, const QVariantList& extraValues);
+    // A failing lookup among the members the upload screen does not call: shown, naming the routine.
+    void showLookupFailure(const std::exception& e, const QString& routine, const QString& text);
     qint64 GetDestSubmitterID(qint64 localId);
     // Decrypts a stored text, sends its pictures and scrambles it again; false when a picture was
     // not sent.
@@ -247,7 +255,6 @@ private:
     // path written; false when it was not sent (counted in FailedPictureCount).
     bool sendMediaFile(const QVariant& storedName, QString& remote);
     qint32 questionFailure(long number, const QString& description, const QString& shown = QString());
-    QList<Row> readAnswers(qint32 questionId);
     // A row was held back: a file of it was not sent, for this reason.
     void holdBack(const QString& reason);
 
@@ -259,8 +266,6 @@ private:
     QString m_sourcePath;
     QString m_sourceImagePath;
     QString m_sourceMediaPath;
-    QString m_entityName;
-    QString m_idList;
     qint32 m_rowCounter = 0;
     std::unique_ptr<db::Connection> m_local;
     db::BatchedTransaction* m_marks = nullptr; // the run's marking of rows, committed in batches
@@ -269,7 +274,9 @@ private:
     std::unique_ptr<odbc::Connection> m_lookup;
     std::unique_ptr<UploadFiles> m_ownSender;
     UploadFiles* m_sender = nullptr;
-    SyncProgress m_progress;
+    SiteSyncAlerts m_alerts;
+    std::unique_ptr<SiteSyncView> m_ownView; // the callbacks of setProgress
+    SiteSyncView* m_view = &m_alerts;
     SyncRunSummary m_summary;
     // While a question goes: its answer and passage texts converted before anything was written,
     // and whether its transaction is open (a passage failure then fails the question).

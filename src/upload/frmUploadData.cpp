@@ -733,6 +733,11 @@ bool frmUploadData::eventFilter(QObject* watched, QEvent* event)
 
 QString frmUploadData::GetSelectedIDList()
 {
+    return core::joinIds(selectedIds());
+}
+
+QList<qint64> frmUploadData::selectedIds()
+{
     QList<qint64> ids;
     if (!IsGridEmpty()) {
         for (int r = 1; r < m_grid->Rows(); ++r)
@@ -743,7 +748,7 @@ QString frmUploadData::GetSelectedIDList()
     } else if (flashcardsChosen()) {
         ids = store().flashcardIdsToSend(selectedChapterIds(), modifiedOnly());
     }
-    return core::joinIds(ids);
+    return ids;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -973,7 +978,7 @@ void frmUploadData::uploadChapters()
             AddUploadText(l_strChapterList, flashcards ? QString() : l_strTopicList, QStringLiteral("upload"),
                 QString(), QString());
         }
-        const qint32 result = runEngine(upload::EntityCaption(CurrentEntityIndex), GetSelectedIDList());
+        const qint32 result = runEngine(upload::EntityCaption(CurrentEntityIndex), selectedIds());
         lblRefresh_Click();
         if (result == 0)
             showSuccess();
@@ -982,7 +987,7 @@ void frmUploadData::uploadChapters()
         return;
     }
     if (CurrentEntityIndex == upload::EntityTopics) {
-        const QString topics = core::joinIds(selectedTopicIds());
+        const QList<qint64> topics = selectedTopicIds();
         if (topics.isEmpty())
             return checkMessage(QStringLiteral("Please select the Topics."));
         const qint32 result = runEngine(QStringLiteral("Topics"), topics);
@@ -996,7 +1001,7 @@ void frmUploadData::uploadChapters()
 void frmUploadData::uploadGridRows()
 {
     ShowStatus(QStringLiteral("Uploading start..."));
-    const qint32 result = runEngine(upload::EntityCaption(CurrentEntityIndex), GetSelectedIDList());
+    const qint32 result = runEngine(upload::EntityCaption(CurrentEntityIndex), selectedIds());
     if (result != 0)
         return showEngineError(result);
     showSuccess();
@@ -1021,7 +1026,7 @@ void frmUploadData::showSuccess()
     }
     // The files of this run that were not sent: those the exception list gained. Files an earlier
     // run left behind are not this run's.
-    const upload::SyncRunSummary summary = m_sync ? m_sync->RunSummary() : upload::SyncRunSummary();
+    const upload::SyncRunSummary& summary = m_lastRun;
     QStringList failed;
     if (summary.filesNotSent > 0)
         for (const QString& path : ExceptionImageStore(*m_db).list())
@@ -1055,8 +1060,7 @@ void frmUploadData::showSuccess()
 void frmUploadData::showEngineError(qint32 result)
 {
     const int n = upload::SyncErrorIndex(result);
-    const QString text
-        = n > 0 ? upload::SyncErrorText(n) : QStringLiteral("The upload stopped with error %1.").arg(result);
+    const QString text = n > 0 ? m_lastRun.errorText : QStringLiteral("The upload stopped with error %1.").arg(result);
     ShowAlert(kDataUpload, -1, text, 16, AppTitle);
     if (n == 16) {
         Cancelled = true;
@@ -1066,7 +1070,7 @@ void frmUploadData::showEngineError(qint32 result)
     }
 }
 
-qint32 frmUploadData::runEngine(const QString& entity, const QString& ids)
+qint32 frmUploadData::runEngine(const QString& entity, const QList<qint64>& ids)
 {
     m_sync = std::make_unique<upload::clsSiteSync>();
     m_sync->setSourcePath(QString());
@@ -1076,22 +1080,53 @@ qint32 frmUploadData::runEngine(const QString& entity, const QString& ids)
     m_sync->RemoteDSN = MySqlDSN;
     m_sync->FetchAll = !modifiedOnly();
     m_sync->setFileSender(&m_files);
-    upload::SyncProgress progress;
-    progress.label = [this](const QString& text) {
-        m_lblQuetransfer->setText(text);
-        m_lblQuetransfer->repaint();
-    };
-    progress.frame = [this](const QString& text) { ShowStatus(text); };
-    progress.range = [this](int min, int max) { m_progress->setRange(min, max); };
-    progress.value
-        = [this](int value) { m_progress->setValue(qBound(m_progress->minimum(), value, m_progress->maximum())); };
-    progress.startTime = [this](const QString& text) { m_lblStartTime->setText(text); };
-    progress.timeSpent = [this](const QString& text) { m_lblTimespent->setText(text); };
-    m_sync->setProgress(progress);
+    m_sync->setView(this);
     connect(m_sync.get(), &upload::clsSiteSync::RecordUploaded, this, &frmUploadData::DBSync_RecordUploaded);
     LastSyncErrorNumber = 0;
+    m_lastRun = upload::SyncRunSummary();
     m_exceptionsBefore = ExceptionImageStore(*m_db).list();
     return m_sync->Entity2Transfer(entity, ids);
+}
+
+void frmUploadData::showTransferText(const QString& text)
+{
+    m_lblQuetransfer->setText(text);
+    m_lblQuetransfer->repaint();
+}
+
+void frmUploadData::showFrameText(const QString& text)
+{
+    ShowStatus(text);
+}
+
+void frmUploadData::setProgressRange(int min, int max)
+{
+    m_progress->setRange(min, max);
+}
+
+void frmUploadData::setProgressValue(int value)
+{
+    m_progress->setValue(qBound(m_progress->minimum(), value, m_progress->maximum()));
+}
+
+void frmUploadData::showStartTime(const QString& text)
+{
+    m_lblStartTime->setText(text);
+}
+
+void frmUploadData::showTimeSpent(const QString& text)
+{
+    m_lblTimespent->setText(text);
+}
+
+void frmUploadData::serveWindow()
+{
+    QCoreApplication::processEvents();
+}
+
+void frmUploadData::runEnded(const upload::SyncRunSummary& summary)
+{
+    m_lastRun = summary;
 }
 
 void frmUploadData::DBSync_RecordUploaded(qint32 recordID)

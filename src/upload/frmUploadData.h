@@ -6,9 +6,11 @@
 // chapters. The rows are read from the database in the program folder through a connection of the
 // window's own; the synchronisation engine writes the site and sends the files through this window.
 // While an upload runs (UploadBusy) every command of the window waits for it, and the window cannot
-// be closed.
+// be closed. The window is the view of the engine's runs: it shows their progress on its own
+// controls, repaints while the rows go, and shows the engine's messages through the dialog seam.
 
 #include "forms/ReviewWindow.h"
+#include "upload/SiteSyncView.h"
 #include "upload/UploadFiles.h"
 
 #include <QDate>
@@ -37,7 +39,7 @@ class clsSiteSync;
 class UploadListQueries;
 } // namespace upload
 
-class frmUploadData : public ReviewWindow
+class frmUploadData : public ReviewWindow, public upload::SiteSyncAlerts
 {
     Q_OBJECT
 public:
@@ -78,6 +80,8 @@ public:
     void FillChapterList(qint64 subjectId);
     // The ticked rows of the grid, or what a question or flash-card upload sends: "1,2,3".
     QString GetSelectedIDList();
+    // The same ids as a list.
+    QList<qint64> selectedIds();
     bool IsGridEmpty() const;
     void SetCheckCell(int col, int row, bool notTicked);
     // The counts of the chosen chapters (and topics).
@@ -154,6 +158,16 @@ public:
     QLabel* lblNote() const { return m_lblNote; }
     QGroupBox* Frame1() const { return m_frame1; }
 
+    // What the engine shows while it runs.
+    void showTransferText(const QString& text) override;
+    void showFrameText(const QString& text) override;
+    void setProgressRange(int min, int max) override;
+    void setProgressValue(int value) override;
+    void showStartTime(const QString& text) override;
+    void showTimeSpent(const QString& text) override;
+    void serveWindow() override;
+    void runEnded(const upload::SyncRunSummary& summary) override;
+
 protected:
     void unloadSelf() override;
     bool event(QEvent* e) override;
@@ -181,7 +195,7 @@ private:
     void uploadChapters();
     void uploadGridRows();
     void uploadStagedImages();
-    qint32 runEngine(const QString& entity, const QString& ids);
+    qint32 runEngine(const QString& entity, const QList<qint64>& ids);
     // An engine error: its text, critical; the window hides when the site connection was lost.
     void showEngineError(qint32 result);
     // The end of a run that answered 0: success, or what was held back for the next upload.
@@ -201,6 +215,7 @@ private:
     std::unique_ptr<db::Connection> m_db;
     std::unique_ptr<upload::UploadListQueries> m_store;
     std::unique_ptr<upload::clsSiteSync> m_sync;
+    upload::SyncRunSummary m_lastRun; // what the last engine run did
     upload::UploadFiles m_files;
     CourseChain* m_chain = nullptr;
     bool m_suppressGridEvents = false;
