@@ -36,12 +36,7 @@ protected:
     // An engine set up as the upload screen sets it up, recording the ids it announces.
     std::unique_ptr<clsSiteSync> engine()
     {
-        auto sync = std::make_unique<clsSiteSync>();
-        EXPECT_EQ(sync->setSourcePath(QString()), 0);
-        sync->DestinationImagePath = QStringLiteral("images");
-        sync->DestinationMediaPath = QStringLiteral("media");
-        sync->DestMySqlUserID = dbUser;
-        sync->RemoteDSN = dsn;
+        auto sync = siteEngine();
         announced.clear();
         QObject::connect(sync.get(), &clsSiteSync::RecordUploaded, [this](qint32 id) { announced.append(id); });
         return sync;

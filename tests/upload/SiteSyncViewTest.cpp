@@ -62,12 +62,7 @@ class SiteSyncViewTest : public SiteServerTest
 protected:
     std::unique_ptr<clsSiteSync> engine()
     {
-        auto sync = std::make_unique<clsSiteSync>();
-        EXPECT_EQ(sync->setSourcePath(QString()), 0);
-        sync->DestinationImagePath = QStringLiteral("images");
-        sync->DestinationMediaPath = QStringLiteral("media");
-        sync->DestMySqlUserID = dbUser;
-        sync->RemoteDSN = dsn;
+        auto sync = siteEngine();
         sync->setView(&view);
         return sync;
     }
@@ -193,27 +188,25 @@ TEST_F(SiteSyncViewTest, TheEnginesMessagesComeThroughTheViewAndNoneShowsItself)
                     .first()
                     .endsWith(QStringLiteral("|16|") + modMainModule::ApplicationTitle()));
 
-    // A file another program holds.
+    // A file another program holds: the engine tells its view, or without one the dialog seam.
     const QString file = localFile(QStringLiteral("held.txt"), "x");
-    QProcess holder;
-    holder.start(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; echo held; sleep 30"), file });
-    ASSERT_TRUE(holder.waitForReadyRead(5000));
-    EXPECT_TRUE(sync->IsFileLocked(file));
-    holder.kill();
-    holder.waitForFinished();
+    const auto lockedWhileHeld = [&] {
+        QProcess holder;
+        holder.start(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; echo held; sleep 30"), file });
+        const bool started = holder.waitForReadyRead(5000);
+        const bool locked = started && sync->IsFileLocked(file);
+        holder.kill();
+        holder.waitForFinished();
+        return locked;
+    };
+    EXPECT_TRUE(lockedWhileHeld());
     EXPECT_EQ(view.starting(QStringLiteral("held")), QStringList { QStringLiteral("held ") + file });
 
     EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join('|').toStdString();
 
-    // Without a view the same message goes through the dialog seam.
     sync->setView(nullptr);
-    holder.start(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; echo held; sleep 30"), file });
-    ASSERT_TRUE(holder.waitForReadyRead(5000));
-    EXPECT_TRUE(sync->IsFileLocked(file));
-    holder.kill();
-    holder.waitForFinished();
+    EXPECT_TRUE(lockedWhileHeld());
     ASSERT_EQ(dialogs->count(), 1);
     EXPECT_EQ(dialogs->last().text, QStringLiteral("The file %1 is opened by another program.").arg(file));
     EXPECT_EQ(dialogs->last().style, 48);

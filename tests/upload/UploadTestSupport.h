@@ -158,6 +158,18 @@ protected:
     }
     bool setUpStopped() const { return IsSkipped() || HasFatalFailure(); }
 
+    // An engine set up as the upload screen sets it up, on the test site.
+    std::unique_ptr<upload::clsSiteSync> siteEngine()
+    {
+        auto sync = std::make_unique<upload::clsSiteSync>();
+        EXPECT_EQ(sync->setSourcePath(QString()), 0);
+        sync->DestinationImagePath = QStringLiteral("images");
+        sync->DestinationMediaPath = QStringLiteral("media");
+        sync->DestMySqlUserID = dbUser;
+        sync->RemoteDSN = dsn;
+        return sync;
+    }
+
     QString dsn, dbUser;
     odbc::Connection site;
 };
