@@ -3,15 +3,22 @@
 
 #include "UploadTestSupport.h"
 
+#include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Scrambler.h"
 #include "core/SystemInfo.h"
+#include "upload/RegisterUploadForms.h"
 #include "upload/SiteSyncLocalRows.h"
 #include "upload/SiteSyncView.h"
 #include "upload/clsSiteSync.h"
+#include "upload/frmUploadData.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using modMainModule::DBConnection;
@@ -230,6 +237,44 @@ TEST_F(SiteSyncViewTest, AQuestionRunServesTheWindowAfterEveryQuestion)
         view.starting(QStringLiteral("caption")), QStringList { QStringLiteral("caption Transferring questions...") });
     EXPECT_EQ(view.starting(QStringLiteral("label Question transfer")).last(),
         QStringLiteral("label Question transfer 3 of 3"));
+}
+
+// The upload screen is the view of its runs: the engine's texts land on its controls, it takes its
+// events while the questions go, and the engine's messages come out through it.
+TEST_F(SiteSyncViewTest, TheUploadScreenShowsWhatTheEngineTellsIt)
+{
+    if (setUpStopped())
+        return;
+    modMainModule::MySqlDSN = dsn;
+    modMainModule::MySqlUserID = dbUser;
+    modMainModule::AllowedSubjectIds.clear();
+    RegisterUploadForms();
+    const auto unload = qScopeGuard([] {
+        Forms::unload(QStringLiteral("frmUploadData"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    site.execute(QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName) VALUES (1, 1, 'C')"));
+    for (int id : { 1, 2 })
+        DBConnection->execute(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, "
+                                             "QuestionText, RecordGUID) VALUES (?, 1, 1, ?, ?)"),
+            { id, modMainModule::EncryptText(QStringLiteral("Q"), 1), QStringLiteral("{Q%1}").arg(id) });
+
+    frmUploadData w;
+    auto sync = siteEngine();
+    sync->setView(&w);
+    int servedDuringRun = 0;
+    QTimer::singleShot(0, &w, [&] { ++servedDuringRun; });
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QList<qint64> { 1, 2 }), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_EQ(servedDuringRun, 1);
+    EXPECT_EQ(w.lblQuetransfer()->text(), QStringLiteral("Question transfer 2 of 2"));
+
+    dialogs->clear();
+    sync->ServerConnection().close();
+    EXPECT_FALSE(sync->CheckRecordExists(QStringLiteral("BoardID"), QStringLiteral("cc_board"), QStringLiteral("{B}")));
+    ASSERT_EQ(dialogs->count(), 1);
+    EXPECT_TRUE(dialogs->last().location.endsWith(QStringLiteral(" clsSiteSync - CheckRecordExists")))
+        << dialogs->last().location.toStdString();
 }
 
 // The three lookups of a run on the site, by value: every value bound, so a text that reads as SQL
