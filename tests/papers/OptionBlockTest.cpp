@@ -352,7 +352,8 @@ TEST_F(OptionBlockTest, HiddenAnswersShowNoOptionInAnyLayout)
         { &integer, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>42")), QStringLiteral("    42") },
         { &integer, PaperKind::Markwise, NumberAnswerRow(QStringLiteral("<BR>42")), QStringLiteral("    42") },
         { &markedInteger, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>8")), QStringLiteral("    8") },
-        { &passage, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>osmosis")), QStringLiteral("    osmosis") },
+        { &passage, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>osmosis")),
+            QStringLiteral("    osmosis") },
         { &passageNumber, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>17")), QStringLiteral("    17") },
         { &passageNumber, PaperKind::Markwise, NumberAnswerRow(QStringLiteral("<BR>17")), QStringLiteral("    17") },
     };

@@ -577,15 +577,16 @@ void checkBlanks(const Document& d, const QList<SampleQuestion>& questions)
             EXPECT_FALSE(text.contains(blanks.last())) << "an answer on the paper";
         } else if (d.kind == Kind::Answers) {
             for (const QString& blank : std::as_const(blanks))
-                EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\s*%1\\s*$").arg(blank),
-                    QRegularExpression::MultilineOption)
-                                .match(text)
-                                .hasMatch())
+                EXPECT_TRUE(
+                    QRegularExpression(QStringLiteral("^\\s*%1\\s*$").arg(blank), QRegularExpression::MultilineOption)
+                        .match(text)
+                        .hasMatch())
                     << blank.toStdString() << " does not stand as an answer of its own:\n"
                     << text.toStdString();
         } else {
-            EXPECT_TRUE(
-                QRegularExpression(QStringLiteral("Q\\d+:\\s+") + blanks.join(QStringLiteral("\\s+"))).match(text).hasMatch())
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("Q\\d+:\\s+") + blanks.join(QStringLiteral("\\s+")))
+                            .match(text)
+                            .hasMatch())
                 << blanks.join(' ').toStdString() << " not apart in the keys:\n"
                 << text.toStdString();
         }
