@@ -526,6 +526,38 @@ TEST_F(QuestionEntry, EscAsksFirstAndClosesAnOpenListOnly)
     }
 }
 
+namespace {
+
+// The administrator signs out and in again: a new sign-in, on which the window starts at "ALL".
+void signInAgain()
+{
+    UserRights::signOut();
+    UserRights::Row admin;
+    admin.userId = QStringLiteral("admin");
+    admin.role = 1;
+    UserRights::signIn(admin, QString());
+}
+
+// Board North listed, then Add: the rest of the course is chosen on the Add face.
+void addUnderTheListedBoard(frmQuestionEntry* w)
+{
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->cboBoard()->setListIndex(1);
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->ExecuteAction(action::INT_ADD, -1);
+}
+
+// The combos show board North, class One, subject Maths and the chapter given.
+void expectMathsChosen(frmQuestionEntry* w, qint64 chapter)
+{
+    EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
+    EXPECT_EQ(w->cboClass()->Text(), QStringLiteral("One"));
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+    EXPECT_EQ(catalogue::chosenId(w->cboChapter()), chapter);
+}
+
+} // namespace
+
 // The course chosen on the list face is chosen again when the window is opened next, until the user
 // signs out.
 TEST_F(QuestionEntry, ChosenCourseIsKeptUntilSignOut)
@@ -588,11 +620,7 @@ TEST_F(QuestionEntry, ChosenCourseIsKeptUntilSignOut)
     EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
 
     // A new sign-in starts at "ALL" again.
-    UserRights::signOut();
-    UserRights::Row admin;
-    admin.userId = QStringLiteral("admin");
-    admin.role = 1;
-    UserRights::signIn(admin, QString());
+    signInAgain();
     w = reopen();
     EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("ALL"));
     EXPECT_EQ(w->cboSubject()->ListIndex(), -1);
@@ -619,10 +647,7 @@ TEST_F(QuestionEntry, CourseOfTheQuestionsWrittenIsKeptOnEveryWayOut)
     for (const auto& c : ways) {
         SCOPED_TRACE(c.way);
         frmQuestionEntry* w = open();
-        w->ExecuteAction(action::INT_LIST, -1);
-        w->cboBoard()->setListIndex(1); // the board on the list; the rest is chosen after Add
-        w->ExecuteAction(action::INT_LIST, -1);
-        w->ExecuteAction(action::INT_ADD, -1);
+        addUnderTheListedBoard(w);
         w->cboClass()->setListIndex(0);
         w->cboSubject()->setListIndex(0);
         w->cboChapter()->setListIndex(0);
@@ -635,20 +660,13 @@ TEST_F(QuestionEntry, CourseOfTheQuestionsWrittenIsKeptOnEveryWayOut)
 
         w = open();
         w->ExecuteAction(action::INT_LIST, -1);
-        EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
-        EXPECT_EQ(w->cboClass()->Text(), QStringLiteral("One"));
-        EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
-        EXPECT_EQ(catalogue::chosenId(w->cboChapter()), 1);
+        expectMathsChosen(w, 1);
         Forms::unload(QStringLiteral("frmQuestionEntry"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         exec(QStringLiteral("DELETE FROM CC_Answer"));
         exec(QStringLiteral("DELETE FROM CC_Question"));
         // The next way starts from "ALL" again.
-        UserRights::signOut();
-        UserRights::Row admin;
-        admin.userId = QStringLiteral("admin");
-        admin.role = 1;
-        UserRights::signIn(admin, QString());
+        signInAgain();
     }
 }
 
@@ -708,10 +726,7 @@ TEST_F(QuestionEntry, ChoosingTheCourseOfANewQuestionChangesNothing)
     for (const auto& c : ways) {
         SCOPED_TRACE(c.way);
         frmQuestionEntry* w = open();
-        w->ExecuteAction(action::INT_LIST, -1);
-        w->cboBoard()->setListIndex(1); // the board on the list; the rest is chosen after Add
-        w->ExecuteAction(action::INT_LIST, -1);
-        w->ExecuteAction(action::INT_ADD, -1);
+        addUnderTheListedBoard(w);
         ASSERT_EQ(w->mode(), action::MODE_ADD);
         w->cboClass()->setListIndex(0);
         w->cboSubject()->setListIndex(0);
@@ -733,19 +748,12 @@ TEST_F(QuestionEntry, ChoosingTheCourseOfANewQuestionChangesNothing)
             w = open();
             w->ExecuteAction(action::INT_LIST, -1);
         }
-        EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
-        EXPECT_EQ(w->cboClass()->Text(), QStringLiteral("One"));
-        EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
-        EXPECT_EQ(catalogue::chosenId(w->cboChapter()), 3);
+        expectMathsChosen(w, 3);
         EXPECT_EQ(count(QStringLiteral("CC_Question")), 2);
         Forms::unload(QStringLiteral("frmQuestionEntry"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The next way starts from "ALL" again.
-        UserRights::signOut();
-        UserRights::Row admin;
-        admin.userId = QStringLiteral("admin");
-        admin.role = 1;
-        UserRights::signIn(admin, QString());
+        signInAgain();
     }
 
     // Text typed on the Add face is a change, and so is another course for a stored question.
