@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 using namespace modMainModule;
 
@@ -188,7 +189,9 @@ void frmChapter::cboSubject_Click()
 void frmChapter::GetChapterNo(qint64 subjectId)
 {
     try {
-        m_txtChapterNumber->setText(clsChapter::NextChapterNumber(subjectId));
+        m_proposedNumber = clsChapter::NextChapterNumber(subjectId);
+        m_txtChapterNumber->setText(m_proposedNumber);
+        m_txtChapterNumber->selectAll();
     } catch (const std::exception& e) {
         reportError(QStringLiteral("GetChapterNo"), e);
     }
@@ -196,6 +199,16 @@ void frmChapter::GetChapterNo(qint64 subjectId)
 
 bool frmChapter::eventFilter(QObject* watched, QEvent* event)
 {
+    // The proposed number is selected as the box takes the focus, however it comes (a click, the
+    // window's own setFocus after save-and-continue): what the user types replaces it. A click
+    // places the cursor after the focus has come, so the selection waits for it.
+    if (event->type() == QEvent::FocusIn && watched == m_txtChapterNumber && !m_proposedNumber.isEmpty()
+        && m_txtChapterNumber->text() == m_proposedNumber) {
+        QTimer::singleShot(0, m_txtChapterNumber, [box = m_txtChapterNumber, proposed = m_proposedNumber] {
+            if (box->hasFocus() && box->text() == proposed)
+                box->selectAll();
+        });
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_txtChapterNumber || watched == m_txtChapter) {

@@ -25,7 +25,8 @@ public:
     ~frmChapter() override;
 
     // Puts the next free chapter number of the subject into the number box: the largest number
-    // plus 1, halves to the even whole number; 1 for a subject without chapters.
+    // plus 1, halves to the even whole number; 1 for a subject without chapters. The proposal stands
+    // selected, so a number the user types replaces it.
     void GetChapterNo(qint64 subjectId);
 
     // The list with the combos' choices as filters (page selector as given).
@@ -83,6 +84,9 @@ private:
     bool checkDuplicateName();
 
     std::unique_ptr<clsChapter> m_record;
+    // The number GetChapterNo proposed last; while the box holds it untouched, it is selected
+    // whenever the box takes the focus.
+    QString m_proposedNumber;
     bool m_submitDateKnown = true; // false: the row's stored date could not be read; a save keeps it
     // The search text of the last list; the record arrows list with it again.
     QString m_passedSearch;

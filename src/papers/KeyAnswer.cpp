@@ -15,7 +15,7 @@ QString KeyTypeHeading(const QString& typeName)
 bool QuestionHasKey(int answerType, int subQuestionType)
 {
     using namespace questionkinds;
-    const auto written = [](int type) { return type >= FillInTheBlanks && type <= LongDescriptive; };
+    const auto written = [](int type) { return type >= VeryShortAnswer && type <= LongDescriptive; };
     if (written(answerType))
         return false;
     return !(isComprehension(answerType) && written(subQuestionType));

@@ -30,7 +30,8 @@ struct KeyState
 
 QString KeyTypeHeading(const QString& typeName);
 
-// Answered in writing (answer types 6 to 10, or a passage question whose own type is): no key.
+// Answered in writing (answer types 7 to 10, or a passage question whose own type is): no key. A
+// fill-in-the-blanks question is keyed with the answers of its blanks.
 bool QuestionHasKey(int answerType, int subQuestionType);
 
 // The key cell up to the question's number ("...<B>Q7:"); advances the counters. numberedForm: a
@@ -43,7 +44,8 @@ QString KeyCellStart(KeyState& key, bool hasKey, bool numberedForm, const QStrin
 QString KeyFragmentEntry(const QString& keyCell);
 
 QString CorrectRow(QChar label, const QString& optionText);
-// The correct row of an answer that is a value, not an option: the value alone, with no label.
+// The correct row of an answer that is a value, not an option (a number, a blank's answer, the
+// order of steps): the value alone, with no label.
 QString NumberAnswerRow(const QString& value);
 QString QuestionIdRow(qint64 questionId, PaperKind kind = PaperKind::Standard);
 

@@ -247,8 +247,9 @@ bool holdsNumber(const OptionQuestion& q, PaperKind kind)
 }
 
 // What one answer row gives the key cell and the correct rows. The blanks of a fill-in answer stand
-// apart, each as one more answer: a correct row of its own and a key entry of its own. The number of
-// an integer question goes to the key and to the correct rows as it is, without a label.
+// apart, each as one more answer: a correct row of its own and a key entry of its own, as text
+// without a label, whether or not the row is marked correct. The number of an integer question goes
+// to the key and to the correct rows as it is, without a label.
 void keepAnswer(const OptionQuestion& q, const AnswerRowData& row, const Option& o, bool hasKey, PaperKind kind,
     OptionBlockResult& result, QStringList& steps)
 {
@@ -265,26 +266,18 @@ void keepAnswer(const OptionQuestion& q, const AnswerRowData& row, const Option&
             result.keyEntries += blanks + o.plain;
         return;
     }
-    const bool blankAnswer = holdsBlanks(q, kind);
-    const QStringList answers = blankAnswer ? CleanBlankAnswers(row.answerText) : QStringList { o.text };
-    const auto correctRows = [&] {
-        for (qsizetype i = 0; i < answers.size(); ++i)
-            result.correctRows += CorrectRow(QChar(o.label.unicode() + int(i)), answers.at(i));
-    };
-    const auto plainEntries = [&] {
-        for (const QString& answer : answers)
-            result.keyEntries += blanks + modHTML::StripHTMLTags(answer).trimmed();
-    };
-    if (row.isCorrect) {
-        correctRows();
-        if (hasKey)
-            result.keyEntries += blanks + o.label;
+    if (holdsBlanks(q, kind)) {
+        for (const QString& answer : CleanBlankAnswers(row.answerText)) {
+            result.correctRows += NumberAnswerRow(answer);
+            if (hasKey)
+                result.keyEntries += blanks + modHTML::StripHTMLTags(answer).trimmed();
+        }
         return;
     }
-    if (blankAnswer) {
-        correctRows();
-        if (kind == PaperKind::Markwise)
-            plainEntries();
+    if (row.isCorrect) {
+        result.correctRows += CorrectRow(o.label, o.text);
+        if (hasKey)
+            result.keyEntries += blanks + o.label;
     }
 }
 

@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextEdit>
@@ -236,8 +237,15 @@ frmQuestionEntry::frmQuestionEntry(QWidget* parent)
     buildFilters();
     buildEntryFace(entry);
 
-    for (TwoColumnCombo* c : m_cbo)
-        watchField(c);
+    // The course is where a new question goes, not part of it: choosing it on the Add face leaves
+    // nothing to save. Moving a stored question to another course is a change.
+    for (TwoColumnCombo* c : m_cbo) {
+        watchFocus(c);
+        connect(c, &TwoColumnCombo::Change, this, [this] {
+            if (m_intMode != action::MODE_ADD)
+                fieldChanged();
+        });
+    }
 
     // The page bar: while the question picker hands questions over, list, reset and delete are off.
     disconnect(pageBar(), &ctrlPageControl::Click, this, nullptr);
@@ -721,7 +729,11 @@ int frmQuestionEntry::performAction(int mode, long p_navigate)
     } catch (const std::exception& e) {
         return int(errorNumberOf(e));
     }
-    const int result = CatalogueForm::performAction(mode, p_navigate);
+    int result = 0;
+    {
+        const QScopedValueRollback<bool> listing(m_listing, mode == action::INT_LIST);
+        result = CatalogueForm::performAction(mode, p_navigate);
+    }
     if (mode == action::INT_LIST) {
         BlankCount = 1;
         m_questionEditor->imgActionOver_Click(ctrlEditor::BtnDesignView);
@@ -1256,8 +1268,10 @@ void frmQuestionEntry::onAdd(bool afterSetFields)
 
 void frmQuestionEntry::clearEntryFields()
 {
-    if (m_intMode != action::MODE_ADD)
-        return; // the list face keeps what the entry face holds until the next add or edit
+    // The list face keeps what the entry face holds until the next add or edit: the list comes
+    // back on the course the new question was to go under.
+    if (m_intMode != action::MODE_ADD || m_listing)
+        return;
     HideRecordArrows();
     m_lblOptionsSteps->setText(QStringLiteral("Options/Steps:"));
     m_txtmtp->hide();

@@ -350,6 +350,8 @@ private:
     QPushButton* m_lblAnswerOption1 = nullptr;
     QPointer<frmcompque> m_frmcompque;
     bool m_forcingQuestionOnly = false;
+    // A list action is running: leaving the entry face empties none of it, the course above all.
+    bool m_listing = false;
     quint64 m_signInSession = 0; // the sign-in the window was opened under
     QTimer* m_timer2ResetOptions = nullptr;
     QTimer* m_timer1ResetOption = nullptr;

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace modMainModule;
 
@@ -132,6 +133,57 @@ TEST_F(ChapterWindow, NumberDefaultsToTheNextWholeNumberHalvesToEven)
         EXPECT_EQ(w->txtChapterNumber()->text(), QLatin1String(c.next));
         EXPECT_FALSE(w->IsDirty());
     }
+}
+
+// The proposed number stands selected whenever the box takes the focus: by the window's own focus
+// after save-and-continue, by a click, by Tab. What the user types replaces it ("4", not "34"); a
+// number the user typed is edited as any text is.
+TEST_F(ChapterWindow, ATypedNumberReplacesTheProposedOne)
+{
+    addChapter(1, 1, 2, QStringLiteral("Sets"));
+    frmChapter* w = open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* box = w->txtChapterNumber();
+    const auto typed = [&](const char* keys) {
+        QCoreApplication::processEvents();
+        QTest::keyClicks(box, QLatin1String(keys));
+        return box->text();
+    };
+
+    w->ExecuteAction(action::INT_ADD, -1);
+    chooseSubject(w, "North", "One", "Maths");
+    ASSERT_EQ(box->text(), QStringLiteral("3"));
+    // A click in the box.
+    w->txtChapter()->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    EXPECT_EQ(typed("5"), QStringLiteral("5"));
+    // Tab into the box.
+    box->setText(QStringLiteral("3"));
+    box->deselect();
+    w->cboSubject()->setFocus();
+    QTest::keyClick(w->cboSubject(), Qt::Key_Tab);
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(typed("6"), QStringLiteral("6"));
+
+    // Save and continue: the next number is proposed, the focus in the box, and typing replaces it.
+    w->txtChapter()->setText(QStringLiteral("Sums"));
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE_CONTINUE, -1), 0);
+    ASSERT_EQ(box->text(), QStringLiteral("7"));
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(typed("12"), QStringLiteral("12"));
+    // Once typed, the number is the user's: the next focus leaves it to be edited.
+    w->txtChapter()->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    EXPECT_EQ(typed("5"), QStringLiteral("125"));
+    // Another subject proposes its own number, selected again.
+    chooseSubject(w, "North", "One", "Art");
+    ASSERT_EQ(box->text(), QStringLiteral("1"));
+    w->txtChapter()->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    EXPECT_EQ(typed("9"), QStringLiteral("9"));
+    w->setIsDirty(false);
 }
 
 TEST_F(ChapterWindow, ValidationOfNumberAndName)

@@ -337,8 +337,8 @@ TEST_F(OptionBlockTest, HiddenAnswersShowNoOptionInAnyLayout)
             }
         }
     }
-    // What they still give: the blank's answer as a correct row (the answers document), the number
-    // as the key's entry and as a correct row of its own, on both papers.
+    // What they still give, on both papers: the blank's answer and the number as the key's entry and
+    // as a correct row of its own (the answers document), text without an option letter.
     struct Given
     {
         const OptionQuestion* q;
@@ -347,11 +347,13 @@ TEST_F(OptionBlockTest, HiddenAnswersShowNoOptionInAnyLayout)
         QString keyEntries;
     };
     const Given given[] = {
-        { &blanks, PaperKind::Standard, CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>gravity")), QString() },
+        { &blanks, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>gravity")), QStringLiteral("    gravity") },
+        { &blanks, PaperKind::Markwise, NumberAnswerRow(QStringLiteral("<BR>gravity")), QStringLiteral("    gravity") },
         { &integer, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>42")), QStringLiteral("    42") },
         { &integer, PaperKind::Markwise, NumberAnswerRow(QStringLiteral("<BR>42")), QStringLiteral("    42") },
         { &markedInteger, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>8")), QStringLiteral("    8") },
-        { &passage, PaperKind::Standard, CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>osmosis")), QString() },
+        { &passage, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>osmosis")),
+            QStringLiteral("    osmosis") },
         { &passageNumber, PaperKind::Standard, NumberAnswerRow(QStringLiteral("<BR>17")), QStringLiteral("    17") },
         { &passageNumber, PaperKind::Markwise, NumberAnswerRow(QStringLiteral("<BR>17")), QStringLiteral("    17") },
     };
@@ -362,30 +364,31 @@ TEST_F(OptionBlockTest, HiddenAnswersShowNoOptionInAnyLayout)
     }
 }
 
-// A fill-in answer keeps one answer per blank in one stored text; each blank shows apart, as the
-// answers of a question with several correct ones do. Texts of the older "#"-joined form too.
+// A fill-in answer keeps one answer per blank in one stored text; each blank shows apart, as an
+// answer of its own, text without an option letter, in the answers and in the keys of both papers,
+// whether or not the question entry marked the row correct. Texts of the older "#"-joined form too.
 TEST_F(OptionBlockTest, TheBlanksOfAFillInAnswerShowApart)
 {
     const QString joined = modUtility::JoinBlankAnswers(
         { QStringLiteral("<P>Newton</P>"), QStringLiteral("<P>Joule</P>"), QStringLiteral("<P>Watt</P>") });
     const QString older = QStringLiteral("<P>Newton</P>#<P>Joule</P>#<P>Watt</P>");
+    const QString rows = NumberAnswerRow(QStringLiteral("<BR>Newton")) + NumberAnswerRow(QStringLiteral("<BR>Joule"))
+        + NumberAnswerRow(QStringLiteral("<BR>Watt"));
     for (const QString& text : { joined, older }) {
-        OptionQuestion blanks = question({}, {}, QStringLiteral("FILL IN THE BLANKS"), 6);
-        blanks.answers.append({ 100, modMainModule::EncryptText(text, 1), false });
-        OptionQuestion inPassage = question({}, {}, QStringLiteral("COMPREHENSION"), 11);
-        inPassage.subQuestionType = 6;
-        inPassage.ownTypeName = QStringLiteral("COMPREHENSION");
-        inPassage.answers = blanks.answers;
-        const QString rows = CorrectRow(QLatin1Char('a'), QStringLiteral("<BR>Newton"))
-            + CorrectRow(QLatin1Char('b'), QStringLiteral("<BR>Joule"))
-            + CorrectRow(QLatin1Char('c'), QStringLiteral("<BR>Watt"));
-        for (const OptionQuestion& q : { blanks, inPassage }) {
-            for (const PaperKind kind : { PaperKind::Standard, PaperKind::Markwise }) {
-                const auto r = build(q, PaperLayoutOptionsRecord(), kind);
-                EXPECT_EQ(r.correctRows, rows) << qPrintable(q.typeName) << int(kind);
-                EXPECT_FALSE(r.block.contains(QStringLiteral("Newton")));
-                if (kind == PaperKind::Markwise) {
-                    EXPECT_EQ(r.keyEntries, QStringLiteral("    Newton    Joule    Watt")) << qPrintable(q.typeName);
+        for (const bool marked : { false, true }) {
+            OptionQuestion blanks = question({}, {}, QStringLiteral("FILL IN THE BLANKS"), 6);
+            blanks.answers.append({ 100, modMainModule::EncryptText(text, 1), marked });
+            OptionQuestion inPassage = question({}, {}, QStringLiteral("COMPREHENSION"), 11);
+            inPassage.subQuestionType = 6;
+            inPassage.ownTypeName = QStringLiteral("COMPREHENSION");
+            inPassage.answers = blanks.answers;
+            for (const OptionQuestion& q : { blanks, inPassage }) {
+                for (const PaperKind kind : { PaperKind::Standard, PaperKind::Markwise }) {
+                    const auto r = build(q, PaperLayoutOptionsRecord(), kind);
+                    EXPECT_EQ(r.correctRows, rows) << qPrintable(q.typeName) << int(kind) << marked;
+                    EXPECT_FALSE(r.block.contains(QStringLiteral("Newton")));
+                    EXPECT_EQ(r.keyEntries, QStringLiteral("    Newton    Joule    Watt"))
+                        << qPrintable(q.typeName) << int(kind) << marked;
                 }
             }
         }
@@ -555,7 +558,11 @@ TEST(KeyCells, WhichQuestionsHaveAKey)
     EXPECT_TRUE(QuestionHasKey(1, 0));
     EXPECT_TRUE(QuestionHasKey(12, 0));
     EXPECT_TRUE(QuestionHasKey(11, 1));
-    for (int type = 6; type <= 10; ++type) {
+    // A fill-in question is keyed with its blanks' answers, in a passage too.
+    EXPECT_TRUE(QuestionHasKey(6, 0));
+    EXPECT_TRUE(QuestionHasKey(11, 6));
+    EXPECT_TRUE(QuestionHasKey(17, 6));
+    for (int type = 7; type <= 10; ++type) {
         EXPECT_FALSE(QuestionHasKey(type, 0));
         EXPECT_FALSE(QuestionHasKey(11, type));
         EXPECT_FALSE(QuestionHasKey(17, type));

@@ -7,6 +7,7 @@
 #include "papers/PaperBuilder.h"
 
 #include "richcontent/HtmlReader.h"
+#include "richcontent/modHTML.h"
 
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -226,6 +227,38 @@ TEST_F(PaperBuilderTest, ABlankPassageShowsNothingAndTakesNoNumber)
     EXPECT_EQ(keyed, (QStringList { "1", "2", "1", "2" }));
 }
 
+// Every question with an answer is in the keys of the standard paper under its number, a
+// fill-in-the-blanks question with its blank's answer (stored marked correct or not, alone or as a
+// passage question), the answers showing that answer as text without an option letter. Only the
+// questions answered in writing have no cell.
+TEST_F(PaperBuilderTest, FillInQuestionsAreKeyedWithTheirAnswers)
+{
+    passage(5, QStringLiteral("The passage."));
+    question(1, 1, 1);
+    answer(1, QStringLiteral("yes"), true);
+    question(2, 6, 1);
+    answer(2, QStringLiteral("gravity"), false);
+    question(3, 6, 1);
+    answer(3, QStringLiteral("Au"), true);
+    question(4, 8, 2);
+    question(5, 11, 1, 5, 6);
+    answer(5, QStringLiteral("osmosis"), false);
+    test(1, 1);
+    pick(1, { 1, 2, 3, 4, 5 });
+    options.IncludeQuestionText = true;
+    const PaperBuild b = build(1);
+    const QString keys = modHTML::StripHTMLTags(b.keysHtml).simplified();
+    for (const char* entry : { "Q1: a", "Q2: gravity", "Q3: Au", "Q1: osmosis" })
+        EXPECT_TRUE(keys.contains(QLatin1String(entry))) << entry << "\n" << qPrintable(keys);
+    static const QRegularExpression cell(QStringLiteral("<B>Q[^:<]*:"));
+    EXPECT_EQ(b.keysHtml.count(cell), 4) << "the short answer has no cell";
+    for (const char* answer : { "gravity", "Au", "osmosis" }) {
+        EXPECT_TRUE(b.answersHtml.contains(NumberAnswerRow(QLatin1String(answer)))) << answer;
+        EXPECT_FALSE(b.answersHtml.contains(CorrectRow(QLatin1Char('a'), QLatin1String(answer)))) << answer;
+        EXPECT_FALSE(b.paperHtml.contains(QLatin1String(answer))) << answer;
+    }
+}
+
 TEST_F(PaperBuilderTest, APassageOfAUserTypeStaysTogetherInLaterSets)
 {
     passage(5, QStringLiteral("The passage."));
@@ -441,12 +474,13 @@ TEST_F(MarkwisePaperTest, PassagesOfEverySubTypeAndHiddenBlanks)
     const PaperBuild b = markwise(1);
     EXPECT_EQ(b.paperHtml.count(QStringLiteral("The passage.")), 1);
     EXPECT_TRUE(b.paperHtml.contains(QStringLiteral("<b>Passage: 1</b> The passage. <b><br>1:</b>&nbsp;[q20]")));
-    // The blank's answer is no option, but it is the key and the correct row.
+    // The blank's answer is no option, but it is the key and the correct row, text without a letter.
     const qsizetype row = b.paperHtml.indexOf(marker(22));
     ASSERT_GE(row, 0);
     EXPECT_FALSE(b.paperHtml.mid(row).contains(QStringLiteral("gravity")));
     EXPECT_TRUE(b.keysHtml.contains(QStringLiteral("<B>Q1:    gravity   </B></td>"))) << qPrintable(b.keysHtml);
-    EXPECT_TRUE(b.answersHtml.contains(CorrectRow(QLatin1Char('a'), QStringLiteral("gravity"))));
+    EXPECT_TRUE(b.answersHtml.contains(NumberAnswerRow(QStringLiteral("gravity"))));
+    EXPECT_FALSE(b.answersHtml.contains(CorrectRow(QLatin1Char('a'), QStringLiteral("gravity"))));
 }
 
 // --- shuffling ---------------------------------------------------------------------------------

@@ -525,10 +525,11 @@ std::map<QString, QString> numbersBefore(const QString& text, const QList<Sample
     return numbers;
 }
 
-// A question answered in writing has no cell in the keys of the standard paper.
+// A question answered in writing has no cell in the keys of the standard paper; a fill-in question
+// has one, with its blanks' answers.
 bool keyedOnStandardPaper(const SampleQuestion& q)
 {
-    const auto written = [](qint64 type) { return type >= 6 && type <= 10; };
+    const auto written = [](qint64 type) { return type >= 7 && type <= 10; };
     return !written(q.type) && !(q.type == 11 && written(q.subType));
 }
 
@@ -559,7 +560,8 @@ void checkNumbering(const Document& paper, const Document* keys, const Document*
 }
 
 // The blanks of a fill-in answer show apart wherever its answers show: as answers of their own in
-// the answers document and the mark-wise keys, never on the paper.
+// the answers document (text on a line of its own, no option letter before it) and in the keys after
+// the question's number, never on the paper.
 void checkBlanks(const Document& d, const QList<SampleQuestion>& questions)
 {
     const QString text = QString(d.readingText).replace(QChar::Nbsp, QLatin1Char(' '));
@@ -574,15 +576,17 @@ void checkBlanks(const Document& d, const QList<SampleQuestion>& questions)
         if (d.kind == Kind::Paper) {
             EXPECT_FALSE(text.contains(blanks.last())) << "an answer on the paper";
         } else if (d.kind == Kind::Answers) {
-            for (qsizetype i = 0; i < blanks.size(); ++i)
-                EXPECT_TRUE(QRegularExpression(
-                    QStringLiteral("(^|\\s)%1\\)\\s+%2(\\s|$)").arg(QChar(u'a' + int(i))).arg(blanks.at(i)))
-                                .match(text)
-                                .hasMatch())
-                    << blanks.at(i).toStdString() << " does not stand as an answer of its own:\n"
+            for (const QString& blank : std::as_const(blanks))
+                EXPECT_TRUE(
+                    QRegularExpression(QStringLiteral("^\\s*%1\\s*$").arg(blank), QRegularExpression::MultilineOption)
+                        .match(text)
+                        .hasMatch())
+                    << blank.toStdString() << " does not stand as an answer of its own:\n"
                     << text.toStdString();
-        } else if (d.options.chkMarkwiseOrders) {
-            EXPECT_TRUE(QRegularExpression(blanks.join(QStringLiteral("\\s+"))).match(text).hasMatch())
+        } else {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("Q\\d+:\\s+") + blanks.join(QStringLiteral("\\s+")))
+                            .match(text)
+                            .hasMatch())
                 << blanks.join(' ').toStdString() << " not apart in the keys:\n"
                 << text.toStdString();
         }

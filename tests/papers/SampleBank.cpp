@@ -190,9 +190,11 @@ SampleBank::SampleBank(const TestProgramFolder& folder)
             { { QStringLiteral("Water"), true }, { QStringLiteral("Sand") } }, QStringLiteral(" "));
     blankPassage->group = 2;
     blankPassage->subType = 1;
+    // Marked correct, as the question entry may store the one answer row of a fill-in question.
     add(118, 6, 2, QStringLiteral("Planet"), QString(),
         QStringLiteral("<P>The Planet nearest the sun is ______ and the next is ______.</P>"),
-        { { QStringLiteral("<P>Mercury</P>#<P>Venus</P>") } }, QStringLiteral("<P>Count outwards from the sun.</P>"));
+        { { QStringLiteral("<P>Mercury</P>#<P>Venus</P>"), true } },
+        QStringLiteral("<P>Count outwards from the sun.</P>"));
     Row* blankHint
         = add(119, 1, 1, QStringLiteral("Ladder"), QString(), QStringLiteral("<P>How many legs has a step Ladder?</P>"),
             { { QStringLiteral("Four"), true }, { QStringLiteral("Nine") } }, QStringLiteral(" "));

@@ -4,6 +4,7 @@
 #include "QuestionEntryFixture.h"
 
 #include "catalogue/frmQuestionType.h"
+#include "controls/ctrlPageControl.h"
 #include "core/ChildForm.h"
 #include "core/Modal.h"
 #include "core/Scrambler.h"
@@ -525,6 +526,38 @@ TEST_F(QuestionEntry, EscAsksFirstAndClosesAnOpenListOnly)
     }
 }
 
+namespace {
+
+// The administrator signs out and in again: a new sign-in, on which the window starts at "ALL".
+void signInAgain()
+{
+    UserRights::signOut();
+    UserRights::Row admin;
+    admin.userId = QStringLiteral("admin");
+    admin.role = 1;
+    UserRights::signIn(admin, QString());
+}
+
+// Board North listed, then Add: the rest of the course is chosen on the Add face.
+void addUnderTheListedBoard(frmQuestionEntry* w)
+{
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->cboBoard()->setListIndex(1);
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->ExecuteAction(action::INT_ADD, -1);
+}
+
+// The combos show board North, class One, subject Maths and the chapter given.
+void expectMathsChosen(frmQuestionEntry* w, qint64 chapter)
+{
+    EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
+    EXPECT_EQ(w->cboClass()->Text(), QStringLiteral("One"));
+    EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
+    EXPECT_EQ(catalogue::chosenId(w->cboChapter()), chapter);
+}
+
+} // namespace
+
 // The course chosen on the list face is chosen again when the window is opened next, until the user
 // signs out.
 TEST_F(QuestionEntry, ChosenCourseIsKeptUntilSignOut)
@@ -587,11 +620,7 @@ TEST_F(QuestionEntry, ChosenCourseIsKeptUntilSignOut)
     EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
 
     // A new sign-in starts at "ALL" again.
-    UserRights::signOut();
-    UserRights::Row admin;
-    admin.userId = QStringLiteral("admin");
-    admin.role = 1;
-    UserRights::signIn(admin, QString());
+    signInAgain();
     w = reopen();
     EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("ALL"));
     EXPECT_EQ(w->cboSubject()->ListIndex(), -1);
@@ -618,10 +647,7 @@ TEST_F(QuestionEntry, CourseOfTheQuestionsWrittenIsKeptOnEveryWayOut)
     for (const auto& c : ways) {
         SCOPED_TRACE(c.way);
         frmQuestionEntry* w = open();
-        w->ExecuteAction(action::INT_LIST, -1);
-        w->cboBoard()->setListIndex(1); // the board on the list; the rest is chosen after Add
-        w->ExecuteAction(action::INT_LIST, -1);
-        w->ExecuteAction(action::INT_ADD, -1);
+        addUnderTheListedBoard(w);
         w->cboClass()->setListIndex(0);
         w->cboSubject()->setListIndex(0);
         w->cboChapter()->setListIndex(0);
@@ -634,20 +660,13 @@ TEST_F(QuestionEntry, CourseOfTheQuestionsWrittenIsKeptOnEveryWayOut)
 
         w = open();
         w->ExecuteAction(action::INT_LIST, -1);
-        EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("North"));
-        EXPECT_EQ(w->cboClass()->Text(), QStringLiteral("One"));
-        EXPECT_EQ(w->cboSubject()->Text(), QStringLiteral("Maths"));
-        EXPECT_EQ(catalogue::chosenId(w->cboChapter()), 1);
+        expectMathsChosen(w, 1);
         Forms::unload(QStringLiteral("frmQuestionEntry"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         exec(QStringLiteral("DELETE FROM CC_Answer"));
         exec(QStringLiteral("DELETE FROM CC_Question"));
         // The next way starts from "ALL" again.
-        UserRights::signOut();
-        UserRights::Row admin;
-        admin.userId = QStringLiteral("admin");
-        admin.role = 1;
-        UserRights::signIn(admin, QString());
+        signInAgain();
     }
 }
 
@@ -688,6 +707,73 @@ TEST_F(QuestionEntry, AddStartsANewQuestionUnderTheChosenParents)
     EXPECT_EQ(w->typePicture(), QStringLiteral("mcq_img.jpg"));
     EXPECT_EQ(w->rows().size(), 4);
     EXPECT_FALSE(w->IsDirty());
+}
+
+// Choosing where a new question goes is no change to it: with nothing typed, leaving the Add face
+// asks nothing, and the list comes back on the course chosen there, by any way back to it. A stored
+// question moved to another course is changed.
+TEST_F(QuestionEntry, ChoosingTheCourseOfANewQuestionChangesNothing)
+{
+    exec(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) "
+                        "VALUES (3, 1, 2, 'Sums')"));
+    addQuestion(1, 1, QStringLiteral("Maths question"));
+    addQuestion(2, 2, QStringLiteral("Art question"));
+    const struct
+    {
+        const char* way;
+        int code;
+    } ways[] = { { "Back to the list", action::INT_LIST }, { "Close", action::INT_CLOSE } };
+    for (const auto& c : ways) {
+        SCOPED_TRACE(c.way);
+        frmQuestionEntry* w = open();
+        addUnderTheListedBoard(w);
+        ASSERT_EQ(w->mode(), action::MODE_ADD);
+        w->cboClass()->setListIndex(0);
+        w->cboSubject()->setListIndex(0);
+        w->cboChapter()->setListIndex(1);
+        EXPECT_FALSE(w->IsDirty());
+        dialogs->clear();
+        dialogs->answer(7); // a save question, were one asked: No
+        if (c.code == action::INT_LIST) {
+            // As the page bar's list does.
+            w->pageBar()->Click(action::INT_LIST);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(w->mode(), action::MODE_LIST);
+        } else {
+            w->ExecuteAction(action::INT_CLOSE, -1);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(dialogs->count(), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(Forms::find(QStringLiteral("frmQuestionEntry")), nullptr);
+            w = open();
+            w->ExecuteAction(action::INT_LIST, -1);
+        }
+        expectMathsChosen(w, 3);
+        EXPECT_EQ(count(QStringLiteral("CC_Question")), 2);
+        Forms::unload(QStringLiteral("frmQuestionEntry"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The next way starts from "ALL" again.
+        signInAgain();
+    }
+
+    // Text typed on the Add face is a change, and so is another course for a stored question.
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_ADD, -1);
+    w->cboBoard()->setListIndex(1);
+    w->cboClass()->setListIndex(0);
+    w->cboSubject()->setListIndex(0);
+    EXPECT_FALSE(w->IsDirty());
+    w->rows().at(0).txtAnswerText->setText(QStringLiteral("typed"));
+    EXPECT_TRUE(w->IsDirty());
+    w->setIsDirty(false);
+    w->ExecuteAction(action::INT_LIST, -1);
+    w->txtQueID()->setText(QStringLiteral("1"));
+    w->ExecuteAction(frmQuestionEntry::kEditByNumber, -1);
+    ASSERT_EQ(w->mode(), action::MODE_EDIT);
+    ASSERT_FALSE(w->IsDirty());
+    w->cboChapter()->setListIndex(1);
+    EXPECT_TRUE(w->IsDirty());
+    w->setIsDirty(false);
 }
 
 TEST_F(QuestionEntry, ListingWithRefusedChangesStaysOnTheEntryFace)
