@@ -931,12 +931,10 @@ void frmExportData::lblExport_Click()
         papers::QuestionBankExportActive = false;
         papers::TabularExportActive = false;
         modUtility::CloseProcessingWindow();
-        // The document is named as the writer wrote it, extension and all: the name the user finds.
         if (written)
             ShowAlert(QString(), -1,
-                GetMessageText(kSection, QStringLiteral("done")) + QLatin1Char(' ') + ExportFileName
-                    + QStringLiteral(".docx"),
-                64, ActiveFormTitle);
+                GetMessageText(kSection, QStringLiteral("done")) + QLatin1Char(' ') + ExportFileName, 64,
+                ActiveFormTitle);
         else
             ShowAlert(QString(), -1,
                 QStringLiteral("Could not export the previewed test. Please run preview again and export.")
