@@ -1,8 +1,9 @@
-// Importing a Word table of 1,000 and 2,000 single-correct questions with four options (one in ten
+// Importing a Word table of 1,000 and 4,000 single-correct questions with four options (one in ten
 // with a picture) into a new encrypted database, against the plain cost of the same work: reading
 // the document's XML and inserting the same rows with bound statements in one transaction. Prints
 // both and their ratio, each the median of 5 runs. The documents are written once by LibreOffice and
-// kept in the temporary folder.
+// kept in the temporary folder (a table of 10,000 rows takes LibreOffice longer than the five minutes
+// it is given, so the larger size is 4,000).
 //
 // The import waits 100 ms after each question so that the window keeps answering. The run measured
 // skips those waits (they are counted, not slept): the figure printed first is that work alone; the
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr int kSizes[] = { 1000, 2000 };
+constexpr int kSizes[] = { 1000, 4000 };
 
 QByteArray key()
 {

@@ -6,6 +6,7 @@
 // folder starts with yet, so a picture never overwrites an earlier one.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -45,9 +46,35 @@ struct PictureNameParts
 // The stem of a combo-based name with `step` added to the chapter's question count.
 QString pictureStem(const PictureNameParts& parts, qint64 count, int step);
 
+// The names of an images folder as the picture names test them, listed once: whether a file starts
+// with a stem followed by "_" or ".", without regard to case. A run that names many pictures keeps
+// one and adds each file it writes, rather than listing the folder for every picture.
+class PictureFolderIndex
+{
+public:
+    explicit PictureFolderIndex(QString folder);
+    const QString& folder() const { return m_folder; }
+    // Whether a file of the folder starts with `stem` and a "_" or "." after it.
+    bool taken(const QString& stem);
+    // A file written into the folder since it was listed, and one removed from it.
+    void add(const QString& fileName);
+    void remove(const QString& fileName);
+    // Lists the folder again at the next question: another program has written into it.
+    void relist() { m_listed = false; }
+
+private:
+    QString m_folder;
+    bool m_listed = false;
+    // Every part of a name that ends before a "_" or ".", case-folded, with the files it starts.
+    QHash<QString, int> m_stems;
+
+    void count(const QString& fileName, int by);
+};
+
 // A base name no file of `folder` starts with: stem(0), stem(1), ... until one is free, then
-// "_" and the time stamp.
+// "_" and the time stamp. The first lists the folder; the second asks the index.
 QString freshBaseName(const QString& folder, const std::function<QString(int step)>& stem, qint64 stamp);
+QString freshBaseName(PictureFolderIndex& names, const std::function<QString(int step)>& stem, qint64 stamp);
 
 // The questions of a chapter, as the names count them.
 qint64 chapterQuestionCount(qint64 chapterValue);
@@ -68,8 +95,10 @@ inline ImportPictureInputs ImportNameInputs;
 
 // Sets PictureFileName for the import's pictures; true (after the "ChapterID" message) when no
 // chapter is set.
+// With `names`, the name is tested against that index of the images folder (which must be the
+// folder in use) rather than a listing of its own.
 bool MakeImportPictureName();
-bool MakeImportPictureName(const ImportPictureInputs& inputs);
+bool MakeImportPictureName(const ImportPictureInputs& inputs, richcontent::PictureFolderIndex* names = nullptr);
 
 // Sets PictureFileName for a paste into an editor of `host`: question entry's editors take the
 // combo-based name from its board and class positions, its chosen chapter's id and its question
