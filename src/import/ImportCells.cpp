@@ -239,6 +239,9 @@ QString RemoveLeftovers(QString html)
               QStringLiteral("Normalheading 1heading 2heading 3heading 4heading "
                              "5heading 6heading"),
               QStringLiteral("7owidctlpar") };
+    // Each of them holds one of these two: a text holding neither is left as it is.
+    if (!html.contains(QLatin1String("heading")) && !html.contains(QLatin1String("owidctlpar")))
+        return html;
     for (const QString& text : leftovers)
         html.remove(text);
     return html;

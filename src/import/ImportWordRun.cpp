@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QThread>
@@ -476,9 +477,19 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
     // The pictures go to the disk together, before the batch whose rows name them is committed: a
     // crash leaves no committed row naming a picture the disk lacks (at worst pictures no row names).
     richcontent::NewPictureFiles pictures(richcontent::picturesFolder());
+    // The questions of each chapter, as the picture names count them. A batch holds the file's write
+    // lock: they are counted once in a batch, then followed by the questions it stores.
+    QHash<qint64, qint64> chapterCounts;
+    const auto countChapter = [&chapterCounts](qint64 chapter) {
+        auto it = chapterCounts.find(chapter);
+        if (it == chapterCounts.end())
+            it = chapterCounts.insert(chapter, richcontent::chapterQuestionCount(chapter));
+        return *it;
+    };
     // The lock follows the batch: taken when its transaction begins, released before it commits.
     store.batch().setHooks(
-        [&conn, this] {
+        [&conn, &chapterCounts, this] {
+            chapterCounts.clear();
             if (!ImportLock::LockImport(conn, hostName))
                 throw LockHeld {};
         },
@@ -602,6 +613,7 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                 inputs.ChapterID = q.chapterId;
                 inputs.boardPosition = m_choices.boardPosition;
                 inputs.classPosition = m_choices.classPosition;
+                inputs.chapterCount = countChapter;
                 ImportCells::Converter converter(table.document(), inputs, &pictures);
                 const auto convert = [&](int column, ImportCells::Field field) {
                     const QString stored = converter.StoredField(*table.cell(row, column), field, column);
@@ -688,6 +700,8 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                 }
                 ++keptInBatch;
                 afterCommit();
+                if (const auto counted = chapterCounts.find(q.chapterId); counted != chapterCounts.end())
+                    ++*counted;
                 if (comprehension) {
                     groupId = group;
                     pendingPassage = nullptr;

@@ -176,10 +176,12 @@ void showNoChapter()
 
 // Names from combo-based parts into PictureFileName; a failure is reported and leaves it empty,
 // so that no caller writes under an earlier paste's name.
-void nameFrom(const richcontent::PictureNameParts& parts, richcontent::PictureFolderIndex* names = nullptr)
+void nameFrom(const richcontent::PictureNameParts& parts, richcontent::PictureFolderIndex* names = nullptr,
+    const std::function<qint64(qint64)>& countChapter = {})
 {
     try {
-        const qint64 count = richcontent::chapterQuestionCount(parts.chapterValue);
+        const qint64 count = countChapter ? countChapter(parts.chapterValue)
+                                          : richcontent::chapterQuestionCount(parts.chapterValue);
         const auto stem = [&](int step) { return richcontent::pictureStem(parts, count, step); };
         const qint64 stamp = richcontent::pictureTimeStamp();
         modMainModule::PictureFileName = names ? richcontent::freshBaseName(*names, stem, stamp)
@@ -209,7 +211,7 @@ bool MakeImportPictureName(const ImportPictureInputs& inputs, richcontent::Pictu
     parts.classPosition = inputs.classPosition;
     parts.chapterValue = inputs.ChapterID;
     parts.user = modMainModule::CurrentUserIdValue;
-    nameFrom(parts, names);
+    nameFrom(parts, names, inputs.chapterCount);
     return false;
 }
 

@@ -90,6 +90,8 @@ struct ImportPictureInputs
     qint64 ChapterID = -1;
     int boardPosition = -1;
     int classPosition = -1;
+    // The questions of a chapter as the caller keeps count of them; none: counted in the file.
+    std::function<qint64(qint64 chapter)> chapterCount;
 };
 inline ImportPictureInputs ImportNameInputs;
 
