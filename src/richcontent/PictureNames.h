@@ -3,7 +3,9 @@
 // The base names of the picture files that pasted, painted and imported pictures are written
 // under, and the folder they go to. A base name tells a person where the picture came from
 // (board, class, chapter, question, user, time) and is always one that no file of the images
-// folder starts with yet, so a picture never overwrites an earlier one.
+// folder starts with yet, so a picture never overwrites an earlier one. (A long run tests names
+// against a listing taken once, which misses what another program writes meanwhile: its writer
+// creates each file new and names again when the name turns out taken.)
 
 #include <QDateTime>
 #include <QHash>
@@ -59,7 +61,7 @@ public:
     // A file written into the folder since it was listed, and one removed from it.
     void add(const QString& fileName);
     void remove(const QString& fileName);
-    // Lists the folder again at the next question: another program has written into it.
+    // Lists the folder again before the next test: another program has written into it.
     void relist() { m_listed = false; }
 
 private:
