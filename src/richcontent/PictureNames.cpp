@@ -180,8 +180,8 @@ void nameFrom(const richcontent::PictureNameParts& parts, richcontent::PictureFo
     const std::function<qint64(qint64)>& countChapter = {})
 {
     try {
-        const qint64 count = countChapter ? countChapter(parts.chapterValue)
-                                          : richcontent::chapterQuestionCount(parts.chapterValue);
+        const qint64 count
+            = countChapter ? countChapter(parts.chapterValue) : richcontent::chapterQuestionCount(parts.chapterValue);
         const auto stem = [&](int step) { return richcontent::pictureStem(parts, count, step); };
         const qint64 stamp = richcontent::pictureTimeStamp();
         modMainModule::PictureFileName = names ? richcontent::freshBaseName(*names, stem, stamp)

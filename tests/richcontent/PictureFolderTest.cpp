@@ -4,7 +4,6 @@
 
 #include "richcontent/NewPictureFiles.h"
 #include "richcontent/PictureNames.h"
-#include "platform/Error.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, FreshNameTest,
         FolderCase { "a longer stem that only starts alike",
             { QStringLiteral("1_2_2_5_0_adminx_1_0.bmp"), QStringLiteral("1_2_2_5_0_admin") }, {}, 0 },
         FolderCase { "another count that starts alike", { QStringLiteral("1_2_2_5_10_admin_1_0.bmp") }, {}, 0 },
-        FolderCase { "a hidden file of the stem", { QStringLiteral(".x"), QStringLiteral("1_2_2_5_0_admin_.bmp") }, {},
-            1 },
+        FolderCase {
+            "a hidden file of the stem", { QStringLiteral(".x"), QStringLiteral("1_2_2_5_0_admin_.bmp") }, {}, 1 },
         FolderCase { "a folder is no picture", {}, { QStringLiteral("1_2_2_5_0_admin_1") }, 0 }));
 
 // A folder full of pictures: the name after the last one, the same by the index.
