@@ -1,8 +1,9 @@
-// Importing a Word table of 1,000 and 2,000 single-correct questions with four options (one in ten
+// Importing a Word table of 1,000 and 4,000 single-correct questions with four options (one in ten
 // with a picture) into a new encrypted database, against the plain cost of the same work: reading
 // the document's XML and inserting the same rows with bound statements in one transaction. Prints
 // both and their ratio, each the median of 5 runs. The documents are written once by LibreOffice and
-// kept in the temporary folder.
+// kept in the temporary folder (a table of 10,000 rows takes LibreOffice longer than the five minutes
+// it is given, so the larger size is 4,000).
 //
 // The import waits 100 ms after each question so that the window keeps answering. The run measured
 // skips those waits (they are counted, not slept): the figure printed first is that work alone; the
@@ -16,6 +17,7 @@
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/UserRights.h"
+#include "core/modRecordGUID.h"
 #include "import/ImportWordRun.h"
 #include "import/WordQuestionTable.h"
 #include "platform/Database.h"
@@ -37,7 +39,7 @@
 
 namespace {
 
-constexpr int kSizes[] = { 1000, 2000 };
+constexpr int kSizes[] = { 1000, 4000 };
 
 QByteArray key()
 {
@@ -157,7 +159,9 @@ void BM_ImportWordTable(benchmark::State& state)
 }
 
 // Reading word/document.xml with pugixml and inserting the same rows (a question, four answers and
-// an operator row each) with bound statements in one transaction.
+// an operator row each) with bound statements in one transaction: each cell's text as the document
+// holds it, and each question and answer a new record id, as the import gives them (ids in random
+// order land all over the index of the questions' ids, where one id for all would only ever append).
 void BM_PlainReadAndInsert(benchmark::State& state)
 {
     const int questions = int(state.range(0));
@@ -177,9 +181,13 @@ void BM_PlainReadAndInsert(benchmark::State& state)
         doc.load_buffer(xml.constData(), size_t(xml.size()));
         QStringList texts;
         for (pugi::xpath_node row : doc.select_nodes("//w:tbl/w:tr"))
-            for (pugi::xml_node cell : row.node().children("w:tc"))
-                texts << QString::fromUtf8(cell.child_value());
-        if (texts.size() < (questions + 1) * 16) {
+            for (pugi::xml_node cell : row.node().children("w:tc")) {
+                QByteArray text;
+                for (pugi::xpath_node run : cell.select_nodes(".//w:t"))
+                    text += run.node().child_value();
+                texts << QString::fromUtf8(text);
+            }
+        if (texts.size() < (questions + 1) * 16 || texts.value(questions * 16 + 1).isEmpty()) {
             state.SkipWithError("the document does not hold every question");
             break;
         }
@@ -195,11 +203,12 @@ void BM_PlainReadAndInsert(benchmark::State& state)
             conn, QStringLiteral("INSERT INTO CC_Operator (OperatorId, QuestionId, InsertedDate) VALUES ('a', ?, ?)"));
         for (int q = 1; q <= questions; ++q) {
             question.reset();
-            question.bindAll({ q, texts.value(q * 16 + 1), QStringLiteral("{guid}"), QStringLiteral("2026-01-01") });
+            question.bindAll({ q, texts.value(q * 16 + 1), modRecordGUID::CreateGUID(), QStringLiteral("2026-01-01") });
             question.step();
             for (int o = 0; o < 4; ++o) {
                 answer.reset();
-                answer.bindAll({ q * 4 + o, q, o == 1 ? 1 : 0, texts.value(q * 16 + 2 + o), QStringLiteral("{g}") });
+                answer.bindAll(
+                    { q * 4 + o, q, o == 1 ? 1 : 0, texts.value(q * 16 + 2 + o), modRecordGUID::CreateGUID() });
                 answer.step();
             }
             operatorRow.reset();

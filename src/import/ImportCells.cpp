@@ -212,11 +212,14 @@ std::optional<QString> plainCellBody(const DocxCell& cell)
     return out;
 }
 
-bool writeBitmap(const QByteArray& bytes, const QString& path)
+bool writeBitmapFile(const QByteArray& bytes, const QString& path)
 {
     const QImage image = QImage::fromData(bytes);
     return !image.isNull() && richcontent::writePastedPicture(image, path);
 }
+
+// How often a cell is written again under a new name when another program took the one chosen.
+constexpr int kNameTries = 5;
 
 } // namespace
 
@@ -236,6 +239,9 @@ QString RemoveLeftovers(QString html)
               QStringLiteral("Normalheading 1heading 2heading 3heading 4heading "
                              "5heading 6heading"),
               QStringLiteral("7owidctlpar") };
+    // Each of them holds one of these two: a text holding neither is left as it is.
+    if (!html.contains(QLatin1String("heading")) && !html.contains(QLatin1String("owidctlpar")))
+        return html;
     for (const QString& text : leftovers)
         html.remove(text);
     return html;
@@ -392,46 +398,87 @@ QList<DocxCell> splitAtHash(const DocxCell& cell)
     return parts;
 }
 
-Converter::Converter(const platform::DocxDocument& document, const modRTBPicExtract::ImportPictureInputs& inputs)
+Converter::Converter(const platform::DocxDocument& document, const modRTBPicExtract::ImportPictureInputs& inputs,
+    richcontent::NewPictureFiles* pictures)
     : m_document(document)
     , m_inputs(inputs)
+    , m_pictures(pictures)
 {
+}
+
+richcontent::NewPictureFiles* Converter::picturesFor(const QString& folder) const
+{
+    return m_pictures && m_pictures->folder() == folder ? m_pictures : nullptr;
+}
+
+bool Converter::nameNext(richcontent::NewPictureFiles* pictures)
+{
+    return modRTBPicExtract::MakeImportPictureName(m_inputs, pictures ? &pictures->names() : nullptr);
+}
+
+richcontent::NewPictureFiles::Outcome Converter::writeBitmap(
+    const QImage& image, const QString& path, richcontent::NewPictureFiles* pictures)
+{
+    using Outcome = richcontent::NewPictureFiles::Outcome;
+    if (image.isNull())
+        return Outcome::Failed;
+    if (pictures)
+        return pictures->write(image, path);
+    return richcontent::writePastedPicture(image, path) ? Outcome::Written : Outcome::Failed;
 }
 
 modRTBPicExtract::RTFImageText Converter::CellWithPicturesToHTML(const DocxCell& cell)
 {
+    using Outcome = richcontent::NewPictureFiles::Outcome;
     m_last = {};
-    // Naming looks through the images folder: only a cell with a picture of the package needs a name.
-    QString base;
     const QString folder = richcontent::picturesFolder();
-    if (holdsPicture(cell)) {
-        if (modRTBPicExtract::MakeImportPictureName(m_inputs))
-            return m_last;
-        base = modMainModule::PictureFileName;
-        if (base.isEmpty())
-            return m_last;
-        QDir().mkpath(folder);
-    }
-
+    richcontent::NewPictureFiles* pictures = picturesFor(folder);
+    // Naming looks through the images folder: only a cell with a picture of the package needs a name.
+    const bool named = holdsPicture(cell);
+    const std::optional<QString> plain = plainCellBody(cell);
     modRTBPicExtract::RTFImageText result;
-    if (const std::optional<QString> plain = plainCellBody(cell)) {
-        result.HTML = *plain;
-    } else {
-        QTextDocument doc;
-        toTextDocument(cell, m_document, doc, [&](int index) -> QString {
-            const platform::DocxPicture& picture = m_document.pictures.at(index);
-            const QString path
-                = folder + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(result.Images.size()) + ".bmp";
-            const QImage image = QImage::fromData(picture.data);
-            // Only a picture written gets a tag: none names a missing file.
-            if (image.isNull() || !richcontent::writePastedPicture(image, path)) {
-                result.LeftOut.append(richcontent::pictureFormatName(picture.extension));
-                return {};
-            }
-            result.Images.append({ index, path, image.size() });
-            return path;
-        });
-        result.HTML = richcontent::HtmlWriter::writeBody(&doc);
+    for (int attempt = 1;; ++attempt) {
+        QString base;
+        if (named) {
+            if (nameNext(pictures))
+                return m_last;
+            base = modMainModule::PictureFileName;
+            if (base.isEmpty())
+                return m_last;
+            QDir().mkpath(folder);
+        }
+        result = {};
+        bool nameTaken = false;
+        if (plain) {
+            result.HTML = *plain;
+        } else {
+            QTextDocument doc;
+            toTextDocument(cell, m_document, doc, [&](int index) -> QString {
+                const platform::DocxPicture& picture = m_document.pictures.at(index);
+                const QString path = folder + QLatin1Char('/') + base + QLatin1Char('_')
+                    + QString::number(result.Images.size()) + ".bmp";
+                const QImage image = QImage::fromData(picture.data);
+                const Outcome outcome = writeBitmap(image, path, pictures);
+                // Only a picture written gets a tag: none names a missing file.
+                if (outcome != Outcome::Written) {
+                    nameTaken = nameTaken || outcome == Outcome::NameTaken;
+                    result.LeftOut.append(richcontent::pictureFormatName(picture.extension));
+                    return {};
+                }
+                result.Images.append({ index, path, image.size() });
+                return path;
+            });
+            result.HTML = richcontent::HtmlWriter::writeBody(&doc);
+        }
+        // Another program wrote a file of the name since the folder was listed: its file stays,
+        // this cell's go, and the cell is written again under a name from a new listing.
+        if (nameTaken && attempt < kNameTries) {
+            for (const auto& image : result.Images)
+                pictures->remove(image.File);
+            pictures->names().relist();
+            continue;
+        }
+        break;
     }
     // A cell holding nothing shows as an empty paragraph: that is no content.
     if (modHTML::IsBlankText(modHTML::CleanHTMLBody(result.HTML, QStringLiteral("<BR>")).remove(QStringLiteral("<BR>")))
@@ -446,21 +493,31 @@ modRTBPicExtract::RTFImageText Converter::CellWithPicturesToHTML(const DocxCell&
 
 QString Converter::CellToHtml(const DocxCell& cell, int /*optionIndex*/)
 {
+    using Outcome = richcontent::NewPictureFiles::Outcome;
     QString text = plainTextOf(cell, m_document).toHtmlEscaped();
-    if (modRTBPicExtract::MakeImportPictureName(m_inputs))
-        return text;
-    const QString base = modMainModule::PictureFileName;
-    const int picture = firstPicture(cell);
-    if (base.isEmpty() || picture < 0 || picture >= m_document.pictures.size())
-        return text;
     const QString folder = richcontent::picturesFolder();
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + base + QStringLiteral("_0.bmp");
-    if (!writeBitmap(m_document.pictures.at(picture).data, path)) {
-        m_leftOut << richcontent::pictureFormatName(m_document.pictures.at(picture).extension);
-        return text;
+    richcontent::NewPictureFiles* pictures = picturesFor(folder);
+    for (int attempt = 1;; ++attempt) {
+        if (nameNext(pictures))
+            return text;
+        const QString base = modMainModule::PictureFileName;
+        const int picture = firstPicture(cell);
+        if (base.isEmpty() || picture < 0 || picture >= m_document.pictures.size())
+            return text;
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + base + QStringLiteral("_0.bmp");
+        const Outcome outcome = writeBitmap(QImage::fromData(m_document.pictures.at(picture).data), path, pictures);
+        if (outcome == Outcome::NameTaken && attempt < kNameTries) {
+            pictures->names().relist();
+            continue;
+        }
+        if (outcome != Outcome::Written) {
+            m_leftOut << richcontent::pictureFormatName(m_document.pictures.at(picture).extension);
+            return text;
+        }
+        return text + QStringLiteral("&nbsp; <IMG align=absmiddle SRC=\"") + path.toHtmlEscaped()
+            + QStringLiteral("\"> ");
     }
-    return text + QStringLiteral("&nbsp; <IMG align=absmiddle SRC=\"") + path.toHtmlEscaped() + QStringLiteral("\"> ");
 }
 
 QString Converter::SavePicture(const DocxCell& cell)
@@ -483,7 +540,7 @@ QString Converter::SavePicture(const DocxCell& cell)
     }
     const QString bitmap = stem + QStringLiteral(".bmp");
     QFile::remove(stem + QStringLiteral(".emf"));
-    if (!writeBitmap(picture.data, bitmap)) {
+    if (!writeBitmapFile(picture.data, bitmap)) {
         m_leftOut << richcontent::pictureFormatName(picture.extension);
         return {};
     }

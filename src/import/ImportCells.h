@@ -6,6 +6,7 @@
 // elements, passed through the text scrambler.
 
 #include "platform/DocxDocument.h"
+#include "richcontent/NewPictureFiles.h"
 #include "richcontent/PictureNames.h"
 #include "richcontent/RtfPictureExtract.h"
 
@@ -49,8 +50,11 @@ class Converter
 {
 public:
     // `inputs` are what the import's picture names are made of (chapter id, board and class
-    // positions).
-    Converter(const platform::DocxDocument& document, const modRTBPicExtract::ImportPictureInputs& inputs);
+    // positions). With `pictures`, a run's writer for the images folder, names are chosen against
+    // its index and pictures written through it (created new, put on the disk when it syncs);
+    // without, the folder is listed for each name and each picture is on the disk when written.
+    Converter(const platform::DocxDocument& document, const modRTBPicExtract::ImportPictureInputs& inputs,
+        richcontent::NewPictureFiles* pictures = nullptr);
 
     // The cell as the fragment between <BODY> and </BODY>, each picture decoded and written as
     // "<base>_<index>.bmp" in the images folder under a new import picture name. A picture that
@@ -85,9 +89,17 @@ public:
 private:
     // The field's HTML before it is scrambled.
     QString fieldHtml(const platform::DocxCell& cell, Field field, int optionColumn);
+    // The run's writer when it writes into `folder`, the folder in use.
+    richcontent::NewPictureFiles* picturesFor(const QString& folder) const;
+    // Sets PictureFileName for the next pictures; true when naming refused (no chapter).
+    bool nameNext(richcontent::NewPictureFiles* pictures);
+    // Writes a picture as a bitmap under `path`.
+    richcontent::NewPictureFiles::Outcome writeBitmap(
+        const QImage& image, const QString& path, richcontent::NewPictureFiles* pictures);
 
     const platform::DocxDocument& m_document;
     modRTBPicExtract::ImportPictureInputs m_inputs;
+    richcontent::NewPictureFiles* m_pictures;
     modRTBPicExtract::RTFImageText m_last;
     QStringList m_leftOut;
     QStringList m_notCarried;

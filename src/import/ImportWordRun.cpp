@@ -19,10 +19,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
+#include "richcontent/NewPictureFiles.h"
 #include "richcontent/PictureNames.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QThread>
@@ -472,13 +474,29 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
     ImportQuestionStore store(50, 2000);
     // Every batch holds the file's write lock and the import lock: new ids are counted.
     modMainModule::IdCounter ids(conn);
+    // The pictures go to the disk together, before the batch whose rows name them is committed: a
+    // crash leaves no committed row naming a picture the disk lacks (at worst pictures no row names).
+    richcontent::NewPictureFiles pictures(richcontent::picturesFolder());
+    // The questions of each chapter, as the picture names count them. A batch holds the file's write
+    // lock: they are counted once in a batch, then followed by the questions it stores.
+    QHash<qint64, qint64> chapterCounts;
+    const auto countChapter = [&chapterCounts](qint64 chapter) {
+        auto it = chapterCounts.find(chapter);
+        if (it == chapterCounts.end())
+            it = chapterCounts.insert(chapter, richcontent::chapterQuestionCount(chapter));
+        return *it;
+    };
     // The lock follows the batch: taken when its transaction begins, released before it commits.
     store.batch().setHooks(
-        [&conn, this] {
+        [&conn, &chapterCounts, this] {
+            chapterCounts.clear();
             if (!ImportLock::LockImport(conn, hostName))
                 throw LockHeld {};
         },
-        [&conn] { ImportLock::UnlockImport(conn); });
+        [&conn, &pictures] {
+            pictures.sync();
+            ImportLock::UnlockImport(conn);
+        });
     // The count follows what the file holds: a batch that is abandoned takes its questions with it.
     struct StoredCount
     {
@@ -595,7 +613,8 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                 inputs.ChapterID = q.chapterId;
                 inputs.boardPosition = m_choices.boardPosition;
                 inputs.classPosition = m_choices.classPosition;
-                ImportCells::Converter converter(table.document(), inputs);
+                inputs.chapterCount = countChapter;
+                ImportCells::Converter converter(table.document(), inputs, &pictures);
                 const auto convert = [&](int column, ImportCells::Field field) {
                     const QString stored = converter.StoredField(*table.cell(row, column), field, column);
                     for (const auto& image : converter.last().Images)
@@ -636,7 +655,7 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                             store.RollbackQuestion();
                             closeBatch();
                             for (const QString& file : written)
-                                QFile::remove(file);
+                                pictures.remove(file);
                             return;
                         }
                         if (!oneCell && correctText(correct).isEmpty())
@@ -681,6 +700,8 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                 }
                 ++keptInBatch;
                 afterCommit();
+                if (const auto counted = chapterCounts.find(q.chapterId); counted != chapterCounts.end())
+                    ++*counted;
                 if (comprehension) {
                     groupId = group;
                     pendingPassage = nullptr;
@@ -697,14 +718,14 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
             } catch (const Refusal& refusal) {
                 store.RollbackQuestion();
                 for (const QString& file : written)
-                    QFile::remove(file);
+                    pictures.remove(file);
                 logRefusal(i, refusal.reason);
                 ++m_refused;
                 break;
             } catch (const std::exception& e) {
                 store.RollbackQuestion();
                 for (const QString& file : written)
-                    QFile::remove(file);
+                    pictures.remove(file);
                 written.clear();
                 // Questions stored before this one are gone with their batch: trying this one again
                 // would go on as if they were in the file.

@@ -68,21 +68,60 @@ QString pictureStem(const PictureNameParts& parts, qint64 count, int step)
     return fields.join(QLatin1Char('_'));
 }
 
+PictureFolderIndex::PictureFolderIndex(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+void PictureFolderIndex::count(const QString& fileName, int by)
+{
+    const QString folded = fileName.toCaseFolded();
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        if (folded.at(i) != QLatin1Char('_') && folded.at(i) != QLatin1Char('.'))
+            continue;
+        int& files = m_stems[folded.left(i)];
+        files += by;
+        if (files <= 0)
+            m_stems.remove(folded.left(i));
+    }
+}
+
+void PictureFolderIndex::add(const QString& fileName)
+{
+    if (m_listed) // otherwise the listing will hold it
+        count(fileName, 1);
+}
+
+void PictureFolderIndex::remove(const QString& fileName)
+{
+    if (m_listed)
+        count(fileName, -1);
+}
+
+bool PictureFolderIndex::taken(const QString& stem)
+{
+    if (!m_listed) {
+        m_stems.clear();
+        m_listed = true;
+        for (const QString& name : QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            count(name, 1);
+    }
+    return m_stems.contains(stem.toCaseFolded());
+}
+
 QString freshBaseName(const QString& folder, const std::function<QString(int)>& stem, qint64 stamp)
+{
+    PictureFolderIndex names(folder);
+    return freshBaseName(names, stem, stamp);
+}
+
+QString freshBaseName(PictureFolderIndex& names, const std::function<QString(int)>& stem, qint64 stamp)
 {
     // Any file that starts with the stem and a separator counts as taken, the time-stamped names
     // of earlier pictures included: two pictures named within one second still differ.
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    const auto taken = [&names](const QString& s) {
-        for (const QString& name : names)
-            if (name.size() > s.size() && name.startsWith(s, Qt::CaseInsensitive)
-                && (name.at(s.size()) == QLatin1Char('_') || name.at(s.size()) == QLatin1Char('.')))
-                return true;
-        return false;
-    };
     int step = 0;
     QString candidate = stem(step);
-    while (taken(candidate))
+    while (names.taken(candidate))
         candidate = stem(++step);
     return candidate + QLatin1Char('_') + QString::number(stamp);
 }
@@ -137,13 +176,16 @@ void showNoChapter()
 
 // Names from combo-based parts into PictureFileName; a failure is reported and leaves it empty,
 // so that no caller writes under an earlier paste's name.
-void nameFrom(const richcontent::PictureNameParts& parts)
+void nameFrom(const richcontent::PictureNameParts& parts, richcontent::PictureFolderIndex* names = nullptr,
+    const std::function<qint64(qint64)>& countChapter = {})
 {
     try {
-        const qint64 count = richcontent::chapterQuestionCount(parts.chapterValue);
-        modMainModule::PictureFileName = richcontent::freshBaseName(
-            richcontent::picturesFolder(), [&](int step) { return richcontent::pictureStem(parts, count, step); },
-            richcontent::pictureTimeStamp());
+        const qint64 count
+            = countChapter ? countChapter(parts.chapterValue) : richcontent::chapterQuestionCount(parts.chapterValue);
+        const auto stem = [&](int step) { return richcontent::pictureStem(parts, count, step); };
+        const qint64 stamp = richcontent::pictureTimeStamp();
+        modMainModule::PictureFileName = names ? richcontent::freshBaseName(*names, stem, stamp)
+                                               : richcontent::freshBaseName(richcontent::picturesFolder(), stem, stamp);
     } catch (const std::exception& e) {
         modMainModule::PictureFileName.clear();
         modMainModule::ReportError(QStringLiteral("ctrlEditor - GetFileName"), e);
@@ -157,7 +199,7 @@ bool MakeImportPictureName()
     return MakeImportPictureName(ImportNameInputs);
 }
 
-bool MakeImportPictureName(const ImportPictureInputs& inputs)
+bool MakeImportPictureName(const ImportPictureInputs& inputs, richcontent::PictureFolderIndex* names)
 {
     platform::WaitCursor wait;
     if (inputs.ChapterID == -1) {
@@ -169,7 +211,7 @@ bool MakeImportPictureName(const ImportPictureInputs& inputs)
     parts.classPosition = inputs.classPosition;
     parts.chapterValue = inputs.ChapterID;
     parts.user = modMainModule::CurrentUserIdValue;
-    nameFrom(parts);
+    nameFrom(parts, names, inputs.chapterCount);
     return false;
 }
 

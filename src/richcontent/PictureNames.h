@@ -3,9 +3,12 @@
 // The base names of the picture files that pasted, painted and imported pictures are written
 // under, and the folder they go to. A base name tells a person where the picture came from
 // (board, class, chapter, question, user, time) and is always one that no file of the images
-// folder starts with yet, so a picture never overwrites an earlier one.
+// folder starts with yet, so a picture never overwrites an earlier one. (A long run tests names
+// against a listing taken once, which misses what another program writes meanwhile: its writer
+// creates each file new and names again when the name turns out taken.)
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -45,9 +48,35 @@ struct PictureNameParts
 // The stem of a combo-based name with `step` added to the chapter's question count.
 QString pictureStem(const PictureNameParts& parts, qint64 count, int step);
 
+// The names of an images folder as the picture names test them, listed once: whether a file starts
+// with a stem followed by "_" or ".", without regard to case. A run that names many pictures keeps
+// one and adds each file it writes, rather than listing the folder for every picture.
+class PictureFolderIndex
+{
+public:
+    explicit PictureFolderIndex(QString folder);
+    const QString& folder() const { return m_folder; }
+    // Whether a file of the folder starts with `stem` and a "_" or "." after it.
+    bool taken(const QString& stem);
+    // A file written into the folder since it was listed, and one removed from it.
+    void add(const QString& fileName);
+    void remove(const QString& fileName);
+    // Lists the folder again before the next test: another program has written into it.
+    void relist() { m_listed = false; }
+
+private:
+    QString m_folder;
+    bool m_listed = false;
+    // Every part of a name that ends before a "_" or ".", case-folded, with the files it starts.
+    QHash<QString, int> m_stems;
+
+    void count(const QString& fileName, int by);
+};
+
 // A base name no file of `folder` starts with: stem(0), stem(1), ... until one is free, then
-// "_" and the time stamp.
+// "_" and the time stamp. The first lists the folder; the second asks the index.
 QString freshBaseName(const QString& folder, const std::function<QString(int step)>& stem, qint64 stamp);
+QString freshBaseName(PictureFolderIndex& names, const std::function<QString(int step)>& stem, qint64 stamp);
 
 // The questions of a chapter, as the names count them.
 qint64 chapterQuestionCount(qint64 chapterValue);
@@ -63,13 +92,17 @@ struct ImportPictureInputs
     qint64 ChapterID = -1;
     int boardPosition = -1;
     int classPosition = -1;
+    // The questions of a chapter as the caller keeps count of them; none: counted in the file.
+    std::function<qint64(qint64 chapter)> chapterCount;
 };
 inline ImportPictureInputs ImportNameInputs;
 
 // Sets PictureFileName for the import's pictures; true (after the "ChapterID" message) when no
 // chapter is set.
+// With `names`, the name is tested against that index of the images folder (which must be the
+// folder in use) rather than a listing of its own.
 bool MakeImportPictureName();
-bool MakeImportPictureName(const ImportPictureInputs& inputs);
+bool MakeImportPictureName(const ImportPictureInputs& inputs, richcontent::PictureFolderIndex* names = nullptr);
 
 // Sets PictureFileName for a paste into an editor of `host`: question entry's editors take the
 // combo-based name from its board and class positions, its chosen chapter's id and its question

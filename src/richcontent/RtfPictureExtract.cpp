@@ -188,13 +188,18 @@ bool writePastedPicture(const QImage& picture, const QString& path, QString* err
             *error = QStringLiteral("the folder cannot be made");
         return false;
     }
+    return paint::writePicture(flattenedPicture(picture), path, error);
+}
+
+QImage flattenedPicture(const QImage& picture)
+{
     QImage flat(picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     {
         QPainter painter(&flat);
         painter.drawImage(0, 0, picture);
     }
-    return paint::writePicture(flat, path, error);
+    return flat;
 }
 
 QString pictureFormatName(const QString& format)

@@ -64,6 +64,9 @@ QImage decodeRtfPicture(const RtfPicture& picture);
 // missing; false with the reason when it could not.
 bool writePastedPicture(const QImage& picture, const QString& path, QString* error = nullptr);
 
+// The picture as its BMP file holds it: transparent parts on white.
+QImage flattenedPicture(const QImage& picture);
+
 // The name a user knows a picture format by ("Windows metafile (WMF)").
 QString pictureFormatName(const QString& format);
 

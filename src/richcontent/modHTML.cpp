@@ -3,6 +3,9 @@
 #include "core/Alert.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
+
+#include <algorithm>
 
 namespace modHTML {
 
@@ -31,6 +34,10 @@ bool isBlankChar(QChar c)
 
 QString ReplaceSmartQuotes(const QString& text)
 {
+    // Most texts hold none: they are shared, not copied.
+    const auto smart = [](QChar c) { return c.unicode() >= 0x2018 && c.unicode() <= 0x201D; };
+    if (std::none_of(text.cbegin(), text.cend(), smart))
+        return text;
     QString result = text;
     for (QChar& c : result) {
         switch (c.unicode()) {
@@ -67,8 +74,9 @@ QString RemoveDesignTimeAttrs(const QVariant& value)
         QStringLiteral("\\s+DESIGNTIMESP(?:\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>\"']*))?(?=[\\s/>]|$)"),
         QRegularExpression::CaseInsensitiveOption);
 
+    static const QStringMatcher designTime(QStringLiteral("DESIGNTIMESP"), Qt::CaseInsensitive);
     const QString text = ReplaceSmartQuotes(value.toString());
-    if (!text.contains(QStringLiteral("DESIGNTIMESP"), Qt::CaseInsensitive))
+    if (designTime.indexIn(text) < 0)
         return trimSpaces(text);
 
     QString result;
@@ -89,13 +97,39 @@ QString RemoveDesignTimeAttrs(const QVariant& value)
 
 QString CleanHTMLBody(const QString& text, const QString& find)
 {
-    QString result = RemoveDesignTimeAttrs(text);
-    result.replace(QStringLiteral("<P>"), QStringLiteral("<BR>"));
-    result.remove(QStringLiteral("</P>"));
-    if (trimSpaces(result).isEmpty())
+    // Paragraphs become breaks: each "<P>" a "<BR>", each "</P>" gone, in one pass.
+    const QString cleaned = RemoveDesignTimeAttrs(text);
+    QString result;
+    result.reserve(cleaned.size() + cleaned.size() / 8);
+    const QStringView view(cleaned);
+    qsizetype last = 0;
+    bool blank = true; // nothing but spaces
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar c = view.at(i);
+        if (c != QLatin1Char('<')) {
+            blank = blank && c == QLatin1Char(' ');
+            continue;
+        }
+        const QStringView rest = view.mid(i);
+        const bool opening = rest.startsWith(QLatin1String("<P>"));
+        if (!opening && !rest.startsWith(QLatin1String("</P>"))) {
+            blank = false;
+            continue;
+        }
+        result += view.mid(last, i - last);
+        if (opening) {
+            result += QLatin1String("<BR>");
+            blank = false;
+        }
+        last = i + (opening ? 3 : 4);
+        i = last - 1;
+    }
+    result += view.mid(last);
+    if (blank)
         return QString();
 
-    const qsizetype body = result.indexOf(QStringLiteral("<BODY>"), 0, Qt::CaseInsensitive);
+    static const QStringMatcher bodyTag(QStringLiteral("<BODY>"), Qt::CaseInsensitive);
+    const qsizetype body = bodyTag.indexIn(result);
     if (body < 0 || find.isEmpty())
         return result;
 
@@ -103,8 +137,12 @@ QString CleanHTMLBody(const QString& text, const QString& find)
     // characters of white space (a CR LF) before it goes with them. Text before a break is content: stop.
     const qsizetype keep = body + 6;
     for (;;) {
-        const qsizetype at = result.indexOf(find, keep - 1, Qt::CaseInsensitive);
-        if (at < keep || at > keep + 2)
+        // The first occurrence from the ">" of <BODY> on, looked for only where it could count.
+        qsizetype at = -1;
+        for (qsizetype from = keep - 1; from <= keep + 2 && at < 0; ++from)
+            if (QStringView(result).mid(from).startsWith(find, Qt::CaseInsensitive))
+                at = from;
+        if (at < keep)
             break;
         for (qsizetype i = keep; i < at; ++i) {
             if (!result.at(i).isSpace())

@@ -338,3 +338,66 @@ TEST_F(ImportCellsTest, AnImagesFolderThatCannotBeWrittenGivesNoImage)
     EXPECT_TRUE(html.contains(QLatin1String("anchored")));
     EXPECT_FALSE(converter.leftOut().isEmpty());
 }
+
+// --- names across writers ------------------------------------------------------------------------
+
+// A run's writer names pictures as a listing of the folder does, and takes a name again once the
+// question whose pictures held it was not stored.
+TEST_F(ImportCellsTest, ARunsWriterGivesTheNamesTheListingGives)
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(10, 20, 30));
+    richcontent::setPictureClock([when] { return when; });
+    QStringList listed;
+    for (int i = 0; i < 3; ++i)
+        listed << pictureSources(stored("pictures", Field::QuestionText));
+    for (const QString& file : listed)
+        ASSERT_TRUE(QFile::remove(file));
+    richcontent::NewPictureFiles pictures(images());
+    QStringList written;
+    for (int i = 0; i < 3; ++i) {
+        ImportCells::Converter converter(table.document(), inputs, &pictures);
+        written << pictureSources(
+            modMainModule::DecryptText(converter.StoredField(cell("pictures"), Field::QuestionText), 1));
+    }
+    EXPECT_EQ(written, listed);
+    ASSERT_EQ(written.size(), 6);
+    EXPECT_TRUE(QFileInfo(written.at(4)).fileName().startsWith(QLatin1String("1_2_2_5_2_admin_")));
+    pictures.remove(written.at(4));
+    pictures.remove(written.at(5));
+    ImportCells::Converter again(table.document(), inputs, &pictures);
+    EXPECT_EQ(pictureSources(modMainModule::DecryptText(again.StoredField(cell("pictures"), Field::QuestionText), 1)),
+        written.mid(4));
+}
+
+// Two programs import into one images folder, each with the listing it took before the other
+// wrote, in the same second, for the same chapter and user: no picture is written over, and each
+// cell's tags name its own pictures.
+TEST_F(ImportCellsTest, TwoWritersIntoOneFolderNeverShareAName)
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(10, 20, 30));
+    richcontent::setPictureClock([when] { return when; });
+    richcontent::NewPictureFiles mine(images());
+    richcontent::NewPictureFiles theirs(images());
+    ASSERT_FALSE(mine.names().taken(QStringLiteral("1_2_2_5_0_admin"))); // both listed now
+    ASSERT_FALSE(theirs.names().taken(QStringLiteral("1_2_2_5_0_admin")));
+    QStringList sources;
+    for (richcontent::NewPictureFiles* writer : { &mine, &theirs, &mine, &theirs }) {
+        ImportCells::Converter converter(table.document(), inputs, writer);
+        const QString html
+            = modMainModule::DecryptText(converter.StoredField(cell("pictures"), Field::QuestionText), 1);
+        EXPECT_TRUE(converter.leftOut().isEmpty());
+        const QStringList own = pictureSources(html);
+        ASSERT_EQ(own.size(), 2) << html.toStdString();
+        // Each cell's two pictures share one name, and that name is its own.
+        const QString base = QFileInfo(own.at(0)).fileName().chopped(6);
+        EXPECT_EQ(QFileInfo(own.at(1)).fileName(), base + QStringLiteral("_1.bmp"));
+        for (const QString& earlier : sources)
+            EXPECT_FALSE(QFileInfo(earlier).fileName().startsWith(base + QLatin1Char('_'))) << base.toStdString();
+        sources << own;
+    }
+    EXPECT_EQ(QDir(images()).entryList(QDir::Files).size(), 8);
+    for (int i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(QImage(sources.at(i)).size(), i % 2 ? QSize(6, 4) : QSize(8, 6)) << sources.at(i).toStdString();
+    EXPECT_NO_THROW(mine.sync());
+    EXPECT_NO_THROW(theirs.sync());
+}

@@ -123,6 +123,11 @@ TEST(modHTMLTest, CleanHTMLBody)
             QStringLiteral("<BR>a\r\n<BR>b") },
         { "only the first body counts", QStringLiteral("<BODY>x<BODY><BR>y"), br,
             QStringLiteral("<BODY>x<BODY><BR>y") },
+        { "an end tag removed makes no new one", QStringLiteral("<</P>/P>"), br, QStringLiteral("</P>") },
+        { "end tags among spaces leave nothing", QStringLiteral("  </P>  "), br, QString() },
+        { "a tag cut short at the end stays", QStringLiteral("<BODY>x<P"), br, QStringLiteral("<BODY>x<P") },
+        { "the body ends with the break", QStringLiteral("<BODY><P>"), br, QStringLiteral("<BODY>") },
+        { "a break further on stays", QStringLiteral("<BODY>\r\n  <BR>x"), br, QStringLiteral("<BODY>\r\n  <BR>x") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
