@@ -14,6 +14,7 @@
 #include "platform/WaitCursor.h"
 #include "upload/CaptionButton.h"
 #include "upload/ExceptionImageStore.h"
+#include "upload/FtpSettings.h"
 #include "upload/UploadFiles.h"
 
 #include <QFrame>
@@ -147,19 +148,13 @@ void frmException::lblRemoveImages_Click()
 bool frmException::FTP_LogOn()
 {
     TransferFailed = false;
-    if (FtpUserName.isEmpty() || FtpPassword.isEmpty() || FtpServerURL.isEmpty()) {
+    if (upload::FtpSettingsMissing()) {
         ShowAlert(QString(), -1, QStringLiteral("Please enter a FTP server, user name and password."), 64,
             QStringLiteral("LogOn Failed"));
         return false;
     }
     try {
-        QString server = FtpServerURL.trimmed();
-        if (!server.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
-            server = QStringLiteral("ftp://") + server;
-        m_ftp = std::make_unique<upload::clsFTP>();
-        m_ftp->PSERVER = server;
-        m_ftp->PUser = FtpUserName.trimmed();
-        m_ftp->PPassword = FtpPassword.trimmed();
+        m_ftp = upload::SettingsClient();
         m_ftp->setStatusCallback([this](const QString& text) { ShowUploadStatus(text); });
         bool connected = false;
         {

@@ -83,10 +83,7 @@ frmUploadData::frmUploadData(QWidget* parent)
     m_db = ExceptionImageStore::openUploadDatabase();
     m_store = std::make_unique<UploadListQueries>(*m_db, UserRights::subjectLimit());
     m_files.setExceptionDatabase(m_db.get());
-    m_files.setStatusCallback([this](const QString& text) {
-        m_lblQuetransfer->setText(text);
-        m_lblQuetransfer->repaint();
-    });
+    m_files.setStatusCallback([this](const QString& text) { showTransferText(text); });
     buildControls();
     Form_Load();
 }
@@ -909,6 +906,35 @@ void frmUploadData::ShowStatus(const QString& text)
     m_frame1->repaint();
 }
 
+void frmUploadData::showTransferText(const QString& text)
+{
+    m_lblQuetransfer->setText(text);
+    m_lblQuetransfer->repaint();
+}
+
+void frmUploadData::setProgressValue(int value)
+{
+    m_progress->setValue(qBound(m_progress->minimum(), value, m_progress->maximum()));
+}
+
+void frmUploadData::InitProgressFrame(int min, int max, const QString& text)
+{
+    ShowStatus(text);
+    m_progress->setRange(min, max);
+}
+
+void frmUploadData::StepProgress(int value, const QString& text)
+{
+    setProgressValue(value);
+    showTransferText(text);
+}
+
+void frmUploadData::StepProgressFrame(int value, const QString& text)
+{
+    setProgressValue(value);
+    ShowStatus(text);
+}
+
 void frmUploadData::setChoicesEnabled(bool enabled)
 {
     // The window system is served during a run: the choices wait for its end.
@@ -1077,14 +1103,10 @@ qint32 frmUploadData::runEngine(const QString& entity, const QString& ids)
     m_sync->FetchAll = !modifiedOnly();
     m_sync->setFileSender(&m_files);
     upload::SyncProgress progress;
-    progress.label = [this](const QString& text) {
-        m_lblQuetransfer->setText(text);
-        m_lblQuetransfer->repaint();
-    };
+    progress.label = [this](const QString& text) { showTransferText(text); };
     progress.frame = [this](const QString& text) { ShowStatus(text); };
     progress.range = [this](int min, int max) { m_progress->setRange(min, max); };
-    progress.value
-        = [this](int value) { m_progress->setValue(qBound(m_progress->minimum(), value, m_progress->maximum())); };
+    progress.value = [this](int value) { setProgressValue(value); };
     progress.startTime = [this](const QString& text) { m_lblStartTime->setText(text); };
     progress.timeSpent = [this](const QString& text) { m_lblTimespent->setText(text); };
     m_sync->setProgress(progress);
@@ -1169,9 +1191,7 @@ QDate frmUploadData::GetRemoteMaxUpdateDate(const QString& table)
 
 void frmUploadData::MakeRolloverEffect(const QString& name)
 {
-    const auto picture = [this](const char* objectName) {
-        return findChild<QWidget*>(QLatin1String(objectName));
-    };
+    const auto picture = [this](const char* objectName) { return findChild<QWidget*>(QLatin1String(objectName)); };
     const auto show = [&](const char* normal, const char* hover, bool hovered) {
         if (QWidget* n = picture(normal))
             n->setVisible(!hovered);

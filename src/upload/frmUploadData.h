@@ -91,6 +91,15 @@ public:
     void FillTopicList(const QString& chapterIds);
     void ShowStatus(const QString& text);
 
+    // The progress of a run: the bar (ProgressBar1), its frame's caption (Frame1) and the transfer
+    // label. A value outside the bar's range shows at its nearer end.
+    QProgressBar* ProgressLine() const { return m_progress; }
+    void InitProgressFrame(int min, int max, const QString& text);
+    void StepProgress(int value, const QString& text);
+    void StepProgressFrame(int value, const QString& text);
+    // Files go through FTPCopyFile, which logs on for each one: there is nothing to set up first.
+    void setFTP() { }
+
     // Sends a file through the window's FTP routines (see UploadFiles::FTPCopyFile).
     QString FTPCopyFile(const QString& strSourcePath, const QString& strDestPath, const QString& sFileName,
         const QString& sDestFileName);
@@ -197,6 +206,8 @@ private:
     QList<qint64> selectedTopicIds() const;
     upload::UploadListQueries& store();
     void reportHandlerError(const QString& procedure, const std::exception& e);
+    void showTransferText(const QString& text);
+    void setProgressValue(int value);
 
     std::unique_ptr<db::Connection> m_db;
     std::unique_ptr<upload::UploadListQueries> m_store;
