@@ -25,15 +25,6 @@
 using namespace modMainModule;
 using platform::twRect;
 
-namespace {
-
-void message(const QString& text, int style, const QString& title)
-{
-    dialogs::plainMessage(text, style, title);
-}
-
-} // namespace
-
 frmException::frmException(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -86,8 +77,8 @@ void frmException::buildControls()
         { "lblRemoveImages", "Remove Images", 8160, &frmException::lblRemoveImages_Click },
     };
     for (const auto& b : buttons) {
-        platform::ClickableImage* button = upload::makeCaptionButton(
-            this, QLatin1String(b.name), QLatin1String(b.caption), twRect(b.left, 6780, 1560, 330));
+        platform::ClickableImage* button = windowkit::pictureButton(this, QLatin1String(b.name),
+            QLatin1String(b.caption), twRect(b.left, 6780, 1560, 330), upload::captionButtonLook());
         connect(button, &platform::ClickableImage::clicked, this, b.onClick);
     }
 }
@@ -108,14 +99,14 @@ void frmException::ShowTransferStatus(const QString& text, int i, int n)
 
 void frmException::showError(const std::exception& e)
 {
-    message(platform::errorDescription(e), 0, ApplicationTitle());
+    dialogs::plainMessage(platform::errorDescription(e), 0, ApplicationTitle());
 }
 
 void frmException::transferError(const QString& response)
 {
     TransferFailed = true;
     ShowUploadStatus(QStringLiteral("Error:    ") + response);
-    message(response, 0, ApplicationTitle());
+    dialogs::plainMessage(response, 0, ApplicationTitle());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -181,7 +172,7 @@ void frmException::lblImageUpload_Click()
         }
         const int n = m_lstImages->count();
         if (n == 0) {
-            message(QStringLiteral("No image found for upload."), 64, QStringLiteral("Upload Images"));
+            dialogs::plainMessage(QStringLiteral("No image found for upload."), 64, QStringLiteral("Upload Images"));
             ShowUploadStatus(QString());
             m_lblTotalImageError->setText(QStringLiteral("0"));
             m_lblTransferImage->setText(QStringLiteral("Transfering image 0 of 0"));

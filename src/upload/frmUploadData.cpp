@@ -156,8 +156,8 @@ void frmUploadData::buildControls()
     m_chkUploadOnlyImg->setObjectName(QStringLiteral("chkuploadonlyimg"));
     m_chkUploadOnlyImg->setGeometry(twRect(240, 300, 2400, 285));
     connect(m_chkUploadOnlyImg, &QCheckBox::clicked, this, &frmUploadData::chkuploadonlyimg_Click);
-    m_lblclrimg = upload::makeCaptionButton(
-        m_fraImagesOnly, QStringLiteral("lblclrimg"), QStringLiteral("  Clear Images"), twRect(2880, 300, 1560, 330));
+    m_lblclrimg = windowkit::pictureButton(m_fraImagesOnly, QStringLiteral("lblclrimg"),
+        QStringLiteral("  Clear Images"), twRect(2880, 300, 1560, 330), upload::captionButtonLook());
     connect(m_lblclrimg, &platform::ClickableImage::clicked, this, &frmUploadData::lblclrimg_Click);
     m_lblpath = makeLabel(m_fraImagesOnly, QStringLiteral("lblpath"), QString(), twRect(240, 700, 4300, 285));
     m_lblpath->hide();
@@ -182,12 +182,12 @@ void frmUploadData::buildControls()
     m_progress->setGeometry(twRect(120, 260, 8160, 255));
     m_progress->setTextVisible(false);
 
-    m_lblUpload = upload::makeCaptionButton(
-        this, QStringLiteral("lblUpload"), QStringLiteral("Upload"), twRect(8700, 8300, 1400, 330));
-    m_lblRefresh = upload::makeCaptionButton(
-        this, QStringLiteral("lblRefresh"), QStringLiteral("Refresh"), twRect(10200, 8300, 1400, 330));
-    m_lblException = upload::makeCaptionButton(
-        this, QStringLiteral("lblException"), QStringLiteral("Disconnect"), twRect(10200, 7700, 1400, 330));
+    m_lblUpload = windowkit::pictureButton(this, QStringLiteral("lblUpload"), QStringLiteral("Upload"),
+        twRect(8700, 8300, 1400, 330), upload::captionButtonLook());
+    m_lblRefresh = windowkit::pictureButton(this, QStringLiteral("lblRefresh"), QStringLiteral("Refresh"),
+        twRect(10200, 8300, 1400, 330), upload::captionButtonLook());
+    m_lblException = windowkit::pictureButton(this, QStringLiteral("lblException"), QStringLiteral("Disconnect"),
+        twRect(10200, 7700, 1400, 330), upload::captionButtonLook());
     if (ShowToolTips == 1) {
         m_lblUpload->setToolTip(QStringLiteral("Upload data"));
         m_lblRefresh->setToolTip(QStringLiteral("Upload data"));

@@ -107,10 +107,10 @@ void frmUploadStart::buildControls()
     for (QWidget* w : m_frMysql->findChildren<QWidget*>())
         w->setFont(windowkit::verdana(8.25, false));
 
-    m_lblStartUpload = upload::makeCaptionButton(
-        this, QStringLiteral("lblStartUpload"), QStringLiteral("Connect"), twRect(6600, 5220, 1560, 330));
-    m_lblFTPClose = upload::makeCaptionButton(
-        this, QStringLiteral("lblFTPClose"), QStringLiteral("Disconnect"), twRect(8400, 5220, 1560, 330));
+    m_lblStartUpload = windowkit::pictureButton(this, QStringLiteral("lblStartUpload"), QStringLiteral("Connect"),
+        twRect(6600, 5220, 1560, 330), upload::captionButtonLook());
+    m_lblFTPClose = windowkit::pictureButton(this, QStringLiteral("lblFTPClose"), QStringLiteral("Disconnect"),
+        twRect(8400, 5220, 1560, 330), upload::captionButtonLook());
     connect(m_lblStartUpload, &platform::ClickableImage::clicked, this, &frmUploadStart::lblStartUpload_Click);
     connect(m_lblFTPClose, &platform::ClickableImage::clicked, this, &frmUploadStart::lblFTPClose_Click);
     connect(m_txtFtpPassword, &QLineEdit::returnPressed, this, &frmUploadStart::lblStartUpload_Click);

@@ -41,7 +41,7 @@ TEST(FtpSettingsTest, TheAddressGetsItsSchemeOnceAndTheThreeLogOnSettingsAreRequ
         emptied->clear();
         EXPECT_TRUE(upload::FtpSettingsMissing());
     }
-    // The folders play no part in a log-on.
+    // A log-on needs no folder.
     FtpServerURL = QStringLiteral(" files.example ");
     FtpUserName = QStringLiteral(" someone ");
     FtpPassword = QStringLiteral(" secret ");
