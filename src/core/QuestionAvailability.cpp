@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/SharedConnection.h"
 #include "platform/ComboList.h"
 #include "platform/Database.h"
@@ -28,7 +29,9 @@ double approvedTotal(const QString& measure, const QString& chapterIds, const QS
     if (!levels.isEmpty())
         sql += QStringLiteral(" AND QuestionLevelID IN (%1)").arg(levels);
     if (testTypeId == 3)
-        sql += QStringLiteral(" AND QuestionTypeID IN (1,2,4,11)");
+        sql += QStringLiteral(" AND QuestionTypeID IN (%1)")
+                   .arg(questionkinds::sqlList({ questionkinds::SingleCorrect, questionkinds::MultipleCorrect,
+                       questionkinds::TrueFalse, questionkinds::Comprehension }));
     const QString excluded = CheckedIdList(excludedIds);
     if (!excluded.isEmpty())
         sql += QStringLiteral(" AND QuestionID NOT IN (%1)").arg(excluded);

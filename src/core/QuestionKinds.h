@@ -4,7 +4,9 @@
 // user's own (id above 100) names in its row (QuestionTypeID1) the built-in kind it behaves as, its
 // base type. The kinds 15 to 17 come from older files and have no row of their own.
 
+#include <QString>
 #include <QtGlobal>
+#include <initializer_list>
 
 namespace db {
 class Connection;
@@ -40,6 +42,21 @@ constexpr bool isComprehension(qint64 baseType)
 {
     return baseType == Comprehension || baseType == OlderComprehension;
 }
+
+// The written answers, from a very short answer to a long descriptive one.
+constexpr bool isDescriptive(qint64 baseType)
+{
+    return baseType >= VeryShortAnswer && baseType <= LongDescriptive;
+}
+
+// The kinds of older files (15 to 17): stored as questions only, with no answers of their own.
+constexpr bool isOlderKind(qint64 typeId)
+{
+    return typeId >= OlderDescriptive && typeId <= OlderComprehension;
+}
+
+// The kinds as the list of an SQL "IN (...)": "1,2,4".
+QString sqlList(std::initializer_list<Kind> kinds);
 
 // The base type stored for a question type, QuestionTypeID1 of its row; 0 when the table holds no
 // row for the type or the row names none. Database errors go to the caller.

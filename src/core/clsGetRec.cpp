@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/SystemInfo.h"
 #include "core/UserRights.h"
 #include "platform/Dialogs.h"
@@ -455,14 +456,20 @@ void clsGetRec::CC_QUESTION_TYPE_Import(
     db::Recordset& rs, const QString& columns, const QString& typeIds, const QString& /*typeName*/, const QString& sort)
 {
     questionTypes(rs, columns, typeIds, sort,
-        QStringLiteral(" WHERE QuestionTypeId NOT IN (3,5,13) AND QuestionTypeId <= 11"
-                       " ORDER BY QUESTIONTYPENAME"));
+        QStringLiteral(" WHERE QuestionTypeId NOT IN (%1) AND QuestionTypeId <= %2 ORDER BY QUESTIONTYPENAME")
+            .arg(questionkinds::sqlList(
+                     { questionkinds::Multistep, questionkinds::CompleteAnswer, questionkinds::MatchThePairs }),
+                QString::number(questionkinds::Comprehension)));
 }
 
 void clsGetRec::CC_SUB_QUESTION_TYPE(
     db::Recordset& rs, const QString& columns, const QString& typeIds, const QString& /*typeName*/, const QString& sort)
 {
-    questionTypes(rs, columns, typeIds, sort, QStringLiteral(" WHERE QUESTIONTYPEID IN (1,2,4,6,7,8,9,10)"));
+    questionTypes(rs, columns, typeIds, sort,
+        QStringLiteral(" WHERE QUESTIONTYPEID IN (%1)")
+            .arg(questionkinds::sqlList({ questionkinds::SingleCorrect, questionkinds::MultipleCorrect,
+                questionkinds::TrueFalse, questionkinds::FillInTheBlanks, questionkinds::VeryShortAnswer,
+                questionkinds::ShortAnswer, questionkinds::MediumAnswer, questionkinds::LongDescriptive })));
 }
 
 void clsGetRec::CC_QUESTION_LEVEL(db::Recordset& rs, const QString& columns, const QString& levelIds,

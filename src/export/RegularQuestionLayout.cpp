@@ -6,6 +6,7 @@
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/QuestionKinds.h"
 #include "core/Scrambler.h"
 #include "core/Settings.h"
 #include "platform/Error.h"
@@ -57,7 +58,7 @@ struct TypeRule
     // The earlier build: no fill-in blanks, every answer flagged 1 is correct, and each answer's
     // body taken before it is cleaned.
     bool earlier = false;
-    bool descriptive() const { return typeId >= 7 && typeId <= 10; }
+    bool descriptive() const { return questionkinds::isDescriptive(typeId); }
 };
 
 struct Options
@@ -91,7 +92,8 @@ Options options(const QuestionRow& q, const TypeRule& rule, const QList<AnswerRo
                 + modUtility::GetHTMLBody(text) + QStringLiteral("<br>");
         if (multistep)
             correct << letter + QLatin1Char('-') + QString::number(a.correctSequence);
-        else if (rule.earlier ? a.isCorrect == 1 : a.isCorrect != 0 && rule.baseTypeId != 6)
+        else if (rule.earlier ? a.isCorrect == 1
+                              : a.isCorrect != 0 && rule.baseTypeId != questionkinds::FillInTheBlanks)
             correct << letter;
     }
     out.correct = correct.join(multistep ? QStringLiteral(", ") : QStringLiteral(","));

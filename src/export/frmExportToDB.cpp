@@ -77,7 +77,7 @@ void frmExportToDB::buildControls()
             b.picture[k] = buttonPicture(
                 parent, QStringLiteral("%1_%2").arg(QLatin1String(kPictureNames[i])).arg(k), place, k == 1);
         b.picture[1]->hide();
-        b.label = imageButton(parent, QLatin1String(kButtonNames[i]), caption, tip, place);
+        b.label = pictureButton(parent, QLatin1String(kButtonNames[i]), caption, place, buttonLook(tip));
         return b.label;
     };
 

@@ -83,8 +83,8 @@ void frmImportData::buildControls()
     });
     buttonPicture(frame2, QStringLiteral("imgBrowsAccess"), twRect(9840, 400, 1200, 315), false);
     buttonPicture(frame2, QStringLiteral("imgConnect"), twRect(9840, 800, 1200, 315), false);
-    auto* browse = imageButton(frame2, QStringLiteral("lblBrowseAccess"), QStringLiteral("Browse"),
-        QStringLiteral("Browse for Database Path"), twRect(9840, 400, 1200, 315));
+    auto* browse = pictureButton(frame2, QStringLiteral("lblBrowseAccess"), QStringLiteral("Browse"),
+        twRect(9840, 400, 1200, 315), buttonLook(QStringLiteral("Browse for Database Path")));
     connect(browse, &platform::ClickableImage::clicked, this, &frmImportData::lblBrowseAccess_Click);
     // Kept hidden and empty: the other file opens with the program's own key.
     makeLabel(frame2, QStringLiteral("Label2"), QStringLiteral("Password:"), twRect(120, 800, 1400, 300))->hide();
@@ -93,8 +93,8 @@ void frmImportData::buildControls()
     m_txtPassword->setEchoMode(QLineEdit::Password);
     m_txtPassword->setMaxLength(50);
     m_txtPassword->hide();
-    auto* connectButton = imageButton(frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
-        QStringLiteral("Connect to Source Database"), twRect(9840, 800, 1200, 315));
+    auto* connectButton = pictureButton(frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
+        twRect(9840, 800, 1200, 315), buttonLook(QStringLiteral("Connect to Source Database")));
     connect(connectButton, &platform::ClickableImage::clicked, this, &frmImportData::lblConnect_Click);
 
     m_Frame4 = new QGroupBox(QStringLiteral("Select Source Board, Class and Subjects "), this);
@@ -133,8 +133,8 @@ void frmImportData::buildControls()
     m_txtNumberofChapter->installEventFilter(this);
     m_txtNumberofQuestion->installEventFilter(this);
     auto* imgDummy = buttonPicture(m_Frame4, QStringLiteral("imgDummyQuestions"), twRect(120, 2900, 3000, 315), false);
-    auto* dummy = imageButton(m_Frame4, QStringLiteral("lblDummyQuestions"), QStringLiteral("Generate Dummy Questions"),
-        QString(), twRect(120, 2900, 3000, 315));
+    auto* dummy = pictureButton(m_Frame4, QStringLiteral("lblDummyQuestions"),
+        QStringLiteral("Generate Dummy Questions"), twRect(120, 2900, 3000, 315), buttonLook(QString()));
     connect(dummy, &platform::ClickableImage::clicked, this, &frmImportData::lblDummyQuestions_Click);
     for (QWidget* w : std::initializer_list<QWidget*> {
              label4, m_txtNumberofChapter, label5, m_txtNumberofQuestion, imgDummy, dummy })
@@ -148,8 +148,8 @@ void frmImportData::buildControls()
     const QRect importPlace = twRect(5300, 4400, 1200, 400);
     m_imgImport[0] = buttonPicture(this, QStringLiteral("imgImport_0"), importPlace, false);
     m_imgImport[1] = buttonPicture(this, QStringLiteral("imgImport_1"), importPlace, true);
-    m_lblImport = imageButton(this, QStringLiteral("lblImport"), QStringLiteral("Import"),
-        QStringLiteral("Import from source DB."), importPlace);
+    m_lblImport = pictureButton(this, QStringLiteral("lblImport"), QStringLiteral("Import"), importPlace,
+        buttonLook(QStringLiteral("Import from source DB.")));
     connect(m_lblImport, &platform::ClickableImage::clicked, this, &frmImportData::lblImport_Click);
 
     m_Frame3 = new QGroupBox(this);

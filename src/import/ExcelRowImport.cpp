@@ -108,7 +108,7 @@ QList<ImportQuestionStore::Answer> answersOf(
         correct = QStringLiteral("0");
 
     QList<ImportQuestionStore::Answer> answers;
-    if (kind == 6) {
+    if (kind == questionkinds::FillInTheBlanks) {
         QStringList blanks = correct.split(QLatin1Char('#'));
         for (QString& b : blanks)
             b = b.trimmed();
@@ -116,7 +116,7 @@ QList<ImportQuestionStore::Answer> answersOf(
             ImportQuestionStore::kBlankAnswerIsCorrect };
         return answers;
     }
-    if (kind == 12) {
+    if (kind == questionkinds::IntegerType) {
         answers << ImportQuestionStore::Answer { scrambled(correct), 1 };
         return answers;
     }

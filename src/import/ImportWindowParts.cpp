@@ -1,8 +1,6 @@
 #include "import/ImportWindowParts.h"
 
 #include "core/DatabaseFileRoutines.h"
-#include "core/WindowChrome.h"
-#include "platform/ClickableImage.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
@@ -56,28 +54,12 @@ void colour(QWidget* w, const QColor& c)
     w->setPalette(pal);
 }
 
-QLabel* buttonPicture(QWidget* parent, const QString& name, const QRect& place, bool hover)
+windowkit::ButtonLook buttonLook(const QString& tip)
 {
-    auto* image = new QLabel(parent);
-    image->setObjectName(name);
-    image->setGeometry(place);
-    image->setPixmap(chrome::ownButtonPicture(QString(), place.size(), hover));
-    return image;
-}
-
-platform::ClickableImage* imageButton(
-    QWidget* parent, const QString& name, const QString& caption, const QString& tip, const QRect& place)
-{
-    auto* button = new platform::ClickableImage(parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setText(caption);
-    button->setAlignment(Qt::AlignCenter);
-    button->setFont(fontOf("MS Sans Serif", 9.75, true));
-    button->setToolTip(tip);
-    colour(button, Qt::white);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    windowkit::ButtonLook look;
+    look.font = fontOf("MS Sans Serif", 9.75, true);
+    look.tip = tip;
+    return look;
 }
 
 int openProgramDatabase(std::unique_ptr<db::Connection>& connection)

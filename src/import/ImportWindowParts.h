@@ -35,11 +35,11 @@ QString sameFileNote();
 QString chapterNumberNote();
 void colour(QWidget* w, const QColor& c);
 
-// An image button's picture (normal or hover) and its caption lying on it: white bold text, a
-// pointing hand, the tooltip given.
-QLabel* buttonPicture(QWidget* parent, const QString& name, const QRect& place, bool hover);
-platform::ClickableImage* imageButton(
-    QWidget* parent, const QString& name, const QString& caption, const QString& tip, const QRect& place);
+// The picture buttons: the window lays each button's pictures, the caption lies on them.
+using windowkit::buttonPicture;
+using windowkit::pictureButton;
+// The import windows' button caption: MS Sans Serif 9.75 bold, the tooltip given.
+windowkit::ButtonLook buttonLook(const QString& tip);
 
 // Opens the program's database ("db/Brenlow.mdb" with the database key) into `connection`: 0, or
 // the error number (the connection is then left as it was).

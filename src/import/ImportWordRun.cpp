@@ -639,16 +639,17 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                 // The answers, by the type the options follow (a comprehension row's sub-question).
                 const int answerBase = comprehension ? type.subBase : type.base;
                 const bool noOptions = comprehension
-                    ? (answerBase >= 7 && answerBase <= 10)
+                    ? questionkinds::isDescriptive(answerBase)
                     : (optionRule(type.base) == OptionRule::NoOptions || isComprehension(type.base));
                 if (!noOptions) {
-                    const bool oneCell = answerBase == 6 || answerBase == 12;
+                    const bool oneCell
+                        = answerBase == questionkinds::FillInTheBlanks || answerBase == questionkinds::IntegerType;
                     const QString correct = table.text(row, ColCorrect);
                     // A "Correct" that names the only option is no answer of its own.
                     const bool correctIsAnswer = oneCell
                         && !correctNamesOnlyOption(
-                            correct, [&](int c) { return table.text(row, c); },
-                            [&](int c) { return table.text(1, c); }, answerBase);
+                            correct, [&](int c) { return table.text(row, c); }, [&](int c) { return table.text(1, c); },
+                            answerBase);
                     const int last = correctIsAnswer ? ColCorrect : ColLastOption;
                     for (int column = ColFirstOption; column <= last; ++column) {
                         if (ImportStopRequested) {
@@ -660,21 +661,22 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                         }
                         if (!oneCell && correctText(correct).isEmpty())
                             throw Refusal { QStringLiteral("Correct Answer not available.") };
-                        if (answerBase == 2 && correctText(correct).size() == 1)
+                        if (answerBase == questionkinds::MultipleCorrect && correctText(correct).size() == 1)
                             throw Refusal { QStringLiteral("Wrong question type.") };
                         if (isBlankOption(table.text(row, column)))
                             continue;
                         ImportQuestionStore::Answer a;
-                        if (answerBase == 6) {
+                        if (answerBase == questionkinds::FillInTheBlanks) {
                             a.text = converter.StoredBlanks(*table.cell(row, column));
                             for (const auto& image : converter.last().Images)
                                 written << image.File;
                             a.isCorrect = ImportQuestionStore::kBlankAnswerIsCorrect;
                         } else {
                             a.text = convert(column,
-                                answerBase == 12 ? ImportCells::Field::NumericOption : ImportCells::Field::Option);
+                                answerBase == questionkinds::IntegerType ? ImportCells::Field::NumericOption
+                                                                         : ImportCells::Field::Option);
                             // A multistep answer is marked by its place in the sequence, as entry marks it.
-                            if (answerBase == 3)
+                            if (answerBase == questionkinds::Multistep)
                                 a.correctSequence = stepOf(correct, table.text(1, column));
                             else
                                 a.isCorrect = isCorrectOption(correct, table.text(1, column), answerBase) ? 1 : 0;

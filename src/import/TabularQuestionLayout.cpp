@@ -67,7 +67,7 @@ bool isCorrectOption(const QString& correct, const QString& headerLetter, int ba
 {
     const QString letter = cellText(headerLetter);
     const QString text = correctText(correct);
-    if (baseType == 2 && text.size() > 1) {
+    if (baseType == questionkinds::MultipleCorrect && text.size() > 1) {
         // At most five parts: a fifth keeps whatever follows it, commas and all.
         QStringList parts = text.split(QLatin1Char(','));
         while (parts.size() > 5)
@@ -183,7 +183,8 @@ int subQuestionType(const QString& raw)
 
 bool isImportedType(int typeId)
 {
-    return (typeId >= 1 && typeId <= 15) || typeId == 17;
+    return (typeId >= questionkinds::SingleCorrect && typeId <= questionkinds::OlderDescriptive)
+        || typeId == questionkinds::OlderComprehension;
 }
 
 int stepOf(const QString& correct, const QString& headerLetter)
@@ -215,22 +216,22 @@ bool acceptsShape(Variant variant, int typeId, bool chaptersListed, bool topicsC
 OptionRule optionRule(int baseType)
 {
     switch (baseType) {
-    case 1:
-    case 2:
-    case 3:
-    case 5:
+    case questionkinds::SingleCorrect:
+    case questionkinds::MultipleCorrect:
+    case questionkinds::Multistep:
+    case questionkinds::CompleteAnswer:
         return OptionRule::AtLeastTwo;
-    case 4:
+    case questionkinds::TrueFalse:
         return OptionRule::TrueFalse;
-    case 6:
-    case 12:
+    case questionkinds::FillInTheBlanks:
+    case questionkinds::IntegerType:
         return OptionRule::OneAnswerCell;
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 15:
-    case 17:
+    case questionkinds::VeryShortAnswer:
+    case questionkinds::ShortAnswer:
+    case questionkinds::MediumAnswer:
+    case questionkinds::LongDescriptive:
+    case questionkinds::OlderDescriptive:
+    case questionkinds::OlderComprehension:
         return OptionRule::NoOptions;
     default:
         return OptionRule::None;

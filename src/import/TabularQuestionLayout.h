@@ -5,6 +5,8 @@
 // is read are described here once. Columns and rows count from 1, as the word processor numbers
 // them (row 1 is the header row).
 
+#include "core/QuestionKinds.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,7 +40,7 @@ enum Column : int {
     ColAllTypesPassage = 17,
 };
 inline constexpr int kOptionCount = ColLastOption - ColFirstOption + 1;
-inline constexpr int kQuestionTypeComprehension = 11;
+inline constexpr int kQuestionTypeComprehension = questionkinds::Comprehension;
 
 struct ColumnSpec
 {

@@ -115,8 +115,8 @@ void frmImportExcel::buildControls()
     m_txtExcelFile->setToolTip(QStringLiteral("Use Browse button to select Source Database"));
     connect(m_txtExcelFile, &QLineEdit::textChanged, m_txtExcelFile,
         [this](const QString& text) { m_txtExcelFile->setToolTip(text); });
-    auto* browse = imageButton(m_Frame2, QStringLiteral("lblBrowseExcel"), QStringLiteral("Browse"),
-        QStringLiteral("Browse for Database Path"), twRect(9840, 360, 1200, 315));
+    auto* browse = pictureButton(m_Frame2, QStringLiteral("lblBrowseExcel"), QStringLiteral("Browse"),
+        twRect(9840, 360, 1200, 315), buttonLook(QStringLiteral("Browse for Database Path")));
     m_optFormat[0] = new QRadioButton(QStringLiteral("Standard Format"), m_Frame2);
     m_optFormat[1] = new QRadioButton(QStringLiteral("Custom Format"), m_Frame2);
     for (int i = 0; i < 2; ++i) {
@@ -131,8 +131,8 @@ void frmImportExcel::buildControls()
     m_txtWorksheet->setMaxLength(50);
     m_txtWorksheet->setGeometry(twRect(8300, 780, 1500, 300));
     connect(m_txtWorksheet, &QLineEdit::returnPressed, this, &frmImportExcel::lblConnect_Click);
-    auto* connectButton = imageButton(m_Frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
-        QStringLiteral("Connect to Source Database"), twRect(9840, 780, 1200, 315));
+    auto* connectButton = pictureButton(m_Frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
+        twRect(9840, 780, 1200, 315), buttonLook(QStringLiteral("Connect to Source Database")));
     m_Frame2->resize(twRect(0, 0, 11295, 1200).size());
 
     m_Frame1 = new QGroupBox(this);
@@ -145,10 +145,10 @@ void frmImportExcel::buildControls()
     for (int k = 0; k < kExcelPositions; ++k)
         makeLabel(m_Frame1, QStringLiteral("lblDataFields_%1").arg(k), QLatin1String(kDataFields[k]),
             twRect(480, 240 + 315 * k, 2500, 285));
-    auto* importInFrame = imageButton(m_Frame1, QStringLiteral("Label9"), QStringLiteral("Import"),
-        QStringLiteral("Import from source DB."), twRect(7000, 240, 1200, 315));
-    auto* cancelInFrame = imageButton(m_Frame1, QStringLiteral("Label10"), QStringLiteral("Cancel"),
-        QStringLiteral("Import from source DB."), twRect(8400, 240, 1200, 315));
+    auto* importInFrame = pictureButton(m_Frame1, QStringLiteral("Label9"), QStringLiteral("Import"),
+        twRect(7000, 240, 1200, 315), buttonLook(QStringLiteral("Import from source DB.")));
+    auto* cancelInFrame = pictureButton(m_Frame1, QStringLiteral("Label10"), QStringLiteral("Cancel"),
+        twRect(8400, 240, 1200, 315), buttonLook(QStringLiteral("Import from source DB.")));
     // Position 0 exists from the start; the others come with the sheet's columns.
     auto* first = new QComboBox(m_Frame1);
     first->setObjectName(QStringLiteral("cboExcelFields_0"));
@@ -163,10 +163,10 @@ void frmImportExcel::buildControls()
     m_imgImport[1] = buttonPicture(this, QStringLiteral("imgImport_1"), button, true);
     m_imgImport[1]->hide();
     m_imgCancel = buttonPicture(this, QStringLiteral("imgCancel"), button, false);
-    m_lblImport = imageButton(
-        this, QStringLiteral("lblImport"), QStringLiteral("Import"), QStringLiteral("Import from source DB."), button);
-    m_lblCancel = imageButton(
-        this, QStringLiteral("lblCancel"), QStringLiteral("Cancel"), QStringLiteral("Import from source DB."), button);
+    m_lblImport = pictureButton(this, QStringLiteral("lblImport"), QStringLiteral("Import"), button,
+        buttonLook(QStringLiteral("Import from source DB.")));
+    m_lblCancel = pictureButton(this, QStringLiteral("lblCancel"), QStringLiteral("Cancel"), button,
+        buttonLook(QStringLiteral("Import from source DB.")));
 
     // The notes name the sample folder where this program keeps it; placed by the format choice.
     const QString notes[][2] = {
@@ -223,8 +223,8 @@ void frmImportExcel::placeForFormat(bool custom)
     m_lblImport->raise();
     m_lblCancel->raise();
     // The notes sit below the buttons, wrapped within the window.
-    stackNotes(m_notes, twRect(120, 0, 0, 0).x(), twRect(0, buttonsTop + 500, 0, 0).y(),
-        twRect(0, 0, 11565, 0).width(), height());
+    stackNotes(m_notes, twRect(120, 0, 0, 0).x(), twRect(0, buttonsTop + 500, 0, 0).y(), twRect(0, 0, 11565, 0).width(),
+        height());
 }
 
 void frmImportExcel::Form_Load()
@@ -397,7 +397,9 @@ void frmImportExcel::lblConnect_Click()
     } catch (const std::exception& e) {
         WorkbookConnected = false;
         dialogs::plainMessage(
-            QStringLiteral("%1 %2").arg(catalogue::errorNumberOf(e)).arg(platform::readFailureText(e, QStringLiteral("'%1'").arg(m_txtExcelFile->text().trimmed()))),
+            QStringLiteral("%1 %2")
+                .arg(catalogue::errorNumberOf(e))
+                .arg(platform::readFailureText(e, QStringLiteral("'%1'").arg(m_txtExcelFile->text().trimmed()))),
             64, ActiveFormTitle, this);
     }
 }
@@ -549,7 +551,8 @@ void frmImportExcel::lblImport_Click()
             modUtility::CloseProcessingWindow();
         }
     } catch (const std::exception& e) {
-        ShowAlert(QStringLiteral("Import Data"), -1, platform::readFailureText(e, QStringLiteral("'%1'").arg(m_txtExcelFile->text().trimmed())), 16, AppTitle);
+        ShowAlert(QStringLiteral("Import Data"), -1,
+            platform::readFailureText(e, QStringLiteral("'%1'").arg(m_txtExcelFile->text().trimmed())), 16, AppTitle);
         modUtility::CloseProcessingWindow();
     }
     ImportRunning = false;

@@ -227,7 +227,8 @@ QString closingCells(const Option& o, bool fixedWidth, const QString& width)
 // The answer of a multistep question is the order of its steps, not options marked correct.
 bool holdsSteps(const OptionQuestion& q)
 {
-    return q.answerType == 3 || (IsComprehension(q.typeName) && q.subQuestionType == 3);
+    return q.answerType == questionkinds::Multistep
+        || (IsComprehension(q.typeName) && q.subQuestionType == questionkinds::Multistep);
 }
 
 // The stored answer of a fill-in-the-blanks question holds one answer per blank.
@@ -290,7 +291,7 @@ bool IsComprehension(const QString& typeName)
 
 bool IsDescriptiveAnswerType(int answerType)
 {
-    return answerType >= 7 && answerType <= 10;
+    return questionkinds::isDescriptive(answerType);
 }
 
 QList<AnswerRowData> ReadAnswerRows(qint64 questionId)

@@ -1,5 +1,6 @@
 #include "papers/frmPrintOptions.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/Modal.h"
@@ -46,41 +47,10 @@ protected:
     }
 };
 
-QCheckBox* checkBox(const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QRadioButton* option(const QString& name, const QString& caption)
-{
-    auto* button = new QRadioButton(caption);
-    button->setObjectName(name);
-    return button;
-}
-
-QLineEdit* textBox(const char* name, const QString& text = QString(), int width = 0)
-{
-    auto* box = new QLineEdit(text);
-    box->setObjectName(QLatin1String(name));
-    if (width > 0)
-        box->setFixedWidth(width);
-    return box;
-}
-
-QGroupBox* frame(const char* name, const QString& caption)
-{
-    auto* box = new QGroupBox(caption);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
 // The buttons of the dialog are labels that act as buttons; a flat button keeps them in the tab order.
 QPushButton* labelButton(const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
+    auto* b = windowkit::named<QPushButton>(name, caption);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     return b;
@@ -172,21 +142,27 @@ void frmPrintOptions::buildPrintTab(QWidget* tab)
 {
     auto* grid = new QGridLayout(tab);
 
-    auto* sets = frame("fraMultipleSets", QStringLiteral("Multiple Sets"));
+    auto* sets = windowkit::named<QGroupBox>(QStringLiteral("fraMultipleSets"), QStringLiteral("Multiple Sets"));
     auto* setsLayout = new QGridLayout(sets);
     auto* setsLabel = new QLabel(QStringLiteral("Number of Sets:"));
-    m_txtNumberOfSets = textBox("txtNumberOfSets", QString(), 50);
+    m_txtNumberOfSets = windowkit::named<QLineEdit>(QStringLiteral("txtNumberOfSets"));
+    m_txtNumberOfSets->setFixedWidth(50);
     m_txtNumberOfSets->installEventFilter(new DigitsOnly(m_txtNumberOfSets));
     setsLayout->addWidget(setsLabel, 0, 0);
     setsLayout->addWidget(m_txtNumberOfSets, 0, 1);
     setsLayout->addWidget(new QLabel(QStringLiteral("Sets with same questions but different order.")), 1, 0, 1, 2);
-    m_chkRandomizeAnswerOptions = checkBox("chkRandomizeAnswerOptions", QStringLiteral("Randomize Answer Options"));
+    m_chkRandomizeAnswerOptions = windowkit::named<QCheckBox>(
+        QStringLiteral("chkRandomizeAnswerOptions"), QStringLiteral("Randomize Answer Options"));
     m_chkRandomizeAnswerOptions->setEnabled(false);
-    m_ChkGenerateAnswers = checkBox("ChkGenerateAnswers", QStringLiteral("Generate Answers"));
-    m_ChkIncludeQID = checkBox("ChkIncludeQID", QStringLiteral("Include Question ID"));
+    m_ChkGenerateAnswers
+        = windowkit::named<QCheckBox>(QStringLiteral("ChkGenerateAnswers"), QStringLiteral("Generate Answers"));
+    m_ChkIncludeQID
+        = windowkit::named<QCheckBox>(QStringLiteral("ChkIncludeQID"), QStringLiteral("Include Question ID"));
     m_ChkIncludeQID->setEnabled(false);
-    m_chkGeneratekeyperset = checkBox("chkGeneratekeyperset", QStringLiteral("Generate Keys."));
-    m_ChkIncludeQText = checkBox("ChkIncludeQText", QStringLiteral("Include Question Text"));
+    m_chkGeneratekeyperset
+        = windowkit::named<QCheckBox>(QStringLiteral("chkGeneratekeyperset"), QStringLiteral("Generate Keys."));
+    m_ChkIncludeQText
+        = windowkit::named<QCheckBox>(QStringLiteral("ChkIncludeQText"), QStringLiteral("Include Question Text"));
     m_ChkIncludeQText->setEnabled(false);
     int row = 2;
     for (QCheckBox* box : { m_chkRandomizeAnswerOptions, m_ChkGenerateAnswers, m_ChkIncludeQID, m_chkGeneratekeyperset,
@@ -194,15 +170,22 @@ void frmPrintOptions::buildPrintTab(QWidget* tab)
         setsLayout->addWidget(box, row++, 0, 1, 2);
     grid->addWidget(sets, 0, 0);
 
-    auto* answers = frame("fraAnswerOptions", QStringLiteral("Settings for Answer Options "));
+    auto* answers = windowkit::named<QGroupBox>(
+        QStringLiteral("fraAnswerOptions"), QStringLiteral("Settings for Answer Options "));
     auto* answersLayout = new QGridLayout(answers);
-    m_ChkAnswerOptioninOneLine = checkBox("ChkAnswerOptioninOneLine", QStringLiteral("All Answer options in one line"));
-    m_chkTwoColsPerPage = checkBox("chkTwoColsPerPage", QStringLiteral("Two Columns per page"));
-    m_chkTwoAnsPerLine = checkBox("chkTwoAnsPerLine", QStringLiteral("Two answer options per line"));
-    m_ChkNumericalNumberForOptions
-        = checkBox("ChkNumericalNumberForOptions", QStringLiteral("Answer Options like (1),(2) instead of (a),(b)"));
-    m_chkFixedWidthinInches = checkBox("chkFixedWidthinInches", QStringLiteral("Fixed width in inches: "));
-    m_txtFixedWidthinInches = textBox("txtFixedWidthinInches", QStringLiteral("2.5"), 50);
+    m_ChkAnswerOptioninOneLine = windowkit::named<QCheckBox>(
+        QStringLiteral("ChkAnswerOptioninOneLine"), QStringLiteral("All Answer options in one line"));
+    m_chkTwoColsPerPage
+        = windowkit::named<QCheckBox>(QStringLiteral("chkTwoColsPerPage"), QStringLiteral("Two Columns per page"));
+    m_chkTwoAnsPerLine = windowkit::named<QCheckBox>(
+        QStringLiteral("chkTwoAnsPerLine"), QStringLiteral("Two answer options per line"));
+    m_ChkNumericalNumberForOptions = windowkit::named<QCheckBox>(QStringLiteral("ChkNumericalNumberForOptions"),
+        QStringLiteral("Answer Options like (1),(2) instead of (a),(b)"));
+    m_chkFixedWidthinInches = windowkit::named<QCheckBox>(
+        QStringLiteral("chkFixedWidthinInches"), QStringLiteral("Fixed width in inches: "));
+    m_txtFixedWidthinInches
+        = windowkit::named<QLineEdit>(QStringLiteral("txtFixedWidthinInches"), QStringLiteral("2.5"));
+    m_txtFixedWidthinInches->setFixedWidth(50);
     m_txtFixedWidthinInches->setEnabled(false);
     row = 0;
     for (QCheckBox* box :
@@ -212,19 +195,23 @@ void frmPrintOptions::buildPrintTab(QWidget* tab)
     answersLayout->addWidget(m_txtFixedWidthinInches, row, 1);
     grid->addWidget(answers, 1, 0);
 
-    auto* other = frame("fraOtherOptions", QStringLiteral("Other Print Options"));
+    auto* other = windowkit::named<QGroupBox>(QStringLiteral("fraOtherOptions"), QStringLiteral("Other Print Options"));
     auto* otherLayout = new QGridLayout(other);
-    m_chkIncludeMarks = checkBox("chkIncludeMarks", QStringLiteral("Show marks per question"));
-    m_CHKChapterID = checkBox("CHKChapterID", QStringLiteral("Show Chapter Number"));
-    m_chkSection = checkBox("chkSection", QStringLiteral("Show Question Type"));
-    m_CHKref = checkBox("CHKref", QStringLiteral("Show Reference"));
-    m_chkGroupByChapter = checkBox("chkGroupByChapter", QStringLiteral("Group By Chapter"));
-    m_chkShowSubject = checkBox("chkShowSubject", QStringLiteral("Show Subject Name"));
-    m_chkMarkwiseOrder = checkBox("chkMarkwiseOrder", QStringLiteral("Sort questions markwise"));
-    m_chkresetqnoforqtype
-        = checkBox("chkresetqnoforqtype", QStringLiteral("Reset Question Numbering for each Question Type"));
-    m_ChkResetQuestionNumbering
-        = checkBox("ChkResetQuestionNumbering", QStringLiteral("Reset Question Numbering for each subject"));
+    m_chkIncludeMarks
+        = windowkit::named<QCheckBox>(QStringLiteral("chkIncludeMarks"), QStringLiteral("Show marks per question"));
+    m_CHKChapterID = windowkit::named<QCheckBox>(QStringLiteral("CHKChapterID"), QStringLiteral("Show Chapter Number"));
+    m_chkSection = windowkit::named<QCheckBox>(QStringLiteral("chkSection"), QStringLiteral("Show Question Type"));
+    m_CHKref = windowkit::named<QCheckBox>(QStringLiteral("CHKref"), QStringLiteral("Show Reference"));
+    m_chkGroupByChapter
+        = windowkit::named<QCheckBox>(QStringLiteral("chkGroupByChapter"), QStringLiteral("Group By Chapter"));
+    m_chkShowSubject
+        = windowkit::named<QCheckBox>(QStringLiteral("chkShowSubject"), QStringLiteral("Show Subject Name"));
+    m_chkMarkwiseOrder
+        = windowkit::named<QCheckBox>(QStringLiteral("chkMarkwiseOrder"), QStringLiteral("Sort questions markwise"));
+    m_chkresetqnoforqtype = windowkit::named<QCheckBox>(
+        QStringLiteral("chkresetqnoforqtype"), QStringLiteral("Reset Question Numbering for each Question Type"));
+    m_ChkResetQuestionNumbering = windowkit::named<QCheckBox>(
+        QStringLiteral("ChkResetQuestionNumbering"), QStringLiteral("Reset Question Numbering for each subject"));
     row = 0;
     for (QCheckBox* box : { m_chkIncludeMarks, m_CHKChapterID, m_chkSection, m_CHKref, m_chkGroupByChapter,
              m_chkShowSubject, m_chkMarkwiseOrder, m_chkresetqnoforqtype, m_ChkResetQuestionNumbering })
@@ -236,7 +223,7 @@ void frmPrintOptions::buildPrintTab(QWidget* tab)
     auto* subLayout = new QHBoxLayout(subBox);
     subLayout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 3; ++i) {
-        m_optsubqtp[i] = option(QStringLiteral("optsubqtp_%1").arg(i), subCaptions[i]);
+        m_optsubqtp[i] = windowkit::named<QRadioButton>(QStringLiteral("optsubqtp_%1").arg(i), subCaptions[i]);
         m_optsubqtp[i]->setEnabled(false);
         subLayout->addWidget(m_optsubqtp[i]);
     }
@@ -244,22 +231,23 @@ void frmPrintOptions::buildPrintTab(QWidget* tab)
     otherLayout->addWidget(subBox, row, 0, 1, 3);
     grid->addWidget(other, 0, 1, 2, 1);
 
-    auto* sectionFrame = frame("frameshowSection", QStringLiteral("Section Details"));
+    auto* sectionFrame
+        = windowkit::named<QGroupBox>(QStringLiteral("frameshowSection"), QStringLiteral("Section Details"));
     m_frameshowSection = sectionFrame;
     auto* sectionLayout = new QGridLayout(sectionFrame);
-    m_chkshowsection = checkBox("chkshowsection", QStringLiteral("Show Sections"));
+    m_chkshowsection = windowkit::named<QCheckBox>(QStringLiteral("chkshowsection"), QStringLiteral("Show Sections"));
     sectionLayout->addWidget(m_chkshowsection, 0, 0, 1, 3);
     sectionLayout->addWidget(new QLabel(QStringLiteral("Section No. Type : ")), 1, 0, 1, 3);
     const QString sectionCaptions[] = { QStringLiteral("Numeric no.(1,2,3...)"),
         QStringLiteral("Alphabetic (A,B,C,....)"), QStringLiteral("Roman no (I,II,III,....)") };
     for (int i = 0; i < 3; ++i) {
-        m_optsetion[i] = option(QStringLiteral("optsetion_%1").arg(i), sectionCaptions[i]);
+        m_optsetion[i] = windowkit::named<QRadioButton>(QStringLiteral("optsetion_%1").arg(i), sectionCaptions[i]);
         m_optsetion[i]->setEnabled(false);
         sectionLayout->addWidget(m_optsetion[i], 2, i);
     }
     m_optsetion[0]->setChecked(true);
-    m_chkresetsectionqueno
-        = checkBox("chkresetsectionqueno", QStringLiteral("Reset Question Numbering for each Sections"));
+    m_chkresetsectionqueno = windowkit::named<QCheckBox>(
+        QStringLiteral("chkresetsectionqueno"), QStringLiteral("Reset Question Numbering for each Sections"));
     m_chkresetsectionqueno->setEnabled(false);
     sectionLayout->addWidget(m_chkresetsectionqueno, 3, 0, 1, 3);
     m_frameshowSection->hide();
@@ -270,10 +258,11 @@ void frmPrintOptions::buildHeaderTab(QWidget* tab)
 {
     auto* layout = new QVBoxLayout(tab);
     auto* files = new QGridLayout;
-    m_chkHeaderFooter = checkBox("chkHeaderFooter", QStringLiteral("Include Header / Footer"));
+    m_chkHeaderFooter
+        = windowkit::named<QCheckBox>(QStringLiteral("chkHeaderFooter"), QStringLiteral("Include Header / Footer"));
     files->addWidget(m_chkHeaderFooter, 0, 0, 1, 3);
-    m_txtHeaderFile = textBox("txtHeaderFile");
-    m_txtFooterFile = textBox("txtFooterFile");
+    m_txtHeaderFile = windowkit::named<QLineEdit>(QStringLiteral("txtHeaderFile"));
+    m_txtFooterFile = windowkit::named<QLineEdit>(QStringLiteral("txtFooterFile"));
     const QString captions[] = { QStringLiteral("Header File:"), QStringLiteral("Footer File:") };
     QLineEdit* const boxes[] = { m_txtHeaderFile, m_txtFooterFile };
     for (int i = 0; i < 2; ++i) {
@@ -290,7 +279,7 @@ void frmPrintOptions::buildHeaderTab(QWidget* tab)
     layout->addLayout(files);
 
     auto texts = [](const char* frameName, const QString& caption, const QString(&labels)[3], QLineEdit*(&boxes)[3]) {
-        auto* box = frame(frameName, caption);
+        auto* box = windowkit::named<QGroupBox>(QLatin1String(frameName), caption);
         auto* grid = new QGridLayout(box);
         for (int i = 0; i < 3; ++i) {
             grid->addWidget(new QLabel(labels[i]), 0, i);
@@ -298,25 +287,26 @@ void frmPrintOptions::buildHeaderTab(QWidget* tab)
         }
         return box;
     };
-    m_txtlttop = textBox("txtlttop");
-    m_txtcentermiddle = textBox("txtcentermiddle");
-    m_txtrttop = textBox("txtrttop");
+    m_txtlttop = windowkit::named<QLineEdit>(QStringLiteral("txtlttop"));
+    m_txtcentermiddle = windowkit::named<QLineEdit>(QStringLiteral("txtcentermiddle"));
+    m_txtrttop = windowkit::named<QLineEdit>(QStringLiteral("txtrttop"));
     QLineEdit* headerBoxes[3] = { m_txtlttop, m_txtcentermiddle, m_txtrttop };
     const QString headerLabels[3]
         = { QStringLiteral("Left Top"), QStringLiteral("Center Top"), QStringLiteral("Right Top") };
     layout->addWidget(texts("fraHeaderText", QStringLiteral("Set Header Text"), headerLabels, headerBoxes));
-    m_txtltbottom = textBox("txtltbottom");
-    m_txtcenterbottom = textBox("txtcenterbottom");
-    m_txtrtbottom = textBox("txtrtbottom");
+    m_txtltbottom = windowkit::named<QLineEdit>(QStringLiteral("txtltbottom"));
+    m_txtcenterbottom = windowkit::named<QLineEdit>(QStringLiteral("txtcenterbottom"));
+    m_txtrtbottom = windowkit::named<QLineEdit>(QStringLiteral("txtrtbottom"));
     QLineEdit* footerBoxes[3] = { m_txtltbottom, m_txtcenterbottom, m_txtrtbottom };
     const QString footerLabels[3]
         = { QStringLiteral("Left Bottom"), QStringLiteral("Center Bottom"), QStringLiteral("Right Bottom") };
     layout->addWidget(texts("fraFooterText", QStringLiteral("Set Footer Text"), footerLabels, footerBoxes));
 
-    auto* watermark = frame("fraWatermark", QStringLiteral("Set Watermark"));
+    auto* watermark = windowkit::named<QGroupBox>(QStringLiteral("fraWatermark"), QStringLiteral("Set Watermark"));
     auto* watermarkLayout = new QGridLayout(watermark);
-    m_chkincludeWatermak = checkBox("chkincludeWatermak", QStringLiteral("Include WaterMark"));
-    m_txtwatermark = textBox("txtwatermark");
+    m_chkincludeWatermak
+        = windowkit::named<QCheckBox>(QStringLiteral("chkincludeWatermak"), QStringLiteral("Include WaterMark"));
+    m_txtwatermark = windowkit::named<QLineEdit>(QStringLiteral("txtwatermark"));
     watermarkLayout->addWidget(m_chkincludeWatermak, 0, 0, 1, 2);
     watermarkLayout->addWidget(new QLabel(QStringLiteral("Watermark Text :")), 1, 0);
     watermarkLayout->addWidget(m_txtwatermark, 1, 1);
@@ -328,38 +318,40 @@ void frmPrintOptions::buildBordersTab(QWidget* tab)
 {
     auto* grid = new QGridLayout(tab);
 
-    auto* size = frame("fraPageSize", QStringLiteral(" Page Size "));
+    auto* size = windowkit::named<QGroupBox>(QStringLiteral("fraPageSize"), QStringLiteral(" Page Size "));
     auto* sizeLayout = new QHBoxLayout(size);
-    m_optPageA4 = option(QStringLiteral("optPageA4"), QStringLiteral("A4"));
-    m_optPageLegal = option(QStringLiteral("optPageLegal"), QStringLiteral("Legal"));
-    m_optPageLetter = option(QStringLiteral("optPageLetter"), QStringLiteral("Letter"));
+    m_optPageA4 = windowkit::named<QRadioButton>(QStringLiteral("optPageA4"), QStringLiteral("A4"));
+    m_optPageLegal = windowkit::named<QRadioButton>(QStringLiteral("optPageLegal"), QStringLiteral("Legal"));
+    m_optPageLetter = windowkit::named<QRadioButton>(QStringLiteral("optPageLetter"), QStringLiteral("Letter"));
     for (QRadioButton* b : { m_optPageA4, m_optPageLegal, m_optPageLetter })
         sizeLayout->addWidget(b);
     m_optPageLetter->setChecked(true);
     grid->addWidget(size, 0, 0);
 
-    auto* borders = frame("fraPageBorders", QStringLiteral("Page Borders"));
+    auto* borders = windowkit::named<QGroupBox>(QStringLiteral("fraPageBorders"), QStringLiteral("Page Borders"));
     auto* bordersLayout = new QVBoxLayout(borders);
     const QString borderCaptions[] = { QStringLiteral("All Borders Lines Visible"),
         QStringLiteral("All Borders Lines Invisible"), QStringLiteral("Only Top Border Line Visible"),
         QStringLiteral("Only Bottom Borders Line Visible"), QStringLiteral("Top and Bottom Borders Lines Visible") };
     for (int i = 0; i < 5; ++i) {
-        m_Optborder[i] = option(QStringLiteral("Optborder_%1").arg(i), borderCaptions[i]);
+        m_Optborder[i] = windowkit::named<QRadioButton>(QStringLiteral("Optborder_%1").arg(i), borderCaptions[i]);
         bordersLayout->addWidget(m_Optborder[i]);
     }
     m_Optborder[0]->setChecked(true);
     grid->addWidget(borders, 1, 0);
 
-    auto* style = frame("fraBorderStyle", QStringLiteral("Borders Style"));
+    auto* style = windowkit::named<QGroupBox>(QStringLiteral("fraBorderStyle"), QStringLiteral("Borders Style"));
     auto* styleLayout = new QHBoxLayout(style);
-    m_Optborderstyle[0] = option(QStringLiteral("Optborderstyle_0"), QStringLiteral("Single line "));
-    m_Optborderstyle[1] = option(QStringLiteral("Optborderstyle_1"), QStringLiteral("Double Line"));
+    m_Optborderstyle[0]
+        = windowkit::named<QRadioButton>(QStringLiteral("Optborderstyle_0"), QStringLiteral("Single line "));
+    m_Optborderstyle[1]
+        = windowkit::named<QRadioButton>(QStringLiteral("Optborderstyle_1"), QStringLiteral("Double Line"));
     styleLayout->addWidget(m_Optborderstyle[0]);
     styleLayout->addWidget(m_Optborderstyle[1]);
     m_Optborderstyle[0]->setChecked(true);
     grid->addWidget(style, 2, 0);
 
-    auto* margins = frame("fraMargins", QStringLiteral("Page Margins in Inches"));
+    auto* margins = windowkit::named<QGroupBox>(QStringLiteral("fraMargins"), QStringLiteral("Page Margins in Inches"));
     auto* marginsLayout = new QGridLayout(margins);
     const QString marginCaptions[] = { QStringLiteral("Left Margin      :"), QStringLiteral("Right Margin    :"),
         QStringLiteral("Top Margin      :"), QStringLiteral("Bottom Margin :") };
@@ -374,12 +366,17 @@ void frmPrintOptions::buildBordersTab(QWidget* tab)
     }
     grid->addWidget(margins, 0, 1);
 
-    auto* points = frame("fraBorderMargins", QStringLiteral("Page Border Margins in Points "));
+    auto* points = windowkit::named<QGroupBox>(
+        QStringLiteral("fraBorderMargins"), QStringLiteral("Page Border Margins in Points "));
     auto* pointsLayout = new QGridLayout(points);
-    m_txtpttop = textBox("txtpttop", QStringLiteral("1"), 40);
-    m_txtptleft = textBox("txtptleft", QStringLiteral("4"), 40);
-    m_txtptbottom = textBox("txtptbottom", QStringLiteral("1"), 40);
-    m_txtptrt = textBox("txtptrt", QStringLiteral("4"), 40);
+    m_txtpttop = windowkit::named<QLineEdit>(QStringLiteral("txtpttop"), QStringLiteral("1"));
+    m_txtpttop->setFixedWidth(40);
+    m_txtptleft = windowkit::named<QLineEdit>(QStringLiteral("txtptleft"), QStringLiteral("4"));
+    m_txtptleft->setFixedWidth(40);
+    m_txtptbottom = windowkit::named<QLineEdit>(QStringLiteral("txtptbottom"), QStringLiteral("1"));
+    m_txtptbottom->setFixedWidth(40);
+    m_txtptrt = windowkit::named<QLineEdit>(QStringLiteral("txtptrt"), QStringLiteral("4"));
+    m_txtptrt->setFixedWidth(40);
     const struct
     {
         QString caption;
@@ -393,8 +390,9 @@ void frmPrintOptions::buildBordersTab(QWidget* tab)
         pointsLayout->addWidget(new QLabel(QStringLiteral("pt")), r, c + 2);
     }
     pointsLayout->addWidget(new QLabel(QStringLiteral("Measure From :")), 2, 0, 1, 2);
-    m_optmeasurefrm[0] = option(QStringLiteral("optmeasurefrm_0"), QStringLiteral("Text"));
-    m_optmeasurefrm[1] = option(QStringLiteral("optmeasurefrm_1"), QStringLiteral("Edge of Page"));
+    m_optmeasurefrm[0] = windowkit::named<QRadioButton>(QStringLiteral("optmeasurefrm_0"), QStringLiteral("Text"));
+    m_optmeasurefrm[1]
+        = windowkit::named<QRadioButton>(QStringLiteral("optmeasurefrm_1"), QStringLiteral("Edge of Page"));
     m_optmeasurefrm[0]->setChecked(true);
     pointsLayout->addWidget(m_optmeasurefrm[0], 2, 2, 1, 2);
     pointsLayout->addWidget(m_optmeasurefrm[1], 2, 4, 1, 2);
@@ -402,15 +400,18 @@ void frmPrintOptions::buildBordersTab(QWidget* tab)
 
     auto* rest = new QWidget;
     auto* restLayout = new QGridLayout(rest);
-    m_chkroughpage = checkBox("chkroughpage", QStringLiteral("Include rough Pages "));
-    m_txtroughpage = textBox("txtroughpage", QStringLiteral("1"), 40);
+    m_chkroughpage
+        = windowkit::named<QCheckBox>(QStringLiteral("chkroughpage"), QStringLiteral("Include rough Pages "));
+    m_txtroughpage = windowkit::named<QLineEdit>(QStringLiteral("txtroughpage"), QStringLiteral("1"));
+    m_txtroughpage->setFixedWidth(40);
     m_txtroughpage->setEnabled(false);
     restLayout->addWidget(m_chkroughpage, 0, 0);
     restLayout->addWidget(new QLabel(QStringLiteral(" No. of Rough Pages")), 0, 1);
     restLayout->addWidget(m_txtroughpage, 0, 2);
-    m_chkRemoveBlankLines = checkBox("chkRemoveBlankLines", QStringLiteral("Remove Blank lines"));
+    m_chkRemoveBlankLines
+        = windowkit::named<QCheckBox>(QStringLiteral("chkRemoveBlankLines"), QStringLiteral("Remove Blank lines"));
     restLayout->addWidget(m_chkRemoveBlankLines, 1, 0);
-    m_Check1 = checkBox("Check1", QStringLiteral("Instructions"));
+    m_Check1 = windowkit::named<QCheckBox>(QStringLiteral("Check1"), QStringLiteral("Instructions"));
     m_lblView = labelButton(QStringLiteral("lblView"), QStringLiteral("View"));
     m_lblView->setEnabled(false);
     connect(m_lblView, &QPushButton::clicked, this, &frmPrintOptions::lblView_Click);

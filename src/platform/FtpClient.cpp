@@ -4,8 +4,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include <curl/curl.h>
 #include <chrono>
+#include <curl/curl.h>
 #include <mutex>
 
 namespace platform {
@@ -64,6 +64,12 @@ struct FtpClientHooks
     {
         const qint64 written = static_cast<QSaveFile*>(file)->write(data, qint64(size * count));
         return written < 0 ? 0 : size_t(written);
+    }
+
+    static size_t onCollect(char* data, size_t size, size_t count, void* bytes)
+    {
+        static_cast<QByteArray*>(bytes)->append(data, qsizetype(size * count));
+        return size * count;
     }
 };
 
@@ -238,8 +244,8 @@ bool FtpClient::perform()
     if (!stalled && !stopped && rc == CURLE_OK)
         return true;
     if (stalled)
-        m_lastError = QStringLiteral("The server sent nothing for %1 seconds; the transfer was stopped.")
-                          .arg(m_stallSeconds);
+        m_lastError
+            = QStringLiteral("The server sent nothing for %1 seconds; the transfer was stopped.").arg(m_stallSeconds);
     else if (stopped)
         m_lastError = QStringLiteral("The transfer was stopped.");
     else
@@ -309,6 +315,26 @@ bool FtpClient::get(const QString& remotePath, const QString& localPath, bool bi
         return false;
     }
     return true;
+}
+
+bool FtpClient::list(const QString& remoteFolder, QByteArray& listing)
+{
+    listing.clear();
+    if (!m_curl || refusedWhileBusy())
+        return false;
+    prepare(remoteFolder, false);
+    CURL* curl = handle(m_curl);
+    // A URL that ends with "/" names a folder: the server is asked to change into it and list it.
+    QByteArray url = urlOf(remoteFolder);
+    if (!url.endsWith('/'))
+        url += '/';
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &FtpClientHooks::onCollect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
+    if (perform())
+        return true;
+    listing.clear();
+    return false;
 }
 
 void FtpClient::close()

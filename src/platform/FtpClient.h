@@ -45,6 +45,10 @@ public:
     bool put(const QString& localPath, const QString& remotePath, bool binary);
     // Fetches a remote file into a local one, replaced only when the whole file has arrived.
     bool get(const QString& remotePath, const QString& localPath, bool binary);
+    // Lists a remote folder (relative to the log-on folder; "" for that folder itself) into
+    // `listing`; false when the server has no such folder or refuses the listing. The connection
+    // stays open for the next request.
+    bool list(const QString& remoteFolder, QByteArray& listing);
     // Closes the connection (the server is told QUIT when one is open).
     void close();
 

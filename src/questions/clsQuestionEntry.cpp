@@ -5,6 +5,7 @@
 
 #include "core/FormHelpers.h"
 #include "core/QuestionImages.h"
+#include "core/QuestionKinds.h"
 #include "core/QuestionSearch.h"
 #include "core/Scrambler.h"
 #include "core/SystemInfo.h"
@@ -800,7 +801,8 @@ bool clsQuestionEntry::RetriveAnswerDetail(qint64 questionId, int& baseType, qin
         m_curAnswerCount = rows.size();
         AnswerDisplayTexts = QStringList(rows.size(), QString());
         BlankAnswerTexts = QStringList(rows.size(), QString());
-        const bool blanks = baseType == 6 || (baseType == 11 && CurrentSubQuestionType == 6);
+        const bool blanks = baseType == questionkinds::FillInTheBlanks
+            || (baseType == questionkinds::Comprehension && CurrentSubQuestionType == questionkinds::FillInTheBlanks);
         m_matchPairRows = 0;
         // What a row shows: a document's plain text, or the document itself when it holds only a picture.
         auto shownText = [](const QString& text, QString& display) {
@@ -825,7 +827,7 @@ bool clsQuestionEntry::RetriveAnswerDetail(qint64 questionId, int& baseType, qin
                 t.replace(QLatin1String("&nbsp"), QLatin1String(" "));
             }
             QString display;
-            if (chosenTypeId == 13) {
+            if (chosenTypeId == questionkinds::MatchThePairs) {
                 int matchRows = 0;
                 display = holdsPicture(t) ? modUtility::SetMatchPairImages(t, QString(), &matchRows) : t;
                 if (matchRows > 0)
@@ -834,7 +836,8 @@ bool clsQuestionEntry::RetriveAnswerDetail(qint64 questionId, int& baseType, qin
                 display = modUtility::RebaseImagePaths(t);
             }
             AnswerDisplayTexts[i] = display;
-            if (chosenTypeId == 11 ? CurrentSubQuestionType == 6 : baseType == 6)
+            if (chosenTypeId == questionkinds::Comprehension ? CurrentSubQuestionType == questionkinds::FillInTheBlanks
+                                                             : baseType == questionkinds::FillInTheBlanks)
                 BlankAnswerTexts[i] = display;
             if (blanks && i == 0) {
                 // Each blank is shown on its own row, as its own document.

@@ -1210,7 +1210,9 @@ bool frmQuestionEntry::eventFilter(QObject* watched, QEvent* event)
                     return true;
             } else if (watched == m_txtAnswerOptions) {
                 const qint64 type = chosenTypeId(m_cboAnswerType);
-                if (type >= 1 && type <= 4 && DigitsOnlyKey(code) == 0) {
+                // The option kinds up to true/false take a count of options.
+                if (type >= questionkinds::SingleCorrect && type <= questionkinds::TrueFalse
+                    && DigitsOnlyKey(code) == 0) {
                     ShowAlert(QString(), -1, commonMessage(QStringLiteral("numeric_only")), 64, ActiveFormTitle);
                     {
                         Quietly quiet;
@@ -1502,7 +1504,7 @@ bool frmQuestionEntry::loadAnswers()
         } else {
             m_txtAnswerOptions->setText(QString::number(m_record.m_curAnswerCount));
         }
-        if (chosenTypeId(m_cboAnswerType) == 13 && m_record.m_matchPairRows > 0)
+        if (chosenTypeId(m_cboAnswerType) == questionkinds::MatchThePairs && m_record.m_matchPairRows > 0)
             m_txtmtp->setText(QString::number(m_record.m_matchPairRows));
     }
     const int options = m_txtAnswerOptions->text().toInt();
@@ -1528,20 +1530,20 @@ bool frmQuestionEntry::loadAnswers()
         showRowText(r, html, looksLikeHtml(typed) ? QString() : typed);
         (r.txtAnswerText->isHidden() ? static_cast<QWidget*>(r.msfLblAnswerText) : r.txtAnswerText)->setToolTip(tip);
         switch (marker) {
-        case 1:
-        case 4:
-        case 5:
-        case 6:
-        case 12:
-        case 13:
-        case 14:
+        case questionkinds::SingleCorrect:
+        case questionkinds::TrueFalse:
+        case questionkinds::CompleteAnswer:
+        case questionkinds::FillInTheBlanks:
+        case questionkinds::IntegerType:
+        case questionkinds::MatchThePairs:
+        case questionkinds::AssertionReason:
             if (m_record.IsCorrect(i) == 1)
                 r.optAnswerSingle->setChecked(true);
             break;
-        case 2:
+        case questionkinds::MultipleCorrect:
             r.chkAnswerMultiple->setChecked(m_record.IsCorrect(i) != 0);
             break;
-        case 3:
+        case questionkinds::Multistep:
             if (m_record.Correct_Sequence(i) > 0)
                 r.txtAnswerSequence->setText(QString::number(m_record.Correct_Sequence(i)));
             break;

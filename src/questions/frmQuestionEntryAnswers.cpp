@@ -44,14 +44,23 @@ double countOf(const QLineEdit* box)
     return ok ? v : 0;
 }
 
+// The kinds whose answers are rows of options (or steps); 0, no kind chosen yet, lays them out too.
 bool isOptionLayout(int b)
 {
-    return (b >= 0 && b <= 5) || b == 11 || b == 13 || b == 14;
+    return (b >= 0 && b <= questionkinds::CompleteAnswer) || b == questionkinds::Comprehension
+        || b == questionkinds::MatchThePairs || b == questionkinds::AssertionReason;
 }
 
+// The written answers and the older kinds: no answer rows.
 bool isDescriptive(int b)
 {
-    return (b >= 7 && b <= 10) || (b >= 15 && b <= 17);
+    return questionkinds::isDescriptive(b) || questionkinds::isOlderKind(b);
+}
+
+// The kinds whose answers are typed into blanks: fill in the blanks and the integer answer.
+bool isBlankLayout(int b)
+{
+    return b == questionkinds::FillInTheBlanks || b == questionkinds::IntegerType;
 }
 
 QString rowLetter(int i)
@@ -120,7 +129,7 @@ void frmQuestionEntry::layoutRow(int i, int b, bool blankGeometry)
     r.cmdEdit->show();
     r.cmdEdit->setToolTip(QStringLiteral("Edit Answer"));
     setLeftWidthTw(r.cmdEdit, 6500, 700);
-    const bool wideLabel = blankGeometry && b == 6;
+    const bool wideLabel = blankGeometry && b == questionkinds::FillInTheBlanks;
     setLeftWidthTw(r.lblAnswer, 60, wideLabel ? 1900 : 700);
     setLeftWidthTw(r.msfLblAnswerText, wideLabel ? 2000 : 800, wideLabel ? 4000 : 5500);
     setLeftWidthTw(r.txtAnswerText, wideLabel ? 2000 : 800, wideLabel ? 4000 : 5500);
@@ -133,17 +142,18 @@ void frmQuestionEntry::layoutRow(int i, int b, bool blankGeometry)
     r.chkAnswerMultiple->hide();
     r.txtAnswerSequence->hide();
     if (blankGeometry) {
-        r.lblAnswer->setText(b == 12 ? QStringLiteral("Ans :") : QStringLiteral("Fill in the blank :%1").arg(i + 1));
+        r.lblAnswer->setText(b == questionkinds::IntegerType ? QStringLiteral("Ans :")
+                                                             : QStringLiteral("Fill in the blank :%1").arg(i + 1));
         r.optAnswerSingle->setToolTip(QStringLiteral("Single Correct Answer"));
         return;
     }
     r.lblAnswer->setText(rowLetter(i));
     switch (b) {
-    case 2:
+    case questionkinds::MultipleCorrect:
         r.chkAnswerMultiple->show();
         r.chkAnswerMultiple->setToolTip(QStringLiteral("Multiple Correct Answer"));
         break;
-    case 3:
+    case questionkinds::Multistep:
         r.txtAnswerSequence->show();
         r.txtAnswerSequence->setToolTip(QStringLiteral("MultiStep Correct Sequence Answer"));
         break;
@@ -193,15 +203,15 @@ void frmQuestionEntry::buildRows(TwoColumnCombo* typeList)
                 n = whole - 1;
             }
         }
-        if (b == 4)
+        if (b == questionkinds::TrueFalse)
             n = 1;
         n = std::clamp(n, 0, kMaxRows - 1);
         setRowCount(n + 1);
-        m_label5->setText(b == 2 ? QStringLiteral("Check")
-                : b == 3         ? QStringLiteral("Seq.")
-                : b == 0         ? QString()
-                                 : QStringLiteral("Opt."));
-        if (b == 4) {
+        m_label5->setText(b == questionkinds::MultipleCorrect ? QStringLiteral("Check")
+                : b == questionkinds::Multistep               ? QStringLiteral("Seq.")
+                : b == 0                                      ? QString()
+                                                              : QStringLiteral("Opt."));
+        if (b == questionkinds::TrueFalse) {
             Quietly quiet;
             m_txtAnswerOptions->setText(QStringLiteral("2"));
         }
@@ -214,13 +224,13 @@ void frmQuestionEntry::buildRows(TwoColumnCombo* typeList)
         }
         return;
     }
-    if (b == 6 || b == 12) {
+    if (isBlankLayout(b)) {
         m_fraAnswerOption->show();
         m_label5->hide();
         m_label16->hide();
         m_txtAnswerOptions->setReadOnly(false);
         int n = 0;
-        if (b == 6) {
+        if (b == questionkinds::FillInTheBlanks) {
             if (!m_txtAnswerOptions->text().trimmed().isEmpty())
                 n = int(countOf(m_txtmtp)) - 1;
         } else if (m_bBuildingRows) {
@@ -247,7 +257,7 @@ void frmQuestionEntry::buildRows(TwoColumnCombo* typeList)
 void frmQuestionEntry::ShowAnswerControls()
 {
     int b = chosenBaseType(m_cboAnswerType);
-    if (b == 11 && m_cbosubqtype->ListIndex() < 0)
+    if (b == questionkinds::Comprehension && m_cbosubqtype->ListIndex() < 0)
         b = 0;
     m_answerEditor->hide();
     if (b <= 0) {
@@ -255,8 +265,9 @@ void frmQuestionEntry::ShowAnswerControls()
         m_vscroll->hide();
         return;
     }
-    const bool shown = b < 7 || b == 11 || b == 13 || b == 14;
-    m_fraAnswerOption->setVisible(shown && !(b >= 15 && b <= 17));
+    const bool shown = b < questionkinds::VeryShortAnswer || b == questionkinds::Comprehension
+        || b == questionkinds::MatchThePairs || b == questionkinds::AssertionReason;
+    m_fraAnswerOption->setVisible(shown && !questionkinds::isOlderKind(b));
     m_vscroll->setVisible(countOf(m_txtAnswerOptions) >= 5);
 }
 
@@ -376,10 +387,10 @@ void frmQuestionEntry::resizeRows(qint64 typeId, bool sub)
                 restore(saved, false);
             }
         }
-    } else if (b == 6 || b == 12) {
+    } else if (isBlankLayout(b)) {
         prepare();
         if (countOf(m_txtAnswerOptions) == 1) {
-            if (b == 6)
+            if (b == questionkinds::FillInTheBlanks)
                 m_vscroll->setVisible(countOf(m_txtmtp) > 5);
             else
                 m_vscroll->hide();
@@ -398,7 +409,7 @@ void frmQuestionEntry::resizeRows(qint64 typeId, bool sub)
         m_txtAnswerOptions->setReadOnly(true);
     }
     // True and false are the answers of a true/false question; other rows keep what was typed.
-    if (b == 4 && m_rows.size() >= 2) {
+    if (b == questionkinds::TrueFalse && m_rows.size() >= 2) {
         Quietly quiet;
         const char* texts[2] = { "True", "False" };
         for (int i = 0; i < 2; ++i) {
@@ -461,7 +472,7 @@ void frmQuestionEntry::cboAnswerType_Click()
     const qint64 typeId = chosenTypeId(m_cboAnswerType);
     ShowGroupControls(CurrentAnswerType == questionkinds::Comprehension || questionkinds::isComprehension(typeId));
     m_timer2ResetOptions->start();
-    if (b == 11) {
+    if (b == questionkinds::Comprehension) {
         // A passage question chooses its first sub-type, which starts the sub-type timer.
         m_cbosubqtype->Clear();
         {
@@ -532,20 +543,20 @@ void frmQuestionEntry::resetOptions(TwoColumnCombo* typeList, bool sub)
         QString count;
         bool locked = false;
         switch (a) {
-        case 1:
-        case 2:
-        case 3:
-        case 5:
-        case 11:
-        case 13:
-        case 14:
+        case questionkinds::SingleCorrect:
+        case questionkinds::MultipleCorrect:
+        case questionkinds::Multistep:
+        case questionkinds::CompleteAnswer:
+        case questionkinds::Comprehension:
+        case questionkinds::MatchThePairs:
+        case questionkinds::AssertionReason:
             count = QStringLiteral("4");
             break;
-        case 4:
+        case questionkinds::TrueFalse:
             count = QStringLiteral("2");
             break;
-        case 6:
-        case 12:
+        case questionkinds::FillInTheBlanks:
+        case questionkinds::IntegerType:
             count = QStringLiteral("1");
             break;
         case 0:
@@ -580,19 +591,19 @@ void frmQuestionEntry::clearRowsForNewType(int b)
     int first = 0;
     bool documents = false;
     switch (b) {
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 13:
+    case questionkinds::SingleCorrect:
+    case questionkinds::MultipleCorrect:
+    case questionkinds::Multistep:
+    case questionkinds::CompleteAnswer:
+    case questionkinds::MatchThePairs:
         first = 2;
         break;
-    case 6:
+    case questionkinds::FillInTheBlanks:
         first = 1;
         break;
-    case 11:
-    case 12:
-    case 14:
+    case questionkinds::Comprehension:
+    case questionkinds::IntegerType:
+    case questionkinds::AssertionReason:
         first = int(m_rows.size());
         documents = true;
         break;
@@ -621,7 +632,7 @@ void frmQuestionEntry::txtAnswerOptions_Change()
         return;
     const qint64 a = chosenTypeId(m_cboAnswerType);
     fieldChanged();
-    if (countOf(m_txtAnswerOptions) < 1 && a < 6 && !m_optionGuard) {
+    if (countOf(m_txtAnswerOptions) < 1 && a < questionkinds::FillInTheBlanks && !m_optionGuard) {
         m_optionGuard = true;
         {
             Quietly quiet;
@@ -650,11 +661,11 @@ void frmQuestionEntry::txtmtp_Change()
         return;
     const int whole = int(catalogue::roundHalfEven(value));
     if (whole >= 1 && whole <= 9) {
-        if (chosenBaseType(m_cboAnswerType) == 11) {
+        if (chosenBaseType(m_cboAnswerType) == questionkinds::Comprehension) {
             if (CurrentSubQuestionType == questionkinds::FillInTheBlanks)
-                ResizeSubAnswerRows(6);
+                ResizeSubAnswerRows(questionkinds::FillInTheBlanks);
         } else if (CurrentAnswerType == questionkinds::FillInTheBlanks) {
-            ResizeAnswerRows(6);
+            ResizeAnswerRows(questionkinds::FillInTheBlanks);
         }
         return;
     }
@@ -703,28 +714,28 @@ void frmQuestionEntry::ShowSubTypePicture()
     const qint64 sub = m_cbosubqtype->ListIndex() >= 0 ? chosenTypeId(m_cbosubqtype) : 1;
     QString file;
     switch (sub) {
-    case 1:
+    case questionkinds::SingleCorrect:
         file = QStringLiteral("Submcq_img.jpg");
         break;
-    case 2:
+    case questionkinds::MultipleCorrect:
         file = QStringLiteral("Submultiple_correct_img.jpg");
         break;
-    case 4:
+    case questionkinds::TrueFalse:
         file = QStringLiteral("subtrue_false_img.jpg");
         break;
-    case 6:
+    case questionkinds::FillInTheBlanks:
         file = QStringLiteral("subfill_blank_img.jpg");
         break;
-    case 7:
+    case questionkinds::VeryShortAnswer:
         file = QStringLiteral("subvery_short_img.jpg");
         break;
-    case 8:
+    case questionkinds::ShortAnswer:
         file = QStringLiteral("Sub short_desc_img.jpg");
         break;
-    case 9:
+    case questionkinds::MediumAnswer:
         file = QStringLiteral("submed_desc_img.jpg");
         break;
-    case 10:
+    case questionkinds::LongDescriptive:
         file = QStringLiteral("Sublong_desc_img.jpg");
         break;
     default:

@@ -58,7 +58,7 @@ QString cleaned(const QString& html)
 
 bool descriptiveId(qint64 id)
 {
-    return id >= 7 && id <= 10;
+    return questionkinds::isDescriptive(id);
 }
 
 // The font a row label takes for an answer written in one of the Indian-script fonts.
@@ -440,7 +440,7 @@ void frmQuestionEntry::optAnswerHint_Click(int tab)
         ShowRecordArrows();
     // The rows come back unless the question has none to show.
     const qint64 type = chosenTypeId(m_cboAnswerType);
-    const bool none = m_chkDemo[1]->isChecked() || descriptiveId(baseTypeOf(type)) || (type >= 15 && type <= 17);
+    const bool none = m_chkDemo[1]->isChecked() || descriptiveId(baseTypeOf(type)) || questionkinds::isOlderKind(type);
     m_fraAnswerOption->setVisible(!none && m_cboAnswerType->ListIndex() >= 0);
 }
 
@@ -453,7 +453,7 @@ void frmQuestionEntry::txtAnswerText_Change(int index)
         return;
     fieldChanged();
     QLineEdit* box = m_rows.at(index).txtAnswerText;
-    if (chosenTypeId(m_cboAnswerType) == 12 && box->text().size() >= 2) {
+    if (chosenTypeId(m_cboAnswerType) == questionkinds::IntegerType && box->text().size() >= 2) {
         ShowAlert(QString(), -1, QStringLiteral("Only SINGLE digit from 0 to 9 is allowed."), 0, AppTitle);
         {
             Quietly quiet;
@@ -465,7 +465,7 @@ void frmQuestionEntry::txtAnswerText_Change(int index)
 
 int frmQuestionEntry::txtAnswerText_KeyPress(int index, int keyAscii)
 {
-    if (chosenTypeId(m_cboAnswerType) != 12 || DigitsOnlyKey(keyAscii) != 0)
+    if (chosenTypeId(m_cboAnswerType) != questionkinds::IntegerType || DigitsOnlyKey(keyAscii) != 0)
         return keyAscii;
     ShowAlert(QString(), -1, commonMessage(QStringLiteral("numeric_only")), 5, AppTitle);
     if (index < m_rows.size())
@@ -593,7 +593,7 @@ void frmQuestionEntry::chkAddGp_Click()
 qint64 frmQuestionEntry::GroupIDForSave()
 {
     const int b = chosenBaseType(m_cboAnswerType);
-    if (b == 11 || b == 17) {
+    if (questionkinds::isComprehension(b)) {
         m_txtgpId->show();
     } else {
         m_txtgpId->setText(QStringLiteral("0"));
@@ -672,7 +672,7 @@ bool frmQuestionEntry::singleAnswerChecks(int type, bool numerical)
         dialogs::plainMessage(QStringLiteral("Please enter only numeric value"), 64, AppTitle, this);
         return true;
     }
-    if (type == 6 && unfilled >= 0) {
+    if (type == questionkinds::FillInTheBlanks && unfilled >= 0) {
         dialogs::plainMessage(
             QStringLiteral("Please enter the correct answer for Fill in the blank."), 64, AppTitle, this);
         return true;
@@ -685,7 +685,7 @@ bool frmQuestionEntry::singleAnswerChecks(int type, bool numerical)
             m_vscroll->setValue(unfilled > 4 ? 1500 : 0);
         return true;
     }
-    if (type != 6 && type != 12) {
+    if (type != questionkinds::FillInTheBlanks && type != questionkinds::IntegerType) {
         bool chosen = false;
         for (const AnswerRow& r : m_rows)
             chosen = chosen || r.optAnswerSingle->isChecked();
@@ -698,17 +698,18 @@ bool frmQuestionEntry::singleAnswerChecks(int type, bool numerical)
     return false;
 }
 
-// Multiple correct (2) needs two ticks, multistep (3) a step in every row; then every row its text.
+// Multiple correct needs two ticks, multistep a step in every row; then every row its text.
 bool frmQuestionEntry::markedRowsChecks(int type)
 {
+    const bool multiple = type == questionkinds::MultipleCorrect;
     int marked = 0;
     for (const AnswerRow& r : m_rows)
         marked
-            += type == 2 ? (r.chkAnswerMultiple->isChecked() ? 1 : 0) : (r.txtAnswerSequence->text().isEmpty() ? 0 : 1);
+            += multiple ? (r.chkAnswerMultiple->isChecked() ? 1 : 0) : (r.txtAnswerSequence->text().isEmpty() ? 0 : 1);
     QWidget* first
-        = type == 2 ? static_cast<QWidget*>(m_rows.first().chkAnswerMultiple) : m_rows.first().txtAnswerSequence;
-    if (type == 2 ? marked < 2 : marked < m_rows.size()) {
-        standardMessage(type == 2 ? QStringLiteral("MultipleCorrectAnswers") : QStringLiteral("AnswerSequence"), first);
+        = multiple ? static_cast<QWidget*>(m_rows.first().chkAnswerMultiple) : m_rows.first().txtAnswerSequence;
+    if (multiple ? marked < 2 : marked < m_rows.size()) {
+        standardMessage(multiple ? QStringLiteral("MultipleCorrectAnswers") : QStringLiteral("AnswerSequence"), first);
         return true;
     }
     for (int i = 0; i < m_rows.size(); ++i)
@@ -781,24 +782,24 @@ bool frmQuestionEntry::ValidateQuestion()
         return failed;
 
     bool answersFailed = false;
-    const int kind = t == 11 ? s : t;
+    const int kind = t == questionkinds::Comprehension ? s : t;
     switch (kind) {
-    case 1:
-    case 4:
-    case 5:
-    case 6:
+    case questionkinds::SingleCorrect:
+    case questionkinds::TrueFalse:
+    case questionkinds::CompleteAnswer:
+    case questionkinds::FillInTheBlanks:
         answersFailed = singleAnswerChecks(kind, false);
         break;
-    case 12:
-    case 13:
-    case 14:
+    case questionkinds::IntegerType:
+    case questionkinds::MatchThePairs:
+    case questionkinds::AssertionReason:
         // As sub-types of a passage these have no checks of their own. Assertion and reason has
         // option buttons as match the pairs has, so it needs its correct answer marked too.
-        if (t != 11)
-            answersFailed = singleAnswerChecks(kind, kind == 12);
+        if (t != questionkinds::Comprehension)
+            answersFailed = singleAnswerChecks(kind, kind == questionkinds::IntegerType);
         break;
-    case 2:
-    case 3:
+    case questionkinds::MultipleCorrect:
+    case questionkinds::Multistep:
         answersFailed = markedRowsChecks(kind);
         break;
     default:
@@ -819,16 +820,16 @@ void frmQuestionEntry::assignAnswers(int type, const TwoColumnCombo* typeList)
             return r.txtAnswerHTML->text().trimmed();
         return std::nullopt;
     };
-    const bool blanks = type == 6;
+    const bool blanks = type == questionkinds::FillInTheBlanks;
     QStringList parts;
     for (int i = 0; i < m_rows.size() && i < clsQuestionEntry::kMaxAnswers; ++i) {
         const AnswerRow& r = m_rows.at(i);
         switch (type) {
-        case 2:
+        case questionkinds::MultipleCorrect:
             m_record.IsCorrect(i, r.chkAnswerMultiple->isChecked() ? 1 : 0);
             m_record.Correct_Sequence(i, 0);
             break;
-        case 3:
+        case questionkinds::Multistep:
             m_record.Correct_Sequence(i, r.txtAnswerSequence->text().trimmed().toLongLong());
             m_record.IsCorrect(i, 0);
             break;
@@ -845,7 +846,8 @@ void frmQuestionEntry::assignAnswers(int type, const TwoColumnCombo* typeList)
             continue;
         }
         const QString value = text.value_or(QString());
-        m_record.Answer_text(i, EncryptText(chosenTypeId(typeList) == 12 ? value : storageForm(value), 1));
+        m_record.Answer_text(
+            i, EncryptText(chosenTypeId(typeList) == questionkinds::IntegerType ? value : storageForm(value), 1));
     }
     if (blanks)
         m_record.Answer_text(0, EncryptText(modUtility::JoinBlankAnswers(parts), 1));
@@ -906,13 +908,17 @@ void frmQuestionEntry::AssingValue()
     m_record.ComprehensionQue(stored(m_sComprehensionQue));
 
     m_record.Demo_Question(m_chkDemo[0]->isChecked() ? 1 : 0);
-    m_record.Question_Only(m_chkDemo[1]->isChecked() || (typeId >= 15 && typeId <= 17) ? 1 : 0);
+    m_record.Question_Only(m_chkDemo[1]->isChecked() || questionkinds::isOlderKind(typeId) ? 1 : 0);
     m_record.Probable_Question(m_chkDemo[2]->isChecked() ? 1 : 0);
     m_record.Question_Year(m_txtQuestionYear->text().trimmed());
 
     const int t = baseTypeOf(typeId);
     const int s = m_cbosubqtype->ListIndex() >= 0 ? baseTypeOf(chosenTypeId(m_cbosubqtype)) : 0;
-    auto answered = [](int b) { return (b >= 1 && b <= 6) || (b >= 12 && b <= 14); };
+    // The kinds with answer rows: the options and blanks, the integer answer, the pairs, assertion and reason.
+    auto answered = [](int b) {
+        return (b >= questionkinds::SingleCorrect && b <= questionkinds::FillInTheBlanks)
+            || (b >= questionkinds::IntegerType && b <= questionkinds::AssertionReason);
+    };
     if (answered(t))
         assignAnswers(t, m_cboAnswerType);
     else if (CurrentAnswerType == questionkinds::Comprehension && answered(s))

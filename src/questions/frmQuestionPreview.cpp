@@ -4,6 +4,7 @@
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
+#include "core/QuestionKinds.h"
 #include "platform/DisplayInfo.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
@@ -16,7 +17,6 @@
 #include "richcontent/modHTML.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QEvent>
 #include <QFrame>
 #include <QPointer>
@@ -26,6 +26,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 using namespace modMainModule;
@@ -171,7 +172,7 @@ bool blankField(const QString& body)
 
 QString questionPage(db::Recordset& rs, bool browse)
 {
-    const int type = CurrentAnswerType == 11 ? CurrentSubQuestionType : CurrentAnswerType;
+    const int type = CurrentAnswerType == questionkinds::Comprehension ? CurrentSubQuestionType : CurrentAnswerType;
     const int firstAnswer = browse ? 1 : 3;
     QString page;
     int number = 0;
@@ -183,19 +184,20 @@ QString questionPage(db::Recordset& rs, bool browse)
         page += QStringLiteral("<TD ALIGN='left' valign='top'> ") + cellText(rs, 0) + QStringLiteral("</TD></TR>")
             + kRule + QStringLiteral("</TABLE>");
         page += kTable
-            + (type == 12 ? QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Answer</B></TD>")
-                          : QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Answers</B></TD>"))
+            + (type == questionkinds::IntegerType
+                    ? QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Answer</B></TD>")
+                    : QStringLiteral("<TR><TD ALIGN='left' valign='top' WIDTH='10%'><B>Answers</B></TD>"))
             + QStringLiteral("<TD valign='top' align='center'><TABLE WIDTH='100%' CELLSPECING='0' CELLPADDING='0' "
                              "BORDER='0'><TR><TD ALIGN='left' valign='top' WIDTH='2%'></TD></TR></TABLE></TABLE>");
         for (int position = firstAnswer, k = 1; position < rs.fieldCount(); ++position, ++k) {
             const QString answer = cellText(rs, position);
-            if (type == 6)
+            if (type == questionkinds::FillInTheBlanks)
                 page += kTable
                     + QStringLiteral("<TR><TD width='16%'><B> Fill in the Blank %1:</B></TD><TD valign='top' "
                                      "align='left'>")
                           .arg(k)
                     + answer + QStringLiteral("</TD></TR></TABLE>");
-            else if (type == 12)
+            else if (type == questionkinds::IntegerType)
                 page += kTable + QStringLiteral("<TR><TD width='2%'>") + answer
                     + QStringLiteral("</TD><TD valign='top' align='left'></TD></TR></TABLE>");
             else

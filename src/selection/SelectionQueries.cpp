@@ -526,12 +526,12 @@ QList<QVariantList> TypeWiseAvailability(const QString& chapterIds)
                        "q.QuestionTypeID, q.QuestionLevelID "
                        "FROM CC_Question q INNER JOIN CC_QuestionType t ON t.QuestionTypeID = q.QuestionTypeID "
                        "INNER JOIN CC_QuestionLevel l ON l.QuestionLevelID = q.QuestionLevelID "
-                       "WHERE q.ChapterID IN (%1) AND IFNULL(t.QuestionTypeID1, 0) <> 11 "
+                       "WHERE q.ChapterID IN (%1) AND IFNULL(t.QuestionTypeID1, 0) <> %2 "
                        "AND q.QuestionID > 0 AND q.IsApproved <> 0 "
                        "GROUP BY q.QuestionTypeID, t.QuestionTypeName, q.QuestionLevelID, "
                        "l.QuestionLevelName, q.Marks "
                        "ORDER BY q.QuestionTypeID, q.QuestionLevelID, q.Marks")
-            .arg(ids));
+            .arg(ids, QString::number(questionkinds::Comprehension)));
 }
 
 QList<QVariantList> TypeWiseTypes(const QString& chapterIds)

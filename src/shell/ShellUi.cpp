@@ -88,24 +88,9 @@ void rollOverOnHover(MenuPicture* pictures[2])
     });
 }
 
-platform::ClickableImage* makeLabelButton(QWidget* parent, const QString& labelName, const QString& pictureName,
-    const QString& caption, int leftTwips, int topTwips, int widthTwips, int heightTwips)
+windowkit::ButtonLook buttonLook(const QString& pictureName)
 {
-    const QRect place = platform::twRect(leftTwips, topTwips, widthTwips, heightTwips);
-    auto* picture = new QLabel(parent);
-    picture->setObjectName(pictureName);
-    picture->setGeometry(place);
-    picture->setStyleSheet(QStringLiteral("background: #3a6ea5; border: 1px solid #24507e; border-radius: 3px;"));
-
-    auto* label = new platform::ClickableImage(parent);
-    label->setObjectName(labelName);
-    label->setText(caption);
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(place);
-    label->setCursor(Qt::PointingHandCursor);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: bold;"));
-    label->setFont(windowkit::verdana(8.25));
-    return label;
+    return { windowkit::verdana(8.25, true), {}, windowkit::ButtonFace::Panel, pictureName };
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int leftTwips, int topTwips, int widthTwips, int heightTwips)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/WindowKit.h"
+
 #include <QFont>
 #include <QString>
 #include <exception>
@@ -32,10 +34,9 @@ void makeClosePicture(QWidget* form, int leftTwips, int topTwips, MenuPicture* p
 // moves over the normal one, and hidden again when the pointer leaves it.
 void rollOverOnHover(MenuPicture* pictures[2]);
 
-// A button made of a label over a button picture: the picture is named pictureName, the label
-// labelName; the label takes the clicks.
-platform::ClickableImage* makeLabelButton(QWidget* parent, const QString& labelName, const QString& pictureName,
-    const QString& caption, int leftTwips, int topTwips, int widthTwips, int heightTwips);
+// The shell's picture buttons (windowkit::pictureButton): a bold caption on a blue panel named
+// pictureName.
+windowkit::ButtonLook buttonLook(const QString& pictureName);
 
 // A plain label at a place in twips.
 QLabel* makeLabel(QWidget* parent, const QString& text, int leftTwips, int topTwips, int widthTwips, int heightTwips);

@@ -101,8 +101,8 @@ frmBackup::frmBackup(QWidget* parent)
 
     auto button = [this](QWidget* parent, const char* label, const char* picture, const QString& caption, int left,
                       int top, void (frmBackup::*handler)()) {
-        auto* b = shellui::makeLabelButton(
-            parent, QLatin1String(label), QLatin1String(picture), caption, left, top, 1200, 315);
+        auto* b = windowkit::pictureButton(parent, QLatin1String(label), caption,
+            platform::twRect(left, top, 1200, 315), shellui::buttonLook(QLatin1String(picture)));
         connect(b, &platform::ClickableImage::clicked, this, handler, Qt::QueuedConnection);
         return b;
     };
@@ -155,8 +155,9 @@ frmBackup::frmBackup(QWidget* parent)
 
     QGroupBox* frame6 = frame(frame1, "Frame6", QStringLiteral("Compact and Repair Database"), 240, 6400, 10800, 1100);
     shellui::makeLabel(frame6, QStringLiteral("Note : Compact  and repair database  "), 240, 450, 5000, 285);
-    auto* compact = shellui::makeLabelButton(frame6, QStringLiteral("lblcompact"), QStringLiteral("imgcompact"),
-        QStringLiteral("Compact And Repair "), 7600, 420, 2550, 315);
+    auto* compact
+        = windowkit::pictureButton(frame6, QStringLiteral("lblcompact"), QStringLiteral("Compact And Repair "),
+            platform::twRect(7600, 420, 2550, 315), shellui::buttonLook(QStringLiteral("imgcompact")));
     connect(compact, &platform::ClickableImage::clicked, this, &frmBackup::lblcompact_Click, Qt::QueuedConnection);
 
     Forms::add(this);

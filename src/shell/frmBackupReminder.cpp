@@ -7,6 +7,7 @@
 #include "core/WindowChrome.h"
 #include "platform/ClickableImage.h"
 #include "platform/ErrorText.h"
+#include "platform/Twips.h"
 #include "shell/ShellUi.h"
 #include "shell/mdiMain.h"
 
@@ -23,10 +24,10 @@ frmBackupReminder::frmBackupReminder(QWidget* parent)
     m_lblLastDateBackup = shellui::makeLabel(this, QString(), 2600, 900, 1800, 285);
     m_lblLastDateBackup->setObjectName(QStringLiteral("lblLastDateBackup"));
 
-    auto* take = shellui::makeLabelButton(this, QStringLiteral("lblBackup"), QStringLiteral("imgBackup"),
-        QStringLiteral("Take Backup"), 600, 2100, 1650, 330);
-    auto* skip = shellui::makeLabelButton(
-        this, QStringLiteral("Label2"), QStringLiteral("imgSkip"), QStringLiteral("Skip"), 2700, 2100, 1650, 330);
+    auto* take = windowkit::pictureButton(this, QStringLiteral("lblBackup"), QStringLiteral("Take Backup"),
+        platform::twRect(600, 2100, 1650, 330), shellui::buttonLook(QStringLiteral("imgBackup")));
+    auto* skip = windowkit::pictureButton(this, QStringLiteral("Label2"), QStringLiteral("Skip"),
+        platform::twRect(2700, 2100, 1650, 330), shellui::buttonLook(QStringLiteral("imgSkip")));
     // Queued: both unload the window that owns the clicked label.
     connect(take, &platform::ClickableImage::clicked, this, &frmBackupReminder::lblBackup_Click, Qt::QueuedConnection);
     connect(skip, &platform::ClickableImage::clicked, this, &frmBackupReminder::Label2_Click, Qt::QueuedConnection);

@@ -49,13 +49,13 @@ frmConfig::frmConfig(QWidget* parent)
     // A long path can be read in full in the tooltip.
     connect(m_txtAccessFile, &QLineEdit::textChanged, m_txtAccessFile, &QLineEdit::setToolTip);
 
-    m_lblBrowseAccess = shellui::makeLabelButton(frame, QStringLiteral("lblBrowseAccess"),
-        QStringLiteral("imgBrowsAccess"), QStringLiteral("Browse"), 9960, 450, 1050, 315);
+    m_lblBrowseAccess = windowkit::pictureButton(frame, QStringLiteral("lblBrowseAccess"), QStringLiteral("Browse"),
+        platform::twRect(9960, 450, 1050, 315), shellui::buttonLook(QStringLiteral("imgBrowsAccess")));
     m_lblBrowseAccess->setToolTip(QStringLiteral("Browse for Database Path"));
     connect(m_lblBrowseAccess, &platform::ClickableImage::clicked, this, &frmConfig::lblBrowseAccess_Click,
         Qt::QueuedConnection);
-    m_lblMDBConnect = shellui::makeLabelButton(frame, QStringLiteral("lblMDBConnect"), QStringLiteral("imgConnect"),
-        QStringLiteral("Connect"), 1800, 1050, 1200, 330);
+    m_lblMDBConnect = windowkit::pictureButton(frame, QStringLiteral("lblMDBConnect"), QStringLiteral("Connect"),
+        platform::twRect(1800, 1050, 1200, 330), shellui::buttonLook(QStringLiteral("imgConnect")));
     m_lblMDBConnect->setToolTip(QStringLiteral("Connect to Source Database"));
     connect(m_lblMDBConnect, &platform::ClickableImage::clicked, this, &frmConfig::lblMDBConnect_Click,
         Qt::QueuedConnection);

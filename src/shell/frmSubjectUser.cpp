@@ -239,10 +239,10 @@ void frmSubjectUser::buildEntryFace()
     m_lstSelected->setObjectName(QStringLiteral("lstselectedsubject"));
     m_lstSelected->setGeometry(platform::twRect(5950, 650, 4800, 4000));
     connect(m_lstSelected, &TwoColumnList::Change, this, &frmSubjectUser::lstselectedsubject_Change);
-    auto* insert = shellui::makeLabelButton(m_subjectSelection, QStringLiteral("cmdinsert"),
-        QStringLiteral("imgcmdinsert"), QStringLiteral(">>"), 5200, 1800, 600, 375);
-    auto* remove = shellui::makeLabelButton(m_subjectSelection, QStringLiteral("cmdRemove"),
-        QStringLiteral("imgcmdRemove"), QStringLiteral("<<"), 5200, 2400, 600, 375);
+    auto* insert = windowkit::pictureButton(m_subjectSelection, QStringLiteral("cmdinsert"), QStringLiteral(">>"),
+        platform::twRect(5200, 1800, 600, 375), shellui::buttonLook(QStringLiteral("imgcmdinsert")));
+    auto* remove = windowkit::pictureButton(m_subjectSelection, QStringLiteral("cmdRemove"), QStringLiteral("<<"),
+        platform::twRect(5200, 2400, 600, 375), shellui::buttonLook(QStringLiteral("imgcmdRemove")));
     connect(insert, &platform::ClickableImage::clicked, this, &frmSubjectUser::cmdinsert_Click);
     connect(remove, &platform::ClickableImage::clicked, this, &frmSubjectUser::cmdRemove_Click);
 
@@ -264,8 +264,9 @@ void frmSubjectUser::buildEntryFace()
     const int top = shellui::makeBoxColumn(tab2, rows, 1800, 2600, 4500, 600, 480, 0);
     m_txtUserIDchgpswd->setEnabled(false);
     m_txtUserNamechgpaswd->setEnabled(false);
-    auto* change = shellui::makeLabelButton(tab2, QStringLiteral("lblTab2ChangePassword"),
-        QStringLiteral("imgTab2ChangePassword"), QStringLiteral("Change Password"), 4500, top + 200, 1800, 330);
+    auto* change
+        = windowkit::pictureButton(tab2, QStringLiteral("lblTab2ChangePassword"), QStringLiteral("Change Password"),
+            platform::twRect(4500, top + 200, 1800, 330), shellui::buttonLook(QStringLiteral("imgTab2ChangePassword")));
     change->setToolTip(QStringLiteral("Change User Password"));
     connect(change, &platform::ClickableImage::clicked, this, &frmSubjectUser::lblTab2ChangePassword_Click);
     connect(m_tab, &QTabWidget::currentChanged, this, &frmSubjectUser::SSTab1_Click);

@@ -9,6 +9,7 @@
 #include "core/UserRights.h"
 #include "core/clsGetRec.h"
 #include "platform/ClickableImage.h"
+#include "platform/Twips.h"
 #include "shell/ShellUi.h"
 #include "shell/UserStore.h"
 
@@ -41,8 +42,9 @@ frmUser::frmUser(QWidget* parent)
     m_txtUserID->setEnabled(false);
     m_txtUserName->setEnabled(false);
 
-    m_lblChangePassword = shellui::makeLabelButton(this, QStringLiteral("lblChangePassword"),
-        QStringLiteral("imgChangePassword"), QStringLiteral("Change Password"), 4900, top + 200, 1800, 330);
+    m_lblChangePassword
+        = windowkit::pictureButton(this, QStringLiteral("lblChangePassword"), QStringLiteral("Change Password"),
+            platform::twRect(4900, top + 200, 1800, 330), shellui::buttonLook(QStringLiteral("imgChangePassword")));
     m_lblChangePassword->setToolTip(QStringLiteral("Change User Password"));
     connect(m_lblChangePassword, &platform::ClickableImage::clicked, this, &frmUser::lblChangePassword_Click,
         Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/clsGetRec.h"
 #include "platform/ComboList.h"
 #include "platform/Error.h"
@@ -132,7 +133,8 @@ clsTemplate::MarkAvailability clsTemplate::CountMarkQuestions(double mark, const
     if (!core::isIdList(chapterIds, core::Blanks::Allowed) || !core::isIdList(levelIds, core::Blanks::Allowed))
         return out;
     QString sql = QStringLiteral("SELECT AVG(Marks), COUNT(QuestionID) FROM CC_Question WHERE Marks = ? AND "
-                                 "QuestionTypeID <> 11 AND ChapterID IN (")
+                                 "QuestionTypeID <> %1 AND ChapterID IN (")
+                      .arg(questionkinds::Comprehension)
         + chapterIds + QStringLiteral(") AND QuestionLevelID IN (") + levelIds + QLatin1Char(')');
     if (core::isIdList(topicIds, core::Blanks::Allowed))
         sql += QStringLiteral(" AND TopicID IN (") + topicIds + QLatin1Char(')');

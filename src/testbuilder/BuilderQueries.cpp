@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/IdList.h"
 #include "core/QuestionAvailability.h"
+#include "core/QuestionKinds.h"
 #include "core/SharedConnection.h"
 #include "core/UserRights.h"
 #include "platform/Database.h"
@@ -47,8 +48,8 @@ Availability rowAvailability(PanelLayout layout, const QString& key, const Panel
     QVariantList params;
     switch (layout) {
     case PanelLayout::MarkWise:
-        sql += QStringLiteral("Marks = ? AND QuestionTypeID <> 11 AND ") + chapterCondition(filter.chapters)
-            + inList(QStringLiteral("QuestionLevelID"), filter.levels);
+        sql += QStringLiteral("Marks = ? AND QuestionTypeID <> %1 AND ").arg(questionkinds::Comprehension)
+            + chapterCondition(filter.chapters) + inList(QStringLiteral("QuestionLevelID"), filter.levels);
         params << value;
         break;
     case PanelLayout::LevelWise:

@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Globals.h"
 #include "core/IdList.h"
+#include "core/QuestionKinds.h"
 #include "core/RandomSource.h"
 #include "core/SharedConnection.h"
 #include "core/Texts.h"
@@ -330,16 +331,21 @@ QString GetQuestionsByTypeGroup(const QString& questionIds)
     QHash<qint64, Placed> placed;
     db::Statement st(conn,
         QStringLiteral("SELECT CC_Question.QuestionID, "
-                       "CASE WHEN CC_Question.QuestionTypeID IN (1,2,4,11,12,13,14) "
-                       "OR CC_QuestionType.QuestionTypeID1 IN (1,2,4,11,12,13,14) THEN 0 "
-                       "WHEN CC_Question.QuestionTypeID IN (6,7,8,9,10) "
-                       "OR CC_QuestionType.QuestionTypeID1 IN (6,7,8,9,10) THEN 1 ELSE 2 END, "
+                       "CASE WHEN CC_Question.QuestionTypeID IN (%2) "
+                       "OR CC_QuestionType.QuestionTypeID1 IN (%2) THEN 0 "
+                       "WHEN CC_Question.QuestionTypeID IN (%3) "
+                       "OR CC_QuestionType.QuestionTypeID1 IN (%3) THEN 1 ELSE 2 END, "
                        "CC_Chapter.SubjectID "
                        "FROM CC_Question INNER JOIN CC_Chapter ON CC_Chapter.ChapterID = CC_Question.ChapterID "
                        "INNER JOIN CC_Subject ON CC_Subject.SubjectID = CC_Chapter.SubjectID "
                        "LEFT JOIN CC_QuestionType ON CC_QuestionType.QuestionTypeID = CC_Question.QuestionTypeID "
                        "WHERE CC_Question.QuestionID IN (%1)")
-            .arg(core::joinIds(given)));
+            .arg(core::joinIds(given),
+                questionkinds::sqlList({ questionkinds::SingleCorrect, questionkinds::MultipleCorrect,
+                    questionkinds::TrueFalse, questionkinds::Comprehension, questionkinds::IntegerType,
+                    questionkinds::MatchThePairs, questionkinds::AssertionReason }),
+                questionkinds::sqlList({ questionkinds::FillInTheBlanks, questionkinds::VeryShortAnswer,
+                    questionkinds::ShortAnswer, questionkinds::MediumAnswer, questionkinds::LongDescriptive })));
     while (st.step())
         placed.insert(st.value(0).toLongLong(), Placed { st.value(1).toInt(), st.value(2).toLongLong() });
     QList<qint64> ordered;

@@ -816,7 +816,7 @@ QString clsQuizloom::GetMarkWiseQuestions(qint64 /*testId*/, const QString& chap
         where.condition(QStringLiteral("Marks = ?"), { mark });
         where.ids(QStringLiteral("TopicID"), topicIds);
         // Comprehension questions never enter a mark-wise test.
-        where.condition(QStringLiteral("QuestionTypeID NOT IN (11)"));
+        where.condition(QStringLiteral("QuestionTypeID NOT IN (%1)").arg(questionkinds::Comprehension));
         const DrawResult r = draw().toMarks(draw().candidates(where.sql(), where.params(), order), f.number(1) * mark);
         if (!r.ok)
             return QStringLiteral("Error");

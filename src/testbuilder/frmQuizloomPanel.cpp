@@ -8,6 +8,7 @@
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/QuestionKinds.h"
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "selection/TestBuilderState.h"
@@ -308,7 +309,7 @@ void frmQuizloom::cboRange_Click(int row)
     try {
         const QString entry = r.range->Text();
         if (entry == QLatin1String("COMPREHENSION") || entry == QLatin1String("COMPREHENSION with SHORT DESC")
-            || GetQtypeid(entry) == QLatin1String("11")) {
+            || GetQtypeid(entry) == QString::number(questionkinds::Comprehension)) {
             ShowAlert(QString(), -1, kComprehensionRefused, 64, AppTitle);
             clearPanelRow(row, false);
             UpdatePanelTotals();

@@ -1,20 +1,12 @@
 #pragma once
 
-// The picture buttons of the upload windows: a caption in bold white on the program's own button
-// picture, the roll-over picture while the pointer is on it. The caption label carries the
-// control's name and reports the clicks.
+// The look of the upload windows' picture buttons (windowkit::pictureButton): a caption in bold
+// white on the program's own button picture, the roll-over picture while the pointer is on it.
 
-#include <QRect>
-#include <QString>
-
-class QWidget;
-namespace platform {
-class ClickableImage;
-}
+#include "controls/WindowKit.h"
 
 namespace upload {
 
-platform::ClickableImage* makeCaptionButton(
-    QWidget* parent, const QString& name, const QString& caption, const QRect& place);
+windowkit::ButtonLook captionButtonLook();
 
 } // namespace upload

@@ -152,6 +152,19 @@ bool clsFTP::GetFile(const QString& ServerFileAndPath, const QString& Destinatio
     }
 }
 
+bool clsFTP::ListFolder(const QString& ServerFolder, QString& Listing)
+{
+    Listing.clear();
+    if (!Connected())
+        return false;
+    m_client->setStallTimeout(modMainModule::FtpStallTimeoutSeconds);
+    QByteArray bytes;
+    if (!m_client->list(ServerFolder, bytes))
+        return false;
+    Listing = QString::fromUtf8(bytes);
+    return true;
+}
+
 bool clsFTP::Disconnect()
 {
     if (mlConnection != 0 || m_openedSession != 0)

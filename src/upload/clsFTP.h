@@ -81,6 +81,9 @@ public:
     // Raises FtpErrNotConnected without a session.
     bool PutFile(const QString& LocalFileAndPath, const QString& ServerFileAndPath, int TransferType);
     bool GetFile(const QString& ServerFileAndPath, const QString& DestinationFileAndPath, int TransferType);
+    // Lists a folder of the server into Listing (one line an entry; "" for an empty folder). False
+    // without a session and when the server has no such folder; the session stays open.
+    bool ListFolder(const QString& ServerFolder, QString& Listing);
     // Closes the session; the settings PSERVER, PUser and PPassword stay. Always false.
     bool Disconnect();
 

@@ -14,6 +14,7 @@
 #include "platform/WaitCursor.h"
 #include "upload/CaptionButton.h"
 #include "upload/ExceptionImageStore.h"
+#include "upload/FtpSettings.h"
 #include "upload/UploadFiles.h"
 
 #include <QFrame>
@@ -23,15 +24,6 @@
 
 using namespace modMainModule;
 using platform::twRect;
-
-namespace {
-
-void message(const QString& text, int style, const QString& title)
-{
-    dialogs::plainMessage(text, style, title);
-}
-
-} // namespace
 
 frmException::frmException(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -85,8 +77,8 @@ void frmException::buildControls()
         { "lblRemoveImages", "Remove Images", 8160, &frmException::lblRemoveImages_Click },
     };
     for (const auto& b : buttons) {
-        platform::ClickableImage* button = upload::makeCaptionButton(
-            this, QLatin1String(b.name), QLatin1String(b.caption), twRect(b.left, 6780, 1560, 330));
+        platform::ClickableImage* button = windowkit::pictureButton(this, QLatin1String(b.name),
+            QLatin1String(b.caption), twRect(b.left, 6780, 1560, 330), upload::captionButtonLook());
         connect(button, &platform::ClickableImage::clicked, this, b.onClick);
     }
 }
@@ -107,14 +99,14 @@ void frmException::ShowTransferStatus(const QString& text, int i, int n)
 
 void frmException::showError(const std::exception& e)
 {
-    message(platform::errorDescription(e), 0, ApplicationTitle());
+    dialogs::plainMessage(platform::errorDescription(e), 0, ApplicationTitle());
 }
 
 void frmException::transferError(const QString& response)
 {
     TransferFailed = true;
     ShowUploadStatus(QStringLiteral("Error:    ") + response);
-    message(response, 0, ApplicationTitle());
+    dialogs::plainMessage(response, 0, ApplicationTitle());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -147,19 +139,13 @@ void frmException::lblRemoveImages_Click()
 bool frmException::FTP_LogOn()
 {
     TransferFailed = false;
-    if (FtpUserName.isEmpty() || FtpPassword.isEmpty() || FtpServerURL.isEmpty()) {
+    if (upload::FtpSettingsMissing()) {
         ShowAlert(QString(), -1, QStringLiteral("Please enter a FTP server, user name and password."), 64,
             QStringLiteral("LogOn Failed"));
         return false;
     }
     try {
-        QString server = FtpServerURL.trimmed();
-        if (!server.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
-            server = QStringLiteral("ftp://") + server;
-        m_ftp = std::make_unique<upload::clsFTP>();
-        m_ftp->PSERVER = server;
-        m_ftp->PUser = FtpUserName.trimmed();
-        m_ftp->PPassword = FtpPassword.trimmed();
+        m_ftp = upload::SettingsClient();
         m_ftp->setStatusCallback([this](const QString& text) { ShowUploadStatus(text); });
         bool connected = false;
         {
@@ -186,7 +172,7 @@ void frmException::lblImageUpload_Click()
         }
         const int n = m_lstImages->count();
         if (n == 0) {
-            message(QStringLiteral("No image found for upload."), 64, QStringLiteral("Upload Images"));
+            dialogs::plainMessage(QStringLiteral("No image found for upload."), 64, QStringLiteral("Upload Images"));
             ShowUploadStatus(QString());
             m_lblTotalImageError->setText(QStringLiteral("0"));
             m_lblTransferImage->setText(QStringLiteral("Transfering image 0 of 0"));

@@ -83,10 +83,7 @@ frmUploadData::frmUploadData(QWidget* parent)
     m_db = ExceptionImageStore::openUploadDatabase();
     m_store = std::make_unique<UploadListQueries>(*m_db, UserRights::subjectLimit());
     m_files.setExceptionDatabase(m_db.get());
-    m_files.setStatusCallback([this](const QString& text) {
-        m_lblQuetransfer->setText(text);
-        m_lblQuetransfer->repaint();
-    });
+    m_files.setStatusCallback([this](const QString& text) { showTransferText(text); });
     buildControls();
     Form_Load();
 }
@@ -159,8 +156,8 @@ void frmUploadData::buildControls()
     m_chkUploadOnlyImg->setObjectName(QStringLiteral("chkuploadonlyimg"));
     m_chkUploadOnlyImg->setGeometry(twRect(240, 300, 2400, 285));
     connect(m_chkUploadOnlyImg, &QCheckBox::clicked, this, &frmUploadData::chkuploadonlyimg_Click);
-    m_lblclrimg = upload::makeCaptionButton(
-        m_fraImagesOnly, QStringLiteral("lblclrimg"), QStringLiteral("  Clear Images"), twRect(2880, 300, 1560, 330));
+    m_lblclrimg = windowkit::pictureButton(m_fraImagesOnly, QStringLiteral("lblclrimg"),
+        QStringLiteral("  Clear Images"), twRect(2880, 300, 1560, 330), upload::captionButtonLook());
     connect(m_lblclrimg, &platform::ClickableImage::clicked, this, &frmUploadData::lblclrimg_Click);
     m_lblpath = makeLabel(m_fraImagesOnly, QStringLiteral("lblpath"), QString(), twRect(240, 700, 4300, 285));
     m_lblpath->hide();
@@ -185,12 +182,12 @@ void frmUploadData::buildControls()
     m_progress->setGeometry(twRect(120, 260, 8160, 255));
     m_progress->setTextVisible(false);
 
-    m_lblUpload = upload::makeCaptionButton(
-        this, QStringLiteral("lblUpload"), QStringLiteral("Upload"), twRect(8700, 8300, 1400, 330));
-    m_lblRefresh = upload::makeCaptionButton(
-        this, QStringLiteral("lblRefresh"), QStringLiteral("Refresh"), twRect(10200, 8300, 1400, 330));
-    m_lblException = upload::makeCaptionButton(
-        this, QStringLiteral("lblException"), QStringLiteral("Disconnect"), twRect(10200, 7700, 1400, 330));
+    m_lblUpload = windowkit::pictureButton(this, QStringLiteral("lblUpload"), QStringLiteral("Upload"),
+        twRect(8700, 8300, 1400, 330), upload::captionButtonLook());
+    m_lblRefresh = windowkit::pictureButton(this, QStringLiteral("lblRefresh"), QStringLiteral("Refresh"),
+        twRect(10200, 8300, 1400, 330), upload::captionButtonLook());
+    m_lblException = windowkit::pictureButton(this, QStringLiteral("lblException"), QStringLiteral("Disconnect"),
+        twRect(10200, 7700, 1400, 330), upload::captionButtonLook());
     if (ShowToolTips == 1) {
         m_lblUpload->setToolTip(QStringLiteral("Upload data"));
         m_lblRefresh->setToolTip(QStringLiteral("Upload data"));
@@ -914,6 +911,24 @@ void frmUploadData::ShowStatus(const QString& text)
     m_frame1->repaint();
 }
 
+void frmUploadData::InitProgressFrame(int min, int max, const QString& text)
+{
+    ShowStatus(text);
+    m_progress->setRange(min, max);
+}
+
+void frmUploadData::StepProgress(int value, const QString& text)
+{
+    setProgressValue(value);
+    showTransferText(text);
+}
+
+void frmUploadData::StepProgressFrame(int value, const QString& text)
+{
+    setProgressValue(value);
+    ShowStatus(text);
+}
+
 void frmUploadData::setChoicesEnabled(bool enabled)
 {
     // The window system is served during a run: the choices wait for its end.
@@ -1204,9 +1219,7 @@ QDate frmUploadData::GetRemoteMaxUpdateDate(const QString& table)
 
 void frmUploadData::MakeRolloverEffect(const QString& name)
 {
-    const auto picture = [this](const char* objectName) {
-        return findChild<QWidget*>(QLatin1String(objectName));
-    };
+    const auto picture = [this](const char* objectName) { return findChild<QWidget*>(QLatin1String(objectName)); };
     const auto show = [&](const char* normal, const char* hover, bool hovered) {
         if (QWidget* n = picture(normal))
             n->setVisible(!hovered);

@@ -95,6 +95,15 @@ public:
     void FillTopicList(const QString& chapterIds);
     void ShowStatus(const QString& text);
 
+    // The progress of a run: the bar (ProgressBar1), its frame's caption (Frame1) and the transfer
+    // label. A value outside the bar's range shows at its nearer end.
+    QProgressBar* ProgressLine() const { return m_progress; }
+    void InitProgressFrame(int min, int max, const QString& text);
+    void StepProgress(int value, const QString& text);
+    void StepProgressFrame(int value, const QString& text);
+    // Files go through FTPCopyFile, which logs on for each one: there is nothing to set up first.
+    void setFTP() { }
+
     // Sends a file through the window's FTP routines (see UploadFiles::FTPCopyFile).
     QString FTPCopyFile(const QString& strSourcePath, const QString& strDestPath, const QString& sFileName,
         const QString& sDestFileName);

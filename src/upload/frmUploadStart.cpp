@@ -16,6 +16,7 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "upload/CaptionButton.h"
+#include "upload/FtpSettings.h"
 #include "upload/UploadFiles.h"
 #include "upload/frmUploadData.h"
 
@@ -106,10 +107,10 @@ void frmUploadStart::buildControls()
     for (QWidget* w : m_frMysql->findChildren<QWidget*>())
         w->setFont(windowkit::verdana(8.25, false));
 
-    m_lblStartUpload = upload::makeCaptionButton(
-        this, QStringLiteral("lblStartUpload"), QStringLiteral("Connect"), twRect(6600, 5220, 1560, 330));
-    m_lblFTPClose = upload::makeCaptionButton(
-        this, QStringLiteral("lblFTPClose"), QStringLiteral("Disconnect"), twRect(8400, 5220, 1560, 330));
+    m_lblStartUpload = windowkit::pictureButton(this, QStringLiteral("lblStartUpload"), QStringLiteral("Connect"),
+        twRect(6600, 5220, 1560, 330), upload::captionButtonLook());
+    m_lblFTPClose = windowkit::pictureButton(this, QStringLiteral("lblFTPClose"), QStringLiteral("Disconnect"),
+        twRect(8400, 5220, 1560, 330), upload::captionButtonLook());
     connect(m_lblStartUpload, &platform::ClickableImage::clicked, this, &frmUploadStart::lblStartUpload_Click);
     connect(m_lblFTPClose, &platform::ClickableImage::clicked, this, &frmUploadStart::lblFTPClose_Click);
     connect(m_txtFtpPassword, &QLineEdit::returnPressed, this, &frmUploadStart::lblStartUpload_Click);
@@ -204,10 +205,7 @@ void frmUploadStart::lblStartUpload_Click()
 {
     if (ValidateUploadSettings())
         return;
-    QString url = m_txtFtpUrl->text().trimmed();
-    if (!url.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
-        url = QStringLiteral("ftp://") + url;
-    FtpServerURL = url;
+    FtpServerURL = upload::WithFtpScheme(m_txtFtpUrl->text());
     FtpUserName = m_txtFTPUserName->text().trimmed();
     FtpPassword = m_txtFtpPassword->text().trimmed();
     FtpImagePath = m_txtFtpImagePath->text().trimmed();
@@ -332,4 +330,45 @@ bool frmUploadStart::FileExists(const QString& sPathName)
 bool frmUploadStart::CopyFileWindowsWay(const QString& SourceFile, const QString& DestinationFile)
 {
     return DatabaseFileRoutines::CopyFileWindowsWay(SourceFile, DestinationFile);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The log-on and folder tests
+
+bool frmUploadStart::LogOnTest()
+{
+    if (upload::FtpSettingsMissing()) {
+        ShowAlert(QString(), -1, QStringLiteral("Please enter a FTP server, user name and password."), 64,
+            QStringLiteral("LogOn Failed"));
+        return false;
+    }
+    bool connected = false;
+    try {
+        platform::WaitCursor wait;
+        FtpSession = upload::SettingsClient();
+        connected = FtpSession->FCONNECT();
+    } catch (const std::exception&) {
+        connected = false;
+    }
+    if (!connected) {
+        // A refused log-on is a failed test as much as one the client could not attempt.
+        ShowAlert(QString(), -1,
+            QStringLiteral("Logon attempt to FTP URL = ") + upload::WithFtpScheme(FtpServerURL)
+                + QStringLiteral(" failed."),
+            64, QStringLiteral("LogOn Failed"));
+        ShowStatus(QStringLiteral("Not Connected"));
+        return false;
+    }
+    notice(QStringLiteral("Connected to Server"));
+    ShowStatus(QStringLiteral("Connecting"));
+    return true;
+}
+
+bool frmUploadStart::FTP_FolderExists(const QString& strfoldername)
+{
+    if (!(FtpSession && FtpSession->Connected()) && !LogOnTest())
+        return false;
+    platform::WaitCursor wait;
+    QString listing;
+    return FtpSession->ListFolder(strfoldername, listing);
 }

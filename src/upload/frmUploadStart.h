@@ -44,6 +44,13 @@ public:
     qint16 MixedRandom(qint16 A, qint16 B, qint16 M, qint16 PreviousRandom);
     bool FileExists(const QString& sPathName);
     bool CopyFileWindowsWay(const QString& SourceFile, const QString& DestinationFile);
+    // Logs the dialog's FTP session on anew with the upload settings: true when the server took the
+    // log-on ("Connected to Server"); false after "LogOn Failed" for a missing setting or a log-on
+    // that failed.
+    bool LogOnTest();
+    // Whether the folder is on the FTP server (an empty folder too), through the dialog's session,
+    // which logs on first when it has no session.
+    bool FTP_FolderExists(const QString& strfoldername);
 
     // The text of "upload.ini" for the current settings, CR LF after every line.
     static QString UploadIniText();

@@ -1,11 +1,17 @@
-// The window kit: a label shows its text as typed, and a font given a weight keeps it under a bold
-// parent while one without a weight takes the parent's.
+// The window kit: a label shows its text as typed, a font given a weight keeps it under a bold
+// parent while one without a weight takes the parent's, a picture button lays its face under its
+// caption (the roll-over picture following the pointer), and a named widget carries its name.
 
 #include "controls/WindowKit.h"
+#include "platform/ClickableImage.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -61,5 +67,103 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WindowKitFonts,
         FontCase { "otherFamilyNormal", [] { return windowkit::fontOf(QStringLiteral("MS Sans Serif"), 9.75, false); },
             "MS Sans Serif", 9.75, false }),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ButtonCase
+{
+    const char* name;
+    windowkit::ButtonFace face;
+    const char* picture; // the look's face name ("" derives it)
+    QStringList faceNames; // the widgets laid under the caption, in order
+};
+
+std::ostream& operator<<(std::ostream& os, const ButtonCase& c)
+{
+    return os << c.name;
+}
+
+class WindowKitButtons : public ::testing::TestWithParam<ButtonCase>
+{
+};
+
+TEST_P(WindowKitButtons, TheFaceLiesUnderTheCaptionWhichTakesTheClicks)
+{
+    const ButtonCase& c = GetParam();
+    QWidget parent;
+    const QRect place(10, 20, 104, 22);
+    const QFont font = windowkit::verdana(8.25, true);
+    platform::ClickableImage* button
+        = windowkit::pictureButton(&parent, QStringLiteral("lblStartUpload"), QStringLiteral("<Connect>"), place,
+            { font, QStringLiteral("Connect to the site"), c.face, QLatin1String(c.picture) });
+
+    // The face first, the caption last: on top of it.
+    QStringList names;
+    for (QObject* child : parent.children())
+        names << child->objectName();
+    EXPECT_EQ(names, c.faceNames + QStringList { QStringLiteral("lblStartUpload") });
+    for (QObject* child : parent.children())
+        EXPECT_EQ(static_cast<QWidget*>(child)->geometry(), place) << child->objectName().toStdString();
+
+    EXPECT_EQ(button->text(), QStringLiteral("<Connect>"));
+    EXPECT_EQ(button->textFormat(), Qt::PlainText);
+    EXPECT_EQ(button->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(button->font(), font);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Connect to the site"));
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+
+    parent.show();
+    if (c.face == windowkit::ButtonFace::RollOver) {
+        auto* normal = parent.findChild<QLabel*>(c.faceNames.at(0));
+        auto* hover = parent.findChild<QLabel*>(c.faceNames.at(1));
+        ASSERT_TRUE(normal && hover);
+        EXPECT_FALSE(normal->pixmap().isNull());
+        EXPECT_NE(normal->pixmap().toImage(), hover->pixmap().toImage());
+        EXPECT_TRUE(normal->isVisible());
+        EXPECT_FALSE(hover->isVisible());
+        Q_EMIT button->entered();
+        EXPECT_FALSE(normal->isVisible());
+        EXPECT_TRUE(hover->isVisible());
+        Q_EMIT button->left();
+        EXPECT_TRUE(normal->isVisible());
+        EXPECT_FALSE(hover->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, WindowKitButtons,
+    ::testing::Values(ButtonCase { "own", windowkit::ButtonFace::Own, "", {} },
+        ButtonCase { "rollOverNamedAfterTheCaption", windowkit::ButtonFace::RollOver, "",
+            { QStringLiteral("imgStartUpload_0"), QStringLiteral("imgStartUpload_1") } },
+        ButtonCase { "rollOverNamed", windowkit::ButtonFace::RollOver, "imgGo",
+            { QStringLiteral("imgGo_0"), QStringLiteral("imgGo_1") } },
+        ButtonCase { "panel", windowkit::ButtonFace::Panel, "imgConnect", { QStringLiteral("imgConnect") } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowKit, AButtonWithoutATipHasNone)
+{
+    QWidget parent;
+    windowkit::ButtonLook look;
+    look.font = windowkit::verdana(8.25);
+    auto* button = windowkit::pictureButton(
+        &parent, QStringLiteral("Label9"), QStringLiteral("Import"), QRect(0, 0, 80, 21), look);
+    EXPECT_TRUE(button->toolTip().isEmpty());
+    EXPECT_EQ(parent.children().size(), 1);
+}
+
+TEST(WindowKit, ANamedWidgetIsMadeWithItsArguments)
+{
+    QWidget parent;
+    auto* box
+        = windowkit::named<QCheckBox>(QStringLiteral("chkSection"), QStringLiteral("Show Question Type"), &parent);
+    EXPECT_EQ(box->objectName(), QStringLiteral("chkSection"));
+    EXPECT_EQ(box->text(), QStringLiteral("Show Question Type"));
+    EXPECT_EQ(box->parent(), &parent);
+    auto* text = windowkit::named<QLineEdit>(QStringLiteral("txtwatermark"));
+    EXPECT_EQ(text->objectName(), QStringLiteral("txtwatermark"));
+    EXPECT_TRUE(text->text().isEmpty());
+    EXPECT_EQ(text->parent(), nullptr);
+    delete text;
+    const std::unique_ptr<QGroupBox> frame(
+        windowkit::named<QGroupBox>(QStringLiteral("fraWatermark"), QStringLiteral("Set Watermark")));
+    EXPECT_EQ(frame->title(), QStringLiteral("Set Watermark"));
+}
 
 } // namespace

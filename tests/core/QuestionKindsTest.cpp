@@ -1,5 +1,6 @@
-// The kinds of question by name: which kinds carry a passage, the base type a type's row names,
-// and the kind a type behaves as (a built-in type itself, a user's own type its base type).
+// The kinds of question by name: which kinds carry a passage, the groups of kinds the windows and
+// queries test for, the lists a query names them by, the base type a type's row names, and the kind
+// a type behaves as (a built-in type itself, a user's own type its base type).
 
 #include "core/QuestionKinds.h"
 #include "core/Globals.h"
@@ -71,5 +72,46 @@ INSTANTIATE_TEST_SUITE_P(Types, QuestionKindsOfTypes,
         TypeCase { "ownOnMultiple", 103, MultipleCorrect, MultipleCorrect },
         TypeCase { "ownNamingNone", 104, 0, std::nullopt }, TypeCase { "ownWithoutRow", 150, 0, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuestionKinds, EveryKindFallsInTheGroupsItBelongsTo)
+{
+    const struct
+    {
+        qint64 type;
+        bool comprehension, descriptive, older;
+    } cases[] = {
+        { 0, false, false, false },
+        { SingleCorrect, false, false, false },
+        { FillInTheBlanks, false, false, false },
+        { VeryShortAnswer, false, true, false },
+        { ShortAnswer, false, true, false },
+        { MediumAnswer, false, true, false },
+        { LongDescriptive, false, true, false },
+        { Comprehension, true, false, false },
+        { AssertionReason, false, false, false },
+        { OlderDescriptive, false, false, true },
+        { OlderDescriptiveLong, false, false, true },
+        { OlderComprehension, true, false, true },
+        { 18, false, false, false },
+        { kLastBuiltInType + 1, false, false, false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isComprehension(c.type), c.comprehension) << c.type;
+        EXPECT_EQ(isDescriptive(c.type), c.descriptive) << c.type;
+        EXPECT_EQ(isOlderKind(c.type), c.older) << c.type;
+    }
+}
+
+TEST(QuestionKinds, AListForAQueryNamesTheStoredIdsInTheOrderGiven)
+{
+    // The ids are what the question bank stores: a renumbered name would read other questions.
+    EXPECT_EQ(sqlList({ SingleCorrect, MultipleCorrect, Multistep, TrueFalse, CompleteAnswer, FillInTheBlanks,
+                  VeryShortAnswer, ShortAnswer, MediumAnswer, LongDescriptive, Comprehension, IntegerType,
+                  MatchThePairs, AssertionReason, OlderDescriptive, OlderDescriptiveLong, OlderComprehension }),
+        QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"));
+    EXPECT_EQ(sqlList({ Comprehension, SingleCorrect }), QStringLiteral("11,1"));
+    EXPECT_EQ(sqlList({ TrueFalse }), QStringLiteral("4"));
+    EXPECT_EQ(sqlList({}), QString());
+}
 
 } // namespace
