@@ -34,18 +34,6 @@ namespace {
 constexpr int kPageSize = 20;
 constexpr qint64 kSizes[] = { 10000, 100000 };
 
-qint64 g_openSize = 0;
-
-db::Connection& useBank(qint64 questions)
-{
-    if (g_openSize != questions) {
-        modMainModule::DBConnection.reset();
-        modMainModule::DBConnection = benchbank::open(questions);
-        g_openSize = questions;
-    }
-    return *modMainModule::DBConnection;
-}
-
 // The chapter shown in round n: the chapters take turns, so every round is a change.
 int chapterOfRound(int n)
 {
@@ -90,7 +78,7 @@ bool listsChapter(frmQuestionEntry* window, int chapter)
 
 void project(benchmark::State& state, qint64 questions)
 {
-    useBank(questions);
+    benchbank::use(questions);
     modMainModule::GridPageSize = kPageSize;
     QPointer<frmQuestionEntry> window = openWindow();
     int round = 0;
@@ -122,14 +110,14 @@ int readAll(db::Statement& st)
 
 int rowsOf(const QString& sql, const QVariantList& params = {})
 {
-    db::Statement st(useBank(g_openSize), sql);
+    db::Statement st(benchbank::use(benchbank::openSize()), sql);
     st.bindAll(params);
     return readAll(st);
 }
 
 void plain(benchmark::State& state, qint64 questions)
 {
-    useBank(questions);
+    benchbank::use(questions);
     int round = 0;
     for (auto _ : state) {
         const int chapter = chapterOfRound(++round);
@@ -146,7 +134,7 @@ void plain(benchmark::State& state, qint64 questions)
             QStringLiteral("SELECT TopicID, TopicName FROM CC_Topic WHERE ChapterID = ? ORDER BY TopicName"),
             { chapter }));
         benchmark::DoNotOptimize(
-            useBank(questions)
+            benchbank::use(questions)
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE ChapterID = ?"), { chapter })
                 .toLongLong());
         benchmark::DoNotOptimize(rowsOf(
