@@ -3,6 +3,7 @@
 // The large databases the benchmarks read are built once into the temporary folder and kept for
 // later runs; a file that holds another number of questions (an older or broken build) is built again.
 
+#include "core/Globals.h"
 #include "core/ListIndexes.h"
 #include "core/Scrambler.h"
 #include "platform/Database.h"
@@ -221,6 +222,24 @@ inline std::unique_ptr<db::Connection> open(qint64 questions)
         path(questions), questions, [&](db::Connection& conn) { fill(conn, questions); },
         [](db::Connection& conn) { modMainModule::AddListIndexes(conn); },
         QStringLiteral(QL_STAGE_DIR "/Blank_Brenlow.mdb"));
+}
+
+// The size of the bank the program's connection holds now (0: none).
+inline qint64& openSize()
+{
+    static qint64 size = 0;
+    return size;
+}
+
+// The bank of that many questions as the program's connection, opened again only for another size.
+inline db::Connection& use(qint64 questions)
+{
+    if (openSize() != questions) {
+        modMainModule::DBConnection.reset();
+        modMainModule::DBConnection = open(questions);
+        openSize() = questions;
+    }
+    return *modMainModule::DBConnection;
 }
 
 } // namespace benchbank

@@ -1,9 +1,13 @@
-// Writing a paper of 10, 100 and 1,000 questions (option tables, a picture in every second
+// Writing a paper of 10, 100, 1,000 and 10,000 questions (option tables, a picture in every second
 // question, header and footer documents, page numbers, a watermark; about 20 pages laid out for
 // 100) as a .docx, against its limit, libzip writing the same entries into an archive as the export
 // does (the XML deflated quickly, the pictures stored). The 100-question paper is also shown beside
 // loading the same fragment into the editor's document, which the export does first. Prints each
 // figure, its limit and the ratio; the goal is under 100 ms for 100 questions.
+//
+// The export's wall time is also set beside the processor time the program spent on it (every thread
+// of the process), at every size: the goal is a wall time within 1.5 x that processor time, so the
+// export spends its time working, not waiting (on the disk, a timer or another program).
 #include "RatioReporter.h"
 
 #include "core/Globals.h"
@@ -22,8 +26,12 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 #include <map>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -34,7 +42,7 @@ QTemporaryDir& scratch()
     return dir;
 }
 
-constexpr int kSizes[] = { 10, 100, 1000 };
+constexpr int kSizes[] = { 10, 100, 1000, 10000 };
 
 // The paper of that many questions; the pictures are drawn on the first call.
 const QString& paper(int questions = 100)
@@ -107,18 +115,77 @@ QString target(int questions)
 
 std::map<int, qint64> g_decodes; // picture decodes of one export, by paper size
 
+// The processor time of the whole process so far, in milliseconds.
+double processCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double wallMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Times the process gave up the processor to wait (the disk, a timer, another program) rather than
+// being put aside for another process: on a busy machine the wall time grows with the second alone.
+struct Switches
+{
+    long waits = 0; // the process gave the processor up to wait
+    long putAside = 0; // the system gave it to another process
+};
+
+Switches switches()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return { usage.ru_nvcsw, usage.ru_nivcsw };
+}
+
+std::map<int, Switches> g_switches; // of the last export, by paper size
+
+// Per paper size, one export's wall and processor time in each repetition.
+std::map<int, std::vector<double>> g_wallMs;
+std::map<int, std::vector<double>> g_cpuMs;
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void BM_ExportPaper(benchmark::State& state)
 {
     setUpOptions();
     const int questions = int(state.range(0));
     const QString& html = paper(questions);
+    double wall = 0;
+    double cpu = 0;
     for (auto _ : state) {
         papers::HeaderMarksText = QStringLiteral("Total Marks: 200");
         papers::HeaderTimeText = QStringLiteral("Time: 3 hours");
         const qint64 before = papers::PictureDecodeCount();
+        const double wallBefore = wallMs();
+        const double cpuBefore = processCpuMs();
+        const Switches switchesBefore = switches();
         if (!modHTML::ExportHTMLToWord(html, target(questions), false, QStringLiteral("Bench"), false, false))
             state.SkipWithError("the export failed");
+        cpu += processCpuMs() - cpuBefore;
+        const Switches switchesAfter = switches();
+        g_switches[questions]
+            = { switchesAfter.waits - switchesBefore.waits, switchesAfter.putAside - switchesBefore.putAside };
+        wall += wallMs() - wallBefore;
         g_decodes[questions] = papers::PictureDecodeCount() - before;
+    }
+    if (state.iterations() > 0) {
+        g_wallMs[questions].push_back(wall / double(state.iterations()));
+        g_cpuMs[questions].push_back(cpu / double(state.iterations()));
     }
     state.SetLabel(QStringLiteral("%1 KB")
                        .arg(QFileInfo(target(questions) + QStringLiteral(".docx")).size() / 1024)
@@ -226,6 +293,17 @@ int main(int argc, char** argv)
             std::printf("%5d questions: export %.1f ms; libzip, same entries %.1f ms; ratio %.1f; %lld picture "
                         "decodes for %d pictures\n",
                 size, write, zip, write / zip, static_cast<long long>(g_decodes[size]), size / 2);
+    }
+    std::printf("\nThe export's wall time against the processor time it took (goal: wall within 1.5 x at every "
+                "size):\n");
+    for (const int size : kSizes) {
+        const double wall = medianOf(g_wallMs[size]);
+        const double cpu = medianOf(g_cpuMs[size]);
+        if (wall > 0 && cpu > 0)
+            std::printf("%5d questions: wall %.1f ms; processor %.1f ms; wall / processor %.2f %s; the last export "
+                        "waited %ld times and was put aside for other processes %ld times\n",
+                size, wall, cpu, wall / cpu, wall <= 1.5 * cpu ? "holds" : "MISSED", g_switches[size].waits,
+                g_switches[size].putAside);
     }
     const auto load = reporter.times.find("BM_LoadFragment");
     const double write = reporter.median("BM_ExportPaper", 100);

@@ -45,18 +45,6 @@ constexpr TaskInfo kTasks[] = {
     { Task::UserSubjects, "user", "open, a user's subjects" },
 };
 
-qint64 g_openSize = 0;
-
-db::Connection& useBank(qint64 questions)
-{
-    if (g_openSize != questions) {
-        modMainModule::DBConnection.reset();
-        modMainModule::DBConnection = benchbank::open(questions);
-        g_openSize = questions;
-    }
-    return *modMainModule::DBConnection;
-}
-
 // --- the project -----------------------------------------------------------------------------------
 
 class Window
@@ -80,7 +68,7 @@ private:
 
 void project(benchmark::State& state, Task task, qint64 questions)
 {
-    useBank(questions);
+    benchbank::use(questions);
     modMainModule::GridPageSize = kPageSize;
     modMainModule::AllowedSubjectIds = task == Task::UserSubjects ? QStringLiteral("1") : QString();
     Window window;
@@ -124,14 +112,14 @@ const QString kColumns = QStringLiteral(
 
 qint64 count(const QString& where, const QVariantList& params)
 {
-    return useBank(g_openSize).scalar(QStringLiteral("SELECT COUNT(*)") + kFrom + where, params).toLongLong();
+    return benchbank::use(benchbank::openSize()).scalar(QStringLiteral("SELECT COUNT(*)") + kFrom + where, params).toLongLong();
 }
 
 // The page's rows, every column read; the last row's sort key comes back in key.
 int page(const QString& where, const QVariantList& params, bool newestFirst, int rows, QVariantList* key = nullptr)
 {
     const QString direction = newestFirst ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    db::Statement st(useBank(g_openSize),
+    db::Statement st(benchbank::use(benchbank::openSize()),
         kColumns + kFrom + where + QStringLiteral(" ORDER BY CC_Question.LastUpdateDate") + direction
             + QStringLiteral(", CC_Question.QuestionID") + direction + QStringLiteral(" LIMIT ?"));
     QVariantList p = params;
@@ -150,7 +138,7 @@ int page(const QString& where, const QVariantList& params, bool newestFirst, int
 
 void limit(benchmark::State& state, Task task, qint64 questions)
 {
-    useBank(questions);
+    benchbank::use(questions);
     QString searchWhere;
     QVariantList searchParams;
     {

@@ -378,9 +378,12 @@ void FlexGrid::applySelection()
 
 void FlexGrid::applyColours()
 {
-    // Grid lines and the empty area behind the cells; cell colours come from the delegate.
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; background-color: %2; }")
-                      .arg(m_gridColor.name(), m_backColorBkg.name()));
+    // Grid lines and the empty area behind the cells; cell colours come from the delegate. A style
+    // sheet set again restyles the grid and every widget in it, so only a changed one is set.
+    const QString sheet = QStringLiteral("QTableView { gridline-color: %1; background-color: %2; }")
+                              .arg(m_gridColor.name(), m_backColorBkg.name());
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
     viewport()->update();
     if (m_frozen)
         m_frozen->viewport()->update();

@@ -4,8 +4,10 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use UTF-16 wide characters");
@@ -87,23 +89,31 @@ bool attributeValue(const QString& value, QString& out)
     return true;
 }
 
-// A statement handle freed on every way out.
+// A statement taken from the connection's keeping, or prepared for this use: it goes back into the
+// keeping when the use ends well (release), and is freed on every other way out.
 class StatementHandle
 {
 public:
-    explicit StatementHandle(SQLHDBC dbc)
+    StatementHandle(SQLHSTMT handle)
+        : m_handle(handle)
     {
-        if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_handle)))
-            raise(SQL_HANDLE_DBC, dbc, QStringLiteral("statement"));
     }
-    ~StatementHandle() { SQLFreeHandle(SQL_HANDLE_STMT, m_handle); }
+    ~StatementHandle()
+    {
+        if (m_handle != SQL_NULL_HSTMT)
+            SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
+    }
     StatementHandle(const StatementHandle&) = delete;
     StatementHandle& operator=(const StatementHandle&) = delete;
     SQLHSTMT get() const { return m_handle; }
+    SQLHSTMT release() { return std::exchange(m_handle, SQLHSTMT(SQL_NULL_HSTMT)); }
 
 private:
     SQLHSTMT m_handle = SQL_NULL_HSTMT;
 };
+
+// How many prepared statements a connection keeps: the upload's statements with room to spare.
+constexpr size_t kKeptStatements = 48;
 
 // Bound parameter values; they must stay in place until the statement has run.
 struct BoundValue
@@ -114,10 +124,8 @@ struct BoundValue
     SQLLEN indicator = 0;
 };
 
-void prepareAndBind(SQLHSTMT stmt, const QString& sql, const QVariantList& params, std::vector<BoundValue>& values)
+void bind(SQLHSTMT stmt, const QVariantList& params, std::vector<BoundValue>& values)
 {
-    if (!ok(SQLPrepareW(stmt, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS)))
-        raise(SQL_HANDLE_STMT, stmt, sql);
     values.resize(params.size());
     for (qsizetype i = 0; i < params.size(); ++i) {
         const QVariant& p = params.at(i);
@@ -283,8 +291,53 @@ Connection::~Connection()
     close();
 }
 
+void* Connection::takeStatement(const QString& sql, bool* kept)
+{
+    if (kept)
+        *kept = false;
+    for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+        if (it->sql == sql) {
+            void* handle = it->handle;
+            m_kept.erase(it);
+            if (kept)
+                *kept = true;
+            return handle;
+        }
+    }
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt)))
+        raise(SQL_HANDLE_DBC, m_dbc, QStringLiteral("statement"));
+    StatementHandle owned(stmt);
+    if (!ok(SQLPrepareW(stmt, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS)))
+        raise(SQL_HANDLE_STMT, stmt, sql);
+    return owned.release();
+}
+
+void Connection::keepStatement(const QString& sql, void* handle)
+{
+    StatementHandle stmt(static_cast<SQLHSTMT>(handle));
+    // Ready for the next use: no open cursor, no parameter pointing at this use's values.
+    if (!ok(SQLFreeStmt(stmt.get(), SQL_CLOSE)) || !ok(SQLFreeStmt(stmt.get(), SQL_RESET_PARAMS)))
+        return;
+    if (m_kept.size() >= kKeptStatements) {
+        auto oldest = std::min_element(m_kept.begin(), m_kept.end(),
+            [](const KeptStatement& a, const KeptStatement& b) { return a.lastUse < b.lastUse; });
+        SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(oldest->handle));
+        m_kept.erase(oldest);
+    }
+    m_kept.push_back({ sql, stmt.release(), ++m_uses });
+}
+
+void Connection::freeKeptStatements()
+{
+    for (const KeptStatement& k : m_kept)
+        SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(k.handle));
+    m_kept.clear();
+}
+
 void Connection::freeHandles()
 {
+    freeKeptStatements();
     if (m_dbc) {
         if (m_connected) {
             // Whatever was left open is undone, as the server would on a dropped link.
@@ -423,24 +476,41 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
 {
     if (!isOpen())
         throw Error(kErrGeneral, QStringLiteral("The connection is closed."), sql, QStringLiteral("08003"));
-    StatementHandle stmt(m_dbc);
+    StatementHandle stmt(static_cast<SQLHSTMT>(takeStatement(sql)));
     std::vector<BoundValue> values;
-    prepareAndBind(stmt.get(), sql, params, values);
+    bind(stmt.get(), params, values);
     run(stmt.get(), sql);
     SQLLEN count = 0;
-    if (!ok(SQLRowCount(stmt.get(), &count)))
-        return 0;
-    return qMax<qint64>(0, count);
+    const bool counted = ok(SQLRowCount(stmt.get(), &count));
+    keepStatement(sql, stmt.release());
+    return counted ? qMax<qint64>(0, count) : 0;
 }
 
 QList<QVariantList> Connection::query(const QString& sql, const QVariantList& params, QStringList* columns)
 {
     if (!isOpen())
         throw Error(kErrGeneral, QStringLiteral("The connection is closed."), sql, QStringLiteral("08003"));
-    StatementHandle stmt(m_dbc);
+    bool kept = false;
+    StatementHandle stmt(static_cast<SQLHSTMT>(takeStatement(sql, &kept)));
     std::vector<BoundValue> values;
-    prepareAndBind(stmt.get(), sql, params, values);
-    run(stmt.get(), sql);
+    bind(stmt.get(), params, values);
+    bool again = false;
+    try {
+        run(stmt.get(), sql);
+    } catch (const Error& e) {
+        // The client library's "new result metadata": the query ran, and its result no longer has
+        // the columns it had when it was prepared. A query read again changes nothing.
+        constexpr long kNewResultMetadata = 2057;
+        if (!kept || e.number() != kNewResultMetadata)
+            throw;
+        again = true;
+    }
+    if (again) {
+        // The old statement and what it left unread go first.
+        SQLFreeStmt(stmt.get(), SQL_CLOSE);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt.release());
+        return query(sql, params, columns);
+    }
 
     SQLSMALLINT count = 0;
     if (!ok(SQLNumResultCols(stmt.get(), &count)))
@@ -473,6 +543,7 @@ QList<QVariantList> Connection::query(const QString& sql, const QVariantList& pa
             row.append(readColumn(stmt.get(), SQLUSMALLINT(c + 1), kinds[c]));
         rows.append(row);
     }
+    keepStatement(sql, stmt.release());
     return rows;
 }
 

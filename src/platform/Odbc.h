@@ -7,7 +7,16 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <vector>
+
 // A small client over the unixODBC C API (wide-character calls, so texts travel as UTF-16).
+//
+// A connection keeps the statements it prepared, by their text, and runs the same text again on the
+// statement prepared before: a row sent after row costs the server one round trip instead of three
+// (prepare, execute, close). A statement is taken out of the keeping while it runs, so the same text
+// used meanwhile gets one of its own; a statement that failed is let go, and all go with the
+// connection. A kept query whose result changed shape (the table's columns changed since it was
+// prepared) is prepared again and run once more.
 namespace odbc {
 
 // Number answered when the driver manager or driver reports a failure without a native error number.
@@ -67,8 +76,25 @@ public:
     const QString& lastError() const { return m_lastError; }
     long lastErrorNumber() const { return m_lastErrorNumber; }
 
+    // Prepared statements kept now (for tests).
+    int keptStatements() const { return int(m_kept.size()); }
+
 private:
     void freeHandles();
+
+    struct KeptStatement
+    {
+        QString sql;
+        void* handle; // SQLHSTMT
+        quint64 lastUse;
+    };
+    // A prepared statement of that text: one kept (kept is then set), or a new one. Raised as
+    // odbc::Error.
+    void* takeStatement(const QString& sql, bool* kept = nullptr);
+    // A statement that ran to its end goes back into the keeping, its cursor closed and its
+    // parameters unbound; the one used longest ago goes when the keeping is full.
+    void keepStatement(const QString& sql, void* handle);
+    void freeKeptStatements();
 
     void* m_env = nullptr; // SQLHENV
     void* m_dbc = nullptr; // SQLHDBC
@@ -77,6 +103,8 @@ private:
     QString m_lastError;
     long m_lastErrorNumber = 0;
     QString m_lastState;
+    std::vector<KeptStatement> m_kept;
+    quint64 m_uses = 0;
 
 public:
     // The SQLSTATE of the last failed connect ("" when it gave none).

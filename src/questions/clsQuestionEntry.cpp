@@ -14,6 +14,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDate>
+#include <QHash>
 #include <QIcon>
 #include <QTableWidgetItem>
 #include <optional>
@@ -632,6 +633,16 @@ QString approvalPicture(bool approved)
                                           : QStringLiteral("images/Skins/Default/InActiveRed_Simple.gif"));
 }
 
+// The picture as an icon, read from its file once: every listed row shows one of two.
+QIcon approvalIcon(const QString& picture)
+{
+    static QHash<QString, QIcon> icons;
+    auto it = icons.constFind(picture);
+    if (it == icons.constEnd())
+        it = icons.insert(picture, QIcon(picture));
+    return *it;
+}
+
 } // namespace
 
 clsQuestionEntry::clsQuestionEntry()
@@ -775,7 +786,7 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
             if (QTableWidgetItem* cell = g.item(row, 15)) {
                 const QString picture = approvalPicture(st.value(14).toLongLong() != 0);
                 cell->setData(Qt::UserRole, picture);
-                cell->setIcon(QIcon(picture));
+                cell->setIcon(approvalIcon(picture));
                 cell->setTextAlignment(Qt::AlignCenter);
             }
             putCell(g, row, 16, orZero(15));

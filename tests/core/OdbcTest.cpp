@@ -232,3 +232,78 @@ TEST_F(OdbcTest, TransactionsKeepWhatIsCommittedAndDropWhatIsRolledBack)
         EXPECT_TRUE(odbc::isConnectionLost(e.sqlState()));
     }
 }
+
+// The statements a connection keeps serve again whatever happened since: an error (of the statement
+// itself or of its values), a change of the table's columns, a transaction rolled back, the same
+// text used with other kinds of values or none, the keeping full, and a connection opened anew.
+TEST_F(OdbcTest, KeptStatementsServeAgainAfterErrorsSchemaChangesAndRollbacks)
+{
+    odbc::Connection site;
+    ASSERT_EQ(site.connect(m_dsn, m_user, QString(), 10), 0) << site.lastError().toStdString();
+    MySqlDSN = m_dsn; // TearDown drops the table through the shared connection
+    MySqlUserID = m_user;
+    ASSERT_EQ(ConnectRemoteDatabase(), 0);
+    site.execute(QStringLiteral("CREATE TABLE %1 (Id INT PRIMARY KEY, Name VARCHAR(20)) ENGINE=InnoDB").arg(m_table));
+    const QString insert = QStringLiteral("INSERT INTO %1 (Id, Name) VALUES (?, ?)").arg(m_table);
+    const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(m_table);
+    const QString one = QStringLiteral("SELECT Name FROM %1 WHERE Id = ?").arg(m_table);
+
+    EXPECT_EQ(site.execute(insert, { 1, QStringLiteral("one") }), 1);
+    const int kept = site.keptStatements();
+    EXPECT_GE(kept, 1);
+    EXPECT_EQ(site.execute(insert, { 2, QStringLiteral("two") }), 1);
+    EXPECT_EQ(site.keptStatements(), kept) << "the same text was prepared again";
+
+    // A duplicate key: the statement that failed goes; the next use of its text works.
+    EXPECT_THROW(site.execute(insert, { 1, QStringLiteral("again") }), odbc::Error);
+    EXPECT_EQ(site.execute(insert, { 3, QVariant() }), 1);
+    // A statement the server refuses to prepare is not kept, and nothing is left half-done.
+    const int before = site.keptStatements();
+    EXPECT_THROW(site.query(QStringLiteral("SELECT Nothing FROM %1").arg(m_table)), odbc::Error);
+    EXPECT_EQ(site.keptStatements(), before);
+
+    // The same text with values of other kinds: a number as text, a text as a number.
+    EXPECT_EQ(site.query(one, { 2 }).at(0).at(0).toString(), QStringLiteral("two"));
+    EXPECT_EQ(site.query(one, { QStringLiteral("2") }).at(0).at(0).toString(), QStringLiteral("two"));
+    EXPECT_TRUE(site.query(one, { 3 }).at(0).at(0).isNull());
+    EXPECT_TRUE(site.query(one, { 99 }).isEmpty());
+
+    // A rolled-back transaction leaves the kept statements usable and its rows gone.
+    site.begin();
+    site.execute(insert, { 4, QStringLiteral("dropped") });
+    EXPECT_EQ(site.query(all).size(), 4);
+    site.rollback();
+    EXPECT_EQ(site.query(all).size(), 3);
+
+    // The table's columns change under a kept statement: what it reads follows the table.
+    ASSERT_EQ(site.query(all).at(0).size(), 2);
+    site.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN Note VARCHAR(20) DEFAULT 'n'").arg(m_table));
+    QStringList columns;
+    const QList<QVariantList> rows = site.query(all, {}, &columns);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(columns, (QStringList { QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Note") }));
+    EXPECT_EQ(rows.at(0).at(2).toString(), QStringLiteral("n"));
+    // The table gone and made again: the kept insert writes into the new one.
+    site.execute(QStringLiteral("DROP TABLE %1").arg(m_table));
+    EXPECT_THROW(site.execute(insert, { 5, QStringLiteral("none") }), odbc::Error);
+    site.execute(QStringLiteral("CREATE TABLE %1 (Id INT PRIMARY KEY, Name VARCHAR(20)) ENGINE=InnoDB").arg(m_table));
+    EXPECT_EQ(site.execute(insert, { 6, QStringLiteral("six") }), 1);
+    EXPECT_EQ(site.query(one, { 6 }).at(0).at(0).toString(), QStringLiteral("six"));
+
+    // More texts than the keeping holds: the oldest go, every statement still runs.
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(site.query(QStringLiteral("SELECT %1, Name FROM %2 WHERE Id = ?").arg(i).arg(m_table), { 6 })
+                      .at(0)
+                      .at(0)
+                      .toInt(),
+            i);
+    EXPECT_LE(site.keptStatements(), 64);
+    EXPECT_EQ(site.execute(insert, { 7, QStringLiteral("seven") }), 1);
+
+    // A connection opened anew starts with none kept.
+    site.close();
+    EXPECT_EQ(site.keptStatements(), 0);
+    ASSERT_EQ(site.connect(m_dsn, m_user, QString(), 10), 0);
+    EXPECT_EQ(site.keptStatements(), 0);
+    EXPECT_EQ(site.query(all).size(), 2);
+}
