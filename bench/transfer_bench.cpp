@@ -1,8 +1,9 @@
-// The database transfer of a bank of 1,000 and 10,000 questions (BenchDatabase.h) into a blank copy
-// of the program's database, as the database export runs it (the catalogue, then the content),
-// against the plain cost of the same rows: the bank attached to the blank copy and each table
-// copied with one INSERT … SELECT in one transaction. Prints both, and their ratio, each the median
-// of 5 runs. QL_BENCH_LARGE=1 adds the bank of 100,000 (minutes on a shared machine).
+// The database transfer of a bank of 10,000 and 100,000 questions (BenchDatabase.h) into a blank
+// copy of the program's database, as the database export runs it (one engine, the catalogue run and
+// then the content run), against the plain cost of the same rows: the bank attached to the blank
+// copy and each table copied with one INSERT … SELECT in one transaction. Prints both, and their
+// ratio, each the median of 5 runs (a few minutes on a shared machine). QL_BENCH_SMALL=1 runs the
+// bank of 1,000 alone, for a quick look.
 //
 // A run that stores fewer questions than the bank holds fails instead of printing a figure.
 #include "BenchDatabase.h"
@@ -26,10 +27,9 @@ namespace {
 
 std::vector<qint64> sizes()
 {
-    std::vector<qint64> s { 1000, 10000 };
-    if (qEnvironmentVariable("QL_BENCH_LARGE") == QLatin1String("1"))
-        s.push_back(100000);
-    return s;
+    if (qEnvironmentVariable("QL_BENCH_SMALL") == QLatin1String("1"))
+        return { 1000 };
+    return { 10000, 100000 };
 }
 
 QString destinationFolder()
@@ -73,10 +73,10 @@ void BM_Transfer(benchmark::State& state)
         state.PauseTiming();
         const QString dest = freshDestination();
         state.ResumeTiming();
+        clsDBSync sync;
+        sync.SetSourcePath(source);
+        sync.SetDestinationPath(dest);
         for (const int type : { int(dbsync::DataEntry), int(dbsync::Regular) }) {
-            clsDBSync sync;
-            sync.SetSourcePath(source);
-            sync.SetDestinationPath(dest);
             sync.DBType(type);
             sync.DataFlowDirection(1);
             if (!sync.SyncDB()) {

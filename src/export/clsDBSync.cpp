@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <sys/stat.h>
 
 using namespace dbsync;
 
@@ -218,10 +219,24 @@ db::Connection& clsDBSync::dest()
     return *m_dest;
 }
 
+namespace {
+
+// The device and inode of the file at the path; zeros when there is none.
+std::pair<quint64, quint64> fileIdentity(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return { quint64(info.st_dev), quint64(info.st_ino) };
+}
+
+} // namespace
+
 bool clsDBSync::ConnectToSourceDB()
 {
     try {
         m_source = std::make_unique<db::Connection>();
+        m_sourceFile = fileIdentity(m_sourcePath);
         modMainModule::OpenDatabaseFile(*m_source, m_sourcePath, modMainModule::DatabaseKey());
         return true;
     } catch (const std::exception& e) {
@@ -229,6 +244,17 @@ bool clsDBSync::ConnectToSourceDB()
         modMainModule::ReportError(QStringLiteral(" clsDBSync - ConnectToSourceDB "), e);
         return false;
     }
+}
+
+bool clsDBSync::OpenSource()
+{
+    // Opening an encrypted file derives its key again, which costs as much as hundreds of records:
+    // the runs of one export read their source through one connection.
+    if (m_source && m_source->isOpen() && m_source->path() == m_sourcePath && m_sourceFile != decltype(m_sourceFile) {}
+        && fileIdentity(m_sourcePath) == m_sourceFile)
+        return true;
+    release(m_source);
+    return ConnectToSourceDB();
 }
 
 bool clsDBSync::ConnectToDestDB()
@@ -292,9 +318,9 @@ void clsDBSync::resetSelections()
 
 bool clsDBSync::SyncDB()
 {
-    release(m_source);
     release(m_dest);
     if (!core::parseIdsStrict(m_subjectIds)) {
+        release(m_source);
         const QString ids = m_subjectIds;
         resetSelections();
         throw platform::Error(ErrorNumber(Subjects),
@@ -302,7 +328,7 @@ bool clsDBSync::SyncDB()
                 + QStringLiteral("The subject list \"%1\" is not a list of subject ids: nothing was transferred.")
                       .arg(ids));
     }
-    const bool sourceOpen = ConnectToSourceDB();
+    const bool sourceOpen = OpenSource();
     const bool destOpen = ConnectToDestDB();
     if (sourceOpen && destOpen) {
         m_report.clear();
@@ -545,6 +571,9 @@ QString clsDBSync::copyFile(const QString& sourceFolder, const QString& destFold
 
 QString clsDBSync::CopyContentImages(const QString& html)
 {
+    // Most texts show no picture: without an attribute named src there is no reference to follow.
+    if (!html.contains(QLatin1String("src"), Qt::CaseInsensitive))
+        return html;
     const core::PictureRewrite rewrite = core::RewritePictureRefs(html, m_sourceImages, m_destImages,
         [this](const QString& fileName) { return copyFile(m_sourceImages, m_destImages, fileName); });
     for (const QString& refused : rewrite.refused)
@@ -572,7 +601,11 @@ QString clsDBSync::convertText(const QString& stored, bool trim)
         return stored;
     if (modHTML::IsBlankText(plain))
         return QString();
-    return modMainModule::EncryptText(CopyContentImages(trim ? plain.trimmed() : plain), 1);
+    const QString rewritten = CopyContentImages(trim ? plain.trimmed() : plain);
+    // Unchanged, it scrambles back to the text as stored.
+    if (rewritten == plain)
+        return stored;
+    return modMainModule::EncryptText(rewritten, 1);
 }
 
 // ---- catalogue ----

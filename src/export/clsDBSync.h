@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace dbsync {
 
@@ -139,6 +140,9 @@ private:
     struct Picture;
 
     bool ConnectToSourceDB();
+    // The source of the run: the one the run before left open when it is still the file at the
+    // source path, else the file opened anew.
+    bool OpenSource();
     bool ConnectToDestDB();
     void release(std::unique_ptr<db::Connection>& connection);
     void beginRun();
@@ -201,6 +205,7 @@ private:
 
     std::function<void(const QString&)> m_caption;
     std::unique_ptr<db::Connection> m_source;
+    std::pair<quint64, quint64> m_sourceFile {}; // device and inode of the open source
     std::unique_ptr<db::Connection> m_dest;
     std::unique_ptr<modMainModule::IdCounter> m_ids; // new ids of the run counted, not read each
     std::unique_ptr<db::BatchedTransaction> m_batch;

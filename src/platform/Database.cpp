@@ -374,6 +374,9 @@ struct Connection::StatementCache
 
 namespace {
 
+// The page cache of a writer alone in its file, in KiB (SQLite takes a negative size as KiB).
+constexpr int kSoleWriterCacheKiB = -131072;
+
 // Statements after which the kept statements are prepared afresh.
 bool changesSchema(const QString& sql)
 {
@@ -516,6 +519,11 @@ bool Connection::beginSoleWriterRun()
         // A commit is written to the log without waiting for the disk; the file is made durable
         // when the run ends. A failure of power loses the last batches, never the file.
         execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // The pages of the run stay in memory (the file is this connection's alone, so what it holds
+        // stays true between batches): an index written in no particular order is not read back and
+        // decrypted again for every few records, nor written out before its batch ends.
+        m_cacheSizeBefore = scalar(QStringLiteral("PRAGMA cache_size")).toInt();
+        execute(QStringLiteral("PRAGMA cache_size = %1").arg(kSoleWriterCacheKiB));
     } catch (...) {
         m_lock.change(FileLock::Mode::Shared);
         throw;
@@ -537,6 +545,8 @@ void Connection::endSoleWriterRun()
     m_soleWriter = false;
     if (m_synchronousBefore >= 0)
         execute(QStringLiteral("PRAGMA synchronous = %1").arg(m_synchronousBefore));
+    if (m_cacheSizeBefore != 0)
+        execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_cacheSizeBefore));
     execute(QStringLiteral("PRAGMA locking_mode = NORMAL"));
     // The exclusive lock goes with the next read.
     scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));

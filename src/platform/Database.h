@@ -136,6 +136,7 @@ private:
     quint64 m_epoch = 0;
     bool m_soleWriter = false;
     int m_synchronousBefore = -1;
+    int m_cacheSizeBefore = 0;
     FileLock m_lock;
 };
 

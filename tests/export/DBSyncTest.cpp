@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -190,6 +191,43 @@ TEST_F(DBSyncTest, ExportIntoABlankCopyKeepsIdsAndDoublesNothingWhenRunAgain)
     exportBoth();
     for (int i = 0; i < int(std::size(tables)); ++i)
         EXPECT_EQ(destCount(QLatin1String(tables[i])), counts[i]) << tables[i];
+}
+
+// One engine runs the export's two runs over one source connection; a source replaced at its path
+// between the runs is read from the new file, not from the one the first run had open.
+TEST_F(DBSyncTest, TheRunsOfOneEngineReadTheFileNowAtTheSourcePath)
+{
+    addCourse();
+    addQuestion(200, 50, 70, 0, 0, QStringLiteral("Q200"), QStringLiteral("<P>first</P>"));
+    auto sync = engine(dbsync::DataEntry);
+    ASSERT_TRUE(sync->SyncDB());
+
+    // Another file with one question more takes the source's place.
+    const QString source = folder->databasePath();
+    const QString other = source + QStringLiteral(".other");
+    ASSERT_TRUE(QFile::copy(source, other));
+    {
+        db::Connection conn;
+        conn.open(other, TestProgramFolder::key().toUtf8(), false, db::Connection::Locking::None);
+        conn.execute(
+            QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
+                           "GroupId, QuestionText, Marks, IsDemo, RecordGUID, IsApproved) "
+                           "VALUES (201, 50, 70, 1, 1, 0, ?, 2, 0, 'Q201', 1)"),
+            { scrambled(QStringLiteral("<P>second</P>")) });
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(source).constData()), 0);
+
+    sync->DBType(dbsync::Regular);
+    ASSERT_TRUE(sync->SyncDB());
+    EXPECT_EQ(destValue(QStringLiteral("SELECT group_concat(RecordGUID) FROM (SELECT RecordGUID FROM CC_Question "
+                                       "ORDER BY RecordGUID)"))
+                  .toString(),
+        "Q200,Q201");
+
+    // Unreplaced, the third run reads the same file again: nothing doubles.
+    ASSERT_TRUE(sync->SyncDB());
+    EXPECT_EQ(destCount(QStringLiteral("CC_Question")), 2);
+    EXPECT_EQ(destCount(QStringLiteral("CC_Answer")), 2);
 }
 
 TEST_F(DBSyncTest, CatalogueRowsAreMatchedByNameWithoutRegardToCase)

@@ -638,8 +638,11 @@ QString storedJournalMode(const QString& path)
 
 TEST_F(DatabaseTest, ASoleWriterRunEndsAsOneFileInItsUsualJournal)
 {
+    const int usualCache = conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt();
     ASSERT_TRUE(conn.beginSoleWriterRun());
     EXPECT_TRUE(conn.soleWriterRun());
+    // The run keeps its pages in a larger cache than others get.
+    EXPECT_LT(conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt(), usualCache);
     EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     db::Connection other;
     try {
@@ -663,6 +666,7 @@ TEST_F(DatabaseTest, ASoleWriterRunEndsAsOneFileInItsUsualJournal)
     }
     conn.endSoleWriterRun();
     EXPECT_FALSE(conn.soleWriterRun());
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt(), usualCache);
     EXPECT_EQ(besideTheFile(path), QStringList());
     EXPECT_EQ(storedJournalMode(path), QStringLiteral("delete"));
     other.open(path, "secret");
