@@ -303,6 +303,14 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
         }
     }
 
+    // The parents found on the site are remembered for this run only.
+    m_parentsOnSite.clear();
+    m_inRun = true;
+    const auto runOver = qScopeGuard([this] {
+        m_inRun = false;
+        m_parentsOnSite.clear();
+    });
+
     m_local = std::make_unique<db::Connection>();
     CheckNetworkConnection();
     if (!IsNetworkAvailable()) {
@@ -531,7 +539,76 @@ bool clsSiteSync::GetDestIDCustQue(qint32 testId, const QString& table)
 
 bool clsSiteSync::ParentExists(const QString& column, const QString& table, qint64 id)
 {
-    return GetDestIDUsingSourceID(*m_lookup, column, table, id) != 0;
+    const QString key = table + QLatin1Char('|') + column + QLatin1Char('|') + QString::number(id);
+    if (m_inRun && m_parentsOnSite.contains(key))
+        return true;
+    const bool found = GetDestIDUsingSourceID(*m_lookup, column, table, id) != 0;
+    if (found && m_inRun)
+        m_parentsOnSite.insert(key);
+    return found;
+}
+
+namespace {
+
+QString placeholders(qsizetype n)
+{
+    QStringList marks;
+    marks.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+QVariantList boundIds(const QList<qint64>& ids)
+{
+    QVariantList values;
+    values.reserve(ids.size());
+    for (const qint64 id : ids)
+        values << id;
+    return values;
+}
+
+} // namespace
+
+QSet<qint64> clsSiteSync::answersOnSite(const QList<qint64>& answerIds)
+{
+    QSet<qint64> found;
+    if (answerIds.isEmpty())
+        return found;
+    const QList<QVariantList> rows = m_server->query(
+        QStringLiteral("SELECT AnswerID FROM cc_answer WHERE AnswerID IN (%1)").arg(placeholders(answerIds.size())),
+        boundIds(answerIds));
+    for (const QVariantList& row : rows)
+        if (!row.isEmpty() && row.first().toLongLong() != 0) // id 0 is never taken for a row found
+            found.insert(row.first().toLongLong());
+    return found;
+}
+
+QString clsSiteSync::questionAndAnswersOnSite(const QString& guid, const QList<qint64>& answerIds, QSet<qint64>& onSite)
+{
+    onSite.clear();
+    if (answerIds.isEmpty())
+        return GetDestGUIDUsingSourceID(QStringLiteral("RecordGUID"), QStringLiteral("cc_question"), guid, QString());
+    // The first column tells the question's row (0) from an answer's (1).
+    const QList<QVariantList> rows = m_server->query(
+        QStringLiteral("SELECT 0, RecordGUID FROM cc_question WHERE RecordGUID = ? "
+                       "UNION ALL SELECT 1, AnswerID FROM cc_answer WHERE AnswerID IN (%1)")
+            .arg(placeholders(answerIds.size())),
+        QVariantList { guid } + boundIds(answerIds));
+    QString serverGuid;
+    bool questionSeen = false;
+    for (const QVariantList& row : rows) {
+        if (row.size() < 2)
+            continue;
+        if (row.at(0).toInt() == 0) {
+            if (!questionSeen && !row.at(1).isNull())
+                serverGuid = row.at(1).toString();
+            questionSeen = true;
+        } else if (const qint64 id = row.at(1).toLongLong(); id != 0) {
+            onSite.insert(id);
+        }
+    }
+    return serverGuid;
 }
 
 qint64 clsSiteSync::GetDestSubmitterID(qint64 localId)
@@ -975,8 +1052,13 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
     const auto forget = qScopeGuard([this] {
         m_preparedAnswers.clear();
         m_preparedPassage.reset();
+        m_answersChecked.clear();
+        m_answersOnSite.clear();
         m_inQuestion = false;
     });
+    QList<qint64> answerIds;
+    for (const Row& a : answers)
+        answerIds << a.value("AnswerID").toLongLong();
 
     const QString guid = guidValue(q.value("RecordGUID"));
     const qint64 chapter = q.value("ChapterID").toLongLong();
@@ -1000,8 +1082,10 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
         if ((attempt > 1 || !open) && ConnectToDestDB() != 0)
             return questionFailure(SyncErrorNumber(16), SyncErrorText(16));
         try {
-            const QString serverGuid = GetDestGUIDUsingSourceID(
-                QStringLiteral("RecordGUID"), QStringLiteral("cc_question"), guid, QString());
+            // The question and its answers are looked up together: one wait on the server, not one each.
+            m_answersChecked.clear();
+            const QString serverGuid = questionAndAnswersOnSite(guid, answerIds, m_answersOnSite);
+            m_answersChecked = QSet<qint64>(answerIds.cbegin(), answerIds.cend());
             if (!ParentExists(QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), chapter)) {
                 SyncErrorText(20) = QStringLiteral("The chapter which this question (QuestionID = %1) belongs to does "
                                                    "not exist. Please upload it first, then try again.")
@@ -1115,11 +1199,18 @@ qint32 clsSiteSync::TransferAnswerData(qint32 localQuestionId, qint32 serverQues
         const QList<Row> answers = localRows().answers(localQuestionId);
         if (answers.isEmpty())
             return 0;
+        // Which answers the site holds: as looked up with the question, else in one lookup here.
+        QSet<qint64> onSite = m_answersOnSite;
+        QList<qint64> unchecked;
         for (const Row& answer : answers) {
             const qint64 answerId = answer.value("AnswerID").toLongLong();
-            const bool exists
-                = GetDestIDUsingSourceID(*m_server, QStringLiteral("AnswerID"), QStringLiteral("cc_answer"), answerId)
-                != 0;
+            if (!m_answersChecked.contains(answerId) && !unchecked.contains(answerId))
+                unchecked << answerId;
+        }
+        onSite.unite(answersOnSite(unchecked));
+        for (const Row& answer : answers) {
+            const qint64 answerId = answer.value("AnswerID").toLongLong();
+            const bool exists = answerId != 0 && onSite.contains(answerId);
             // A question's upload converted its answers before writing anything; alone, an answer the
             // site holds is converted, a new one as the picture setting says.
             QString text;

@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -239,7 +240,14 @@ private:
     // 0 when there is none. Failures are raised.
     qint64 GetDestIDUsingSourceID(
         odbc::Connection& connection, const QString& column, const QString& table, const QVariant& value);
+    // Whether the site holds the parent row; during a run a parent found is remembered for the run,
+    // so each parent costs one lookup however many rows hang under it.
     bool ParentExists(const QString& column, const QString& table, qint64 id);
+    // The site's RecordGUID of the question with this guid (empty when there is none), and which of
+    // the answer ids the site holds, in one lookup.
+    QString questionAndAnswersOnSite(const QString& guid, const QList<qint64>& answerIds, QSet<qint64>& onSite);
+    // Which of these answer ids the site holds, in one lookup on the server connection.
+    QSet<qint64> answersOnSite(const QList<qint64>& answerIds);
     // "SELECT selected FROM table WHERE column = v [AND (extra)]" on the server connection.
     QList<QVariantList> siteLookup(const QString& selected, const QString& column, const QString& table,
         const QString& v, const QString& extra, const QVariantList& extraValues);
@@ -283,6 +291,12 @@ private:
     QHash<qint64, QString> m_preparedAnswers;
     std::optional<QString> m_preparedPassage;
     bool m_inQuestion = false;
+    // The answer ids looked up with the question, and those of them the site holds.
+    QSet<qint64> m_answersChecked;
+    QSet<qint64> m_answersOnSite;
+    // During a run: the parents found on the site (table, column, id).
+    bool m_inRun = false;
+    QSet<QString> m_parentsOnSite;
     QString m_answerFailure; // the description of the failure TransferAnswerData answered
 };
 

@@ -1078,3 +1078,49 @@ TEST_F(QuestionUploadTest, AnswersAndPassagesGoOnTheirOwnToo)
     ASSERT_EQ(dialogs->count(), 1);
     EXPECT_EQ(dialogs->last().style, 16);
 }
+
+TEST_F(QuestionUploadTest, AnAnswerTheSiteHoldsIsUpdatedWhicheverQuestionItHangsUnder)
+{
+    // Answer 10 is on the site under another question, and question 2 is there with one of its
+    // answers: a new question's answers are not taken for new ones, and nothing is doubled.
+    site.execute(QStringLiteral("INSERT INTO cc_question (QuestionID, RecordGUID) VALUES (50, '{OLD}'), (2, '{Q-2}')"));
+    site.execute(QStringLiteral("INSERT INTO cc_answer (AnswerID, QuestionID, AnswerText) VALUES (10, 50, 'old'), "
+                                "(20, 2, 'old')"));
+    addQuestion({ 1, 1, QStringLiteral("One"), { QStringLiteral("A"), QStringLiteral("B") } });
+    addQuestion({ 2, 1, QStringLiteral("Two"), { QStringLiteral("C"), QStringLiteral("D") } });
+    addQuestion({ 3, 1, QStringLiteral("Three"), {} });
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,2,3")), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_EQ(announced, (QList<qint32> { 1, 2, 3 }));
+    EXPECT_EQ(server(QStringLiteral("SELECT AnswerID, QuestionID, AnswerText FROM cc_answer ORDER BY AnswerID")),
+        (QList<QVariantList> { { 10, 1, EncryptText(QStringLiteral("A"), 1) },
+            { 11, 1, EncryptText(QStringLiteral("B"), 1) }, { 20, 2, EncryptText(QStringLiteral("C"), 1) },
+            { 21, 2, EncryptText(QStringLiteral("D"), 1) } }));
+    EXPECT_EQ(server(QStringLiteral("SELECT QuestionID, RecordGUID FROM cc_question ORDER BY QuestionID")),
+        (QList<QVariantList> { { 1, QStringLiteral("{Q-1}") }, { 2, QStringLiteral("{Q-2}") },
+            { 3, QStringLiteral("{Q-3}") }, { 50, QStringLiteral("{OLD}") } }));
+}
+
+TEST_F(QuestionUploadTest, AChapterFoundOnTheSiteIsTrustedForThatRunOnly)
+{
+    addQuestion({ 1, 1, QStringLiteral("One"), { QStringLiteral("A") } });
+    addQuestion({ 2, 1, QStringLiteral("Two"), { QStringLiteral("B") } });
+    addQuestion({ 3, 1, QStringLiteral("Three"), { QStringLiteral("C") } });
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1")), 0)
+        << SyncErrorText(7).toStdString();
+    site.execute(QStringLiteral("DELETE FROM cc_chapter WHERE ChapterID = 7"));
+
+    // The next run, and a question sent on its own after it, ask the site again.
+    EXPECT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("2")), -2147220497L);
+    EXPECT_EQ(SyncErrorText(20),
+        QStringLiteral("The chapter which this question (QuestionID = 2) belongs to does not exist. Please upload it "
+                       "first, then try again."));
+    EXPECT_EQ(sync->TransferQuestion(3), -2147220497L);
+    EXPECT_TRUE(SyncErrorText(20).contains(QStringLiteral("QuestionID = 3")));
+    EXPECT_EQ(server(QStringLiteral("SELECT QuestionID FROM cc_question")), (QList<QVariantList> { { 1 } }));
+    EXPECT_EQ(announced, (QList<qint32> { 1 }));
+}
