@@ -2,6 +2,7 @@
 
 #include "testbuilder/BuilderControls.h"
 
+#include "controls/WindowKit.h"
 #include "controls/ctrlNavigation.h"
 #include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
@@ -104,12 +105,10 @@ CatalogueVariant quizloomVariant()
 
 TwoColumnList* courseList(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* list = new TwoColumnList(parent);
+    auto* list = windowkit::placed<TwoColumnList>(parent, name, place);
     courselists::showTicks(list);
-    list->setObjectName(name);
     list->setMultiSelect(TwoColumnList::fmMultiSelectMulti);
     list->setFont(QFont(kListFont));
-    list->setGeometry(place);
     list->setMouseTracking(true);
     return list;
 }

@@ -6,6 +6,7 @@
 
 #include "testbuilder/BuilderControls.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
@@ -42,9 +43,7 @@ const QString kNameRefusal = QStringLiteral("Characters < > : / \\ | ? * ' \" ar
 
 QLineEdit* numberBox(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
+    auto* box = windowkit::placed<QLineEdit>(parent, name, place);
     InstallKeyFilter(box, DigitsOnlyKey);
     return box;
 }
