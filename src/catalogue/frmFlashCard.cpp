@@ -1,5 +1,6 @@
 #include "catalogue/frmFlashCard.h"
 
+#include "controls/WindowKit.h"
 #include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
@@ -126,11 +127,9 @@ TwoColumnCombo* parentList(QWidget* frame, const QString& name, const QString& c
 
 platform::ClickableImage* labelButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
 {
-    auto* b = new platform::ClickableImage(parent);
-    b->setObjectName(name);
+    auto* b = windowkit::placed<platform::ClickableImage>(parent, name, place);
     b->setText(caption);
     b->setAlignment(Qt::AlignCenter);
-    b->setGeometry(place);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QLabel { color: rgb(20, 70, 140); text-decoration: underline; }"));
     return b;

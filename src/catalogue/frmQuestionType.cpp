@@ -1,6 +1,7 @@
 #include "catalogue/frmQuestionType.h"
 
 #include "catalogue/QuestionTypeStore.h"
+#include "controls/WindowKit.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/SystemInfo.h"
@@ -25,21 +26,12 @@ namespace {
 
 platform::ClickableImage* labelButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
 {
-    auto* b = new platform::ClickableImage(parent);
-    b->setObjectName(name);
+    auto* b = windowkit::placed<platform::ClickableImage>(parent, name, place);
     b->setText(caption);
-    b->setGeometry(place);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(
         QStringLiteral("QLabel { border: 1px solid rgb(120, 150, 190); background: rgb(232, 240, 250); }"));
     return b;
-}
-
-QLabel* label(QWidget* parent, const QString& text, const QRect& place)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
 }
 
 } // namespace
@@ -55,14 +47,16 @@ frmQuestionType::frmQuestionType(QWidget* parent)
     setFont(f);
     resize(platform::tw(7200), platform::tw(6300));
 
-    label(this, QStringLiteral("Question Type :"), platform::twRect(240, 300, 2200, 300));
+    windowkit::placed<QLabel>(
+        this, QString(), platform::twRect(240, 300, 2200, 300), QStringLiteral("Question Type :"));
     m_txtQuestionType = new QLineEdit(this);
     m_txtQuestionType->setObjectName(QStringLiteral("txtQuestionType"));
     m_txtQuestionType->setMaxLength(50);
     m_txtQuestionType->setGeometry(platform::twRect(2500, 270, 4300, 330));
     m_txtQuestionType->installEventFilter(this);
 
-    label(this, QStringLiteral("Question Type Category :"), platform::twRect(240, 780, 2200, 300));
+    windowkit::placed<QLabel>(
+        this, QString(), platform::twRect(240, 780, 2200, 300), QStringLiteral("Question Type Category :"));
     m_cboCategory = new TwoColumnCombo(this);
     m_cboCategory->setObjectName(QStringLiteral("CBOQuestionCategory"));
     m_cboCategory->setEditable(false);
@@ -79,9 +73,8 @@ frmQuestionType::frmQuestionType(QWidget* parent)
     m_grid->setObjectName(QStringLiteral("MSHUserQuestionType"));
     m_grid->setGeometry(platform::twRect(240, 1800, 6600, 3700));
 
-    m_label3 = label(this, QStringLiteral("(Double Click on a record in the grid to edit and delete details.)"),
-        platform::twRect(240, 5600, 6600, 300));
-    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_label3 = windowkit::placed<QLabel>(this, QStringLiteral("Label3"), platform::twRect(240, 5600, 6600, 300),
+        QStringLiteral("(Double Click on a record in the grid to edit and delete details.)"));
 
     connect(m_grid, &FlexGrid::Click, this, &frmQuestionType::MSHUserQuestionType_Click);
     connect(m_grid, &FlexGrid::DblClick, this, &frmQuestionType::MSHUserQuestionType_DblClick);

@@ -31,6 +31,17 @@ template <class W, class... Args> W* named(const QString& name, Args&&... args)
     return widget;
 }
 
+// A widget of type W made with the arguments given followed by `parent`, named `name` and set at
+// `place` in its parent: placed<QCheckBox>(parent, name, place, text) makes QCheckBox(text, parent).
+template <class W, class... Args>
+W* placed(QWidget* parent, const QString& name, const QRect& place, Args&&... args)
+{
+    auto* widget = new W(std::forward<Args>(args)..., parent);
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    return widget;
+}
+
 // A label of plain text (never read as rich text) named `name`, at `place` in its parent.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place);
 

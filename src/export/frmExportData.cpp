@@ -54,19 +54,9 @@ QFont listFont()
     return QFont(QStringLiteral("Arial Unicode MS"));
 }
 
-QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
-}
-
 TwoColumnList* addList(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* list = new TwoColumnList(parent);
-    list->setObjectName(name);
-    list->setGeometry(place);
+    auto* list = windowkit::placed<TwoColumnList>(parent, name, place);
     courselists::showTicks(list);
     return list;
 }
@@ -198,21 +188,21 @@ void frmExportData::buildSelection()
     windowkit::makeLabel(f, QStringLiteral("Label8"), QStringLiteral("Subjects:"), twRect(7800, 120, 840, 315));
     m_cboSubjects = catalogue::combo(f, QStringLiteral("cboSubjects"), twRect(8640, 120, 2895, 315));
 
-    m_isQtypeForAll = addCheck(f, QStringLiteral("IsQtypeforallcheck"),
-        QStringLiteral("Include question type when exported to Tabular format"), twRect(1080, 480, 6000, 315));
+    m_isQtypeForAll = windowkit::placed<QCheckBox>(f, QStringLiteral("IsQtypeforallcheck"),
+        twRect(1080, 480, 6000, 315), QStringLiteral("Include question type when exported to Tabular format"));
     m_isQtypeForAll->setFont(windowkit::verdana(8.25, true));
     windowkit::makeLabel(f, QStringLiteral("Label4"), QStringLiteral("Question Type :"), twRect(7200, 600, 1440, 315));
     m_cboQuestionType = catalogue::combo(f, QStringLiteral("cboQuestionType"), twRect(8640, 600, 2895, 315));
 
     windowkit::makeLabel(f, QStringLiteral("lblChapters"), QStringLiteral("Chapters :"), twRect(120, 890, 960, 285));
-    m_chkSelectAll
-        = addCheck(f, QStringLiteral("chkSelectAll"), QStringLiteral("Select All"), twRect(1080, 890, 1200, 285));
-    m_chkShowTopic
-        = addCheck(f, QStringLiteral("chkShowTopic"), QStringLiteral("Show Topic"), twRect(2280, 890, 1400, 285));
+    m_chkSelectAll = windowkit::placed<QCheckBox>(
+        f, QStringLiteral("chkSelectAll"), twRect(1080, 890, 1200, 285), QStringLiteral("Select All"));
+    m_chkShowTopic = windowkit::placed<QCheckBox>(
+        f, QStringLiteral("chkShowTopic"), twRect(2280, 890, 1400, 285), QStringLiteral("Show Topic"));
     m_lstChapters = addList(f, QStringLiteral("lstChapters"), twRect(1080, 1200, 3135, 1095));
     windowkit::makeLabel(f, QStringLiteral("Label5"), QStringLiteral("Topics :"), twRect(4200, 890, 720, 285));
-    m_chkSelectAllTopics
-        = addCheck(f, QStringLiteral("chkSelectAllTopics"), QStringLiteral("Select All"), twRect(4920, 890, 1400, 285));
+    m_chkSelectAllTopics = windowkit::placed<QCheckBox>(
+        f, QStringLiteral("chkSelectAllTopics"), twRect(4920, 890, 1400, 285), QStringLiteral("Select All"));
     m_lstTopic = addList(f, QStringLiteral("lstTopic"), twRect(4800, 1200, 3135, 1095));
     for (QWidget* w : { m_cboBoard, m_cboClass, m_cboSubjects })
         w->setFont(listFont());
@@ -235,7 +225,7 @@ void frmExportData::buildSelection()
 
     // Hidden boxes of the form; their routines are the windows's deselecting routines.
     for (const char* name : { "chkUnselectAlChapters", "chkUnselectAllTopics", "chkGenerateTest" })
-        addCheck(f, QLatin1String(name), QString(), QRect())->hide();
+        windowkit::placed<QCheckBox>(f, QLatin1String(name), QRect())->hide();
 
     m_chain = new CourseChain(this, { m_cboBoard, m_cboClass, m_cboSubjects });
     m_chain->setFiller(

@@ -1,5 +1,6 @@
 #include "forms/CatalogueParts.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/SharedConnection.h"
@@ -43,19 +44,14 @@ void runStep(const QString& form, const QString& procedure, int line, const std:
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
+    auto* l = windowkit::placed<QLabel>(parent, name, place, text);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
 
 TwoColumnCombo* combo(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* c = new TwoColumnCombo(parent);
-    c->setObjectName(name);
-    c->setGeometry(place);
-    return c;
+    return windowkit::placed<TwoColumnCombo>(parent, name, place);
 }
 
 QFrame* commonFrame(QWidget* parent, int top, int height, long colour)

@@ -1,5 +1,6 @@
 #include "import/frmImportPPT.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/DatabaseFileRoutines.h"
@@ -42,12 +43,8 @@ const QString kTitle = QStringLiteral("Import PPT Data");
 platform::ClickableImage* labelButton(
     QWidget* parent, const QString& name, const QString& caption, const QString& tip, const QRect& place)
 {
-    auto* image = new QLabel(parent);
-    image->setGeometry(place);
-    image->setPixmap(chrome::ownButtonPicture(QString(), place.size(), false));
-    auto* button = new platform::ClickableImage(parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
+    windowkit::buttonPicture(parent, QString(), place, false);
+    auto* button = windowkit::placed<platform::ClickableImage>(parent, name, place);
     button->setText(caption);
     button->setAlignment(Qt::AlignCenter);
     button->setToolTip(tip);

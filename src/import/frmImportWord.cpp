@@ -54,13 +54,8 @@ frmImportWord::~frmImportWord() = default;
 platform::ClickableImage* frmImportWord::labelButton(
     QWidget* parent, const QString& label, const QString& picture, const QString& caption, const QRect& place)
 {
-    auto* image = new QLabel(parent);
-    image->setObjectName(picture);
-    image->setGeometry(place);
-    image->setPixmap(chrome::ownButtonPicture(QString(), place.size(), false));
-    auto* button = new platform::ClickableImage(parent);
-    button->setObjectName(label);
-    button->setGeometry(place);
+    windowkit::buttonPicture(parent, picture, place, false);
+    auto* button = windowkit::placed<platform::ClickableImage>(parent, label, place);
     button->setText(caption);
     button->setAlignment(Qt::AlignCenter);
     button->setFont(fontOf("MS Sans Serif", 9.75, true));

@@ -1,6 +1,7 @@
 #include "questions/frmQuestionEntry.h"
 #include "questions/QuestionEntryParts.h"
 
+#include "controls/WindowKit.h"
 #include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
 #include "core/BlankAnswers.h"
@@ -409,17 +410,10 @@ void frmQuestionEntry::buildFilters()
 
 void frmQuestionEntry::buildEntryFace(QWidget* entry)
 {
-    auto lineEdit = [entry](const QString& name, const QRect& place) {
-        auto* box = new QLineEdit(entry);
-        box->setObjectName(name);
-        box->setGeometry(place);
-        return box;
-    };
+    auto lineEdit
+        = [entry](const QString& name, const QRect& place) { return windowkit::placed<QLineEdit>(entry, name, place); };
     auto button = [entry](const QString& name, const QString& text, const QRect& place) {
-        auto* b = new QPushButton(text, entry);
-        b->setObjectName(name);
-        b->setGeometry(place);
-        return b;
+        return windowkit::placed<QPushButton>(entry, name, place, text);
     };
 
     // First line: type, sub-type, level, marks, duration.

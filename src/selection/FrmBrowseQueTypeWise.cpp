@@ -1,5 +1,6 @@
 #include "selection/FrmBrowseQueTypeWise.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
@@ -152,9 +153,7 @@ void FrmBrowseQueTypeWise::buildWindow()
     connect(m_imgClose, &platform::ClickableImage::clicked, this, &FrmBrowseQueTypeWise::imgClose_Click);
 
     auto label = [this](const char* name, const char* caption, const QRect& place, const QFont& font) {
-        auto* l = new QLabel(QLatin1String(caption), this);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(place);
+        auto* l = windowkit::placed<QLabel>(this, QLatin1String(name), place, QLatin1String(caption));
         l->setFont(font);
         return l;
     };

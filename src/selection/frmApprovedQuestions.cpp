@@ -1,5 +1,6 @@
 #include "selection/frmApprovedQuestions.h"
 
+#include "controls/WindowKit.h"
 #include "controls/ctrlNavigation.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
@@ -73,27 +74,20 @@ void frmApprovedQuestions::buildControls()
     label(this, QStringLiteral("lblSubject"), QStringLiteral("Subject :"), QRect(494, 40, 70, 22));
     m_cboSubject = combo(this, QStringLiteral("cboSubject"), QRect(568, 40, 200, 22));
 
-    auto check = [this](const QString& name, const QString& text, const QRect& place) {
-        auto* box = new QCheckBox(text, this);
-        box->setObjectName(name);
-        box->setGeometry(place);
-        return box;
-    };
     auto list = [this](const QString& name, const QRect& place) {
-        auto* l = new TwoColumnList(this);
-        l->setObjectName(name);
-        l->setGeometry(place);
+        auto* l = windowkit::placed<TwoColumnList>(this, name, place);
         focusOnHover(l);
         return l;
     };
     label(this, QStringLiteral("lblChapter"), QStringLiteral("Chapter :"), QRect(10, 72, 70, 20));
-    m_chkSelectAllChapter
-        = check(QStringLiteral("chkSelectAllChapter"), QStringLiteral("Select All"), QRect(270, 72, 100, 20));
+    m_chkSelectAllChapter = windowkit::placed<QCheckBox>(
+        this, QStringLiteral("chkSelectAllChapter"), QRect(270, 72, 100, 20), QStringLiteral("Select All"));
     m_lstChapter = list(QStringLiteral("lstChapter"), QRect(10, 94, 360, 100));
     label(this, QStringLiteral("lblTopic"), QStringLiteral("Topic :"), QRect(400, 72, 60, 20));
-    m_chkShowTopic = check(QStringLiteral("chkShowTopic"), QStringLiteral("Show Topic"), QRect(520, 72, 110, 20));
-    m_chkSelectAllTopic
-        = check(QStringLiteral("chkSelectAllTopic"), QStringLiteral("Select All"), QRect(668, 72, 100, 20));
+    m_chkShowTopic = windowkit::placed<QCheckBox>(
+        this, QStringLiteral("chkShowTopic"), QRect(520, 72, 110, 20), QStringLiteral("Show Topic"));
+    m_chkSelectAllTopic = windowkit::placed<QCheckBox>(
+        this, QStringLiteral("chkSelectAllTopic"), QRect(668, 72, 100, 20), QStringLiteral("Select All"));
     m_lstTopic = list(QStringLiteral("lstTopic"), QRect(408, 94, 360, 100));
 
     auto* options = new QButtonGroup(this);
@@ -109,8 +103,8 @@ void frmApprovedQuestions::buildControls()
     m_cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     m_cmdSearch->setGeometry(678, 200, 90, 26);
 
-    m_chkSelectAllQuestions
-        = check(QStringLiteral("chkSelectAllQuestions"), QStringLiteral("Select All"), QRect(10, 232, 100, 20));
+    m_chkSelectAllQuestions = windowkit::placed<QCheckBox>(
+        this, QStringLiteral("chkSelectAllQuestions"), QRect(10, 232, 100, 20), QStringLiteral("Select All"));
     m_lblCount[0] = new QLabel(QStringLiteral("Total Count : 0"), this);
     m_lblCount[0]->setObjectName(QStringLiteral("lblCount_0"));
     m_lblCount[0]->setGeometry(300, 232, 220, 20);

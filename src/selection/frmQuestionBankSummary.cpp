@@ -1,5 +1,6 @@
 #include "selection/frmQuestionBankSummary.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
@@ -59,12 +60,6 @@ frmQuestionBankSummary::~frmQuestionBankSummary() = default;
 void frmQuestionBankSummary::buildControls()
 {
     using catalogue::label;
-    auto check = [](QWidget* parent, const QString& name, const QString& text, const QRect& place) {
-        auto* box = new QCheckBox(text, parent);
-        box->setObjectName(name);
-        box->setGeometry(place);
-        return box;
-    };
     const struct
     {
         const char* name;
@@ -88,13 +83,14 @@ void frmQuestionBankSummary::buildControls()
         m_lst[i]->setMouseTracking(true);
         focusOnHover(m_lst[i]);
     }
-    m_chkSelectAllChapters
-        = check(this, QStringLiteral("chkSelectAllChapters_0"), QStringLiteral("Select All"), QRect(200, 152, 100, 20));
-    m_chkShowTopic
-        = check(this, QStringLiteral("chkShowTopic"), QStringLiteral("Show Topic"), QRect(400, 152, 100, 20));
-    m_chkSelectAllTopics
-        = check(this, QStringLiteral("chkSelectAllTopics"), QStringLiteral("Select All"), QRect(510, 152, 90, 20));
-    m_chkClearAllChapters = check(this, QStringLiteral("chkClearAllChapters"), QString(), QRect(0, 0, 1, 1));
+    m_chkSelectAllChapters = windowkit::placed<QCheckBox>(
+        this, QStringLiteral("chkSelectAllChapters_0"), QRect(200, 152, 100, 20), QStringLiteral("Select All"));
+    m_chkShowTopic = windowkit::placed<QCheckBox>(
+        this, QStringLiteral("chkShowTopic"), QRect(400, 152, 100, 20), QStringLiteral("Show Topic"));
+    m_chkSelectAllTopics = windowkit::placed<QCheckBox>(
+        this, QStringLiteral("chkSelectAllTopics"), QRect(510, 152, 90, 20), QStringLiteral("Select All"));
+    m_chkClearAllChapters
+        = windowkit::placed<QCheckBox>(this, QStringLiteral("chkClearAllChapters"), QRect(0, 0, 1, 1), QString());
     m_chkClearAllChapters->hide();
 
     label(this, QStringLiteral("lblUserName"), QStringLiteral("Username :"), QRect(610, 36, 160, 18));
@@ -106,13 +102,14 @@ void frmQuestionBankSummary::buildControls()
     auto* dates = new QGroupBox(QStringLiteral("Date Filter"), this);
     dates->setObjectName(QStringLiteral("Frame2"));
     dates->setGeometry(10, 272, 766, 52);
-    m_chkAll = check(dates, QStringLiteral("chkAll"), QStringLiteral("All"), QRect(10, 22, 50, 22));
-    m_chkDatewise
-        = check(dates, QStringLiteral("chkDatewiseFilter"), QStringLiteral("Datewise Filter"), QRect(64, 22, 120, 22));
-    m_chkInserted
-        = check(dates, QStringLiteral("chkInsertedDate"), QStringLiteral("Inserted Date"), QRect(188, 22, 110, 22));
-    m_chkModified
-        = check(dates, QStringLiteral("chkModifiedDate"), QStringLiteral("Modified Date"), QRect(300, 22, 115, 22));
+    m_chkAll
+        = windowkit::placed<QCheckBox>(dates, QStringLiteral("chkAll"), QRect(10, 22, 50, 22), QStringLiteral("All"));
+    m_chkDatewise = windowkit::placed<QCheckBox>(
+        dates, QStringLiteral("chkDatewiseFilter"), QRect(64, 22, 120, 22), QStringLiteral("Datewise Filter"));
+    m_chkInserted = windowkit::placed<QCheckBox>(
+        dates, QStringLiteral("chkInsertedDate"), QRect(188, 22, 110, 22), QStringLiteral("Inserted Date"));
+    m_chkModified = windowkit::placed<QCheckBox>(
+        dates, QStringLiteral("chkModifiedDate"), QRect(300, 22, 115, 22), QStringLiteral("Modified Date"));
     label(dates, QStringLiteral("lblFromDate"), QStringLiteral("From Date :"), QRect(418, 22, 76, 22));
     m_dtpFrom = new QDateEdit(dates);
     m_dtpFrom->setObjectName(QStringLiteral("dtpFromDate"));
@@ -131,8 +128,8 @@ void frmQuestionBankSummary::buildControls()
     groups->setGeometry(10, 328, 766, 50);
     const int widths[clsQuestionBankSummary::kGroupCount] = { 80, 82, 88, 90, 78, 126, 124, 70 };
     for (int i = 0, left = 8; i < clsQuestionBankSummary::kGroupCount; left += widths[i++])
-        m_group[i] = check(groups, QStringLiteral("Check1_%1").arg(i), clsQuestionBankSummary::groupCaption(i),
-            QRect(left, 22, widths[i], 22));
+        m_group[i] = windowkit::placed<QCheckBox>(groups, QStringLiteral("Check1_%1").arg(i),
+            QRect(left, 22, widths[i], 22), clsQuestionBankSummary::groupCaption(i));
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("msfgQuestions"));

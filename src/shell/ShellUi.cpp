@@ -95,17 +95,15 @@ windowkit::ButtonLook buttonLook(const QString& pictureName)
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(platform::twRect(leftTwips, topTwips, widthTwips, heightTwips));
-    return label;
+    return windowkit::placed<QLabel>(
+        parent, QString(), platform::twRect(leftTwips, topTwips, widthTwips, heightTwips), text);
 }
 
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, int leftTwips, int topTwips, int widthTwips,
     int heightTwips, int maxLength, bool password)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(platform::twRect(leftTwips, topTwips, widthTwips, heightTwips));
+    auto* box
+        = windowkit::placed<QLineEdit>(parent, name, platform::twRect(leftTwips, topTwips, widthTwips, heightTwips));
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     if (password) {

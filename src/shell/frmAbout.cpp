@@ -1,5 +1,6 @@
 #include "shell/frmAbout.h"
 
+#include "controls/WindowKit.h"
 #include "controls/ctlVeritcalMenu.h"
 #include "core/Alert.h"
 #include "core/Forms.h"
@@ -35,9 +36,7 @@ const QString kUnavailable = QStringLiteral("System Information Is Unavailable A
 
 QLabel* textLabel(QWidget* parent, const QString& name, int left, int top, int width, int height)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(twRect(left, top, width, height));
+    auto* l = windowkit::placed<QLabel>(parent, name, twRect(left, top, width, height));
     l->setStyleSheet(QStringLiteral("background: transparent;"));
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -78,9 +77,7 @@ frmAbout::frmAbout(QWidget* parent)
 
     auto pair = [this](MenuPicture*(&imgs)[2], const QString& name, const QRect& place) {
         for (int i = 0; i < 2; ++i) {
-            imgs[i] = new MenuPicture(this);
-            imgs[i]->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
-            imgs[i]->setGeometry(place);
+            imgs[i] = windowkit::placed<MenuPicture>(this, QStringLiteral("%1_%2").arg(name).arg(i), place);
             imgs[i]->setScaledContents(true);
         }
         imgs[1]->hide();

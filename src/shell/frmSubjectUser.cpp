@@ -1,5 +1,6 @@
 #include "shell/frmSubjectUser.h"
 
+#include "controls/WindowKit.h"
 #include "controls/ctlDMLOperation.h"
 #include "controls/ctlVeritcalMenu.h"
 #include "controls/ctrlNavigation.h"
@@ -91,10 +92,7 @@ public:
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
 {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(platform::twRect(left, top, width, 285));
-    return box;
+    return windowkit::placed<QCheckBox>(parent, QLatin1String(name), platform::twRect(left, top, width, 285), caption);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "templates/frmTemplate.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
@@ -39,50 +40,34 @@ void setTicked(QCheckBox* box, bool ticked)
     Q_EMIT box->clicked(ticked);
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    return b;
-}
-
 } // namespace
 
 void frmTemplate::buildEntryFace(QWidget* entry)
 {
     const QFont unicode(QStringLiteral("Arial Unicode MS"));
-    m_lblTempName = label(entry, "lblTempName", QStringLiteral("Template Name :"), QRect(30, 76, 110, 22));
+    m_lblTempName = windowkit::placed<QLabel>(
+        entry, QStringLiteral("lblTempName"), QRect(30, 76, 110, 22), QStringLiteral("Template Name :"));
 
-    label(entry, "lblBoard", QStringLiteral("Board:"), QRect(30, 108, 50, 22));
+    windowkit::placed<QLabel>(entry, QStringLiteral("lblBoard"), QRect(30, 108, 50, 22), QStringLiteral("Board:"));
     m_cboBoard = new TwoColumnCombo(entry);
     m_cboBoard->setObjectName(QStringLiteral("CboBoard"));
     m_cboBoard->setGeometry(80, 108, 230, 22);
-    label(entry, "lblClass", QStringLiteral("Class:"), QRect(330, 108, 50, 22));
+    windowkit::placed<QLabel>(entry, QStringLiteral("lblClass"), QRect(330, 108, 50, 22), QStringLiteral("Class:"));
     m_cboClass = new TwoColumnCombo(entry);
     m_cboClass->setObjectName(QStringLiteral("CboClass"));
     m_cboClass->setGeometry(380, 108, 230, 22);
 
     auto list = [&](const char* name, const QRect& place) {
-        auto* l = new TwoColumnList(entry);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(place);
+        auto* l = windowkit::placed<TwoColumnList>(entry, QLatin1String(name), place);
         l->setMultiSelect(1);
         l->setFont(unicode);
         courselists::showTicks(l);
         return l;
     };
-    label(entry, "lblSubject", QStringLiteral("Subject:"), QRect(20, 138, 150, 20));
+    windowkit::placed<QLabel>(entry, QStringLiteral("lblSubject"), QRect(20, 138, 150, 20), QStringLiteral("Subject:"));
     m_lstSubject = list("lstSubject", QRect(20, 160, 170, 140));
-    label(entry, "lblChapters", QStringLiteral("Available Chapters"), QRect(200, 138, 130, 20));
+    windowkit::placed<QLabel>(
+        entry, QStringLiteral("lblChapters"), QRect(200, 138, 130, 20), QStringLiteral("Available Chapters"));
     m_lstChapters = list("lstChapters", QRect(200, 160, 260, 140));
     m_chkSelectAllChapters = new QCheckBox(QStringLiteral("Select All"), entry);
     m_chkSelectAllChapters->setObjectName(QStringLiteral("chkSelectAllChapters"));
@@ -90,7 +75,8 @@ void frmTemplate::buildEntryFace(QWidget* entry)
     m_chkClearAllChapters = new QCheckBox(QStringLiteral("Clear All"), entry);
     m_chkClearAllChapters->setObjectName(QStringLiteral("chkClearAllChapters"));
     m_chkClearAllChapters->hide();
-    label(entry, "lblTopics", QStringLiteral("Available Topic"), QRect(470, 138, 110, 20));
+    windowkit::placed<QLabel>(
+        entry, QStringLiteral("lblTopics"), QRect(470, 138, 110, 20), QStringLiteral("Available Topic"));
     m_lstTopics = list("LstTopics", QRect(470, 160, 300, 140));
     m_chkShowTopic = new QCheckBox(QStringLiteral("Show Topic"), entry);
     m_chkShowTopic->setObjectName(QStringLiteral("ChkShowTopic"));
@@ -101,7 +87,8 @@ void frmTemplate::buildEntryFace(QWidget* entry)
     m_cboBoard->setFont(unicode);
     m_cboClass->setFont(unicode);
 
-    label(entry, "lblDifficulty", QStringLiteral("Difficulty Level:"), QRect(20, 310, 100, 20));
+    windowkit::placed<QLabel>(
+        entry, QStringLiteral("lblDifficulty"), QRect(20, 310, 100, 20), QStringLiteral("Difficulty Level:"));
     for (int i = 0; i < 3; ++i) {
         m_chkDifficulty[i] = new QCheckBox(QStringLiteral("L%1").arg(i + 1), entry);
         m_chkDifficulty[i]->setObjectName(QStringLiteral("chkDifficulty%1").arg(i));
@@ -112,7 +99,8 @@ void frmTemplate::buildEntryFace(QWidget* entry)
     typeFrame->setObjectName(QStringLiteral("fraTestType"));
     typeFrame->setGeometry(20, 336, 440, 46);
     typeFrame->setFrameShape(QFrame::Box);
-    label(typeFrame, "lblTestType", QStringLiteral("Select Test Type"), QRect(6, 2, 200, 16));
+    windowkit::placed<QLabel>(
+        typeFrame, QStringLiteral("lblTestType"), QRect(6, 2, 200, 16), QStringLiteral("Select Test Type"));
     m_cboTesttypes = new TwoColumnCombo(typeFrame);
     m_cboTesttypes->setObjectName(QStringLiteral("CboTesttypes"));
     m_cboTesttypes->setGeometry(6, 20, 300, 22);
@@ -121,7 +109,8 @@ void frmTemplate::buildEntryFace(QWidget* entry)
     m_fraQMD->setObjectName(QStringLiteral("fraQMD"));
     m_fraQMD->setGeometry(20, 388, 440, 74);
     m_fraQMD->setFrameShape(QFrame::Box);
-    label(m_fraQMD, "lblQMD", QStringLiteral(" Set Test Marks  or  No. of Questions "), QRect(6, 2, 300, 16));
+    windowkit::placed<QLabel>(m_fraQMD, QStringLiteral("lblQMD"), QRect(6, 2, 300, 16),
+        QStringLiteral(" Set Test Marks  or  No. of Questions "));
     const char* qmd[2] = { "Set Total Test Marks", "Set Total Test Questions" };
     for (int i = 0; i < 2; ++i) {
         m_optQMD[i] = new QRadioButton(QLatin1String(qmd[i]), m_fraQMD);
@@ -129,26 +118,33 @@ void frmTemplate::buildEntryFace(QWidget* entry)
         m_optQMD[i]->setGeometry(6, 22 + 24 * i, 190, 20);
         connect(m_optQMD[i], &QRadioButton::clicked, this, [this, i] { optQMD_Click(i); });
     }
-    m_txtTotalMarks = box(m_fraQMD, QStringLiteral("txtTotalMarks"), QRect(200, 22, 80, 20));
-    m_txtTotalQuestions = box(m_fraQMD, QStringLiteral("txtTotalQuestions"), QRect(200, 46, 80, 20));
+    m_txtTotalMarks = windowkit::placed<QLineEdit>(m_fraQMD, QStringLiteral("txtTotalMarks"), QRect(200, 22, 80, 20));
+    m_txtTotalQuestions
+        = windowkit::placed<QLineEdit>(m_fraQMD, QStringLiteral("txtTotalQuestions"), QRect(200, 46, 80, 20));
     InstallKeyFilter(m_txtTotalMarks, DecimalOnlyKey);
     InstallKeyFilter(m_txtTotalQuestions, DigitsOnlyKey);
 
-    m_lblDuration = label(entry, "lblDuration", QStringLiteral("Set Duration of Test :"), QRect(20, 470, 140, 22));
+    m_lblDuration = windowkit::placed<QLabel>(
+        entry, QStringLiteral("lblDuration"), QRect(20, 470, 140, 22), QStringLiteral("Set Duration of Test :"));
     for (int i = 0; i < 2; ++i) {
-        m_txtDuration[i] = box(entry, QStringLiteral("txtDuration%1").arg(i), QRect(160 + 110 * i, 470, 44, 22));
+        m_txtDuration[i] = windowkit::placed<QLineEdit>(
+            entry, QStringLiteral("txtDuration%1").arg(i), QRect(160 + 110 * i, 470, 44, 22));
         InstallKeyFilter(m_txtDuration[i], DigitsOnlyKey);
         connect(m_txtDuration[i], &QLineEdit::textChanged, this, &frmTemplate::txtDuration_Change);
     }
     m_txtDuration[0]->setMaxLength(4);
     m_txtDuration[1]->setMaxLength(6);
-    m_lblHr = label(entry, "lblHr", QStringLiteral("Hours"), QRect(208, 470, 50, 22));
-    m_lblMin = label(entry, "lblMin", QStringLiteral("Minutes"), QRect(318, 470, 60, 22));
+    m_lblHr
+        = windowkit::placed<QLabel>(entry, QStringLiteral("lblHr"), QRect(208, 470, 50, 22), QStringLiteral("Hours"));
+    m_lblMin = windowkit::placed<QLabel>(
+        entry, QStringLiteral("lblMin"), QRect(318, 470, 60, 22), QStringLiteral("Minutes"));
 
     buildMarkPanel(entry);
 
-    m_lblsave = label(entry, "lblsave", QStringLiteral("Save"), QRect(20, 505, 90, 26));
-    m_lblListView2 = label(entry, "lblListView2", QStringLiteral("List View"), QRect(120, 505, 90, 26));
+    m_lblsave
+        = windowkit::placed<QLabel>(entry, QStringLiteral("lblsave"), QRect(20, 505, 90, 26), QStringLiteral("Save"));
+    m_lblListView2 = windowkit::placed<QLabel>(
+        entry, QStringLiteral("lblListView2"), QRect(120, 505, 90, 26), QStringLiteral("List View"));
     for (QLabel* b : { m_lblsave, m_lblListView2 }) {
         b->setAlignment(Qt::AlignCenter);
         b->setStyleSheet(QStringLiteral("background: #1f4e9c; color: white; font-weight: bold;"));
@@ -180,58 +176,65 @@ void frmTemplate::buildMarkPanel(QWidget* entry)
     m_fraLevelOrMarks->setGeometry(470, 306, 305, 230);
     m_fraLevelOrMarks->setFrameShape(QFrame::Box);
     QWidget* p = m_fraLevelOrMarks;
-    label(p, "lblManual", QStringLiteral("Manual Question Selection"), QRect(6, 2, 200, 16));
-    label(p, "lblMarksContents0", QStringLiteral("Mark"), QRect(6, 18, 60, 14));
-    label(p, "lblMarksContents1", QStringLiteral("A"), QRect(72, 18, 40, 14));
-    label(p, "lblLevelContents1", QStringLiteral("T"), QRect(120, 18, 40, 14));
+    windowkit::placed<QLabel>(
+        p, QStringLiteral("lblManual"), QRect(6, 2, 200, 16), QStringLiteral("Manual Question Selection"));
+    windowkit::placed<QLabel>(p, QStringLiteral("lblMarksContents0"), QRect(6, 18, 60, 14), QStringLiteral("Mark"));
+    windowkit::placed<QLabel>(p, QStringLiteral("lblMarksContents1"), QRect(72, 18, 40, 14), QStringLiteral("A"));
+    windowkit::placed<QLabel>(p, QStringLiteral("lblLevelContents1"), QRect(120, 18, 40, 14), QStringLiteral("T"));
     for (int i = 0; i < kRows; ++i) {
         const int top = 34 + 15 * i;
         m_cboRange[i] = new QComboBox(p);
         m_cboRange[i]->setObjectName(QStringLiteral("cboRange%1").arg(i));
         m_cboRange[i]->setGeometry(6, top, 60, 15);
         connect(m_cboRange[i], &QComboBox::activated, this, [this, i] { cboRange_Click(i); });
-        m_lblItemsInRange[i] = label(p, "lblItemsInRange", QString(), QRect(72, top, 44, 15));
+        m_lblItemsInRange[i]
+            = windowkit::placed<QLabel>(p, QStringLiteral("lblItemsInRange"), QRect(72, top, 44, 15), QString());
         m_lblItemsInRange[i]->setObjectName(QStringLiteral("lblItemsInRange%1").arg(i));
         m_lblItemsInRange[i]->setProperty("tag", 0.0);
-        m_txtSelected[i] = box(p, QStringLiteral("txtSelected%1").arg(i), QRect(120, top, 44, 15));
+        m_txtSelected[i]
+            = windowkit::placed<QLineEdit>(p, QStringLiteral("txtSelected%1").arg(i), QRect(120, top, 44, 15));
         InstallKeyFilter(m_txtSelected[i], DigitsOnlyKey);
         connect(m_txtSelected[i], &QLineEdit::textChanged, this, [this, i] { txtSelected_Change(i); });
         // The question-type columns only a stored question-type-wise template fills.
-        m_cboMark[i] = box(p, QStringLiteral("cboMark%1").arg(i), QRect(170, top, 30, 15));
-        m_txtsolve[i] = box(p, QStringLiteral("txtsolve%1").arg(i), QRect(205, top, 30, 15));
-        m_txtcomment[i] = box(p, QStringLiteral("txtcomment%1").arg(i), QRect(240, top, 60, 15));
+        m_cboMark[i] = windowkit::placed<QLineEdit>(p, QStringLiteral("cboMark%1").arg(i), QRect(170, top, 30, 15));
+        m_txtsolve[i] = windowkit::placed<QLineEdit>(p, QStringLiteral("txtsolve%1").arg(i), QRect(205, top, 30, 15));
+        m_txtcomment[i]
+            = windowkit::placed<QLineEdit>(p, QStringLiteral("txtcomment%1").arg(i), QRect(240, top, 60, 15));
         for (QWidget* hidden : { static_cast<QWidget*>(m_cboMark[i]), static_cast<QWidget*>(m_txtsolve[i]),
                  static_cast<QWidget*>(m_txtcomment[i]) })
             hidden->hide();
         connect(m_txtcomment[i], &QLineEdit::textChanged, this, [this, i] { txtcomment_Change(i); });
     }
-    m_lblTotal[0] = label(p, "lblTotal0", QStringLiteral("Selected Total "), QRect(6, 186, 90, 16));
-    m_lblTotal[1] = label(p, "lblTotal1", QStringLiteral("Marks: 0"), QRect(96, 186, 90, 16));
-    m_lblTotal[2] = label(p, "lblTotal2", QStringLiteral("Questions: 0"), QRect(186, 186, 110, 16));
+    m_lblTotal[0] = windowkit::placed<QLabel>(
+        p, QStringLiteral("lblTotal0"), QRect(6, 186, 90, 16), QStringLiteral("Selected Total "));
+    m_lblTotal[1]
+        = windowkit::placed<QLabel>(p, QStringLiteral("lblTotal1"), QRect(96, 186, 90, 16), QStringLiteral("Marks: 0"));
+    m_lblTotal[2] = windowkit::placed<QLabel>(
+        p, QStringLiteral("lblTotal2"), QRect(186, 186, 110, 16), QStringLiteral("Questions: 0"));
     m_lblTotal[1]->setProperty("tag", 0.0);
     m_lblTotal[2]->setProperty("tag", 0.0);
-    auto* legend = label(
-        p, "Text11", QStringLiteral("A:Available Questions  \nT:Total Questions selected\n"), QRect(6, 202, 290, 26));
+    auto* legend = windowkit::placed<QLabel>(p, QStringLiteral("Text11"), QRect(6, 202, 290, 26),
+        QStringLiteral("A:Available Questions  \nT:Total Questions selected\n"));
     legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     legend->setStyleSheet(QStringLiteral("font-size: 7pt;"));
-    auto* note = label(p, "lblmsgmarkwise",
+    auto* note = windowkit::placed<QLabel>(p, QStringLiteral("lblmsgmarkwise"), QRect(172, 34, 128, 150),
         QStringLiteral("NOTE :Please note that Comprehension type questions cannot be added while creating Mark Wise "
                        "Test.You can add \"Comprehension type questions after the test is created by clicking Edit "
-                       "Questions.\""),
-        QRect(172, 34, 128, 150));
+                       "Questions.\""));
     // Beside the rows, where the columns only a question-type-wise template fills stay hidden: below
     // them the note had room for two lines of its eight.
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note->setStyleSheet(QStringLiteral("font-size: 7pt; color: #8b0000;"));
 
-    m_lblCommentFonts = label(entry, "lblCommentFonts", QStringLiteral("Comment Font:"), QRect(470, 540, 90, 0));
+    m_lblCommentFonts = windowkit::placed<QLabel>(
+        entry, QStringLiteral("lblCommentFonts"), QRect(470, 540, 90, 0), QStringLiteral("Comment Font:"));
     m_cboCommentFonts = new QComboBox(entry);
     m_cboCommentFonts->setObjectName(QStringLiteral("CboCommentFonts"));
     m_cboCommentFonts->hide();
     m_lblCommentFonts->hide();
     connect(m_cboCommentFonts, &QComboBox::activated, this, &frmTemplate::CboCommentFonts_Click);
-    m_txtcommentfont = box(entry, QStringLiteral("txtcommentfont"), QRect());
+    m_txtcommentfont = windowkit::placed<QLineEdit>(entry, QStringLiteral("txtcommentfont"), QRect());
     m_txtcommentfont->hide();
     m_fraLevelOrMarks->hide();
 }

@@ -10,14 +10,6 @@
 
 namespace builder {
 
-inline QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, const QRect& place)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
-}
-
 // A box ticked or unticked by code without running its click handler.
 inline void setTicked(QCheckBox* box, bool ticked)
 {

@@ -2,6 +2,7 @@
 
 #include "testbuilder/BuilderControls.h"
 
+#include "controls/WindowKit.h"
 #include "controls/ctrlNavigation.h"
 #include "controls/ctrlPageControl.h"
 #include "core/Alert.h"
@@ -34,7 +35,6 @@
 
 using namespace modMainModule;
 
-using builder::checkBox;
 using builder::setTicked;
 using catalogue::commonFrame;
 using catalogue::FillingGuard;
@@ -104,12 +104,10 @@ CatalogueVariant quizloomVariant()
 
 TwoColumnList* courseList(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* list = new TwoColumnList(parent);
+    auto* list = windowkit::placed<TwoColumnList>(parent, name, place);
     courselists::showTicks(list);
-    list->setObjectName(name);
     list->setMultiSelect(TwoColumnList::fmMultiSelectMulti);
     list->setFont(QFont(kListFont));
-    list->setGeometry(place);
     list->setMouseTracking(true);
     return list;
 }
@@ -203,22 +201,22 @@ void frmQuizloom::buildEntryFace(QWidget* entry)
     m_cboTestType->setObjectName(QStringLiteral("CboTestType"));
     m_cboTestType->setGeometry(90, 4, 260, 22);
     m_cboTestType->setFont(QFont(kListFont));
-    m_chkTest = checkBox(
-        f, QStringLiteral("chkTest"), QStringLiteral("Create Test from Previous Test"), QRect(370, 4, 240, 22));
+    m_chkTest = windowkit::placed<QCheckBox>(
+        f, QStringLiteral("chkTest"), QRect(370, 4, 240, 22), QStringLiteral("Create Test from Previous Test"));
     label(f, QStringLiteral("lblChapters"), QStringLiteral("Available Chapter"), QRect(4, 50, 200, 16))
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lstChapters = courseList(f, QStringLiteral("lstChapters"), QRect(4, 66, 370, 80));
-    m_chkSelectAllChapters
-        = checkBox(f, QStringLiteral("chkSelectAllChapters"), QStringLiteral("Select All"), QRect(4, 148, 100, 22));
-    m_chkClearAllChapters
-        = checkBox(f, QStringLiteral("chkClearAllChapters"), QStringLiteral("Clear All"), QRect(110, 148, 100, 22));
-    m_chkShowTopic
-        = checkBox(f, QStringLiteral("chkShowTopic"), QStringLiteral("Show Topic"), QRect(220, 148, 110, 22));
+    m_chkSelectAllChapters = windowkit::placed<QCheckBox>(
+        f, QStringLiteral("chkSelectAllChapters"), QRect(4, 148, 100, 22), QStringLiteral("Select All"));
+    m_chkClearAllChapters = windowkit::placed<QCheckBox>(
+        f, QStringLiteral("chkClearAllChapters"), QRect(110, 148, 100, 22), QStringLiteral("Clear All"));
+    m_chkShowTopic = windowkit::placed<QCheckBox>(
+        f, QStringLiteral("chkShowTopic"), QRect(220, 148, 110, 22), QStringLiteral("Show Topic"));
     label(f, QStringLiteral("lblTopics"), QStringLiteral("Available Topic"), QRect(390, 50, 200, 16))
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lstTopic = courseList(f, QStringLiteral("lstTopic"), QRect(390, 66, 370, 80));
-    m_chkSelectAllTopics
-        = checkBox(f, QStringLiteral("chkSelectAllTopics"), QStringLiteral("Select All"), QRect(390, 148, 100, 22));
+    m_chkSelectAllTopics = windowkit::placed<QCheckBox>(
+        f, QStringLiteral("chkSelectAllTopics"), QRect(390, 148, 100, 22), QStringLiteral("Select All"));
     m_lstChapters->installEventFilter(this);
     m_lstTopic->installEventFilter(this);
     buildChoicePanel(f);

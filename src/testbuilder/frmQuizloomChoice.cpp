@@ -6,6 +6,7 @@
 
 #include "testbuilder/BuilderControls.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
@@ -42,9 +43,7 @@ const QString kNameRefusal = QStringLiteral("Characters < > : / \\ | ? * ' \" ar
 
 QLineEdit* numberBox(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
+    auto* box = windowkit::placed<QLineEdit>(parent, name, place);
     InstallKeyFilter(box, DigitsOnlyKey);
     return box;
 }
@@ -61,8 +60,8 @@ void frmQuizloom::buildChoicePanel(QWidget* f)
     m_lblDurationUnit[1] = label(f, QStringLiteral("lblMinutes"), QStringLiteral("Minutes"), QRect(264, 26, 56, 22));
     m_txtDuration[0]->setText(QStringLiteral("1"));
     m_txtDuration[1]->setText(QStringLiteral("00"));
-    m_chkSetTimeDuration = builder::checkBox(f, QStringLiteral("ChkSetTimeDuration"),
-        QStringLiteral("Calculate Based on Question Duration"), QRect(370, 26, 280, 22));
+    m_chkSetTimeDuration = windowkit::placed<QCheckBox>(f, QStringLiteral("ChkSetTimeDuration"),
+        QRect(370, 26, 280, 22), QStringLiteral("Calculate Based on Question Duration"));
 
     auto* qmd = new QGroupBox(QStringLiteral(" Set Test Marks  or  No. of Questions "), f);
     qmd->setObjectName(QStringLiteral("fraQMD"));
@@ -84,14 +83,14 @@ void frmQuizloom::buildChoicePanel(QWidget* f)
 
     label(f, QStringLiteral("lblDifficulty"), QStringLiteral("Difficulty Level: :"), QRect(390, 172, 116, 22));
     for (int i = 0; i < 3; ++i) {
-        m_chkDifficulty[i] = builder::checkBox(f, QStringLiteral("chkDifficulty_%1").arg(i),
-            QStringLiteral("L%1").arg(i + 1), QRect(510 + i * 54, 172, 50, 22));
+        m_chkDifficulty[i] = windowkit::placed<QCheckBox>(f, QStringLiteral("chkDifficulty_%1").arg(i),
+            QRect(510 + i * 54, 172, 50, 22), QStringLiteral("L%1").arg(i + 1));
         m_chkDifficulty[i]->setChecked(true);
     }
-    m_chkExcludeALLQuestions = builder::checkBox(f, QStringLiteral("chkExcludeALLQuestions"),
-        QStringLiteral("Exclude questions from all previous tests"), QRect(390, 194, 370, 22));
-    m_chkExcludeQuestions = builder::checkBox(
-        f, QStringLiteral("ChkExcludeQuestions"), QStringLiteral("Exclude questions from"), QRect(390, 216, 172, 22));
+    m_chkExcludeALLQuestions = windowkit::placed<QCheckBox>(f, QStringLiteral("chkExcludeALLQuestions"),
+        QRect(390, 194, 370, 22), QStringLiteral("Exclude questions from all previous tests"));
+    m_chkExcludeQuestions = windowkit::placed<QCheckBox>(
+        f, QStringLiteral("ChkExcludeQuestions"), QRect(390, 216, 172, 22), QStringLiteral("Exclude questions from"));
     m_txtNumberOfTests = numberBox(f, QStringLiteral("txtNumberOfTests"), QRect(564, 216, 40, 22));
     m_txtNumberOfTests->setText(QStringLiteral("5"));
     label(f, QStringLiteral("lblTests"), QStringLiteral("tests."), QRect(608, 216, 50, 22));

@@ -4,6 +4,7 @@
 
 #include "testbuilder/frmQuizloom.h"
 
+#include "controls/WindowKit.h"
 #include "core/Alert.h"
 #include "core/CustomTestFormats.h"
 #include "core/FormHelpers.h"
@@ -34,14 +35,6 @@ const QString kMoreThanAvailable
 const QString kSolveAboveCount
     = QStringLiteral("Questions to be solved should not be greater than selected number of questions.");
 
-QLineEdit* box(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    return b;
-}
-
 void setQuietly(QLineEdit* b, const QString& text)
 {
     const bool blocked = b->blockSignals(true);
@@ -70,12 +63,12 @@ void frmQuizloom::buildRowPanel(QWidget* entry)
         r.range = new TwoColumnCombo(p);
         r.range->setObjectName(QStringLiteral("cboRange_%1").arg(row));
         r.available = label(p, QStringLiteral("lblItemsInRange_%1").arg(row), QString(), QRect());
-        r.selected = box(p, QStringLiteral("txtSelected_%1").arg(row), QRect());
+        r.selected = windowkit::placed<QLineEdit>(p, QStringLiteral("txtSelected_%1").arg(row), QRect());
         // The question-type-wise boxes: no live layout shows them.
         r.mark = new TwoColumnCombo(p);
         r.mark->setObjectName(QStringLiteral("cboMark_%1").arg(row));
-        r.solved = box(p, QStringLiteral("txtSolved_%1").arg(row), QRect());
-        r.comment = box(p, QStringLiteral("txtcomment_%1").arg(row), QRect());
+        r.solved = windowkit::placed<QLineEdit>(p, QStringLiteral("txtSolved_%1").arg(row), QRect());
+        r.comment = windowkit::placed<QLineEdit>(p, QStringLiteral("txtcomment_%1").arg(row), QRect());
         m_typeWiseOnly << r.mark << r.solved << r.comment;
         r.selected->installEventFilter(this);
         r.solved->installEventFilter(this);
@@ -109,7 +102,7 @@ void frmQuizloom::buildRowPanel(QWidget* entry)
     m_cboCommentFonts = new TwoColumnCombo(p);
     m_cboCommentFonts->setObjectName(QStringLiteral("CboCommentFonts"));
     m_cboCommentFonts->setGeometry(400, 64, 150, 22);
-    m_txtCommentFont = box(p, QStringLiteral("txtCommentFont"), QRect(400, 88, 150, 22));
+    m_txtCommentFont = windowkit::placed<QLineEdit>(p, QStringLiteral("txtCommentFont"), QRect(400, 88, 150, 22));
     m_txtCommentFont->setText(QStringLiteral("Arial Unicode MS"));
     m_typeWiseOnly << m_cboCommentFonts << m_txtCommentFont << m_lblmsgqtypewise;
     for (QLabel* l : { m_lblApprox, m_lblmsgmarkwise, m_lblmsgqtypewise, m_lblTotal[0], m_lblTotal[1], m_lblTotal[2] })

@@ -1,6 +1,7 @@
 // The window kit: a label shows its text as typed, a font given a weight keeps it under a bold
 // parent while one without a weight takes the parent's, a picture button lays its face under its
-// caption (the roll-over picture following the pointer), and a named widget carries its name.
+// caption (the roll-over picture following the pointer), a named widget carries its name, and a
+// placed widget is made with its text in its parent, named and where the window put it.
 
 #include "controls/WindowKit.h"
 #include "platform/ClickableImage.h"
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -164,6 +166,78 @@ TEST(WindowKit, ANamedWidgetIsMadeWithItsArguments)
     const std::unique_ptr<QGroupBox> frame(
         windowkit::named<QGroupBox>(QStringLiteral("fraWatermark"), QStringLiteral("Set Watermark")));
     EXPECT_EQ(frame->title(), QStringLiteral("Set Watermark"));
+}
+
+struct PlacedCase
+{
+    const char* kind;
+    QWidget* (*make)(QWidget* parent, const QString& name, const QRect& place, const QString& text);
+    QString (*textOf)(const QWidget* widget);
+    const char* text;
+};
+
+std::ostream& operator<<(std::ostream& os, const PlacedCase& c)
+{
+    return os << c.kind;
+}
+
+template <class W> QString textOf(const QWidget* widget)
+{
+    return static_cast<const W*>(widget)->text();
+}
+
+class WindowKitPlaced : public ::testing::TestWithParam<PlacedCase>
+{
+};
+
+TEST_P(WindowKitPlaced, IsMadeWithItsTextInItsParentNamedAndPlaced)
+{
+    const PlacedCase& c = GetParam();
+    QWidget window;
+    auto* frame = new QWidget(&window);
+    const QRect place(12, 34, 156, 22);
+    QWidget* widget = c.make(frame, QStringLiteral("ctlUnderTest"), place, QLatin1String(c.text));
+    EXPECT_EQ(widget->parent(), frame);
+    EXPECT_EQ(widget->objectName(), QStringLiteral("ctlUnderTest"));
+    EXPECT_EQ(widget->geometry(), place);
+    EXPECT_EQ(c.textOf(widget), QLatin1String(c.text));
+    EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("ctlUnderTest")), widget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WindowKitPlaced,
+    ::testing::Values(PlacedCase { "CheckBox",
+                          [](QWidget* parent, const QString& name, const QRect& place, const QString& text)
+                              -> QWidget* { return windowkit::placed<QCheckBox>(parent, name, place, text); },
+                          textOf<QCheckBox>, "Select All" },
+        PlacedCase { "Label",
+            [](QWidget* parent, const QString& name, const QRect& place, const QString& text) -> QWidget* {
+                return windowkit::placed<QLabel>(parent, name, place, text);
+            },
+            textOf<QLabel>, "Question Type :" },
+        PlacedCase { "PushButton",
+            [](QWidget* parent, const QString& name, const QRect& place, const QString& text) -> QWidget* {
+                return windowkit::placed<QPushButton>(parent, name, place, text);
+            },
+            textOf<QPushButton>, "Search" },
+        // Made from its parent alone: it starts empty.
+        PlacedCase { "LineEdit",
+            [](QWidget* parent, const QString& name, const QRect& place, const QString&) -> QWidget* {
+                return windowkit::placed<QLineEdit>(parent, name, place);
+            },
+            textOf<QLineEdit>, "" }),
+    [](const ::testing::TestParamInfo<PlacedCase>& info) { return std::string(info.param.kind); });
+
+// Widgets are made in the order of the calls, which is the order the tab key takes them.
+TEST(WindowKit, PlacedWidgetsFollowEachOtherInTheOrderMade)
+{
+    QWidget window;
+    auto* first = windowkit::placed<QLineEdit>(&window, QStringLiteral("txtFirst"), QRect(0, 0, 50, 20));
+    auto* second
+        = windowkit::placed<QCheckBox>(&window, QStringLiteral("chkSecond"), QRect(0, 30, 50, 20), QStringLiteral("B"));
+    auto* third = windowkit::placed<QLineEdit>(&window, QStringLiteral("txtThird"), QRect(0, 60, 50, 20));
+    EXPECT_EQ(first->nextInFocusChain(), second);
+    EXPECT_EQ(second->nextInFocusChain(), third);
+    EXPECT_EQ(window.children(), (QObjectList { first, second, third }));
 }
 
 } // namespace
