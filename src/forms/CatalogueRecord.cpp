@@ -76,8 +76,7 @@ void CatalogueRecord::report(const QString& member, long number, const QString& 
 void CatalogueRecord::putCell(FlexGrid& grid, int row, int col, const QVariant& value)
 {
     grid.setCol(col);
-    grid.setCellFontName(kListFont);
-    grid.setTextMatrix(row, col, value.isNull() ? QString() : value.toString());
+    grid.setCellFontNameAndText(kListFont, row, col, value.isNull() ? QString() : value.toString());
 }
 
 bool CatalogueRecord::fillGrid(
@@ -168,6 +167,7 @@ bool CatalogueRecord::fillGrid(
         modMainModule::RecordsLabelText = m_label;
 
         // The page is checked first: the end of the list is known only by reading the row there.
+        const FlexGrid::FillScope filling(grid);
         for (int n = 1; m_rs.absolutePage() <= page && !m_rs.eof(); ++n) {
             m_lastIncluded = m_rs.absolutePosition() == count;
             grid->setRows(n + 1);

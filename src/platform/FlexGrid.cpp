@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 using platform::tw;
 
@@ -344,6 +345,10 @@ void FlexGrid::clampCurrent()
 
 void FlexGrid::applySelection()
 {
+    if (m_filling > 0) {
+        m_selectionStale = true;
+        return;
+    }
     QItemSelectionModel* sm = selectionModel();
     if (!sm)
         return;
@@ -393,6 +398,10 @@ void FlexGrid::syncFrozenRows()
 {
     if (!m_frozen)
         return;
+    if (m_filling > 0) {
+        m_frozenStale = true;
+        return;
+    }
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     for (int c = 0; c < columnCount(); ++c) {
         m_frozen->setColumnWidth(c, columnWidth(c));
@@ -587,6 +596,25 @@ QString FlexGrid::TextMatrix(int row, int col) const
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     cell(row, col)->setText(text);
+}
+
+void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col, const QString& text)
+{
+    const QList<QPoint> targets = targetCells();
+    checkRow(row);
+    checkCol(col);
+    // A cell made afresh takes its font and text before it joins the table: one change instead of three.
+    if (targets.size() == 1 && targets.first() == QPoint(col, row) && !item(row, col)) {
+        auto* it = new QTableWidgetItem(text);
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        QFont f = defaultFont(row, col);
+        f.setFamily(fontName);
+        it->setFont(f);
+        setItem(row, col, it);
+        return;
+    }
+    setCellFontName(fontName);
+    setTextMatrix(row, col, text);
 }
 
 QString FlexGrid::Text() const
@@ -964,6 +992,25 @@ QL_FLEXGRID_COLOUR(ForeColorSel, m_foreColorSel)
 QL_FLEXGRID_COLOUR(GridColor, m_gridColor)
 
 #undef QL_FLEXGRID_COLOUR
+
+// --- filling ---------------------------------------------------------------------------------------
+
+FlexGrid::FillScope::FillScope(FlexGrid* grid)
+    : m_grid(grid)
+{
+    if (m_grid)
+        ++m_grid->m_filling;
+}
+
+FlexGrid::FillScope::~FillScope()
+{
+    if (!m_grid || --m_grid->m_filling > 0)
+        return;
+    if (std::exchange(m_grid->m_frozenStale, false))
+        m_grid->syncFrozenRows();
+    if (std::exchange(m_grid->m_selectionStale, false))
+        m_grid->applySelection();
+}
 
 // --- user input -------------------------------------------------------------------------------------
 
