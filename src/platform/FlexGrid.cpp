@@ -603,14 +603,21 @@ void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col,
     const QList<QPoint> targets = targetCells();
     checkRow(row);
     checkCol(col);
-    // A cell made afresh takes its font and text before it joins the table: one change instead of three.
-    if (targets.size() == 1 && targets.first() == QPoint(col, row) && !item(row, col)) {
-        auto* it = new QTableWidgetItem(text);
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        QFont f = defaultFont(row, col);
+    if (targets.size() == 1 && targets.first() == QPoint(col, row)) {
+        QTableWidgetItem* it = item(row, col);
+        QFont f = it && it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(row, col);
         f.setFamily(fontName);
-        it->setFont(f);
-        setItem(row, col, it);
+        if (!it) {
+            // A cell made afresh takes its font and text before it joins the table: one change
+            // instead of three.
+            it = new QTableWidgetItem(text);
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            it->setFont(f);
+            setItem(row, col, it);
+        } else {
+            // Both at once: the table hears of one change.
+            model()->setItemData(model()->index(row, col), { { Qt::FontRole, f }, { Qt::DisplayRole, text } });
+        }
         return;
     }
     setCellFontName(fontName);
@@ -890,8 +897,17 @@ QColor FlexGrid::CellBackColor() const
 
 void FlexGrid::setCellBackColor(const QColor& color)
 {
-    for (const QPoint& p : targetCells())
-        cell(p.y(), p.x())->setBackground(color);
+    for (const QPoint& p : targetCells()) {
+        if (QTableWidgetItem* it = item(p.y(), p.x())) {
+            it->setBackground(color);
+            continue;
+        }
+        // A fresh cell is coloured before it joins the table: one change instead of two.
+        auto* it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setBackground(color);
+        setItem(p.y(), p.x(), it);
+    }
 }
 
 void FlexGrid::setCellBackColor(long vbColor)
