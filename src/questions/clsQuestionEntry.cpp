@@ -681,18 +681,14 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
     const QString& subjectIds, const QString& chapterIds, const QString& topicIds, const QString& questionText,
     long& p_navigate, const QString& questionId, const QString& userId, const QString& fromDate, const QString& toDate)
 {
+    std::optional<db::Statement> detail;
     return fillGrid(
         grid, p_navigate,
         [&](db::Recordset& rs) {
-            // Inner joins alone, so the list is paged from the sort key of the rows shown and a page
-            // brings every column the grid shows; a topic is found by the question's own topic id.
+            // Inner joins alone, so the list is paged from the sort key of the rows shown; a topic is
+            // found by the question's own topic id.
             QString sql = QStringLiteral(
-                "SELECT CC_Question.QuestionID, CC_Question.ChapterID, CC_Question.TopicID, "
-                "CC_Question.QuestionTypeID, CC_Question.QuestionLevelID, CC_Question.QuestionText, "
-                "CC_Question.Marks, CC_Board.BoardID, CC_Class.ClassID, CC_Subject.SubjectID, "
-                "CC_Question.IsDemo, CC_Question.QuestionOnly, CC_Question.ProbableQuestion, "
-                "CC_Question.Duration, CC_Question.IsApproved, CC_Question.LastUpdateDate, "
-                "CC_Question.SubQuestionTypeId FROM (((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = "
+                "SELECT CC_Question.QuestionID FROM (((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = "
                 "CC_Class.BoardID) INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) INNER JOIN "
                 "CC_Chapter ON CC_Subject.SubjectID = CC_Chapter.SubjectID) INNER JOIN CC_Question ON "
                 "CC_Chapter.ChapterID = CC_Question.ChapterID");
@@ -747,10 +743,27 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
             rs.open(connection(), sql, params);
         },
         [&](FlexGrid& g, int row, const db::Recordset& rs) {
+            if (!detail)
+                detail.emplace(connection(),
+                    QStringLiteral(
+                        "SELECT CC_Question.QuestionID, CC_Question.ChapterID, CC_Question.TopicID, "
+                        "CC_Question.QuestionTypeID, CC_Question.QuestionLevelID, CC_Question.QuestionText, "
+                        "CC_Question.Marks, CC_Board.BoardID, CC_Class.ClassID, CC_Subject.SubjectID, "
+                        "CC_Question.IsDemo, CC_Question.QuestionOnly, CC_Question.ProbableQuestion, "
+                        "CC_Question.Duration, CC_Question.IsApproved, CC_Question.LastUpdateDate, "
+                        "CC_Question.SubQuestionTypeId FROM (((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = "
+                        "CC_Class.BoardID) INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) INNER "
+                        "JOIN CC_Chapter ON CC_Subject.SubjectID = CC_Chapter.SubjectID) INNER JOIN CC_Question "
+                        "ON CC_Chapter.ChapterID = CC_Question.ChapterID WHERE CC_Question.QuestionID = ?"));
+            db::Statement& st = *detail;
+            st.reset();
+            st.bindAll({ rs.field(0) });
             putCell(g, row, 0, rs.absolutePosition());
-            auto orEmpty = [&](int i) { return rs.field(i); };
+            if (!st.step())
+                return;
+            auto orEmpty = [&](int i) { return st.value(i); };
             auto orZero = [&](int i) {
-                const QVariant v = rs.field(i);
+                const QVariant v = st.value(i);
                 return v.isNull() ? QVariant(0) : v;
             };
             putCell(g, row, 1, orEmpty(0));
@@ -758,7 +771,7 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
             putCell(g, row, 3, orEmpty(2));
             putCell(g, row, 4, orEmpty(3));
             putCell(g, row, 5, orEmpty(4));
-            putCell(g, row, 6, ListText(rs.field(5).toString()));
+            putCell(g, row, 6, ListText(st.value(5).toString()));
             g.setCellAlignment(FlexGrid::flexAlignLeftCenter);
             putCell(g, row, 7, orZero(6));
             g.setCellAlignment(FlexGrid::flexAlignLeftCenter);
@@ -771,7 +784,7 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
             putCell(g, row, 14, orZero(13));
             putCell(g, row, 15, QString());
             if (QTableWidgetItem* cell = g.item(row, 15)) {
-                const QString picture = approvalPicture(rs.field(14).toLongLong() != 0);
+                const QString picture = approvalPicture(st.value(14).toLongLong() != 0);
                 cell->setData(Qt::UserRole, picture);
                 cell->setIcon(approvalIcon(picture));
                 cell->setTextAlignment(Qt::AlignCenter);
