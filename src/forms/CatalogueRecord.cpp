@@ -16,6 +16,7 @@ namespace {
 void (*g_afterDeleteCommitted)() = nullptr;
 
 constexpr long kEvenRowColour = 15066597; // RGB 229, 229, 229
+constexpr qsizetype kBoundIds = 100; // ids of a course condition bound rather than written out
 const QString kListFont = QStringLiteral("Arial Unicode MS");
 
 // Lets the window paint between rows. User input waits until the list is complete, so no click can
@@ -76,8 +77,7 @@ void CatalogueRecord::report(const QString& member, long number, const QString& 
 void CatalogueRecord::putCell(FlexGrid& grid, int row, int col, const QVariant& value)
 {
     grid.setCol(col);
-    grid.setCellFontName(kListFont);
-    grid.setTextMatrix(row, col, value.isNull() ? QString() : value.toString());
+    grid.setCellFontNameAndText(kListFont, row, col, value.isNull() ? QString() : value.toString());
 }
 
 bool CatalogueRecord::fillGrid(
@@ -168,6 +168,7 @@ bool CatalogueRecord::fillGrid(
         modMainModule::RecordsLabelText = m_label;
 
         // The page is checked first: the end of the list is known only by reading the row there.
+        const FlexGrid::FillScope filling(grid);
         for (int n = 1; m_rs.absolutePage() <= page && !m_rs.eof(); ++n) {
             m_lastIncluded = m_rs.absolutePosition() == count;
             grid->setRows(n + 1);
@@ -311,7 +312,19 @@ void CourseListWhere::ids(const QString& column, const QString& idList)
         return;
     if (!core::isIdList(ids, core::Blanks::Allowed))
         throw platform::Error(13, QStringLiteral("Type mismatch"));
-    m_conditions << QStringLiteral("%1 IN (%2)").arg(column, ids);
+    // Bound, so that the statement reads the same whichever course is chosen and is prepared once
+    // for them all; a long list stays written out.
+    const QList<qint64> list = core::parseIdsLenient(ids);
+    if (list.isEmpty() || list.size() > kBoundIds) {
+        m_conditions << QStringLiteral("%1 IN (%2)").arg(column, ids);
+        return;
+    }
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 1; i < list.size(); ++i)
+        marks += QStringLiteral(",?");
+    m_conditions << QStringLiteral("%1 IN (%2)").arg(column, marks);
+    for (qint64 id : list)
+        m_params << id;
 }
 
 void CourseListWhere::subjects(const QString& column, const QString& idList)

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 using platform::tw;
 
@@ -344,6 +345,10 @@ void FlexGrid::clampCurrent()
 
 void FlexGrid::applySelection()
 {
+    if (m_filling > 0) {
+        m_selectionStale = true;
+        return;
+    }
     QItemSelectionModel* sm = selectionModel();
     if (!sm)
         return;
@@ -393,6 +398,10 @@ void FlexGrid::syncFrozenRows()
 {
     if (!m_frozen)
         return;
+    if (m_filling > 0) {
+        m_frozenStale = true;
+        return;
+    }
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     for (int c = 0; c < columnCount(); ++c) {
         m_frozen->setColumnWidth(c, columnWidth(c));
@@ -587,6 +596,32 @@ QString FlexGrid::TextMatrix(int row, int col) const
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     cell(row, col)->setText(text);
+}
+
+void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col, const QString& text)
+{
+    const QList<QPoint> targets = targetCells();
+    checkRow(row);
+    checkCol(col);
+    if (targets.size() == 1 && targets.first() == QPoint(col, row)) {
+        QTableWidgetItem* it = item(row, col);
+        QFont f = it && it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(row, col);
+        f.setFamily(fontName);
+        if (!it) {
+            // A cell made afresh takes its font and text before it joins the table: one change
+            // instead of three.
+            it = new QTableWidgetItem(text);
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            it->setFont(f);
+            setItem(row, col, it);
+        } else {
+            // Both at once: the table hears of one change.
+            model()->setItemData(model()->index(row, col), { { Qt::FontRole, f }, { Qt::DisplayRole, text } });
+        }
+        return;
+    }
+    setCellFontName(fontName);
+    setTextMatrix(row, col, text);
 }
 
 QString FlexGrid::Text() const
@@ -862,8 +897,17 @@ QColor FlexGrid::CellBackColor() const
 
 void FlexGrid::setCellBackColor(const QColor& color)
 {
-    for (const QPoint& p : targetCells())
-        cell(p.y(), p.x())->setBackground(color);
+    for (const QPoint& p : targetCells()) {
+        if (QTableWidgetItem* it = item(p.y(), p.x())) {
+            it->setBackground(color);
+            continue;
+        }
+        // A fresh cell is coloured before it joins the table: one change instead of two.
+        auto* it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setBackground(color);
+        setItem(p.y(), p.x(), it);
+    }
 }
 
 void FlexGrid::setCellBackColor(long vbColor)
@@ -964,6 +1008,25 @@ QL_FLEXGRID_COLOUR(ForeColorSel, m_foreColorSel)
 QL_FLEXGRID_COLOUR(GridColor, m_gridColor)
 
 #undef QL_FLEXGRID_COLOUR
+
+// --- filling ---------------------------------------------------------------------------------------
+
+FlexGrid::FillScope::FillScope(FlexGrid* grid)
+    : m_grid(grid)
+{
+    if (m_grid)
+        ++m_grid->m_filling;
+}
+
+FlexGrid::FillScope::~FillScope()
+{
+    if (!m_grid || --m_grid->m_filling > 0)
+        return;
+    if (std::exchange(m_grid->m_frozenStale, false))
+        m_grid->syncFrozenRows();
+    if (std::exchange(m_grid->m_selectionStale, false))
+        m_grid->applySelection();
+}
 
 // --- user input -------------------------------------------------------------------------------------
 

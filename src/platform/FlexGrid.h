@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QRect>
 #include <QTableWidget>
 #include <QVector>
@@ -96,6 +97,10 @@ public:
     // --- Texts -----------------------------------------------------------------------------
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // A list cell in one step: the current cell's font family, then the text of (row, col), as
+    // setCellFontName followed by setTextMatrix (with FillStyle repeat the font goes on the
+    // selection, as there).
+    void setCellFontNameAndText(const QString& fontName, int row, int col, const QString& text);
     // The current cell's text (with FillStyle repeat the setter fills the selection).
     QString Text() const;
     void setText(const QString& text);
@@ -182,6 +187,21 @@ public:
     // True for a cell of a fixed row or column.
     bool isFixedCell(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
 
+    // While a list is written cell by cell: the current cell moves and signals as always, but the
+    // view's selection and the fixed rows above it are brought up to date once, when the outermost
+    // scope ends, instead of after every move. Scopes nest.
+    class FillScope
+    {
+    public:
+        explicit FillScope(FlexGrid* grid);
+        ~FillScope();
+        FillScope(const FillScope&) = delete;
+        FillScope& operator=(const FillScope&) = delete;
+
+    private:
+        QPointer<FlexGrid> m_grid;
+    };
+
 Q_SIGNALS:
     void Click();
     void DblClick();
@@ -256,6 +276,9 @@ private:
     int m_rowHeightMin = 0;
     bool m_redraw = true;
     bool m_pressed = false;
+    int m_filling = 0; // open FillScopes
+    bool m_selectionStale = false; // a move held back by a FillScope
+    bool m_frozenStale = false;
     QVector<int> m_colWidth; // twips; -1 for the default width
     QVector<int> m_colAlign; // AlignmentSetting per column
     QVector<qint64> m_rowData;

@@ -435,3 +435,98 @@ TEST(FlexGrid, WingdingsCellsShowTheBoxesTheirLettersStandFor)
     EXPECT_EQ(ticked, drawn(QStringLiteral("\u2611"), false));
     EXPECT_NE(ticked, drawn(QStringLiteral("\u00fe"), false));
 }
+
+// The list font and text in one step leave what the two setters leave, on a fresh cell, on one that
+// already has a format of its own, and with FillStyle repeat (the font on the selection).
+struct FontAndTextCase
+{
+    const char* name;
+    bool formatted; // the cell has a background of its own before
+    bool repeat;
+};
+
+class FlexGridFontAndText : public ::testing::TestWithParam<FontAndTextCase>
+{
+};
+
+TEST_P(FlexGridFontAndText, LeavesWhatFontThenTextLeave)
+{
+    const FontAndTextCase& c = GetParam();
+    auto prepare = [&c](FlexGrid& g) {
+        g.setCols(4);
+        g.setRows(4);
+        g.setRow(2);
+        g.setCol(1);
+        if (c.formatted)
+            g.setCellBackColor(QColor(229, 229, 229));
+        if (c.repeat) {
+            g.setFillStyle(FlexGrid::flexFillRepeat);
+            g.setColSel(3);
+        }
+    };
+    const QString family = QStringLiteral("Arial Unicode MS");
+    FlexGrid oneStep, twoSteps;
+    prepare(oneStep);
+    prepare(twoSteps);
+    oneStep.setCellFontNameAndText(family, 2, 1, QStringLiteral("text"));
+    twoSteps.setCellFontName(family);
+    twoSteps.setTextMatrix(2, 1, QStringLiteral("text"));
+    for (int r = 0; r < 4; ++r) {
+        for (int col = 0; col < 4; ++col) {
+            SCOPED_TRACE(testing::Message() << c.name << " cell " << r << "," << col);
+            const QTableWidgetItem* a = oneStep.item(r, col);
+            const QTableWidgetItem* b = twoSteps.item(r, col);
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (!a)
+                continue;
+            EXPECT_EQ(a->text(), b->text());
+            EXPECT_EQ(a->flags(), b->flags());
+            EXPECT_EQ(a->data(Qt::FontRole), b->data(Qt::FontRole));
+            EXPECT_EQ(a->data(Qt::BackgroundRole), b->data(Qt::BackgroundRole));
+        }
+    }
+    EXPECT_EQ(oneStep.item(2, 1)->font().family(), family);
+    EXPECT_EQ(errorNumber([&] { oneStep.setCellFontNameAndText(family, 9, 1, QString()); }), FlexGrid::ErrInvalidRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, FlexGridFontAndText,
+    ::testing::Values(FontAndTextCase { "fresh", false, false }, FontAndTextCase { "formatted", true, false },
+        FontAndTextCase { "repeat", false, true }),
+    [](const testing::TestParamInfo<FontAndTextCase>& info) { return std::string(info.param.name); });
+
+// A list filled under a FillScope: the current cell moves and signals while the cells are written,
+// the view's selection is the current row's once the (outermost) scope ends, and the fixed rows
+// still sit over the columns as wide as the grid's.
+TEST(FlexGrid, FillScopeSignalsEveryMoveAndShowsTheSelectionAtItsEnd)
+{
+    auto grid = makeGrid(2);
+    grid->setSelectionMode(FlexGrid::flexSelectionByRow);
+    int moves = 0;
+    QObject::connect(grid.get(), &FlexGrid::RowColChange, [&moves] { ++moves; });
+    {
+        const FlexGrid::FillScope outer(grid.get());
+        {
+            const FlexGrid::FillScope inner(grid.get());
+            for (int r = 1; r <= 5; ++r) {
+                grid->setRows(r + 1);
+                grid->setRow(r);
+                for (int c = 0; c < 3; ++c) {
+                    grid->setCol(c);
+                    grid->setCellFontNameAndText(QStringLiteral("Arial"), r, c, QStringLiteral("%1").arg(r));
+                }
+            }
+            grid->setColWidth(1, 1500);
+        }
+        EXPECT_EQ(selectedRows(*grid), QSet<int>({ 1 })) << "the inner scope's end does not catch up yet";
+    }
+    EXPECT_GE(moves, 15);
+    EXPECT_EQ(grid->Row(), 5);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(selectedRows(*grid), QSet<int>({ 5 }));
+    EXPECT_EQ(grid->selectionModel()->currentIndex(), grid->model()->index(5, 2));
+    const auto* fixed = grid->findChild<QTableView*>(QStringLiteral("fixedRows"));
+    ASSERT_NE(fixed, nullptr);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(fixed->columnWidth(c), grid->columnWidth(c)) << c;
+    EXPECT_EQ(grid->TextMatrix(5, 2), QStringLiteral("5"));
+}

@@ -50,6 +50,53 @@ TEST_F(QuestionEntry, ListPagesNewestFirstAndCountsTheLastPage)
     EXPECT_EQ(w->grid()->TextMatrix(1, 0), QStringLiteral("21"));
 }
 
+// Every column of a listed row, read with the page: the course ids through the chapter, empty
+// numbers shown as 0, the approval picture, the list font on each cell and the even rows shaded,
+// on the first page and again after moving to the next page and back.
+TEST_F(QuestionEntry, ListRowsShowEveryColumnOnEveryPage)
+{
+    for (int i = 1; i <= 13; ++i)
+        addQuestion(i, i % 2 ? 1 : 2, QStringLiteral("Question %1").arg(i), QString(), 1, i % 2 ? 1 : 0);
+    exec(QStringLiteral("UPDATE CC_Question SET Marks = NULL, IsApproved = 1, IsDemo = 1, SubQuestionTypeId = 4 "
+                        "WHERE QuestionID = 12"));
+    frmQuestionEntry* w = open();
+    w->ExecuteAction(action::INT_LIST, -1);
+    FlexGrid* g = w->grid();
+    auto expectRows = [&](const QList<qint64>& ids, int firstPosition) {
+        ASSERT_EQ(listedIds(w), ids);
+        for (int r = 1; r <= ids.size(); ++r) {
+            const qint64 id = ids.at(r - 1);
+            SCOPED_TRACE(testing::Message() << "question " << id);
+            const bool odd = id % 2;
+            EXPECT_EQ(g->TextMatrix(r, 0), QString::number(firstPosition + r - 1));
+            EXPECT_EQ(g->TextMatrix(r, 2), odd ? QStringLiteral("1") : QStringLiteral("2")); // chapter
+            EXPECT_EQ(g->TextMatrix(r, 3), odd ? QStringLiteral("1") : QStringLiteral("0")); // topic
+            EXPECT_EQ(g->TextMatrix(r, 4), QStringLiteral("1"));
+            EXPECT_EQ(g->TextMatrix(r, 6), QStringLiteral("Question %1").arg(id));
+            EXPECT_EQ(g->TextMatrix(r, 7), id == 12 ? QStringLiteral("0") : QStringLiteral("1")); // marks
+            EXPECT_EQ(g->TextMatrix(r, 8), QStringLiteral("1")); // board
+            EXPECT_EQ(g->TextMatrix(r, 9), QStringLiteral("1")); // class
+            EXPECT_EQ(g->TextMatrix(r, 10), odd ? QStringLiteral("1") : QStringLiteral("2")); // subject
+            EXPECT_EQ(g->TextMatrix(r, 11), id == 12 ? QStringLiteral("1") : QStringLiteral("0")); // demo
+            EXPECT_EQ(g->TextMatrix(r, 14), QStringLiteral("1")); // duration
+            EXPECT_EQ(g->TextMatrix(r, 17), id == 12 ? QStringLiteral("4") : QStringLiteral("0"));
+            ASSERT_NE(g->item(r, 15), nullptr);
+            EXPECT_TRUE(g->item(r, 15)->data(Qt::UserRole).toString().endsWith(
+                id == 12 ? QLatin1String("/Active_Simple.gif") : QLatin1String("/InActiveRed_Simple.gif")));
+            for (int c = 0; c < g->Cols(); ++c) {
+                ASSERT_NE(g->item(r, c), nullptr) << c;
+                EXPECT_EQ(g->item(r, c)->font().family(), QStringLiteral("Arial Unicode MS")) << c;
+                EXPECT_EQ(g->item(r, c)->data(Qt::BackgroundRole).isValid(), r % 2 == 0) << c;
+            }
+        }
+    };
+    expectRows({ 13, 12, 11, 10, 9, 8, 7, 6, 5, 4 }, 1);
+    w->ctrlNavigation1_NavigationClick(13); // next
+    expectRows({ 3, 2, 1 }, 11);
+    w->ctrlNavigation1_NavigationClick(12); // previous
+    expectRows({ 13, 12, 11, 10, 9, 8, 7, 6, 5, 4 }, 1);
+}
+
 TEST_F(QuestionEntry, ListKeepsNormalUsersToTheirSubjectsOnEveryPath)
 {
     addQuestion(1, 1, QStringLiteral("Maths question"));
