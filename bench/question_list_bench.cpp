@@ -16,6 +16,7 @@
 
 #include "core/Globals.h"
 #include "core/QuestionSearch.h"
+#include "core/UserRights.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "questions/clsQuestionEntry.h"
@@ -60,6 +61,7 @@ public:
         benchmark::DoNotOptimize(m_grid.Rows());
     }
     void reset() { m_record = std::make_unique<clsQuestionEntry>(); }
+    long rows() const { return m_grid.Rows(); }
 
 private:
     FlexGrid m_grid;
@@ -93,6 +95,9 @@ void project(benchmark::State& state, Task task, qint64 questions)
             break;
         }
     }
+    // A page without rows would be timed as a list that costs nothing.
+    if (window.rows() < 2)
+        state.SkipWithError("the window listed no rows");
     modMainModule::AllowedSubjectIds.clear();
 }
 
@@ -189,6 +194,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The lists are an administrator's: every subject, unless a task sets a limit of its own.
+    UserRights::signIn({ QStringLiteral("admin"), QStringLiteral("Administrator"), 1, 1, 1, 1 }, QString());
     for (qint64 questions : benchbank::kSizes)
         for (const TaskInfo& t : kTasks) {
             // Rounds enough for a steady median without reopening a large list hundreds of times.
