@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/ListIndexes.h"
 #include "core/Scrambler.h"
+#include "core/UserRights.h"
 #include "core/clsGetRec.h"
 #include "platform/Database.h"
 #include "platform/IniFile.h"
@@ -102,7 +103,8 @@ void openList(db::Recordset& rs, Filter filter)
     clsGetRec().CC_QUESTION(
         rs, QStringLiteral(" * "), b, chapter, b, b, search, b, b, b, b, b, b, b, QStringLiteral("QUESTIONID"));
     rs.setPageSize(kPageSize);
-    if (!rs.isOpen())
+    // A list that is not open, or holds nothing, would be timed as a list that costs nothing.
+    if (!rs.isOpen() || rs.eof())
         std::abort();
 }
 
@@ -380,6 +382,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The lists are an administrator's: every subject.
+    UserRights::signIn({ QStringLiteral("admin"), QStringLiteral("Administrator"), 1, 1, 1, 1 }, QString());
     openDatabase();
 
     RatioReporter reporter;
