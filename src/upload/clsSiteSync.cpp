@@ -246,6 +246,31 @@ void clsSiteSync::showValue(int value)
     m_view->setProgressValue(value);
 }
 
+void clsSiteSync::InitProgress(int min, int max, const QString& text)
+{
+    showLabel(text);
+    m_view->showCaption(text);
+    showRange(min, max);
+}
+
+void clsSiteSync::InitProgressFrame(int min, int max, const QString& text)
+{
+    showFrame(text);
+    showRange(min, max);
+}
+
+void clsSiteSync::StepProgress(int value, const QString& text)
+{
+    showValue(value);
+    showLabel(text);
+}
+
+void clsSiteSync::StepProgressFrame(int value, const QString& text)
+{
+    showValue(value);
+    showFrame(text);
+}
+
 // ---------------------------------------------------------------------------
 // The run
 
@@ -381,13 +406,10 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
         FailedPictureCount = 0;
     const QDateTime started = QDateTime::currentDateTime();
     const QString opening = QLatin1String(row->opening);
-    if (row->labelOpening) {
-        showLabel(opening);
-        m_view->showCaption(opening);
-    } else {
-        showFrame(opening);
-    }
-    showRange(0, count);
+    if (row->labelOpening)
+        InitProgress(0, count, opening);
+    else
+        InitProgressFrame(0, count, opening);
 
     // A row is marked right after the site took it; the marks reach the file in batches, as one
     // commit of the encrypted file costs more than sending a row. A batch spans the site's answers,
@@ -427,11 +449,10 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
         }
         if (questions)
             m_view->serveWindow();
-        showValue(i);
         QString step = QString::fromLatin1(row->step).arg(i);
         if (step.contains(QLatin1String("%2")))
             step = step.arg(count);
-        row->labelStep ? showLabel(step) : showFrame(step);
+        row->labelStep ? StepProgress(i, step) : StepProgressFrame(i, step);
     }
     return endRun(result, true);
 }

@@ -270,6 +270,13 @@ private:
     void showFrame(const QString& text);
     void showRange(int min, int max);
     void showValue(int value);
+    // The run's progress as the upload screen shows it: a start (the bar's range and the text in the
+    // transfer label, which also becomes the caption, or in the frame) and each step (the bar's value
+    // and the text).
+    void InitProgress(int min, int max, const QString& text);
+    void InitProgressFrame(int min, int max, const QString& text);
+    void StepProgress(int value, const QString& text);
+    void StepProgressFrame(int value, const QString& text);
 
     QString m_sourcePath;
     QString m_sourceImagePath;
