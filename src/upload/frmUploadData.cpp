@@ -333,7 +333,7 @@ void frmUploadData::setCommandVisible(platform::ClickableImage* command, bool vi
     // A command is its caption over the button picture (and the picture's roll-over twin).
     const QString stem = command->objectName().mid(3);
     for (int i = 0; i < 2; ++i)
-        if (auto* picture = findChild<platform::ClickableImage*>(QStringLiteral("img%1_%2").arg(stem).arg(i)))
+        if (auto* picture = findChild<QWidget*>(QStringLiteral("img%1_%2").arg(stem).arg(i)))
             picture->setVisible(visible && i == 0);
     command->setVisible(visible);
 }

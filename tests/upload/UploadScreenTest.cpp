@@ -179,6 +179,29 @@ TEST_F(UploadScreenTest, OpensOnBoardsWithEveryRowTickedAndSelectAllFollowsTheTi
     EXPECT_EQ(grid->Rows(), 2);
 }
 
+// A command is its caption over its picture: a hidden command shows no empty picture, and a shown
+// one shows its picture under its caption.
+TEST_F(UploadScreenTest, AHiddenCommandLeavesNoPictureBehind)
+{
+    frmUploadData w;
+    const auto shown = [&w](const char* name) {
+        auto* widget = w.findChild<QWidget*>(QLatin1String(name));
+        return widget && widget->isVisibleTo(&w);
+    };
+    for (const int entity : { 0, 5, 1, 8 }) {
+        w.optEntity_Click(entity);
+        const bool refresh = entity == 5 || entity == 8; // the chapter lists of questions and flash cards
+        SCOPED_TRACE(entity);
+        EXPECT_EQ(shown("lblRefresh"), refresh);
+        EXPECT_EQ(shown("imgRefresh_0"), refresh);
+        EXPECT_FALSE(shown("imgRefresh_1"));
+        EXPECT_FALSE(shown("lblException"));
+        EXPECT_FALSE(shown("imgException_0"));
+        EXPECT_TRUE(shown("lblUpload"));
+        EXPECT_TRUE(shown("imgUpload_0"));
+    }
+}
+
 TEST_F(UploadScreenTest, AQuestionUploadChecksItsChoicesAndTheNextUploadWorksAgain)
 {
     frmUploadData w;
