@@ -7,6 +7,7 @@
 #include "platform/WaitCursor.h"
 
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
 #include <QTime>
 #include <limits>
@@ -68,16 +69,28 @@ qint64 plusOne(qint64 value)
     return value + 1;
 }
 
-// The counters of the connections that have an IdCounter, per "table.column".
+// The counters of the connections that have an IdCounter, per table and column (names compared
+// as SQL compares them, whatever their case). A run counts a few columns: they are looked through.
 struct Counted
 {
+    QString table;
+    QString column;
     quint64 epoch = 0;
     qint64 last = 0;
 };
 struct Counters
 {
     int holders = 0;
-    QHash<QString, Counted> columns;
+    QList<Counted> columns;
+
+    Counted& of(const QString& table, const QString& column)
+    {
+        for (Counted& c : columns)
+            if (c.column.compare(column, Qt::CaseInsensitive) == 0 && c.table.compare(table, Qt::CaseInsensitive) == 0)
+                return c;
+        columns.append({ table, column });
+        return columns.last();
+    }
 };
 QHash<const db::Connection*, Counters>& counters()
 {
@@ -166,8 +179,7 @@ qint64 Max_ID(db::Connection& connection, const QString& column, const QString& 
         const qint64 largest = largestValue(connection, column, table);
         return largest == 0 ? 1 : plusOne(largest);
     }
-    const QString key = table.toLower() + QLatin1Char('.') + column.toLower();
-    Counted& counted = counting->columns[key];
+    Counted& counted = counting->of(table, column);
     if (counted.epoch == connection.transactionEpoch() && counted.epoch != 0) {
         counted.last = plusOne(counted.last);
         return counted.last;

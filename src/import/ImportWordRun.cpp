@@ -92,6 +92,59 @@ void waitServing(int milliseconds)
 
 using questionkinds::isComprehension;
 
+// The time stamp of the moment, as modUtility::DbTimeStamp gives it; made again only when the second
+// has changed, as the local time of a second is costly to work out for each question.
+class StampClock
+{
+public:
+    QString now()
+    {
+        const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+        if (second != m_second || m_stamp.isEmpty()) {
+            m_stamp = modUtility::DbTimeStamp(QDateTime::fromSecsSinceEpoch(second));
+            m_second = second;
+        }
+        return m_stamp;
+    }
+
+private:
+    qint64 m_second = 0;
+    QString m_stamp;
+};
+
+// A larger page cache on the connection while it lives; the one it had afterwards.
+class LargerPageCache
+{
+public:
+    explicit LargerPageCache(db::Connection& conn)
+        : m_conn(conn)
+        , m_before(conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt())
+    {
+        // A size is in KiB when negative, else in pages of at least 1 KiB: one that large stays.
+        if (qAbs(m_before) >= ImportWordRun::kPageCacheKiB)
+            return;
+        m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-ImportWordRun::kPageCacheKiB));
+        m_changed = true;
+    }
+    ~LargerPageCache()
+    {
+        if (!m_changed)
+            return;
+        try {
+            m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
+        } catch (const std::exception&) {
+            // The connection is gone; so is its cache.
+        }
+    }
+    LargerPageCache(const LargerPageCache&) = delete;
+    LargerPageCache& operator=(const LargerPageCache&) = delete;
+
+private:
+    db::Connection& m_conn;
+    int m_before;
+    bool m_changed = false;
+};
+
 QString number(double value)
 {
     return QString::number(value, 'g', 12);
@@ -177,6 +230,7 @@ void ImportWordRun::run(const WordImportChoices& choices, Variant variant)
     EditorPasteMode = false;
 
     m_started = QDateTime::currentDateTime();
+    m_clock.start();
     m_view->runStarting(QLocale::c().toString(m_started.time(), QStringLiteral("hh:mm AP")));
     {
         // A new log for every run; it stays empty unless a question is refused.
@@ -454,7 +508,7 @@ void ImportWordRun::logRefusal(int questionNumber, const QString& reason)
 
 void ImportWordRun::showTimeSpent() const
 {
-    const qint64 seconds = m_started.secsTo(QDateTime::currentDateTime());
+    const qint64 seconds = m_clock.elapsed() / 1000;
     m_view->showTimeSpent(QStringLiteral("%1:%2:%3")
                               .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
                               .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -469,9 +523,14 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
     m_view->InitProgress(0, count, QStringLiteral("Question imported.. 0") + of + QString::number(count));
 
     db::Connection& conn = SharedConnection();
-    // Batches of 50 questions; as a question is followed by a pause, a batch is also committed once
-    // it is two seconds old, so that another machine saving a question waits no longer than that.
-    ImportQuestionStore store(50, 2000);
+    // A batch is committed once it is two seconds old: a question is followed by a pause, and another
+    // machine saving a question waits no longer than that. The count only bounds the questions a
+    // batch keeps in memory to write again after one of them is undone.
+    ImportQuestionStore store(kBatchQuestions, kBatchMilliseconds);
+    // The run's pages stay in memory between its batches, and a batch's are not written out before
+    // it commits; the connection's usual cache comes back at the end.
+    const LargerPageCache cache(conn);
+    StampClock clock;
     // Every batch holds the file's write lock and the import lock: new ids are counted.
     modMainModule::IdCounter ids(conn);
     // The pictures go to the disk together, before the batch whose rows name them is committed: a
@@ -480,6 +539,8 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
     // The questions of each chapter, as the picture names count them. A batch holds the file's write
     // lock: they are counted once in a batch, then followed by the questions it stores.
     QHash<qint64, qint64> chapterCounts;
+    // The chapters and topics the rows name, looked up once in a batch.
+    ImportWordQueries::BatchLookups lookups;
     const auto countChapter = [&chapterCounts](qint64 chapter) {
         auto it = chapterCounts.find(chapter);
         if (it == chapterCounts.end())
@@ -488,8 +549,9 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
     };
     // The lock follows the batch: taken when its transaction begins, released before it commits.
     store.batch().setHooks(
-        [&conn, &chapterCounts, this] {
+        [&conn, &chapterCounts, &lookups, this] {
             chapterCounts.clear();
+            lookups.clear();
             if (!ImportLock::LockImport(conn, hostName))
                 throw LockHeld {};
         },
@@ -584,7 +646,7 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                 showTimeSpent();
                 ImportQuestionStore::Question q;
                 q.recordGuid = guid;
-                q.stamp = m_variant == Variant::OneType ? modUtility::DbTimeStamp() : m_runStamp;
+                q.stamp = m_variant == Variant::OneType ? clock.now() : m_runStamp;
                 q.typeId = type.typeId;
                 q.subTypeId = comprehension ? type.subBase : 0;
                 q.approved = QuestionApprovalOn;
@@ -596,14 +658,14 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                     const QString chapterText = cellText(table.text(row, ColChapterNo));
                     q.chapterId = chapterText.isEmpty()
                         ? 0
-                        : ImportWordQueries::GetChapterIDByNumber(courseNumber(chapterText), m_choices.subjectId);
+                        : lookups.chapterId(courseNumber(chapterText), m_choices.subjectId);
                 }
                 m_view->setChapterID(q.chapterId);
                 if (m_choices.topicId > 0) {
                     q.topicId = m_choices.topicId;
                 } else {
                     const double topicNumber = courseNumber(table.text(row, ColTopicNo));
-                    q.topicId = topicNumber == 0 ? 0 : ImportWordQueries::GetTopicIDByNumber(topicNumber, q.chapterId);
+                    q.topicId = topicNumber == 0 ? 0 : lookups.topicId(topicNumber, q.chapterId);
                 }
                 q.levelId = level(table.text(row, ColLevel));
                 q.marks = mark(table.text(row, ColMark));

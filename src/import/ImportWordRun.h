@@ -8,6 +8,7 @@
 #include "import/TabularQuestionLayout.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 
@@ -84,6 +85,11 @@ public:
     static QString logPath();
     // How often a question is tried while the database reports it busy, locked or read-only.
     static constexpr int kMaxTries = 10;
+    // The batches of the storage: committed once two seconds old or holding this many questions.
+    static constexpr int kBatchMilliseconds = 2000;
+    static constexpr int kBatchQuestions = 5000;
+    // The page cache of the connection while the questions are stored, in KiB.
+    static constexpr int kPageCacheKiB = 65536;
 
 private:
     using Variant = TabularQuestionLayout::Variant;
@@ -111,6 +117,7 @@ private:
     WordImportChoices m_choices;
     Variant m_variant = Variant::OneType;
     QDateTime m_started;
+    QElapsedTimer m_clock; // since m_started
     QString m_runStamp;
     bool m_logStarted = false;
     int m_stored = 0;

@@ -7,6 +7,7 @@ bool WordQuestionTable::open(const QString& path)
     m_error.clear();
     m_document = {};
     m_table = {};
+    m_texts.clear();
     platform::DocxReader reader;
     if (!reader.readFirstTable(path, m_document, m_table)) {
         m_error = reader.errorString();
@@ -15,6 +16,15 @@ bool WordQuestionTable::open(const QString& path)
     if (m_table.rows.isEmpty()) {
         m_error = QStringLiteral("'%1' holds no table of questions.").arg(path);
         return false;
+    }
+    // The checks and the storage read the texts many times over: each is made once.
+    m_texts.reserve(m_table.rows.size());
+    for (const auto& row : std::as_const(m_table.rows)) {
+        QStringList texts;
+        texts.reserve(row.size());
+        for (const platform::DocxCell& c : row)
+            texts << textOf(c);
+        m_texts << texts;
     }
     return true;
 }
@@ -41,8 +51,10 @@ const platform::DocxCell* WordQuestionTable::cell(int row, int column) const
 
 QString WordQuestionTable::text(int row, int column) const
 {
-    const platform::DocxCell* c = cell(row, column);
-    return c ? textOf(*c) : QString();
+    if (row < 1 || row > m_texts.size())
+        return QString();
+    const QStringList& texts = m_texts.at(row - 1);
+    return column < 1 || column > texts.size() ? QString() : texts.at(column - 1);
 }
 
 QString WordQuestionTable::textOf(const platform::DocxCell& cell)

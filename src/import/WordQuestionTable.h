@@ -6,7 +6,9 @@
 
 #include "platform/DocxDocument.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class WordQuestionTable
 {
@@ -34,4 +36,5 @@ private:
     QString m_error;
     platform::DocxDocument m_document;
     platform::DocxTable m_table;
+    QList<QStringList> m_texts; // each cell's text, by row and column from 0
 };
