@@ -10,6 +10,7 @@
 #include "core/Scrambler.h"
 #include "import/ImportLock.h"
 #include "import/ImportQuestionStore.h"
+#include "import/ImportWordQueries.h"
 #include "import/RegisterImportForms.h"
 #include "richcontent/modHTML.h"
 #include "shell/RegisterForms.h"
@@ -687,6 +688,88 @@ TEST_F(ImportStoreTest, EveryRowIsReadWhateverTypesStandBeforeIt)
     EXPECT_EQ(count(QStringLiteral("CC_Questions_Comprehensive")), 1);
     EXPECT_EQ(column(questionStarting(QStringLiteral("second about light")), "GroupId"),
         column(questionStarting(QStringLiteral("first about light")), "GroupId"));
+}
+
+// The run stores with a larger page cache on the connection (one larger still is kept) and gives
+// the connection the cache it had when it ends.
+TEST_F(ImportStoreTest, ARunGivesBackThePageCacheItFound)
+{
+    class CacheSeen : public WordImportView
+    {
+    public:
+        explicit CacheSeen(db::Connection& conn)
+            : m_conn(conn)
+        {
+        }
+        void setChapterID(qint64) override
+        {
+            seen = m_conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt();
+        }
+        int seen = 0;
+
+    private:
+        db::Connection& m_conn;
+    };
+    const struct
+    {
+        int before;
+        int during;
+    } cases[] = {
+        { -2000, -ImportWordRun::kPageCacheKiB }, // KiB, smaller
+        { 300, -ImportWordRun::kPageCacheKiB }, // pages, smaller
+        { -200000, -200000 }, // larger already
+    };
+    WordImportChoices choices;
+    choices.boardChosen = choices.classChosen = choices.subjectChosen = true;
+    choices.subjectId = 1;
+    choices.filePath = fixtures::docx(QStringLiteral("store-single"));
+    choices.typeId = 1;
+    choices.typeName = kSingle;
+    choices.chaptersListed = true;
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        exec(QStringLiteral("PRAGMA cache_size = %1").arg(c.before));
+        CacheSeen view(conn());
+        ImportWordRun run(&view);
+        dialogs->clear();
+        dialogs->answer(0);
+        run.ImportSingleType(choices);
+        EXPECT_EQ(run.storedCount(), 2);
+        EXPECT_EQ(view.seen, c.during);
+        EXPECT_EQ(value(QStringLiteral("PRAGMA cache_size")).toInt(), c.before);
+    }
+}
+
+// The look-ups of a batch: each chapter and topic number is looked up once and kept until the batch
+// ends (no one else changes the course while it holds the file); a look-up that fails shows its
+// message, gives 0 and is made again, never kept.
+TEST_F(ImportStoreTest, ABatchLooksEachNumberUpOnceAndNeverKeepsAFailure)
+{
+    ImportWordQueries::BatchLookups lookups;
+    EXPECT_EQ(lookups.chapterId(2, 1), 2);
+    EXPECT_EQ(lookups.chapterId(1, 2), 4) << "the number within its subject";
+    EXPECT_EQ(lookups.chapterId(9, 1), 0);
+    EXPECT_EQ(lookups.topicId(2, 1), 2);
+    EXPECT_EQ(lookups.topicId(2, 2), 0);
+
+    exec(QStringLiteral("UPDATE CC_Chapter SET ChapterNumber = 9 WHERE ChapterID = 2"));
+    exec(QStringLiteral("UPDATE CC_Topic SET TopicNo = 7 WHERE TopicID = 2"));
+    EXPECT_EQ(lookups.chapterId(2, 1), 2) << "kept in the batch";
+    EXPECT_EQ(lookups.topicId(2, 1), 2);
+    lookups.clear();
+    EXPECT_EQ(lookups.chapterId(2, 1), 0) << "a new batch looks again";
+    EXPECT_EQ(lookups.chapterId(9, 1), 2);
+    EXPECT_EQ(lookups.topicId(7, 1), 2);
+    EXPECT_TRUE(dialogs->asked().isEmpty());
+
+    exec(QStringLiteral("ALTER TABLE CC_Topic RENAME TO CC_TopicAway"));
+    EXPECT_EQ(lookups.topicId(1, 1), 0);
+    EXPECT_EQ(lookups.topicId(1, 1), 0);
+    EXPECT_EQ(dialogs->asked().size(), 2) << "each failed look-up shows its message";
+    exec(QStringLiteral("ALTER TABLE CC_TopicAway RENAME TO CC_Topic"));
+    EXPECT_EQ(lookups.topicId(1, 1), 1) << "a failure is not kept";
+    EXPECT_EQ(ImportWordQueries::GetTopicIDByNumber(1, 1), 1);
 }
 
 // A row of a type the import does not store is logged by its number; no later row is lost, and an
