@@ -49,12 +49,13 @@ const platform::DocxCell* WordQuestionTable::cell(int row, int column) const
     return &cells.at(column - 1);
 }
 
-QString WordQuestionTable::text(int row, int column) const
+const QString& WordQuestionTable::text(int row, int column) const
 {
+    static const QString none;
     if (row < 1 || row > m_texts.size())
-        return QString();
+        return none;
     const QStringList& texts = m_texts.at(row - 1);
-    return column < 1 || column > texts.size() ? QString() : texts.at(column - 1);
+    return column < 1 || column > texts.size() ? none : texts.at(column - 1);
 }
 
 QString WordQuestionTable::textOf(const platform::DocxCell& cell)

@@ -27,7 +27,7 @@ public:
     // The cell's text: paragraphs separated by CR, line breaks as VT (11), tabs kept, each picture as
     // U+FFFC (so that a cell holding a picture alone is not empty), the cells of a table inside
     // each followed by CR; "" for a missing cell.
-    QString text(int row, int column) const;
+    const QString& text(int row, int column) const;
     static QString textOf(const platform::DocxCell& cell);
 
     const platform::DocxDocument& document() const { return m_document; }

@@ -30,6 +30,46 @@ bool isBlankChar(QChar c)
     return c.isSpace() || c.unicode() == 26 || c.unicode() == 0x061A;
 }
 
+// The character is the ASCII letter (given in lower case) in either case.
+bool isLetter(QChar c, char lower)
+{
+    return (c.unicode() | 0x20) == char16_t(lower);
+}
+
+// Whether the text may hold "DESIGNTIMESP" in any case: its letters D, E, G, N, T, M and P have no
+// other characters that fold to them, so a text without them in those places cannot hold the word
+// (S and I are not looked at: other characters fold to them). A quick look that lets most texts pass.
+bool mayHoldDesignTime(QStringView text)
+{
+    static constexpr struct
+    {
+        int at;
+        char lower;
+    } letters[] = { { 1, 'e' }, { 4, 'g' }, { 5, 'n' }, { 6, 't' }, { 8, 'm' }, { 9, 'e' }, { 11, 'p' } };
+    for (qsizetype i = 0; i + 12 <= text.size(); ++i) {
+        if (!isLetter(text[i], 'd'))
+            continue;
+        bool all = true;
+        for (const auto& l : letters)
+            all = all && isLetter(text[i + l.at], l.lower);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+// The first "<BODY>" in any case, or -1. Its letters fold from themselves alone.
+qsizetype bodyTagIn(QStringView text)
+{
+    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0 && at + 6 <= text.size();
+         at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        if (isLetter(text[at + 1], 'b') && isLetter(text[at + 2], 'o') && isLetter(text[at + 3], 'd')
+            && isLetter(text[at + 4], 'y') && text[at + 5] == QLatin1Char('>'))
+            return at;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString ReplaceSmartQuotes(const QString& text)
@@ -76,7 +116,7 @@ QString RemoveDesignTimeAttrs(const QVariant& value)
 
     static const QStringMatcher designTime(QStringLiteral("DESIGNTIMESP"), Qt::CaseInsensitive);
     const QString text = ReplaceSmartQuotes(value.toString());
-    if (designTime.indexIn(text) < 0)
+    if (!mayHoldDesignTime(text) || designTime.indexIn(text) < 0)
         return trimSpaces(text);
 
     QString result;
@@ -128,8 +168,7 @@ QString CleanHTMLBody(const QString& text, const QString& find)
     if (blank)
         return QString();
 
-    static const QStringMatcher bodyTag(QStringLiteral("<BODY>"), Qt::CaseInsensitive);
-    const qsizetype body = bodyTag.indexIn(result);
+    const qsizetype body = bodyTagIn(result);
     if (body < 0 || find.isEmpty())
         return result;
 

@@ -89,6 +89,10 @@ TEST(modHTMLTest, RemoveDesignTimeAttrs)
         { "word in the text is not an attribute", QStringLiteral("see DESIGNTIMESP=5 here>"),
             QStringLiteral("see DESIGNTIMESP=5 here>") },
         { "smart quotes and outer spaces", QStringLiteral("  \u201Cx\u201D  "), QStringLiteral("\"x\"") },
+        { "a word of other letters in the same places stays", QStringLiteral("<P DESIGNXIMESP=1 DEsiGNTiMEsp=2>x"),
+            QStringLiteral("<P DESIGNXIMESP=1>x") },
+        { "the word last in the text", QStringLiteral("x<P designtimesp>"), QStringLiteral("x<P>") },
+        { "the word cut short at the end", QStringLiteral("<P DESIGNTIMES"), QStringLiteral("<P DESIGNTIMES") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +120,10 @@ TEST(modHTMLTest, CleanHTMLBody)
         { "three characters before the break: stays", QStringLiteral("<BODY>\r\n\t<BR>x"), br,
             QStringLiteral("<BODY>\r\n\t<BR>x") },
         { "find compared without case", QStringLiteral("<body>\r\n<br>x"), br, QStringLiteral("<body>x") },
+        { "body tag in mixed case, after other tags", QStringLiteral("<HTML><HEAD></HEAD><BoDy>\r\n<P>x</P>"), br,
+            QStringLiteral("<HTML><HEAD></HEAD><BoDy>x") },
+        { "a tag that only begins like the body is none", QStringLiteral("<BODYX>\r\n<P>x<BODY"), br,
+            QStringLiteral("<BODYX>\r\n<BR>x<BODY") },
         { "lower-case paragraph tags stay", QStringLiteral("<BODY><p>x</p>"), br, QStringLiteral("<BODY><p>x</p>") },
         { "non-breaking spaces at the start", QStringLiteral("<BODY>&nbsp;&nbsp;x&nbsp;y"), nbsp,
             QStringLiteral("<BODY>x&nbsp;y") },
