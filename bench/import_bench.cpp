@@ -1,16 +1,15 @@
-// Importing a Word table of 1,000 and 4,000 single-correct questions with four options (one in ten
-// with a picture) into a new encrypted database, against the plain cost of the same work: reading
-// the document's XML and inserting the same rows with bound statements in one transaction. Prints
-// both and their ratio, each the median of 5 runs. The documents are written once by LibreOffice and
-// kept in the temporary folder (a table of 10,000 rows takes LibreOffice longer than the five minutes
-// it is given, so the larger size is 4,000).
+// Importing a Word table of 1,000, 4,000 and 10,000 single-correct questions with four options (one
+// in ten with a picture) into a new encrypted database, against the plain cost of the same work:
+// reading the document's XML and inserting the same rows with bound statements in one transaction.
+// Prints both and their ratio, each the median of 5 runs, and how each grows with the questions. The
+// documents are written once a run by the program's own .docx writer into a temporary folder (a word
+// processor takes longer than five minutes to write a table of 10,000 rows).
 //
 // The import waits 100 ms after each question so that the window keeps answering. The run measured
 // skips those waits (they are counted, not slept): the figure printed first is that work alone; the
 // figure a user meets adds the waits the run asked for, and is printed beside it. A run that does not
 // store every question fails instead of printing a figure.
 #include "Fodt.h"
-#include "LibreOffice.h"
 #include "PauseRecorder.h"
 #include "RatioReporter.h"
 
@@ -22,11 +21,13 @@
 #include "import/WordQuestionTable.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/DocxWriter.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ZipPackage.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr int kSizes[] = { 1000, 4000 };
+constexpr int kSizes[] = { 1000, 4000, 10000 };
 
 QByteArray key()
 {
@@ -55,45 +56,79 @@ QImage picture(int seed)
     return image;
 }
 
-// The document of that many questions, written by LibreOffice the first time and kept.
+platform::DocxCell textCell(const QString& text)
+{
+    platform::DocxCell cell;
+    if (!text.isEmpty()) {
+        platform::DocxBlock block;
+        platform::DocxRun run;
+        run.text = text;
+        block.paragraph.runs << run;
+        cell.blocks << block;
+    }
+    return cell;
+}
+
+// The document of that many questions, written the first time it is asked for in a run.
 QString document(int questions)
 {
+    static QTemporaryDir folder;
     static std::map<int, QString> made;
     if (made.count(questions))
         return made.at(questions);
-    const QString path = [questions] {
-        const QString docx = QDir::tempPath() + QStringLiteral("/ql-import-bench-%1.docx").arg(questions);
-        if (QFile::exists(docx))
-            return docx;
-        QList<QStringList> rows;
-        for (int q = 1; q <= questions; ++q) {
-            QStringList row(16);
-            row[0] = QString::number(q);
-            row[1] = QStringLiteral("Question %1: which of these holds for a body moving at constant velocity?").arg(q)
-                + (q % 10 == 0 ? fodt::picture(picture(q), true) : QString());
-            for (int o = 0; o < 4; ++o)
-                row[2 + o] = QStringLiteral("Option %1 of question %2").arg(QChar(u'A' + o)).arg(q);
-            row[7] = QStringLiteral("B");
-            row[10] = QStringLiteral("2");
-            row[11] = QStringLiteral("1");
-            row[12] = QStringLiteral("2");
-            row[13] = QStringLiteral("1");
-            rows << row;
+    constexpr int kColumns = 16;
+    platform::DocxDocument doc;
+    auto table = std::make_shared<platform::DocxTable>();
+    table->gridTwips = QList<int>(kColumns, 602);
+    table->borderEighths = 4;
+    QList<platform::DocxCell> header;
+    for (const QString& text : fodt::headerTexts(kColumns))
+        header << textCell(text);
+    table->rows << header;
+    for (int q = 1; q <= questions; ++q) {
+        QStringList row(kColumns);
+        row[0] = QString::number(q);
+        row[1] = QStringLiteral("Question %1: which of these holds for a body moving at constant velocity?").arg(q);
+        for (int o = 0; o < 4; ++o)
+            row[2 + o] = QStringLiteral("Option %1 of question %2").arg(QChar(u'A' + o)).arg(q);
+        row[7] = QStringLiteral("B");
+        row[10] = QStringLiteral("2");
+        row[11] = QStringLiteral("1");
+        row[12] = QStringLiteral("2");
+        row[13] = QStringLiteral("1");
+        QList<platform::DocxCell> cells;
+        for (const QString& text : std::as_const(row))
+            cells << textCell(text);
+        if (q % 10 == 0) {
+            // A picture in the question's paragraph, after its text, at 96 pixels to the inch.
+            const QImage image = picture(q);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            platform::DocxPicture stored;
+            stored.data = png;
+            stored.extension = QStringLiteral("png");
+            stored.widthEmu = image.width() * 9525;
+            stored.heightEmu = image.height() * 9525;
+            platform::DocxRun run;
+            run.kind = platform::DocxRun::Kind::Picture;
+            run.picture = int(doc.pictures.size());
+            doc.pictures << stored;
+            cells[1].blocks.first().paragraph.runs << run;
         }
-        QTemporaryDir source;
-        const QString fodt = source.filePath(QStringLiteral("ql-import-bench-%1.fodt").arg(questions));
-        QFile f(fodt);
-        f.open(QIODevice::WriteOnly);
-        f.write(fodt::document(fodt::questionTable(16, rows)).toUtf8());
-        f.close();
-        QString error;
-        const QString written = convertWithLibreOffice(fodt, QStringLiteral("docx"), QDir::tempPath(), &error);
-        if (written.isEmpty())
-            std::fprintf(stderr, "LibreOffice wrote no document: %s\n", qPrintable(error));
-        return written;
-    }();
-    made[questions] = path;
-    return path;
+        table->rows << cells;
+    }
+    platform::DocxBlock block;
+    block.table = table;
+    doc.body << block;
+    const QString path = folder.filePath(QStringLiteral("questions-%1.docx").arg(questions));
+    QString error;
+    if (!platform::DocxWriter::write(doc, path, &error)) {
+        std::fprintf(stderr, "The document was not written: %s\n", qPrintable(error));
+        return made[questions] = QString();
+    }
+    return made[questions] = path;
 }
 
 std::map<int, double> g_waitedMs; // per size: the waits the last import run asked for
@@ -264,9 +299,14 @@ int main(int argc, char** argv)
             (full + waited) / plain);
     }
     const double small = reporter.median("BM_ImportWordTable", kSizes[0]);
-    const double large = reporter.median("BM_ImportWordTable", kSizes[1]);
-    if (small > 0 && large > 0)
-        std::printf("growth: %d questions take %.1f times %d (linear: %.1f)\n", kSizes[1], large / small, kSizes[0],
-            double(kSizes[1]) / kSizes[0]);
+    const double plainSmall = reporter.median("BM_PlainReadAndInsert", kSizes[0]);
+    for (const int n : kSizes) {
+        const double large = reporter.median("BM_ImportWordTable", n);
+        const double plainLarge = reporter.median("BM_PlainReadAndInsert", n);
+        if (n == kSizes[0] || small <= 0 || large <= 0 || plainSmall <= 0 || plainLarge <= 0)
+            continue;
+        std::printf("growth: %d questions take %.1f times %d (linear: %.1f; the plain work %.1f)\n", n, large / small,
+            kSizes[0], double(n) / kSizes[0], plainLarge / plainSmall);
+    }
     benchmark::Shutdown();
 }

@@ -656,9 +656,8 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
                     q.chapterId = m_choices.chapterId;
                 } else {
                     const QString chapterText = cellText(table.text(row, ColChapterNo));
-                    q.chapterId = chapterText.isEmpty()
-                        ? 0
-                        : lookups.chapterId(courseNumber(chapterText), m_choices.subjectId);
+                    q.chapterId
+                        = chapterText.isEmpty() ? 0 : lookups.chapterId(courseNumber(chapterText), m_choices.subjectId);
                 }
                 m_view->setChapterID(q.chapterId);
                 if (m_choices.topicId > 0) {
