@@ -701,10 +701,7 @@ TEST_F(ImportStoreTest, ARunGivesBackThePageCacheItFound)
             : m_conn(conn)
         {
         }
-        void setChapterID(qint64) override
-        {
-            seen = m_conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt();
-        }
+        void setChapterID(qint64) override { seen = m_conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt(); }
         int seen = 0;
 
     private:
