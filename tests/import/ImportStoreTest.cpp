@@ -12,14 +12,18 @@
 #include "import/ImportQuestionStore.h"
 #include "import/ImportWordQueries.h"
 #include "import/RegisterImportForms.h"
+#include "platform/DocxWriter.h"
 #include "richcontent/modHTML.h"
 #include "shell/RegisterForms.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <sqlcipher/sqlite3.h>
 
@@ -32,6 +36,54 @@ const QString kSingle = QStringLiteral("SINGLE CORRECT");
 QString plain(const QVariant& stored)
 {
     return modHTML::StripHTMLTags(DecryptText(stored.toString(), 1));
+}
+
+// A multiple-correct table of that many rows, "A,B" right of three options, all in chapter number 1,
+// one question in ten with a picture, written by the program's own .docx writer.
+bool writeManyQuestions(const QString& path, int questions)
+{
+    const auto cell = [](const QString& text) {
+        platform::DocxCell c;
+        platform::DocxBlock block;
+        platform::DocxRun run;
+        run.text = text;
+        block.paragraph.runs << run;
+        c.blocks << block;
+        return c;
+    };
+    constexpr int kColumns = 15;
+    platform::DocxDocument doc;
+    auto table = std::make_shared<platform::DocxTable>();
+    table->gridTwips = QList<int>(kColumns, 640);
+    QList<platform::DocxCell> header;
+    for (const QString& text : fodt::headerTexts(kColumns))
+        header << cell(text);
+    table->rows << header;
+    for (int q = 1; q <= questions; ++q) {
+        QList<platform::DocxCell> row(kColumns);
+        row[0] = cell(QString::number(q));
+        row[1] = cell(QStringLiteral("Question %1 of many").arg(q));
+        for (int o = 0; o < 3; ++o)
+            row[2 + o] = cell(QStringLiteral("option %1").arg(o + 1));
+        row[7] = cell(QStringLiteral("A,B"));
+        row[13] = cell(QStringLiteral("1"));
+        if (q % 10 == 0) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            fixtures::solidPicture(8, 6, qRgb(q % 256, 90, 40)).save(&buffer, "PNG");
+            platform::DocxRun picture;
+            picture.kind = platform::DocxRun::Kind::Picture;
+            picture.picture = int(doc.pictures.size());
+            doc.pictures << platform::DocxPicture { png, QStringLiteral("png"), 8 * 9525, 6 * 9525 };
+            row[1].blocks.first().paragraph.runs << picture;
+        }
+        table->rows << row;
+    }
+    platform::DocxBlock block;
+    block.table = table;
+    doc.body << block;
+    return platform::DocxWriter::write(doc, path);
 }
 
 } // namespace
@@ -622,6 +674,63 @@ TEST_F(ImportStoreTest, TwoProgramsImportIntoOneFileAtOnce)
     EXPECT_FALSE(ImportLock::ReadImportStatus(conn()));
     const QString host = value(QStringLiteral("SELECT hostname FROM ImportStatusTable")).toString();
     EXPECT_TRUE(host == QLatin1String("this-host") || host == QLatin1String("other-host")) << host.toStdString();
+}
+
+// Another program killed in the middle of a run, as a power cut or a crash would end it, leaves
+// whole questions only: each with its answers and operator row, every picture they name on the disk,
+// the lock free and the file sound.
+TEST_F(ImportStoreTest, ARunKilledHalfWayLeavesOnlyWholeQuestions)
+{
+    // More than a batch holds: it is killed while it writes its second.
+    constexpr int kQuestions = ImportWordRun::kBatchQuestions * 3 / 2;
+    QTemporaryDir documents;
+    const QString path = documents.filePath(QStringLiteral("many.docx"));
+    ASSERT_TRUE(writeManyQuestions(path, kQuestions));
+    QProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start(QStringLiteral(QL_IMPORTER),
+        { folder->path(), folder->databasePath(), TestProgramFolder::key(), path, QStringLiteral("other-host") });
+    ASSERT_TRUE(other.waitForStarted(10000));
+    // Killed once a batch of it is in the file, while it writes the next.
+    qint64 seen = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (seen == 0 && other.state() == QProcess::Running && waited.elapsed() < 120000) {
+        QThread::msleep(20);
+        try {
+            seen = count(QStringLiteral("CC_Question"));
+        } catch (const std::exception&) {
+            // Read while it commits: asked again.
+        }
+    }
+    ASSERT_GT(seen, 0) << QString::fromUtf8(other.readAll()).toStdString();
+    ASSERT_EQ(other.state(), QProcess::Running) << "the run ended before it was killed";
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished(10000));
+
+    EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    const qint64 stored = count(QStringLiteral("CC_Question"));
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 3 * kQuestions) << "killed in its first run";
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CC_Question q WHERE (SELECT COUNT(*) FROM CC_Answer a "
+                                   "WHERE a.QuestionID = q.QuestionID) <> 3"))
+                  .toInt(),
+        0);
+    EXPECT_EQ(count(QStringLiteral("CC_Answer")), 3 * stored);
+    EXPECT_EQ(count(QStringLiteral("CC_Operator")), stored);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT QuestionID) FROM CC_Question")).toLongLong(), stored);
+    static const QRegularExpression src(QStringLiteral("src=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+    int pictures = 0;
+    db::Statement texts(conn(), QStringLiteral("SELECT QuestionText FROM CC_Question"));
+    while (texts.step()) {
+        const QRegularExpressionMatch named = src.match(DecryptText(texts.value(0).toString(), 1));
+        if (!named.hasMatch())
+            continue;
+        ++pictures;
+        EXPECT_TRUE(QFileInfo::exists(named.captured(1))) << named.captured(1).toStdString();
+    }
+    EXPECT_EQ(pictures, stored / 10);
+    EXPECT_FALSE(ImportLock::ReadImportStatus(conn()));
 }
 
 // The menu's "Import From", "Ms Word" opens the import window.
