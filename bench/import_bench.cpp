@@ -56,16 +56,15 @@ QImage picture(int seed)
     return image;
 }
 
+// A cell of one paragraph holding the text; an empty text, an empty cell.
 platform::DocxCell textCell(const QString& text)
 {
     platform::DocxCell cell;
-    if (!text.isEmpty()) {
-        platform::DocxBlock block;
-        platform::DocxRun run;
-        run.text = text;
-        block.paragraph.runs << run;
-        cell.blocks << block;
-    }
+    if (text.isEmpty())
+        return cell;
+    cell.blocks.resize(1);
+    cell.blocks[0].paragraph.runs.resize(1);
+    cell.blocks[0].paragraph.runs[0].text = text;
     return cell;
 }
 

@@ -43,12 +43,11 @@ QString plain(const QVariant& stored)
 bool writeManyQuestions(const QString& path, int questions)
 {
     const auto cell = [](const QString& text) {
-        platform::DocxCell c;
-        platform::DocxBlock block;
         platform::DocxRun run;
         run.text = text;
-        block.paragraph.runs << run;
-        c.blocks << block;
+        platform::DocxCell c;
+        c.blocks.resize(1);
+        c.blocks[0].paragraph.runs = { run };
         return c;
     };
     constexpr int kColumns = 15;
