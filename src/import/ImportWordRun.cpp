@@ -523,13 +523,13 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
     m_view->InitProgress(0, count, QStringLiteral("Question imported.. 0") + of + QString::number(count));
 
     db::Connection& conn = SharedConnection();
+    // The run's pages stay in memory between its batches, and a batch's are not written out before
+    // it commits; the connection's usual cache comes back once the last batch is committed.
+    const LargerPageCache cache(conn);
     // A batch is committed once it is two seconds old: a question is followed by a pause, and another
     // machine saving a question waits no longer than that. The count only bounds the questions a
     // batch keeps in memory to write again after one of them is undone.
     ImportQuestionStore store(kBatchQuestions, kBatchMilliseconds);
-    // The run's pages stay in memory between its batches, and a batch's are not written out before
-    // it commits; the connection's usual cache comes back at the end.
-    const LargerPageCache cache(conn);
     StampClock clock;
     // Every batch holds the file's write lock and the import lock: new ids are counted.
     modMainModule::IdCounter ids(conn);
