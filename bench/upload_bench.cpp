@@ -225,7 +225,8 @@ void BM_PlainTransactionsAndPictures(benchmark::State& state)
     }
     const QString questionSql = QStringLiteral("INSERT INTO cc_question (%1) VALUES (%2)")
                                     .arg(kQuestionColumns, QStringLiteral("?, ").repeated(16) + QStringLiteral("?"));
-    const QString answerSql = QStringLiteral("INSERT INTO cc_answer (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kAnswerColumns);
+    const QString answerSql
+        = QStringLiteral("INSERT INTO cc_answer (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kAnswerColumns);
     const QString images = folder->file(QStringLiteral("db/images/"));
     for (auto _ : state) {
         state.PauseTiming();
@@ -289,14 +290,13 @@ int main(int argc, char** argv)
         freshLocalFile(kMostQuestions);
         PauseRecorder waits;
         if (runUpload(allIds(kMostQuestions)) != 0) {
-            std::fprintf(stderr, "upload_bench: the first upload failed: %s\n",
-                qPrintable(upload::SyncErrorText(7)));
+            std::fprintf(stderr, "upload_bench: the first upload failed: %s\n", qPrintable(upload::SyncErrorText(7)));
             return 1;
         }
         g_uploaded = readSite(site);
         if (int(g_uploaded.questions.size()) != kMostQuestions) {
-            std::fprintf(stderr, "upload_bench: the first upload stored %d questions\n",
-                int(g_uploaded.questions.size()));
+            std::fprintf(
+                stderr, "upload_bench: the first upload stored %d questions\n", int(g_uploaded.questions.size()));
             return 1;
         }
     }
