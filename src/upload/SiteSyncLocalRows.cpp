@@ -30,10 +30,14 @@ QList<LocalRow> SiteSyncLocalRows::rows(const QString& sql, const QVariantList& 
     QList<LocalRow> result;
     db::Statement st(m_db, sql);
     st.bindAll(params);
+    QStringList names; // read once: every row shares them
     while (st.step()) {
+        if (names.isEmpty())
+            for (int i = 0; i < st.columnCount(); ++i)
+                names << st.columnName(i);
         LocalRow row;
-        for (int i = 0; i < st.columnCount(); ++i)
-            row.insert(st.columnName(i), st.value(i));
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names.at(i), st.value(i));
         result.append(row);
     }
     return result;

@@ -15,10 +15,12 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringBuilder>
 #include <QTime>
 #include <limits>
 
@@ -420,7 +422,11 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
     const bool questions = row->routine == &clsSiteSync::TransferQuestion;
     if (questions)
         FailedPictureCount = 0;
-    const QDateTime started = QDateTime::currentDateTime();
+    // The time spent is told after every question; its text changes once a second.
+    QElapsedTimer started;
+    started.start();
+    qint64 secondsShown = -1;
+    QString spent;
     const QString opening = QLatin1String(row->opening);
     if (row->labelOpening)
         InitProgress(0, count, opening);
@@ -452,9 +458,13 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
         if (questions && (i - 1) % kLookAhead == 0)
             lookAheadOnSite(ids.mid(i - 1, kLookAhead));
         const qint32 r = (this->*row->routine)(qint32(id));
-        if (questions)
-            m_view->showTimeSpent(
-                QTime(0, 0).addSecs(started.secsTo(QDateTime::currentDateTime())).toString(QStringLiteral("hh:mm:ss")));
+        if (questions) {
+            if (const qint64 seconds = started.elapsed() / 1000; seconds != secondsShown) {
+                secondsShown = seconds;
+                spent = QTime(0, 0).addSecs(int(seconds)).toString(QStringLiteral("hh:mm:ss"));
+            }
+            m_view->showTimeSpent(spent);
+        }
         if (r == SyncErrorNumber(7))
             return endRun(r, false); // a question's failure leaves the run as it stands
         if (r == kRecordHeldBack) {
@@ -524,9 +534,9 @@ qint32 clsSiteSync::MarkRecordUploaded(const QString& entity, qint32 id)
 
 void clsSiteSync::AddReportLine(const QString& table, qint32 inserted, qint32 updated)
 {
-    DBSyncReport += QStringLiteral("Table Name :- ") + table + QStringLiteral(" Total Record Inserted :- ")
-        + QString::number(inserted) + QStringLiteral(" Total Record Updated :- ") + QString::number(updated) + kCrLf
-        + kCrLf;
+    DBSyncReport += QStringLiteral("Table Name :- ") % table % QStringLiteral(" Total Record Inserted :- ")
+        % QString::number(inserted) % QStringLiteral(" Total Record Updated :- ") % QString::number(updated) % kCrLf
+        % kCrLf;
     InsertedTotal += inserted;
     UpdatedTotal += updated;
 }
