@@ -1214,3 +1214,18 @@ INSTANTIATE_TEST_SUITE_P(Questions, LookAheadUploadTest,
         LookAheadCase { "AGuidInOtherLetters",
             "INSERT INTO cc_question (QuestionID, RecordGUID, QuestionText) VALUES (2, '{q-2}', 'old')", "", 53 }),
     [](const ::testing::TestParamInfo<LookAheadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(QuestionUploadTest, AQuestionListedTwiceInOneLookAheadIsWrittenAndThenUpdated)
+{
+    addQuestion({ 1, 1, QStringLiteral("One"), { QStringLiteral("A"), QStringLiteral("B") } });
+    addQuestion({ 2, 1, QStringLiteral("Two"), { QStringLiteral("C") } });
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,2,1")), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_EQ(announced, (QList<qint32> { 1, 2, 1 }));
+    EXPECT_EQ(server(QStringLiteral("SELECT QuestionID, RecordGUID FROM cc_question ORDER BY 1")),
+        (QList<QVariantList> { { 1, QStringLiteral("{Q-1}") }, { 2, QStringLiteral("{Q-2}") } }));
+    EXPECT_EQ(server(QStringLiteral("SELECT AnswerID, QuestionID FROM cc_answer ORDER BY 1")),
+        (QList<QVariantList> { { 10, 1 }, { 11, 1 }, { 20, 2 } }));
+}
