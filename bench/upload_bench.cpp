@@ -9,6 +9,9 @@
 // same remote folder. Nothing else: no lookups, no local reads, no marking. Only the stamps differ
 // (each run writes its own time); the plain run's rows are compared with the upload's afterwards.
 //
+// The repetitions of the two take turns in a random order (the runs interleaved), so the load of a
+// shared machine weighs on both alike.
+//
 // The upload waits after each log-on and each file sent. The run measured skips those waits (they are
 // counted, not slept): the first figure is the upload's work alone, the figure a user meets adds the
 // waits the run asked for and is printed beside it. A run that stores other rows than the upload, or
@@ -37,6 +40,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -257,7 +262,19 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The runs of the upload and of its plain cost take turns, so a change in the machine's load
+    // falls on both figures alike (unless the command line says otherwise).
+    std::vector<char*> args(argv, argv + argc);
+    bool interleaving = false;
+    for (int i = 1; i < argc; ++i)
+        interleaving = interleaving || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (!interleaving)
+        args.insert(args.begin() + 1, interleave.data());
+    int benchArgc = int(args.size());
+    benchmark::Initialize(&benchArgc, args.data());
+    argc = benchArgc;
+    argv = args.data();
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     if (env("QL_TEST_ODBC_DSN").isEmpty() || env("QL_TEST_FTP_PORT").isEmpty()) {

@@ -1145,9 +1145,13 @@ protected:
         for (const QString& sql : QString::fromLatin1(statements).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             site.execute(sql.trimmed());
     }
-    qint64 selects()
+    // The queries the engine's connections to the site ran since they were opened (by its run).
+    static qint64 selects(clsSiteSync& sync)
     {
-        return server(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Com_select'")).value(0).value(1).toLongLong();
+        qint64 n = 0;
+        for (odbc::Connection* c : { &sync.ServerConnection(), &sync.LookupConnection(), &sync.DeleteConnection() })
+            n += c->query(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_select'")).value(0).value(1).toLongLong();
+        return n;
     }
 };
 
@@ -1170,10 +1174,9 @@ TEST_P(LookAheadUploadTest, EveryQuestionArrivesOnceWithItsAnswersWhateverTheSit
         if (id == 1)
             siteRun(c.meanwhile);
     });
-    const qint64 selectsBefore = selects();
     ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), ids.join(QLatin1Char(','))), 0)
         << SyncErrorText(7).toStdString();
-    EXPECT_LE(selects() - selectsBefore, c.mostSelects);
+    EXPECT_LE(selects(*sync), c.mostSelects);
 
     QList<qint32> all;
     for (int id = 1; id <= kLookAheadQuestions; ++id)
