@@ -30,10 +30,14 @@ QList<LocalRow> SiteSyncLocalRows::rows(const QString& sql, const QVariantList& 
     QList<LocalRow> result;
     db::Statement st(m_db, sql);
     st.bindAll(params);
+    QStringList names; // read once: every row shares them
     while (st.step()) {
+        if (names.isEmpty())
+            for (int i = 0; i < st.columnCount(); ++i)
+                names << st.columnName(i);
         LocalRow row;
-        for (int i = 0; i < st.columnCount(); ++i)
-            row.insert(st.columnName(i), st.value(i));
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names.at(i), st.value(i));
         result.append(row);
     }
     return result;
@@ -49,18 +53,29 @@ QList<qint64> SiteSyncLocalRows::ids(const QString& sql, const QVariantList& par
     return result;
 }
 
+namespace {
+
+// sqlWithList with the list's "?, ?, ?" in place of its "%1", the ids bound in params.
+QString withIdList(const QString& sqlWithList, const QList<qint64>& list, QVariantList& params)
+{
+    QStringList marks;
+    for (const qint64 id : list) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    return sqlWithList.arg(marks.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 // sqlWithList holds "%1" where the list's "?, ?, ?" go; no parents, no rows.
 QList<qint64> SiteSyncLocalRows::idsIn(const QString& sqlWithList, const QList<qint64>& parents)
 {
     if (parents.isEmpty())
         return {};
-    QStringList marks;
     QVariantList params;
-    for (const qint64 id : parents) {
-        marks << QStringLiteral("?");
-        params << id;
-    }
-    return ids(sqlWithList.arg(marks.join(QStringLiteral(", "))), params);
+    const QString sql = withIdList(sqlWithList, parents, params);
+    return ids(sql, params);
 }
 
 std::optional<LocalRow> SiteSyncLocalRows::board(qint64 id)
@@ -132,6 +147,25 @@ QList<LocalRow> SiteSyncLocalRows::answers(qint64 questionId)
     return rows(QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID "
                                "FROM cc_answer WHERE QuestionID = ? ORDER BY AnswerID"),
         { questionId });
+}
+
+QList<QString> SiteSyncLocalRows::questionGuids(const QList<qint64>& questionIds)
+{
+    QList<QString> result;
+    if (questionIds.isEmpty())
+        return result;
+    QVariantList params;
+    db::Statement st(m_db,
+        withIdList(QStringLiteral("SELECT RecordGUID FROM cc_question WHERE QuestionID IN (%1)"), questionIds, params));
+    st.bindAll(params);
+    while (st.step())
+        result.append(st.value(0).isNull() ? QString() : st.value(0).toString());
+    return result;
+}
+
+QList<qint64> SiteSyncLocalRows::answerIdsOf(const QList<qint64>& questionIds)
+{
+    return idsIn(QStringLiteral("SELECT AnswerID FROM cc_answer WHERE QuestionID IN (%1)"), questionIds);
 }
 
 std::optional<LocalRow> SiteSyncLocalRows::passage(const QString& questionGuid)

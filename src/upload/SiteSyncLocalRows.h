@@ -39,6 +39,10 @@ public:
 
     // The answers of a question, in AnswerID order.
     QList<LocalRow> answers(qint64 questionId);
+    // What a run looks up on the site ahead of its questions: the RecordGUIDs of these questions
+    // (empty for Null; a question that is not there has none) and the AnswerIDs of their answers.
+    QList<QString> questionGuids(const QList<qint64>& questionIds);
+    QList<qint64> answerIdsOf(const QList<qint64>& questionIds);
     // The passage (GroupID, QuestionText, RecordGUID) of the question with this RecordGUID.
     std::optional<LocalRow> passage(const QString& questionGuid);
     // The base type of a question type (see questionkinds::baseTypeOf).

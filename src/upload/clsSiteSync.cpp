@@ -15,10 +15,12 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringBuilder>
 #include <QTime>
 #include <limits>
 
@@ -69,7 +71,9 @@ QVariant scrambledValue(const QString& scrambled)
     if (EncryptText(plain, 1) != scrambled)
         return scrambled.isEmpty() ? QStringLiteral(" ") : scrambled;
     const QString t = plain.trimmed();
-    return t.isEmpty() ? QStringLiteral(" ") : EncryptText(t, 1);
+    if (t.isEmpty())
+        return QStringLiteral(" ");
+    return t.size() == plain.size() ? scrambled : EncryptText(t, 1);
 }
 
 // A text as stored: empty for Null, nothing trimmed.
@@ -93,9 +97,18 @@ QVariant numberValue(const QVariant& v)
     return d;
 }
 
+// The time to the second; the text is made once a second, not once a row.
 QString stamp()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QString text;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 nowSecond = now >= 0 ? now / 1000 : (now - 999) / 1000;
+    if (nowSecond != second) {
+        second = nowSecond;
+        text = QDateTime::fromSecsSinceEpoch(nowSecond).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return text;
 }
 
 // A stored date as the site's date columns take it; NULL for none.
@@ -328,12 +341,17 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
         }
     }
 
-    // The parents found on the site are remembered for this run only.
+    // The parents found on the site, the questions looked up ahead and the base types are
+    // remembered for this run only.
     m_parentsOnSite.clear();
+    m_ahead = SiteAhead();
+    m_baseTypes.clear();
     m_inRun = true;
     const auto runOver = qScopeGuard([this] {
         m_inRun = false;
         m_parentsOnSite.clear();
+        m_ahead = SiteAhead();
+        m_baseTypes.clear();
     });
 
     m_local = std::make_unique<db::Connection>();
@@ -404,7 +422,11 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
     const bool questions = row->routine == &clsSiteSync::TransferQuestion;
     if (questions)
         FailedPictureCount = 0;
-    const QDateTime started = QDateTime::currentDateTime();
+    // The time spent is told after every question; its text changes once a second.
+    QElapsedTimer started;
+    started.start();
+    qint64 secondsShown = -1;
+    QString spent;
     const QString opening = QLatin1String(row->opening);
     if (row->labelOpening)
         InitProgress(0, count, opening);
@@ -426,14 +448,23 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
         }
     });
 
+    // The site is asked about the questions that follow in one query per so many questions, not in
+    // one per question.
+    constexpr int kLookAhead = 50;
     qint32 result = 0;
     int i = 0;
     for (const qint64 id : ids) {
         ++i;
+        if (questions && (i - 1) % kLookAhead == 0)
+            lookAheadOnSite(ids.mid(i - 1, kLookAhead));
         const qint32 r = (this->*row->routine)(qint32(id));
-        if (questions)
-            m_view->showTimeSpent(
-                QTime(0, 0).addSecs(started.secsTo(QDateTime::currentDateTime())).toString(QStringLiteral("hh:mm:ss")));
+        if (questions) {
+            if (const qint64 seconds = started.elapsed() / 1000; seconds != secondsShown) {
+                secondsShown = seconds;
+                spent = QTime(0, 0).addSecs(int(seconds)).toString(QStringLiteral("hh:mm:ss"));
+            }
+            m_view->showTimeSpent(spent);
+        }
         if (r == SyncErrorNumber(7))
             return endRun(r, false); // a question's failure leaves the run as it stands
         if (r == kRecordHeldBack) {
@@ -503,9 +534,9 @@ qint32 clsSiteSync::MarkRecordUploaded(const QString& entity, qint32 id)
 
 void clsSiteSync::AddReportLine(const QString& table, qint32 inserted, qint32 updated)
 {
-    DBSyncReport += QStringLiteral("Table Name :- ") + table + QStringLiteral(" Total Record Inserted :- ")
-        + QString::number(inserted) + QStringLiteral(" Total Record Updated :- ") + QString::number(updated) + kCrLf
-        + kCrLf;
+    DBSyncReport += QStringLiteral("Table Name :- ") % table % QStringLiteral(" Total Record Inserted :- ")
+        % QString::number(inserted) % QStringLiteral(" Total Record Updated :- ") % QString::number(updated) % kCrLf
+        % kCrLf;
     InsertedTotal += inserted;
     UpdatedTotal += updated;
 }
@@ -630,6 +661,73 @@ QString clsSiteSync::questionAndAnswersOnSite(const QString& guid, const QList<q
         }
     }
     return serverGuid;
+}
+
+void clsSiteSync::lookAheadOnSite(const QList<qint64>& questionIds)
+{
+    m_ahead = SiteAhead();
+    try {
+        SiteSyncLocalRows rows = localRows();
+        const QList<QString> guids = rows.questionGuids(questionIds);
+        const QList<qint64> answerIds = rows.answerIdsOf(questionIds);
+        if (guids.isEmpty())
+            return;
+        QVariantList values;
+        for (const QString& guid : guids)
+            values << guid;
+        QString sql = QStringLiteral("SELECT 0, RecordGUID FROM cc_question WHERE RecordGUID IN (%1)")
+                          .arg(placeholders(guids.size()));
+        if (!answerIds.isEmpty()) {
+            sql += QStringLiteral(" UNION ALL SELECT 1, AnswerID FROM cc_answer WHERE AnswerID IN (%1)")
+                       .arg(placeholders(answerIds.size()));
+            values += boundIds(answerIds);
+        }
+        SiteAhead ahead;
+        for (const QString& guid : guids)
+            ahead.questions.insert(guid, QString());
+        bool questionsSure = true;
+        for (const QVariantList& row : m_server->query(sql, values)) {
+            if (row.size() < 2)
+                continue;
+            if (row.at(0).toInt() != 0) {
+                if (const qint64 id = row.at(1).toLongLong(); id != 0) // id 0 is never taken for a row found
+                    ahead.answersOnSite.insert(id);
+                continue;
+            }
+            // The site compares its GUIDs by its own rules (letter case, trailing blanks): a row
+            // whose GUID is not one asked for as it stands could belong to any of them, so the
+            // questions are left to their own lookups.
+            const QString found = row.at(1).toString();
+            if (row.at(1).isNull() || !ahead.questions.contains(found))
+                questionsSure = false;
+            else
+                ahead.questions[found] = found;
+        }
+        if (!questionsSure)
+            ahead.questions.clear();
+        ahead.answersChecked = QSet<qint64>(answerIds.cbegin(), answerIds.cend());
+        m_ahead = std::move(ahead);
+    } catch (const std::exception&) {
+        // Each question looks itself up, and meets the failure there if it lasts.
+        m_ahead = SiteAhead();
+    }
+}
+
+bool clsSiteSync::knownOnSite(
+    const QString& guid, const QList<qint64>& answerIds, QString& serverGuid, QSet<qint64>& onSite) const
+{
+    const auto found = m_ahead.questions.constFind(guid);
+    if (found == m_ahead.questions.constEnd())
+        return false;
+    for (const qint64 id : answerIds)
+        if (!m_ahead.answersChecked.contains(id))
+            return false;
+    serverGuid = *found;
+    onSite.clear();
+    for (const qint64 id : answerIds)
+        if (m_ahead.answersOnSite.contains(id))
+            onSite.insert(id);
+    return true;
 }
 
 qint64 clsSiteSync::GetDestSubmitterID(qint64 localId)
@@ -1054,7 +1152,15 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
         // Every comprehension type sends its group's passage: the built-in ones and the user's own
         // types based on them.
         const qint64 type = q.value("QuestionTypeID").toLongLong();
-        comprehension = (questionkinds::isComprehension(type) || questionkinds::isComprehension(rows.baseTypeOf(type)))
+        const auto baseType = [&] {
+            if (!m_inRun)
+                return rows.baseTypeOf(type);
+            auto known = m_baseTypes.constFind(type);
+            if (known == m_baseTypes.constEnd())
+                known = m_baseTypes.insert(type, rows.baseTypeOf(type));
+            return *known;
+        };
+        comprehension = (questionkinds::isComprehension(type) || questionkinds::isComprehension(baseType()))
             && q.value("GroupId").toLongLong() > 0;
         if (comprehension) {
             if (const std::optional<Row> passage = rows.passage(guidValue(q.value("RecordGUID")))) {
@@ -1070,12 +1176,16 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
     // The texts converted up front serve the answers and the passage of this question only.
     m_preparedAnswers.clear();
     m_preparedPassage.reset();
+    // The answers read here are the ones sent: they are not read again.
+    m_questionAnswers = &answers;
+    m_questionAnswersOf = id;
     const auto forget = qScopeGuard([this] {
         m_preparedAnswers.clear();
         m_preparedPassage.reset();
         m_answersChecked.clear();
         m_answersOnSite.clear();
         m_inQuestion = false;
+        m_questionAnswers = nullptr;
     });
     QList<qint64> answerIds;
     for (const Row& a : answers)
@@ -1088,7 +1198,23 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
     bool newQuestion = true;
 
     // A lost connection undoes the open transaction on the server; the question is sent again whole.
+    // So is a question that the site took as new from the run's look-ahead and then refused as a
+    // duplicate (another upload wrote it meanwhile): it is looked up on its own and sent again.
     constexpr int kAttempts = 4;
+    bool reconnect = false;
+    bool lookUpAlone = false;
+    bool fromLookAhead = false;
+    const auto lookAheadWasStale = [&](long number, int attempt) {
+        if (!fromLookAhead || number != kErrDuplicateKey || attempt >= kAttempts)
+            return false;
+        try {
+            m_server->rollback();
+        } catch (...) {
+        }
+        m_inQuestion = false;
+        lookUpAlone = true;
+        return true;
+    };
     for (int attempt = 1;; ++attempt) {
         m_inQuestion = false;
         while (!MachineOnline()) {
@@ -1100,13 +1226,25 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
         // The connections of the run serve question after question; they are opened again only
         // when one is gone.
         const bool open = m_server->isOpen() && m_delete->isOpen() && m_lookup->isOpen();
-        if ((attempt > 1 || !open) && ConnectToDestDB() != 0)
+        if ((reconnect || !open) && ConnectToDestDB() != 0)
             return questionFailure(SyncErrorNumber(16), SyncErrorText(16));
+        reconnect = false;
         try {
-            // The question and its answers are looked up together: one wait on the server, not one each.
+            // The question and its answers are looked up together: one wait on the server, not one
+            // each, and none when the run looked them up ahead.
             m_answersChecked.clear();
-            const QString serverGuid = questionAndAnswersOnSite(guid, answerIds, m_answersOnSite);
+            QString serverGuid;
+            fromLookAhead = attempt == 1 && !lookUpAlone && knownOnSite(guid, answerIds, serverGuid, m_answersOnSite);
+            if (!fromLookAhead)
+                serverGuid = questionAndAnswersOnSite(guid, answerIds, m_answersOnSite);
             m_answersChecked = QSet<qint64>(answerIds.cbegin(), answerIds.cend());
+            // Texts converted for a new question are converted again for one the site now holds
+            // (only that case converts differently).
+            if (converted && serverGuid.isEmpty() != newQuestion && !UploadImagesFlag) {
+                converted = false;
+                m_preparedAnswers.clear();
+                m_preparedPassage.reset();
+            }
             if (!ParentExists(QStringLiteral("ChapterID"), QStringLiteral("cc_chapter"), chapter)) {
                 SyncErrorText(20) = QStringLiteral("The chapter which this question (QuestionID = %1) belongs to does "
                                                    "not exist. Please upload it first, then try again.")
@@ -1179,8 +1317,11 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
             const qint32 a = TransferAnswerData(id, id);
             if (a == qint32(kErrConnectionFailed) && attempt < kAttempts) {
                 AddMessage(QStringLiteral("Connecting to server.."));
+                reconnect = true;
                 continue;
             }
+            if (lookAheadWasStale(a, attempt))
+                continue;
             if (a == kRecordHeldBack) {
                 m_server->rollback();
                 return kRecordHeldBack;
@@ -1200,9 +1341,12 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
             m_inQuestion = false;
             if (e.connectionLost() && attempt < kAttempts) {
                 AddMessage(QStringLiteral("Connecting to server.."));
+                reconnect = true;
                 continue;
             }
             const Failure f = failureOf(e);
+            if (lookAheadWasStale(f.number, attempt))
+                continue;
             return questionFailure(f.number, f.description);
         } catch (const std::exception& e) {
             m_inQuestion = false;
@@ -1217,7 +1361,8 @@ qint32 clsSiteSync::TransferAnswerData(qint32 localQuestionId, qint32 serverQues
     m_rowCounter = 0;
     m_answerFailure.clear();
     try {
-        const QList<Row> answers = localRows().answers(localQuestionId);
+        const bool read = m_questionAnswers && m_questionAnswersOf == localQuestionId;
+        const QList<Row> answers = read ? *m_questionAnswers : localRows().answers(localQuestionId);
         if (answers.isEmpty())
             return 0;
         // Which answers the site holds: as looked up with the question, else in one lookup here.

@@ -248,6 +248,14 @@ private:
     QString questionAndAnswersOnSite(const QString& guid, const QList<qint64>& answerIds, QSet<qint64>& onSite);
     // Which of these answer ids the site holds, in one lookup on the server connection.
     QSet<qint64> answersOnSite(const QList<qint64>& answerIds);
+    // Looks up, in one query, which of these questions (by RecordGUID) and of their answers the site
+    // holds, for the questions of the run that follow; what it cannot tell for sure (a failure, a
+    // site RecordGUID that is not one of those asked for) is left to each question's own lookup.
+    void lookAheadOnSite(const QList<qint64>& questionIds);
+    // What the look-ahead tells of a question: true, with the site's RecordGUID (empty when the site
+    // lacks it) and which of its answers the site holds, when it knows the question and every answer.
+    bool knownOnSite(
+        const QString& guid, const QList<qint64>& answerIds, QString& serverGuid, QSet<qint64>& onSite) const;
     // "SELECT selected FROM table WHERE column = v [AND (extra)]" on the server connection.
     QList<QVariantList> siteLookup(const QString& selected, const QString& column, const QString& table,
         const QString& v, const QString& extra, const QVariantList& extraValues);
@@ -304,6 +312,19 @@ private:
     // During a run: the parents found on the site (table, column, id).
     bool m_inRun = false;
     QSet<QString> m_parentsOnSite;
+    // During a run: what the site held of the next questions when they were looked up ahead.
+    struct SiteAhead
+    {
+        QHash<QString, QString> questions; // by local RecordGUID: the site's, empty when it has none
+        QSet<qint64> answersChecked;
+        QSet<qint64> answersOnSite;
+    };
+    SiteAhead m_ahead;
+    // During a run: the base type of each question type met.
+    QHash<qint64, qint64> m_baseTypes;
+    // While a question goes: the answers it read, which its answers' upload sends.
+    const QList<LocalRow>* m_questionAnswers = nullptr;
+    qint64 m_questionAnswersOf = 0;
     QString m_answerFailure; // the description of the failure TransferAnswerData answered
 };
 

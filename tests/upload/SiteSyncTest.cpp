@@ -1124,3 +1124,111 @@ TEST_F(QuestionUploadTest, AChapterFoundOnTheSiteIsTrustedForThatRunOnly)
     EXPECT_EQ(server(QStringLiteral("SELECT QuestionID FROM cc_question")), (QList<QVariantList> { { 1 } }));
     EXPECT_EQ(announced, (QList<qint32> { 1 }));
 }
+
+namespace {
+
+// A run of more questions than one look-ahead covers, with rows the site holds before the run or
+// gains while it runs (written by "another upload" once question 1 is announced).
+struct LookAheadCase
+{
+    const char* name;
+    const char* before; // statements on the site before the run ("" for none)
+    const char* meanwhile; // statements on the site once question 1 is announced
+    int mostSelects; // what the run may ask the site, lookups and rereads together
+};
+
+class LookAheadUploadTest : public QuestionUploadTest, public ::testing::WithParamInterface<LookAheadCase>
+{
+protected:
+    void siteRun(const char* statements)
+    {
+        for (const QString& sql : QString::fromLatin1(statements).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            site.execute(sql.trimmed());
+    }
+    // The queries the engine's connections to the site ran since they were opened (by its run).
+    static qint64 selects(clsSiteSync& sync)
+    {
+        qint64 n = 0;
+        for (odbc::Connection* c : { &sync.ServerConnection(), &sync.LookupConnection(), &sync.DeleteConnection() })
+            n += c->query(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_select'")).value(0).value(1).toLongLong();
+        return n;
+    }
+};
+
+constexpr int kLookAheadQuestions = 55;
+
+} // namespace
+
+TEST_P(LookAheadUploadTest, EveryQuestionArrivesOnceWithItsAnswersWhateverTheSiteHeldOrGained)
+{
+    const LookAheadCase c = GetParam();
+    for (int id = 1; id <= kLookAheadQuestions; ++id)
+        addQuestion({ id, 1, QStringLiteral("Q%1").arg(id), { QStringLiteral("A%1").arg(id), QStringLiteral("B") } });
+    QStringList ids;
+    for (int id = 1; id <= kLookAheadQuestions; ++id)
+        ids << QString::number(id);
+    siteRun(c.before);
+
+    auto sync = engine();
+    QObject::connect(sync.get(), &clsSiteSync::RecordUploaded, [&](qint32 id) {
+        if (id == 1)
+            siteRun(c.meanwhile);
+    });
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), ids.join(QLatin1Char(','))), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_LE(selects(*sync), c.mostSelects);
+
+    QList<qint32> all;
+    for (int id = 1; id <= kLookAheadQuestions; ++id)
+        all << id;
+    EXPECT_EQ(announced, all);
+    const auto questions
+        = server(QStringLiteral("SELECT QuestionID, UPPER(RecordGUID), QuestionText FROM cc_question ORDER BY 1"));
+    ASSERT_EQ(questions.size(), kLookAheadQuestions);
+    for (int id = 1; id <= kLookAheadQuestions; ++id) {
+        EXPECT_EQ(questions[id - 1][0].toInt(), id);
+        EXPECT_EQ(questions[id - 1][1].toString(), QStringLiteral("{Q-%1}").arg(id));
+        EXPECT_EQ(DecryptText(questions[id - 1][2].toString(), 1), QStringLiteral("Q%1").arg(id)) << id;
+    }
+    const auto answers = server(QStringLiteral("SELECT AnswerID, QuestionID, AnswerText FROM cc_answer ORDER BY 1"));
+    ASSERT_EQ(answers.size(), 2 * kLookAheadQuestions);
+    for (int id = 1; id <= kLookAheadQuestions; ++id) {
+        EXPECT_EQ(answers[2 * (id - 1)], (QVariantList { id * 10, id, EncryptText(QStringLiteral("A%1").arg(id), 1) }));
+        EXPECT_EQ(answers[2 * (id - 1) + 1], (QVariantList { id * 10 + 1, id, EncryptText(QStringLiteral("B"), 1) }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, LookAheadUploadTest,
+    ::testing::Values(
+        // Two look-aheads and the chapter: the questions themselves ask nothing.
+        LookAheadCase { "NothingOnTheSite", "", "", 3 },
+        LookAheadCase { "QuestionsAndAnswersOnTheSiteInEitherLookAhead",
+            "INSERT INTO cc_question (QuestionID, RecordGUID, QuestionText) VALUES (3, '{Q-3}', 'old'), "
+            "(52, '{Q-52}', 'old'); INSERT INTO cc_answer (AnswerID, QuestionID, AnswerText) VALUES (30, 3, 'old'), "
+            "(521, 52, 'old')",
+            "", 3 },
+        // Taken for new by the look-ahead, refused as a duplicate, looked up on its own and updated.
+        LookAheadCase { "AQuestionWrittenMeanwhile", "",
+            "INSERT INTO cc_question (QuestionID, RecordGUID, QuestionText) VALUES (2, '{Q-2}', 'other')", 4 },
+        LookAheadCase { "AnAnswerWrittenMeanwhile", "",
+            "INSERT INTO cc_answer (AnswerID, QuestionID, AnswerText) VALUES (21, 2, 'other')", 4 },
+        // The site's GUID is the local one in other letters: the site takes them for one, so the
+        // questions of that look-ahead look themselves up.
+        LookAheadCase { "AGuidInOtherLetters",
+            "INSERT INTO cc_question (QuestionID, RecordGUID, QuestionText) VALUES (2, '{q-2}', 'old')", "", 53 }),
+    [](const ::testing::TestParamInfo<LookAheadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(QuestionUploadTest, AQuestionListedTwiceInOneLookAheadIsWrittenAndThenUpdated)
+{
+    addQuestion({ 1, 1, QStringLiteral("One"), { QStringLiteral("A"), QStringLiteral("B") } });
+    addQuestion({ 2, 1, QStringLiteral("Two"), { QStringLiteral("C") } });
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,2,1")), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_EQ(announced, (QList<qint32> { 1, 2, 1 }));
+    EXPECT_EQ(server(QStringLiteral("SELECT QuestionID, RecordGUID FROM cc_question ORDER BY 1")),
+        (QList<QVariantList> { { 1, QStringLiteral("{Q-1}") }, { 2, QStringLiteral("{Q-2}") } }));
+    EXPECT_EQ(server(QStringLiteral("SELECT AnswerID, QuestionID FROM cc_answer ORDER BY 1")),
+        (QList<QVariantList> { { 10, 1 }, { 11, 1 }, { 20, 2 } }));
+}
