@@ -605,6 +605,20 @@ namespace {
 
 const QString kContainsImage = QStringLiteral("Contains image...");
 
+// Whether cleaning a text that has been cleaned once (with "<BR>") again, with "&nbsp;", can change
+// it: only a text that still holds what the cleaning takes out or turns (paragraph tags that the
+// first cleaning's cuts brought together, a body tag, design-time attributes, blanks at its ends).
+// The list cleans most texts once.
+bool secondCleaningChanges(const QString& cleaned)
+{
+    if (cleaned.isEmpty())
+        return false;
+    return cleaned.startsWith(QLatin1Char(' ')) || cleaned.endsWith(QLatin1Char(' '))
+        || cleaned.contains(QLatin1String("<P>")) || cleaned.contains(QLatin1String("</P>"))
+        || cleaned.contains(QLatin1String("<BODY>"), Qt::CaseInsensitive)
+        || cleaned.contains(QLatin1String("DESIGNTIMESP"), Qt::CaseInsensitive);
+}
+
 bool holdsPicture(const QString& html)
 {
     return html.contains(QLatin1String("<img"), Qt::CaseInsensitive);
@@ -656,7 +670,8 @@ QString clsQuestionEntry::ListText(const QString& storedText)
         return QString();
     QString t = modUtility::GetHTMLBody(modMainModule::DecryptText(storedText, 1));
     t = modHTML::CleanHTMLBody(t, QStringLiteral("<BR>"));
-    t = modHTML::CleanHTMLBody(t, QStringLiteral("&nbsp;"));
+    if (secondCleaningChanges(t))
+        t = modHTML::CleanHTMLBody(t, QStringLiteral("&nbsp;"));
     // The list shows the text on one line: paragraphs, breaks, list items, tables and their cells
     // keep a blank between them rather than running together, whether a block is opened or closed.
     static const QRegularExpression boundary(
@@ -681,7 +696,8 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
     const QString& subjectIds, const QString& chapterIds, const QString& topicIds, const QString& questionText,
     long& p_navigate, const QString& questionId, const QString& userId, const QString& fromDate, const QString& toDate)
 {
-    std::optional<db::Statement> detail;
+    // The page's rows by question number.
+    QHash<qint64, QVariantList> shown;
     return fillGrid(
         grid, p_navigate,
         [&](db::Recordset& rs) {
@@ -742,9 +758,15 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
                 + QStringLiteral(" ORDER BY CC_Question.LastUpdateDate DESC, CC_Question.QuestionID DESC");
             rs.open(connection(), sql, params);
         },
-        [&](FlexGrid& g, int row, const db::Recordset& rs) {
-            if (!detail)
-                detail.emplace(connection(),
+        [&](const QVariantList& ids) {
+            // The columns the rows show, read for the whole page by the questions' own key.
+            constexpr qsizetype kIdsAtOnce = 100;
+            for (qsizetype from = 0; from < ids.size(); from += kIdsAtOnce) {
+                const QVariantList some = ids.mid(from, kIdsAtOnce);
+                QString marks = QStringLiteral("?");
+                for (qsizetype i = 1; i < some.size(); ++i)
+                    marks += QStringLiteral(",?");
+                db::Statement st(connection(),
                     QStringLiteral(
                         "SELECT CC_Question.QuestionID, CC_Question.ChapterID, CC_Question.TopicID, "
                         "CC_Question.QuestionTypeID, CC_Question.QuestionLevelID, CC_Question.QuestionText, "
@@ -754,16 +776,27 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
                         "CC_Question.SubQuestionTypeId FROM (((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = "
                         "CC_Class.BoardID) INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) INNER "
                         "JOIN CC_Chapter ON CC_Subject.SubjectID = CC_Chapter.SubjectID) INNER JOIN CC_Question "
-                        "ON CC_Chapter.ChapterID = CC_Question.ChapterID WHERE CC_Question.QuestionID = ?"));
-            db::Statement& st = *detail;
-            st.reset();
-            st.bindAll({ rs.field(0) });
+                        "ON CC_Chapter.ChapterID = CC_Question.ChapterID WHERE CC_Question.QuestionID IN (%1)")
+                        .arg(marks));
+                st.bindAll(some);
+                while (st.step()) {
+                    QVariantList values;
+                    values.reserve(st.columnCount());
+                    for (int c = 0; c < st.columnCount(); ++c)
+                        values.append(st.value(c));
+                    shown.insert(values.first().toLongLong(), std::move(values));
+                }
+            }
+        },
+        [&](FlexGrid& g, int row, const db::Recordset& rs) {
             putCell(g, row, 0, rs.absolutePosition());
-            if (!st.step())
+            const auto found = shown.constFind(rs.field(0).toLongLong());
+            if (found == shown.constEnd())
                 return;
-            auto orEmpty = [&](int i) { return st.value(i); };
+            const QVariantList& st = *found;
+            auto orEmpty = [&](int i) { return st.at(i); };
             auto orZero = [&](int i) {
-                const QVariant v = st.value(i);
+                const QVariant& v = st.at(i);
                 return v.isNull() ? QVariant(0) : v;
             };
             putCell(g, row, 1, orEmpty(0));
@@ -771,7 +804,7 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
             putCell(g, row, 3, orEmpty(2));
             putCell(g, row, 4, orEmpty(3));
             putCell(g, row, 5, orEmpty(4));
-            putCell(g, row, 6, ListText(st.value(5).toString()));
+            putCell(g, row, 6, ListText(st.at(5).toString()));
             g.setCellAlignment(FlexGrid::flexAlignLeftCenter);
             putCell(g, row, 7, orZero(6));
             g.setCellAlignment(FlexGrid::flexAlignLeftCenter);
@@ -784,7 +817,7 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
             putCell(g, row, 14, orZero(13));
             putCell(g, row, 15, QString());
             if (QTableWidgetItem* cell = g.item(row, 15)) {
-                const QString picture = approvalPicture(st.value(14).toLongLong() != 0);
+                const QString picture = approvalPicture(st.at(14).toLongLong() != 0);
                 cell->setData(Qt::UserRole, picture);
                 cell->setIcon(approvalIcon(picture));
                 cell->setTextAlignment(Qt::AlignCenter);

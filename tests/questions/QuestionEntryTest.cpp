@@ -204,6 +204,11 @@ TEST_F(QuestionEntry, ListTextShowsPicturesAndKeepsTextsApart)
             "Match the form: Mirror Image Plane" },
         { "text right before an opened table or paragraph",
             "<HTML><BODY>Given:<TABLE><TR><TD>x</TD></TR></TABLE>Find<P>y</P></BODY></HTML>", "Given: x Find y" },
+        // The second cleaning (with "&nbsp;") takes the blank from the start of a body written inside
+        // the body.
+        { "a body inside the body", "<HTML><BODY>a<BODY>&nbsp;b</BODY></HTML>", "ab" },
+        { "paragraph tags that the first cleaning brings together",
+            "<HTML><BODY><DIV DESIGNTIMESP=1>x</DIV><</P>P>y </P></BODY></HTML>", "x y" },
     };
     for (int i = 0; i < int(std::size(cases)); ++i)
         exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, "
