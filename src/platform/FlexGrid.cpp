@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -604,6 +605,8 @@ void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col,
     checkRow(row);
     checkCol(col);
     if (targets.size() == 1 && targets.first() == QPoint(col, row)) {
+        const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+        cellWritten(row, col);
         QTableWidgetItem* it = item(row, col);
         QFont f = it && it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(row, col);
         f.setFamily(fontName);
@@ -620,6 +623,10 @@ void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col,
         }
         return;
     }
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targets)
+        cellWritten(p.y(), p.x());
+    cellWritten(row, col);
     setCellFontName(fontName);
     setTextMatrix(row, col, text);
 }
@@ -705,6 +712,18 @@ void FlexGrid::setColWidth(int col, int twips)
     fitColumn(col);
 }
 
+int FlexGrid::textWidth(const QFont& font, const QString& text) const
+{
+    // The headers are written again after every clear and format change: each text is measured once.
+    const std::pair<QFont, QString> key(font, text);
+    auto it = m_textWidths.constFind(key);
+    if (it != m_textWidths.constEnd())
+        return *it;
+    if (m_textWidths.size() >= 512)
+        m_textWidths.clear();
+    return *m_textWidths.insert(key, QFontMetrics(font).horizontalAdvance(text));
+}
+
 int FlexGrid::headerTextWidth(int col) const
 {
     // The text margins the item delegate leaves on either side, and the grid line.
@@ -714,9 +733,9 @@ int FlexGrid::headerTextWidth(int col) const
         const QTableWidgetItem* it = item(r, col);
         if (!it || it->text().isEmpty())
             continue;
-        const QFontMetrics metrics(it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(r, col));
+        const QFont font = it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(r, col);
         for (const QString& line : it->text().split(QLatin1Char('\n')))
-            widest = std::max(widest, metrics.horizontalAdvance(line) + 2 * margin + 1);
+            widest = std::max(widest, textWidth(font, line) + 2 * margin + 1);
     }
     return widest;
 }
@@ -897,7 +916,9 @@ QColor FlexGrid::CellBackColor() const
 
 void FlexGrid::setCellBackColor(const QColor& color)
 {
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
     for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         if (QTableWidgetItem* it = item(p.y(), p.x())) {
             it->setBackground(color);
             continue;
@@ -945,7 +966,9 @@ int FlexGrid::CellAlignment() const
 void FlexGrid::setCellAlignment(int alignment)
 {
     checkAlignment(alignment);
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
     for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         QTableWidgetItem* it = cell(p.y(), p.x());
         if (alignment == flexAlignGeneral)
             it->setData(Qt::TextAlignmentRole, QVariant());
@@ -1022,10 +1045,28 @@ FlexGrid::FillScope::~FillScope()
 {
     if (!m_grid || --m_grid->m_filling > 0)
         return;
+    m_grid->announceCellsWritten();
     if (std::exchange(m_grid->m_frozenStale, false))
         m_grid->syncFrozenRows();
     if (std::exchange(m_grid->m_selectionStale, false))
         m_grid->applySelection();
+}
+
+void FlexGrid::cellWritten(int row, int col)
+{
+    if (m_filling > 0)
+        m_cellsWritten |= QRect(col, row, 1, 1);
+}
+
+void FlexGrid::announceCellsWritten()
+{
+    const QRect written = std::exchange(m_cellsWritten, QRect());
+    // Rows or columns taken away meanwhile have no views to tell.
+    const int bottom = std::min(written.bottom(), rowCount() - 1);
+    const int right = std::min(written.right(), columnCount() - 1);
+    if (written.isNull() || bottom < written.top() || right < written.left())
+        return;
+    Q_EMIT model()->dataChanged(model()->index(written.top(), written.left()), model()->index(bottom, right));
 }
 
 // --- user input -------------------------------------------------------------------------------------
