@@ -613,10 +613,23 @@ bool secondCleaningChanges(const QString& cleaned)
 {
     if (cleaned.isEmpty())
         return false;
-    return cleaned.startsWith(QLatin1Char(' ')) || cleaned.endsWith(QLatin1Char(' '))
-        || cleaned.contains(QLatin1String("<P>")) || cleaned.contains(QLatin1String("</P>"))
-        || cleaned.contains(QLatin1String("<BODY>"), Qt::CaseInsensitive)
-        || cleaned.contains(QLatin1String("DESIGNTIMESP"), Qt::CaseInsensitive);
+    if (cleaned.startsWith(QLatin1Char(' ')) || cleaned.endsWith(QLatin1Char(' ')))
+        return true;
+    // One look at the text for all of them.
+    const QStringView text(cleaned);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('<')) {
+            const QStringView rest = text.mid(i);
+            if (rest.startsWith(QLatin1String("<P>")) || rest.startsWith(QLatin1String("</P>"))
+                || rest.startsWith(QLatin1String("<BODY>"), Qt::CaseInsensitive))
+                return true;
+        } else if ((c == QLatin1Char('D') || c == QLatin1Char('d'))
+            && text.mid(i).startsWith(QLatin1String("DESIGNTIMESP"), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool holdsPicture(const QString& html)
@@ -816,11 +829,12 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
             putCell(g, row, 13, orZero(12));
             putCell(g, row, 14, orZero(13));
             putCell(g, row, 15, QString());
-            if (QTableWidgetItem* cell = g.item(row, 15)) {
+            if (g.item(row, 15)) {
+                // The picture's path, the picture and its place in one change of the cell.
                 const QString picture = approvalPicture(st.at(14).toLongLong() != 0);
-                cell->setData(Qt::UserRole, picture);
-                cell->setIcon(approvalIcon(picture));
-                cell->setTextAlignment(Qt::AlignCenter);
+                g.model()->setItemData(g.model()->index(row, 15),
+                    { { Qt::UserRole, picture }, { Qt::DecorationRole, approvalIcon(picture) },
+                        { Qt::TextAlignmentRole, QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)) } });
             }
             putCell(g, row, 16, orZero(15));
             putCell(g, row, 17, orEmpty(16));
