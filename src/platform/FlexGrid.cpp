@@ -596,7 +596,10 @@ QString FlexGrid::TextMatrix(int row, int col) const
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
-    cell(row, col)->setText(text);
+    QTableWidgetItem* it = cell(row, col);
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    cellWritten(row, col);
+    it->setText(text);
 }
 
 void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col, const QString& text)
@@ -638,8 +641,11 @@ QString FlexGrid::Text() const
 
 void FlexGrid::setText(const QString& text)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         cell(p.y(), p.x())->setText(text);
+    }
 }
 
 qint64 FlexGrid::RowData(int row) const
@@ -864,8 +870,11 @@ bool FlexGrid::CellFontBold() const
 
 void FlexGrid::setCellFontBold(bool bold)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         changeFont(cell(p.y(), p.x()), defaultFont(p.y(), p.x()), [bold](QFont& f) { f.setBold(bold); });
+    }
 }
 
 bool FlexGrid::CellFontItalic() const
@@ -876,8 +885,11 @@ bool FlexGrid::CellFontItalic() const
 
 void FlexGrid::setCellFontItalic(bool italic)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         changeFont(cell(p.y(), p.x()), defaultFont(p.y(), p.x()), [italic](QFont& f) { f.setItalic(italic); });
+    }
 }
 
 QString FlexGrid::CellFontName() const
@@ -888,8 +900,11 @@ QString FlexGrid::CellFontName() const
 
 void FlexGrid::setCellFontName(const QString& name)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         changeFont(cell(p.y(), p.x()), defaultFont(p.y(), p.x()), [&name](QFont& f) { f.setFamily(name); });
+    }
 }
 
 double FlexGrid::CellFontSize() const
@@ -902,8 +917,11 @@ void FlexGrid::setCellFontSize(double points)
 {
     if (points <= 0)
         throw platform::Error(ErrInvalidValue, QStringLiteral("Invalid property value"));
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         changeFont(cell(p.y(), p.x()), defaultFont(p.y(), p.x()), [points](QFont& f) { f.setPointSizeF(points); });
+    }
 }
 
 QColor FlexGrid::CellBackColor() const
@@ -946,8 +964,11 @@ QColor FlexGrid::CellForeColor() const
 
 void FlexGrid::setCellForeColor(const QColor& color)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         cell(p.y(), p.x())->setForeground(color);
+    }
 }
 
 void FlexGrid::setCellForeColor(long vbColor)

@@ -517,13 +517,19 @@ TEST(FlexGrid, CellsWrittenUnderAFillScopeReachTheViewsWhenItEnds)
         }
         grid->setCol(1);
         grid->setCellAlignment(FlexGrid::flexAlignRightCenter);
+        grid->setTextMatrix(0, 2, QStringLiteral("A header much wider than the column it heads"));
         EXPECT_TRUE(heard.isEmpty());
         EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("n21"));
         EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(229, 229, 229));
     }
     ASSERT_EQ(heard.size(), 1);
-    EXPECT_EQ(heard.first().first, grid->model()->index(1, 0));
+    EXPECT_EQ(heard.first().first, grid->model()->index(0, 0));
     EXPECT_EQ(heard.first().second, grid->model()->index(3, 2));
+    // The header written is never cut: its column was fitted to it once the views heard of it.
+    QFont bold = grid->font();
+    bold.setBold(true);
+    EXPECT_GT(grid->columnWidth(2),
+        QFontMetrics(bold).horizontalAdvance(QStringLiteral("A header much wider than the column it heads")));
     EXPECT_EQ(grid->CellAlignment(), int(FlexGrid::flexAlignRightCenter));
     EXPECT_EQ(grid->CellFontName(), QStringLiteral("Arial"));
 
