@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -606,15 +607,12 @@ namespace {
 const QString kContainsImage = QStringLiteral("Contains image...");
 
 // Whether cleaning a text that has been cleaned once (with "<BR>") again, with "&nbsp;", can change
-// it: only a text that still holds what the cleaning takes out or turns (paragraph tags that the
-// first cleaning's cuts brought together, a body tag, design-time attributes, blanks at its ends).
-// The list cleans most texts once.
+// what the list shows of it: only a text that still holds what the cleaning takes out or turns
+// (paragraph tags that the first cleaning's cuts brought together, a body tag, design-time
+// attributes). The blanks at its ends that the second cleaning would trim the list text loses
+// anyway. The list cleans most texts once.
 bool secondCleaningChanges(const QString& cleaned)
 {
-    if (cleaned.isEmpty())
-        return false;
-    if (cleaned.startsWith(QLatin1Char(' ')) || cleaned.endsWith(QLatin1Char(' ')))
-        return true;
     // One look at the text for all of them.
     const QStringView text(cleaned);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -630,6 +628,61 @@ bool secondCleaningChanges(const QString& cleaned)
         }
     }
     return false;
+}
+
+// White space as the block expression reads it: ASCII only.
+bool isBlockSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= 9 && u <= 13);
+}
+
+qsizetype skipBlockSpace(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isBlockSpace(text.at(at)))
+        ++at;
+    return at;
+}
+
+// The length of the block tag that starts at `at`, 0 for none.
+qsizetype blockTagAt(QStringView text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    if (at >= n || text.at(at) != QLatin1Char('<'))
+        return 0;
+    // A break: <br>, <br/>, <br />.
+    if (text.mid(at + 1).startsWith(QLatin1String("br"), Qt::CaseInsensitive)) {
+        qsizetype q = skipBlockSpace(text, at + 3);
+        if (q < n && text.at(q) == QLatin1Char('/'))
+            ++q;
+        if (q < n && text.at(q) == QLatin1Char('>'))
+            return q + 1 - at;
+    }
+    // An opened or closed block, whose name ends in a blank (attributes up to the next ">"), "/>" or ">";
+    // the names are tried in this order, as the expression's alternatives are.
+    static const char* const names[] = { "p", "li", "ul", "ol", "dl", "dt", "dd", "table", "thead", "tbody", "tfoot",
+        "tr", "td", "th", "caption", "div", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre", "hr" };
+    qsizetype q = at + 1;
+    if (q < n && text.at(q) == QLatin1Char('/'))
+        ++q;
+    for (const char* name : names) {
+        const QLatin1String word(name);
+        if (!text.mid(q).startsWith(word, Qt::CaseInsensitive))
+            continue;
+        const qsizetype r = q + word.size();
+        if (r >= n)
+            continue;
+        if (isBlockSpace(text.at(r))) {
+            const qsizetype close = text.indexOf(QLatin1Char('>'), r + 1);
+            if (close >= 0)
+                return close + 1 - at;
+        } else if (text.at(r) == QLatin1Char('>')) {
+            return r + 1 - at;
+        } else if (text.at(r) == QLatin1Char('/') && r + 1 < n && text.at(r + 1) == QLatin1Char('>')) {
+            return r + 2 - at;
+        }
+    }
+    return 0;
 }
 
 bool holdsPicture(const QString& html)
@@ -672,6 +725,59 @@ QIcon approvalIcon(const QString& picture)
 
 } // namespace
 
+const QRegularExpression& questionentry::blockRun()
+{
+    static const QRegularExpression run(
+        QStringLiteral("(?:\\s*(?:<br\\s*/?>|</?(?:p|li|ul|ol|dl|dt|dd|table|thead|tbody|tfoot|tr|td|th|caption|div|"
+                       "h[1-6]|blockquote|pre|hr)(?:\\s[^>]*)?/?>))+\\s*"),
+        QRegularExpression::CaseInsensitiveOption);
+    return run;
+}
+
+QString questionentry::joinBlocks(const QString& html)
+{
+    // Letters that match "k", "s" or "i" without regard to case beyond ASCII go to the expression.
+    const bool plainLetters = std::none_of(html.cbegin(), html.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x212A || u == 0x017F || u == 0x0130 || u == 0x0131;
+    });
+    if (!plainLetters)
+        return QString(html).replace(blockRun(), QStringLiteral(" "));
+
+    // Each run is found where the expression finds it: from the first blank before its first tag,
+    // through every further tag after blanks, to the last blank after its last tag.
+    const QStringView text(html);
+    QString joined;
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype tag = isBlockSpace(text.at(at)) ? skipBlockSpace(text, at) : at;
+        qsizetype length = blockTagAt(text, tag);
+        if (length == 0) {
+            at = tag > at ? tag : at + 1;
+            continue;
+        }
+        if (joined.isNull())
+            joined.reserve(text.size());
+        joined += text.mid(copied, at - copied);
+        qsizetype end = tag + length;
+        for (;;) {
+            const qsizetype next = skipBlockSpace(text, end);
+            length = blockTagAt(text, next);
+            if (length == 0)
+                break;
+            end = next + length;
+        }
+        end = skipBlockSpace(text, end);
+        joined += QLatin1Char(' ');
+        copied = at = end;
+    }
+    if (copied == 0)
+        return html;
+    joined += text.mid(copied);
+    return joined;
+}
+
 clsQuestionEntry::clsQuestionEntry()
     : CatalogueRecord(QStringLiteral("clsQuestionEntry"))
 {
@@ -687,11 +793,7 @@ QString clsQuestionEntry::ListText(const QString& storedText)
         t = modHTML::CleanHTMLBody(t, QStringLiteral("&nbsp;"));
     // The list shows the text on one line: paragraphs, breaks, list items, tables and their cells
     // keep a blank between them rather than running together, whether a block is opened or closed.
-    static const QRegularExpression boundary(
-        QStringLiteral("(?:\\s*(?:<br\\s*/?>|</?(?:p|li|ul|ol|dl|dt|dd|table|thead|tbody|tfoot|tr|td|th|caption|div|"
-                       "h[1-6]|blockquote|pre|hr)(?:\\s[^>]*)?/?>))+\\s*"),
-        QRegularExpression::CaseInsensitiveOption);
-    t.replace(boundary, QStringLiteral(" "));
+    t = questionentry::joinBlocks(t);
     const QString lower = t.toLower();
     if (!lower.contains(QLatin1String("<html")) && !lower.contains(QLatin1String("<img"))) {
         const QString plain = richcontent::decodeHtmlEntities(modHTML::StripHTMLTags(t)).trimmed();
