@@ -685,6 +685,31 @@ qsizetype blockTagAt(QStringView text, qsizetype at)
     return 0;
 }
 
+// Whether the word (lower-case ASCII) stands at `at` in any case. No other letter is written as
+// one of these in lower case.
+bool asciiWordAt(QStringView text, qsizetype at, QLatin1String word)
+{
+    if (at + word.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text.at(at + i).unicode();
+        const char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        if (lower != char16_t(word.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+// Whether a text holds an HTML document or a picture tag ("<html", "<img" in any case).
+bool holdsDocumentOrPicture(QStringView text)
+{
+    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        if (asciiWordAt(text, at + 1, QLatin1String("html")) || asciiWordAt(text, at + 1, QLatin1String("img")))
+            return true;
+    }
+    return false;
+}
+
 bool holdsPicture(const QString& html)
 {
     return html.contains(QLatin1String("<img"), Qt::CaseInsensitive);
@@ -751,6 +776,11 @@ QString questionentry::joinBlocks(const QString& html)
     qsizetype copied = 0;
     qsizetype at = 0;
     while (at < text.size()) {
+        // Only a blank or a tag can start a run.
+        while (at < text.size() && text.at(at) != QLatin1Char('<') && !isBlockSpace(text.at(at)))
+            ++at;
+        if (at >= text.size())
+            break;
         const qsizetype tag = isBlockSpace(text.at(at)) ? skipBlockSpace(text, at) : at;
         qsizetype length = blockTagAt(text, tag);
         if (length == 0) {
@@ -794,8 +824,7 @@ QString clsQuestionEntry::ListText(const QString& storedText)
     // The list shows the text on one line: paragraphs, breaks, list items, tables and their cells
     // keep a blank between them rather than running together, whether a block is opened or closed.
     t = questionentry::joinBlocks(t);
-    const QString lower = t.toLower();
-    if (!lower.contains(QLatin1String("<html")) && !lower.contains(QLatin1String("<img"))) {
+    if (!holdsDocumentOrPicture(t)) {
         const QString plain = richcontent::decodeHtmlEntities(modHTML::StripHTMLTags(t)).trimmed();
         if (plain.isEmpty() && modHTML::HasImage(t))
             return kContainsImage;
