@@ -273,6 +273,18 @@ QList<QPoint> FlexGrid::targetCells() const
     return cells;
 }
 
+QFont FlexGrid::withFamily(const QFont& font, const QString& family) const
+{
+    // A list writes every cell in the same font: the last one made is handed out again, shared.
+    if (family != m_lastFamily || font != m_lastFamilyBase || font.resolveMask() != m_lastFamilyBase.resolveMask()) {
+        m_lastFamilyBase = font;
+        m_lastFamily = family;
+        m_lastFamilyFont = font;
+        m_lastFamilyFont.setFamily(family);
+    }
+    return m_lastFamilyFont;
+}
+
 QFont FlexGrid::defaultFont(int row, int col) const
 {
     QFont f = font();
@@ -611,8 +623,8 @@ void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col,
         const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
         cellWritten(row, col);
         QTableWidgetItem* it = item(row, col);
-        QFont f = it && it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(row, col);
-        f.setFamily(fontName);
+        const QFont f = it && it->data(Qt::FontRole).isValid() ? withFamily(it->font(), fontName)
+                                                                : withFamily(defaultFont(row, col), fontName);
         if (!it) {
             // A cell made afresh takes its font and text before it joins the table: one change
             // instead of three.

@@ -255,6 +255,8 @@ private:
     void trackMouse(const QModelIndex& index);
     Qt::Alignment alignmentFor(int row, int col, const QString& text) const;
     QFont defaultFont(int row, int col) const;
+    // The font with another family.
+    QFont withFamily(const QFont& font, const QString& family) const;
     // The width (pixels) the header texts of a column need; the column's width, at least that.
     int headerTextWidth(int col) const;
     // The width (pixels) of a line of text in a font.
@@ -289,6 +291,9 @@ private:
     void cellWritten(int row, int col);
     void announceCellsWritten();
     mutable QHash<std::pair<QFont, QString>, int> m_textWidths; // measured header lines
+    mutable QFont m_lastFamilyBase; // withFamily's last font, family and result
+    mutable QString m_lastFamily;
+    mutable QFont m_lastFamilyFont;
     QVector<int> m_colWidth; // twips; -1 for the default width
     QVector<int> m_colAlign; // AlignmentSetting per column
     QVector<qint64> m_rowData;
