@@ -188,7 +188,6 @@ bool CatalogueRecord::fillGrid(FlexGrid* grid, qint64 p_navigate, const QueryOpe
         }
         modMainModule::RecordsLabelText = m_label;
 
-        // The page is checked first: the end of the list is known only by reading the row there.
         if (readPage && m_rs.absolutePosition() > 0) {
             // The rows the loop below writes, walked the same way and then stood on again.
             const qint64 first = m_rs.absolutePosition();
@@ -201,6 +200,7 @@ bool CatalogueRecord::fillGrid(FlexGrid* grid, qint64 p_navigate, const QueryOpe
 
         const FlexGrid::FillScope filling(grid);
         PaintPause pause;
+        // The page is checked first: the end of the list is known only by reading the row there.
         for (int n = 1; m_rs.absolutePage() <= page && !m_rs.eof(); ++n) {
             m_lastIncluded = m_rs.absolutePosition() == count;
             grid->setRows(n + 1);
