@@ -76,17 +76,27 @@ bool listsChapter(frmQuestionEntry* window, int chapter)
     return true;
 }
 
+void listChapter(frmQuestionEntry* window, int chapter)
+{
+    choose(window->cboChapter(), chapter - 1); // the chapters are listed by number
+    window->imgGo_Click();
+}
+
 void project(benchmark::State& state, qint64 questions)
 {
     benchbank::use(questions);
     modMainModule::GridPageSize = kPageSize;
     QPointer<frmQuestionEntry> window = openWindow();
+    // Opening the window lists the whole bank, which pushes the chapters' pages out of the
+    // database's page cache; the plain side reads them warm (the runs before it read the same
+    // chapters). The rounds' chapters are listed once untimed, so both sides start alike.
+    for (int n = 1; n <= state.max_iterations; ++n)
+        listChapter(window, chapterOfRound(n));
     int round = 0;
     int chapter = 1;
     for (auto _ : state) {
         chapter = chapterOfRound(++round);
-        choose(window->cboChapter(), chapter - 1); // the chapters are listed by number
-        window->imgGo_Click();
+        listChapter(window, chapter);
     }
     // A change that lists nothing, or the wrong chapter, measured a failure.
     if (!listsChapter(window, chapter))

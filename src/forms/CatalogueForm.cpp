@@ -675,6 +675,8 @@ void CatalogueForm::DefineGrid()
 {
     try {
         FlexGrid* g = m_grid;
+        // The header is written whole before the grid fits its columns to it and shows it.
+        const FlexGrid::FillScope writing(g);
         g->setFixedRows(1);
         g->setCols(int(m_entity.columns.size()));
         g->setRowHeightMin(315);

@@ -10,6 +10,7 @@
 #include "platform/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -19,12 +20,26 @@ constexpr long kEvenRowColour = 15066597; // RGB 229, 229, 229
 constexpr qsizetype kBoundIds = 100; // ids of a course condition bound rather than written out
 const QString kListFont = QStringLiteral("Arial Unicode MS");
 
-// Lets the window paint between rows. User input waits until the list is complete, so no click can
-// start another action on the list while it is being filled.
-void letWindowPaint()
+// Lets the window paint while a page is written, once a page has taken long enough for the user to
+// see it grow (a short page is painted whole when the window next runs its events). User input
+// waits until the list is complete, so no click can start another action on the list while it is
+// being filled.
+class PaintPause
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+public:
+    PaintPause() { m_since.start(); }
+    void afterRow()
+    {
+        if (m_since.elapsed() < kPaintEveryMs)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_since.restart();
+    }
+
+private:
+    static constexpr qint64 kPaintEveryMs = 40;
+    QElapsedTimer m_since;
+};
 
 // Sets GridLoading for the fill and clears it on every way out.
 class LoadingFlag
@@ -82,6 +97,12 @@ void CatalogueRecord::putCell(FlexGrid& grid, int row, int col, const QVariant& 
 
 bool CatalogueRecord::fillGrid(
     FlexGrid* grid, qint64 p_navigate, const QueryOpener& openQuery, const RowFiller& fillRow)
+{
+    return fillGrid(grid, p_navigate, openQuery, PageReader(), fillRow);
+}
+
+bool CatalogueRecord::fillGrid(FlexGrid* grid, qint64 p_navigate, const QueryOpener& openQuery,
+    const PageReader& readPage, const RowFiller& fillRow)
 {
     using modMainModule::PageLimitReached;
     try {
@@ -167,8 +188,19 @@ bool CatalogueRecord::fillGrid(
         }
         modMainModule::RecordsLabelText = m_label;
 
-        // The page is checked first: the end of the list is known only by reading the row there.
+        if (readPage && m_rs.absolutePosition() > 0) {
+            // The rows the loop below writes, walked the same way and then stood on again.
+            const qint64 first = m_rs.absolutePosition();
+            QVariantList keys;
+            for (; m_rs.absolutePage() <= page && !m_rs.eof(); m_rs.moveNext())
+                keys.append(m_rs.field(0));
+            m_rs.setAbsolutePosition(first);
+            readPage(keys);
+        }
+
         const FlexGrid::FillScope filling(grid);
+        PaintPause pause;
+        // The page is checked first: the end of the list is known only by reading the row there.
         for (int n = 1; m_rs.absolutePage() <= page && !m_rs.eof(); ++n) {
             m_lastIncluded = m_rs.absolutePosition() == count;
             grid->setRows(n + 1);
@@ -181,7 +213,7 @@ bool CatalogueRecord::fillGrid(
             }
             fillRow(*grid, n, m_rs);
             m_rs.moveNext();
-            letWindowPaint();
+            pause.afterRow();
         }
 
         // Back on the shown page (the page before it when there is one), so that the next move

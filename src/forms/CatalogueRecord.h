@@ -57,12 +57,17 @@ protected:
 
     using QueryOpener = std::function<void(db::Recordset&)>;
     using RowFiller = std::function<void(FlexGrid&, int row, const db::Recordset&)>;
+    // Told the first field of every row of the page before its rows are written, so that what the
+    // rows show can be read for the whole page at once.
+    using PageReader = std::function<void(const QVariantList& firstFields)>;
 
     // One page of the list into the grid by page selector (0 next, 1 previous, 2 first, 3 last,
     // -1 the query again from its first page). The query runs again only for -1 or when no list is
     // held. A refused move (previous on the first page, next behind the last) sets PageLimitReached
     // and fills the same page again. False after the error box "<class> - RetriveGrid".
     bool fillGrid(FlexGrid* grid, qint64 p_navigate, const QueryOpener& openQuery, const RowFiller& fillRow);
+    bool fillGrid(FlexGrid* grid, qint64 p_navigate, const QueryOpener& openQuery, const PageReader& readPage,
+        const RowFiller& fillRow);
     // Lets go of the list held, so the next fillGrid runs its query again while keeping the page shown
     // (a list whose filters may change between page moves).
     void dropList();

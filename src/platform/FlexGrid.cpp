@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -270,6 +271,18 @@ QList<QPoint> FlexGrid::targetCells() const
         for (int c = c1; c <= c2; ++c)
             cells.append(QPoint(c, r));
     return cells;
+}
+
+QFont FlexGrid::withFamily(const QFont& font, const QString& family) const
+{
+    // A list writes every cell in the same font: the last one made is handed out again, shared.
+    if (family != m_lastFamily || font != m_lastFamilyBase || font.resolveMask() != m_lastFamilyBase.resolveMask()) {
+        m_lastFamilyBase = font;
+        m_lastFamily = family;
+        m_lastFamilyFont = font;
+        m_lastFamilyFont.setFamily(family);
+    }
+    return m_lastFamilyFont;
 }
 
 QFont FlexGrid::defaultFont(int row, int col) const
@@ -595,7 +608,10 @@ QString FlexGrid::TextMatrix(int row, int col) const
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
-    cell(row, col)->setText(text);
+    QTableWidgetItem* it = cell(row, col);
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    cellWritten(row, col);
+    it->setText(text);
 }
 
 void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col, const QString& text)
@@ -604,9 +620,11 @@ void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col,
     checkRow(row);
     checkCol(col);
     if (targets.size() == 1 && targets.first() == QPoint(col, row)) {
+        const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+        cellWritten(row, col);
         QTableWidgetItem* it = item(row, col);
-        QFont f = it && it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(row, col);
-        f.setFamily(fontName);
+        const QFont f = it && it->data(Qt::FontRole).isValid() ? withFamily(it->font(), fontName)
+                                                                : withFamily(defaultFont(row, col), fontName);
         if (!it) {
             // A cell made afresh takes its font and text before it joins the table: one change
             // instead of three.
@@ -620,6 +638,10 @@ void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col,
         }
         return;
     }
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targets)
+        cellWritten(p.y(), p.x());
+    cellWritten(row, col);
     setCellFontName(fontName);
     setTextMatrix(row, col, text);
 }
@@ -631,8 +653,11 @@ QString FlexGrid::Text() const
 
 void FlexGrid::setText(const QString& text)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         cell(p.y(), p.x())->setText(text);
+    }
 }
 
 qint64 FlexGrid::RowData(int row) const
@@ -705,6 +730,18 @@ void FlexGrid::setColWidth(int col, int twips)
     fitColumn(col);
 }
 
+int FlexGrid::textWidth(const QFont& font, const QString& text) const
+{
+    // The headers are written again after every clear and format change: each text is measured once.
+    const std::pair<QFont, QString> key(font, text);
+    auto it = m_textWidths.constFind(key);
+    if (it != m_textWidths.constEnd())
+        return *it;
+    if (m_textWidths.size() >= 512)
+        m_textWidths.clear();
+    return *m_textWidths.insert(key, QFontMetrics(font).horizontalAdvance(text));
+}
+
 int FlexGrid::headerTextWidth(int col) const
 {
     // The text margins the item delegate leaves on either side, and the grid line.
@@ -714,9 +751,9 @@ int FlexGrid::headerTextWidth(int col) const
         const QTableWidgetItem* it = item(r, col);
         if (!it || it->text().isEmpty())
             continue;
-        const QFontMetrics metrics(it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(r, col));
+        const QFont font = it->data(Qt::FontRole).isValid() ? it->font() : defaultFont(r, col);
         for (const QString& line : it->text().split(QLatin1Char('\n')))
-            widest = std::max(widest, metrics.horizontalAdvance(line) + 2 * margin + 1);
+            widest = std::max(widest, textWidth(font, line) + 2 * margin + 1);
     }
     return widest;
 }
@@ -845,8 +882,11 @@ bool FlexGrid::CellFontBold() const
 
 void FlexGrid::setCellFontBold(bool bold)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         changeFont(cell(p.y(), p.x()), defaultFont(p.y(), p.x()), [bold](QFont& f) { f.setBold(bold); });
+    }
 }
 
 bool FlexGrid::CellFontItalic() const
@@ -857,8 +897,11 @@ bool FlexGrid::CellFontItalic() const
 
 void FlexGrid::setCellFontItalic(bool italic)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         changeFont(cell(p.y(), p.x()), defaultFont(p.y(), p.x()), [italic](QFont& f) { f.setItalic(italic); });
+    }
 }
 
 QString FlexGrid::CellFontName() const
@@ -869,8 +912,11 @@ QString FlexGrid::CellFontName() const
 
 void FlexGrid::setCellFontName(const QString& name)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         changeFont(cell(p.y(), p.x()), defaultFont(p.y(), p.x()), [&name](QFont& f) { f.setFamily(name); });
+    }
 }
 
 double FlexGrid::CellFontSize() const
@@ -883,8 +929,11 @@ void FlexGrid::setCellFontSize(double points)
 {
     if (points <= 0)
         throw platform::Error(ErrInvalidValue, QStringLiteral("Invalid property value"));
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         changeFont(cell(p.y(), p.x()), defaultFont(p.y(), p.x()), [points](QFont& f) { f.setPointSizeF(points); });
+    }
 }
 
 QColor FlexGrid::CellBackColor() const
@@ -897,7 +946,9 @@ QColor FlexGrid::CellBackColor() const
 
 void FlexGrid::setCellBackColor(const QColor& color)
 {
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
     for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         if (QTableWidgetItem* it = item(p.y(), p.x())) {
             it->setBackground(color);
             continue;
@@ -925,8 +976,11 @@ QColor FlexGrid::CellForeColor() const
 
 void FlexGrid::setCellForeColor(const QColor& color)
 {
-    for (const QPoint& p : targetCells())
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
+    for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         cell(p.y(), p.x())->setForeground(color);
+    }
 }
 
 void FlexGrid::setCellForeColor(long vbColor)
@@ -945,7 +999,9 @@ int FlexGrid::CellAlignment() const
 void FlexGrid::setCellAlignment(int alignment)
 {
     checkAlignment(alignment);
+    const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
     for (const QPoint& p : targetCells()) {
+        cellWritten(p.y(), p.x());
         QTableWidgetItem* it = cell(p.y(), p.x());
         if (alignment == flexAlignGeneral)
             it->setData(Qt::TextAlignmentRole, QVariant());
@@ -1022,10 +1078,28 @@ FlexGrid::FillScope::~FillScope()
 {
     if (!m_grid || --m_grid->m_filling > 0)
         return;
+    m_grid->announceCellsWritten();
     if (std::exchange(m_grid->m_frozenStale, false))
         m_grid->syncFrozenRows();
     if (std::exchange(m_grid->m_selectionStale, false))
         m_grid->applySelection();
+}
+
+void FlexGrid::cellWritten(int row, int col)
+{
+    if (m_filling > 0)
+        m_cellsWritten |= QRect(col, row, 1, 1);
+}
+
+void FlexGrid::announceCellsWritten()
+{
+    const QRect written = std::exchange(m_cellsWritten, QRect());
+    // Rows or columns taken away meanwhile have no views to tell.
+    const int bottom = std::min(written.bottom(), rowCount() - 1);
+    const int right = std::min(written.right(), columnCount() - 1);
+    if (written.isNull() || bottom < written.top() || right < written.left())
+        return;
+    Q_EMIT model()->dataChanged(model()->index(written.top(), written.left()), model()->index(bottom, right));
 }
 
 // --- user input -------------------------------------------------------------------------------------

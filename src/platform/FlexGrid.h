@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QRect>
 #include <QTableWidget>
@@ -189,7 +191,8 @@ public:
 
     // While a list is written cell by cell: the current cell moves and signals as always, but the
     // view's selection and the fixed rows above it are brought up to date once, when the outermost
-    // scope ends, instead of after every move. Scopes nest.
+    // scope ends, instead of after every move; so are the views of the cells written (their texts
+    // and formats are in the grid at once, the views hear of them together). Scopes nest.
     class FillScope
     {
     public:
@@ -252,8 +255,12 @@ private:
     void trackMouse(const QModelIndex& index);
     Qt::Alignment alignmentFor(int row, int col, const QString& text) const;
     QFont defaultFont(int row, int col) const;
+    // The font with another family.
+    QFont withFamily(const QFont& font, const QString& family) const;
     // The width (pixels) the header texts of a column need; the column's width, at least that.
     int headerTextWidth(int col) const;
+    // The width (pixels) of a line of text in a font.
+    int textWidth(const QFont& font, const QString& text) const;
     void fitColumn(int col);
     void fitColumns();
 
@@ -279,6 +286,14 @@ private:
     int m_filling = 0; // open FillScopes
     bool m_selectionStale = false; // a move held back by a FillScope
     bool m_frozenStale = false;
+    QRect m_cellsWritten; // cells (x column, y row) written under a FillScope that the views have not heard of
+    // A cell written under a FillScope: its views hear of it when the scope ends.
+    void cellWritten(int row, int col);
+    void announceCellsWritten();
+    mutable QHash<std::pair<QFont, QString>, int> m_textWidths; // measured header lines
+    mutable QFont m_lastFamilyBase; // withFamily's last font, family and result
+    mutable QString m_lastFamily;
+    mutable QFont m_lastFamilyFont;
     QVector<int> m_colWidth; // twips; -1 for the default width
     QVector<int> m_colAlign; // AlignmentSetting per column
     QVector<qint64> m_rowData;

@@ -16,6 +16,14 @@ namespace questionentry {
 
 inline const QString kContainsImage = QStringLiteral("Contains image...");
 
+// The blocks of a question's HTML kept apart on one line: every run of block tags (paragraphs,
+// breaks, list items, tables and their parts, divisions, headings, quotations, preformatted text,
+// rules; opened or closed, in any case) with the white space around it becomes one blank.
+QString joinBlocks(const QString& html);
+// The same written as the regular expression it follows, for texts that hold letters whose case
+// the expression matches beyond ASCII.
+const QRegularExpression& blockRun();
+
 // The built-in administrator, who enters questions for other users: known by the signed-in user id
 // as user ids are always compared, without regard to letter case.
 inline bool signedInAsAdmin()

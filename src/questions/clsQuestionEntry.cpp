@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -605,6 +606,110 @@ namespace {
 
 const QString kContainsImage = QStringLiteral("Contains image...");
 
+// Whether cleaning a text that has been cleaned once (with "<BR>") again, with "&nbsp;", can change
+// what the list shows of it: only a text that still holds what the cleaning takes out or turns
+// (paragraph tags that the first cleaning's cuts brought together, a body tag, design-time
+// attributes). The blanks at its ends that the second cleaning would trim the list text loses
+// anyway. The list cleans most texts once.
+bool secondCleaningChanges(const QString& cleaned)
+{
+    // One look at the text for all of them.
+    const QStringView text(cleaned);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('<')) {
+            const QStringView rest = text.mid(i);
+            if (rest.startsWith(QLatin1String("<P>")) || rest.startsWith(QLatin1String("</P>"))
+                || rest.startsWith(QLatin1String("<BODY>"), Qt::CaseInsensitive))
+                return true;
+        } else if ((c == QLatin1Char('D') || c == QLatin1Char('d'))
+            && text.mid(i).startsWith(QLatin1String("DESIGNTIMESP"), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// White space as the block expression reads it: ASCII only.
+bool isBlockSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= 9 && u <= 13);
+}
+
+qsizetype skipBlockSpace(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isBlockSpace(text.at(at)))
+        ++at;
+    return at;
+}
+
+// The length of the block tag that starts at `at`, 0 for none.
+qsizetype blockTagAt(QStringView text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    if (at >= n || text.at(at) != QLatin1Char('<'))
+        return 0;
+    // A break: <br>, <br/>, <br />.
+    if (text.mid(at + 1).startsWith(QLatin1String("br"), Qt::CaseInsensitive)) {
+        qsizetype q = skipBlockSpace(text, at + 3);
+        if (q < n && text.at(q) == QLatin1Char('/'))
+            ++q;
+        if (q < n && text.at(q) == QLatin1Char('>'))
+            return q + 1 - at;
+    }
+    // An opened or closed block, whose name ends in a blank (attributes up to the next ">"), "/>" or ">";
+    // the names are tried in this order, as the expression's alternatives are.
+    static const char* const names[] = { "p", "li", "ul", "ol", "dl", "dt", "dd", "table", "thead", "tbody", "tfoot",
+        "tr", "td", "th", "caption", "div", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre", "hr" };
+    qsizetype q = at + 1;
+    if (q < n && text.at(q) == QLatin1Char('/'))
+        ++q;
+    for (const char* name : names) {
+        const QLatin1String word(name);
+        if (!text.mid(q).startsWith(word, Qt::CaseInsensitive))
+            continue;
+        const qsizetype r = q + word.size();
+        if (r >= n)
+            continue;
+        if (isBlockSpace(text.at(r))) {
+            const qsizetype close = text.indexOf(QLatin1Char('>'), r + 1);
+            if (close >= 0)
+                return close + 1 - at;
+        } else if (text.at(r) == QLatin1Char('>')) {
+            return r + 1 - at;
+        } else if (text.at(r) == QLatin1Char('/') && r + 1 < n && text.at(r + 1) == QLatin1Char('>')) {
+            return r + 2 - at;
+        }
+    }
+    return 0;
+}
+
+// Whether the word (lower-case ASCII) stands at `at` in any case. No other letter is written as
+// one of these in lower case.
+bool asciiWordAt(QStringView text, qsizetype at, QLatin1String word)
+{
+    if (at + word.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text.at(at + i).unicode();
+        const char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        if (lower != char16_t(word.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+// Whether a text holds an HTML document or a picture tag ("<html", "<img" in any case).
+bool holdsDocumentOrPicture(QStringView text)
+{
+    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        if (asciiWordAt(text, at + 1, QLatin1String("html")) || asciiWordAt(text, at + 1, QLatin1String("img")))
+            return true;
+    }
+    return false;
+}
+
 bool holdsPicture(const QString& html)
 {
     return html.contains(QLatin1String("<img"), Qt::CaseInsensitive);
@@ -645,6 +750,64 @@ QIcon approvalIcon(const QString& picture)
 
 } // namespace
 
+const QRegularExpression& questionentry::blockRun()
+{
+    static const QRegularExpression run(
+        QStringLiteral("(?:\\s*(?:<br\\s*/?>|</?(?:p|li|ul|ol|dl|dt|dd|table|thead|tbody|tfoot|tr|td|th|caption|div|"
+                       "h[1-6]|blockquote|pre|hr)(?:\\s[^>]*)?/?>))+\\s*"),
+        QRegularExpression::CaseInsensitiveOption);
+    return run;
+}
+
+QString questionentry::joinBlocks(const QString& html)
+{
+    // Letters that match "k", "s" or "i" without regard to case beyond ASCII go to the expression.
+    const bool plainLetters = std::none_of(html.cbegin(), html.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x212A || u == 0x017F || u == 0x0130 || u == 0x0131;
+    });
+    if (!plainLetters)
+        return QString(html).replace(blockRun(), QStringLiteral(" "));
+
+    // Each run is found where the expression finds it: from the first blank before its first tag,
+    // through every further tag after blanks, to the last blank after its last tag.
+    const QStringView text(html);
+    QString joined;
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        // Only a blank or a tag can start a run.
+        while (at < text.size() && text.at(at) != QLatin1Char('<') && !isBlockSpace(text.at(at)))
+            ++at;
+        if (at >= text.size())
+            break;
+        const qsizetype tag = isBlockSpace(text.at(at)) ? skipBlockSpace(text, at) : at;
+        qsizetype length = blockTagAt(text, tag);
+        if (length == 0) {
+            at = tag > at ? tag : at + 1;
+            continue;
+        }
+        if (joined.isNull())
+            joined.reserve(text.size());
+        joined += text.mid(copied, at - copied);
+        qsizetype end = tag + length;
+        for (;;) {
+            const qsizetype next = skipBlockSpace(text, end);
+            length = blockTagAt(text, next);
+            if (length == 0)
+                break;
+            end = next + length;
+        }
+        end = skipBlockSpace(text, end);
+        joined += QLatin1Char(' ');
+        copied = at = end;
+    }
+    if (copied == 0)
+        return html;
+    joined += text.mid(copied);
+    return joined;
+}
+
 clsQuestionEntry::clsQuestionEntry()
     : CatalogueRecord(QStringLiteral("clsQuestionEntry"))
 {
@@ -656,16 +819,12 @@ QString clsQuestionEntry::ListText(const QString& storedText)
         return QString();
     QString t = modUtility::GetHTMLBody(modMainModule::DecryptText(storedText, 1));
     t = modHTML::CleanHTMLBody(t, QStringLiteral("<BR>"));
-    t = modHTML::CleanHTMLBody(t, QStringLiteral("&nbsp;"));
+    if (secondCleaningChanges(t))
+        t = modHTML::CleanHTMLBody(t, QStringLiteral("&nbsp;"));
     // The list shows the text on one line: paragraphs, breaks, list items, tables and their cells
     // keep a blank between them rather than running together, whether a block is opened or closed.
-    static const QRegularExpression boundary(
-        QStringLiteral("(?:\\s*(?:<br\\s*/?>|</?(?:p|li|ul|ol|dl|dt|dd|table|thead|tbody|tfoot|tr|td|th|caption|div|"
-                       "h[1-6]|blockquote|pre|hr)(?:\\s[^>]*)?/?>))+\\s*"),
-        QRegularExpression::CaseInsensitiveOption);
-    t.replace(boundary, QStringLiteral(" "));
-    const QString lower = t.toLower();
-    if (!lower.contains(QLatin1String("<html")) && !lower.contains(QLatin1String("<img"))) {
+    t = questionentry::joinBlocks(t);
+    if (!holdsDocumentOrPicture(t)) {
         const QString plain = richcontent::decodeHtmlEntities(modHTML::StripHTMLTags(t)).trimmed();
         if (plain.isEmpty() && modHTML::HasImage(t))
             return kContainsImage;
@@ -681,7 +840,8 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
     const QString& subjectIds, const QString& chapterIds, const QString& topicIds, const QString& questionText,
     long& p_navigate, const QString& questionId, const QString& userId, const QString& fromDate, const QString& toDate)
 {
-    std::optional<db::Statement> detail;
+    // The page's rows by question number.
+    QHash<qint64, QVariantList> shown;
     return fillGrid(
         grid, p_navigate,
         [&](db::Recordset& rs) {
@@ -742,9 +902,15 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
                 + QStringLiteral(" ORDER BY CC_Question.LastUpdateDate DESC, CC_Question.QuestionID DESC");
             rs.open(connection(), sql, params);
         },
-        [&](FlexGrid& g, int row, const db::Recordset& rs) {
-            if (!detail)
-                detail.emplace(connection(),
+        [&](const QVariantList& ids) {
+            // The columns the rows show, read for the whole page by the questions' own key.
+            constexpr qsizetype kIdsAtOnce = 100;
+            for (qsizetype from = 0; from < ids.size(); from += kIdsAtOnce) {
+                const QVariantList some = ids.mid(from, kIdsAtOnce);
+                QString marks = QStringLiteral("?");
+                for (qsizetype i = 1; i < some.size(); ++i)
+                    marks += QStringLiteral(",?");
+                db::Statement st(connection(),
                     QStringLiteral(
                         "SELECT CC_Question.QuestionID, CC_Question.ChapterID, CC_Question.TopicID, "
                         "CC_Question.QuestionTypeID, CC_Question.QuestionLevelID, CC_Question.QuestionText, "
@@ -754,16 +920,27 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
                         "CC_Question.SubQuestionTypeId FROM (((CC_Board INNER JOIN CC_Class ON CC_Board.BoardID = "
                         "CC_Class.BoardID) INNER JOIN CC_Subject ON CC_Class.ClassID = CC_Subject.ClassID) INNER "
                         "JOIN CC_Chapter ON CC_Subject.SubjectID = CC_Chapter.SubjectID) INNER JOIN CC_Question "
-                        "ON CC_Chapter.ChapterID = CC_Question.ChapterID WHERE CC_Question.QuestionID = ?"));
-            db::Statement& st = *detail;
-            st.reset();
-            st.bindAll({ rs.field(0) });
+                        "ON CC_Chapter.ChapterID = CC_Question.ChapterID WHERE CC_Question.QuestionID IN (%1)")
+                        .arg(marks));
+                st.bindAll(some);
+                while (st.step()) {
+                    QVariantList values;
+                    values.reserve(st.columnCount());
+                    for (int c = 0; c < st.columnCount(); ++c)
+                        values.append(st.value(c));
+                    shown.insert(values.first().toLongLong(), std::move(values));
+                }
+            }
+        },
+        [&](FlexGrid& g, int row, const db::Recordset& rs) {
             putCell(g, row, 0, rs.absolutePosition());
-            if (!st.step())
+            const auto found = shown.constFind(rs.field(0).toLongLong());
+            if (found == shown.constEnd())
                 return;
-            auto orEmpty = [&](int i) { return st.value(i); };
+            const QVariantList& st = *found;
+            auto orEmpty = [&](int i) { return st.at(i); };
             auto orZero = [&](int i) {
-                const QVariant v = st.value(i);
+                const QVariant& v = st.at(i);
                 return v.isNull() ? QVariant(0) : v;
             };
             putCell(g, row, 1, orEmpty(0));
@@ -771,7 +948,7 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
             putCell(g, row, 3, orEmpty(2));
             putCell(g, row, 4, orEmpty(3));
             putCell(g, row, 5, orEmpty(4));
-            putCell(g, row, 6, ListText(st.value(5).toString()));
+            putCell(g, row, 6, ListText(st.at(5).toString()));
             g.setCellAlignment(FlexGrid::flexAlignLeftCenter);
             putCell(g, row, 7, orZero(6));
             g.setCellAlignment(FlexGrid::flexAlignLeftCenter);
@@ -783,11 +960,12 @@ bool clsQuestionEntry::RetriveGrid(FlexGrid* grid, const QString& boardIds, cons
             putCell(g, row, 13, orZero(12));
             putCell(g, row, 14, orZero(13));
             putCell(g, row, 15, QString());
-            if (QTableWidgetItem* cell = g.item(row, 15)) {
-                const QString picture = approvalPicture(st.value(14).toLongLong() != 0);
-                cell->setData(Qt::UserRole, picture);
-                cell->setIcon(approvalIcon(picture));
-                cell->setTextAlignment(Qt::AlignCenter);
+            if (g.item(row, 15)) {
+                // The picture's path, the picture and its place in one change of the cell.
+                const QString picture = approvalPicture(st.at(14).toLongLong() != 0);
+                g.model()->setItemData(g.model()->index(row, 15),
+                    { { Qt::UserRole, picture }, { Qt::DecorationRole, approvalIcon(picture) },
+                        { Qt::TextAlignmentRole, QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)) } });
             }
             putCell(g, row, 16, orZero(15));
             putCell(g, row, 17, orEmpty(16));

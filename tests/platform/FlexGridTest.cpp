@@ -494,6 +494,61 @@ INSTANTIATE_TEST_SUITE_P(Cells, FlexGridFontAndText,
         FontAndTextCase { "repeat", false, true }),
     [](const testing::TestParamInfo<FontAndTextCase>& info) { return std::string(info.param.name); });
 
+// Cells written under a FillScope hold their texts and formats at once, but their views hear of them
+// once, when the outermost scope ends, for every cell written; outside a scope each write is heard.
+TEST(FlexGrid, CellsWrittenUnderAFillScopeReachTheViewsWhenItEnds)
+{
+    auto grid = makeGrid(2);
+    QList<QPair<QModelIndex, QModelIndex>> heard;
+    QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+        [&heard](const QModelIndex& from, const QModelIndex& to) { heard.append({ from, to }); });
+    {
+        const FlexGrid::FillScope outer(grid.get());
+        const FlexGrid::FillScope inner(grid.get());
+        grid->setRows(4);
+        for (int r = 1; r <= 3; ++r) {
+            grid->setRow(r);
+            for (int c = 0; c < 3; ++c) {
+                grid->setCol(c);
+                if (r == 2)
+                    grid->setCellBackColor(15066597L);
+                grid->setCellFontNameAndText(QStringLiteral("Arial"), r, c, QStringLiteral("n%1%2").arg(r).arg(c));
+            }
+        }
+        grid->setCol(1);
+        grid->setCellAlignment(FlexGrid::flexAlignRightCenter);
+        grid->setTextMatrix(0, 2, QStringLiteral("A header much wider than the column it heads"));
+        EXPECT_TRUE(heard.isEmpty());
+        EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("n21"));
+        EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(229, 229, 229));
+    }
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.first().first, grid->model()->index(0, 0));
+    EXPECT_EQ(heard.first().second, grid->model()->index(3, 2));
+    // The header written is never cut: its column was fitted to it once the views heard of it.
+    QFont bold = grid->font();
+    bold.setBold(true);
+    EXPECT_GT(grid->columnWidth(2),
+        QFontMetrics(bold).horizontalAdvance(QStringLiteral("A header much wider than the column it heads")));
+    EXPECT_EQ(grid->CellAlignment(), int(FlexGrid::flexAlignRightCenter));
+    EXPECT_EQ(grid->CellFontName(), QStringLiteral("Arial"));
+
+    heard.clear();
+    grid->setCellFontNameAndText(QStringLiteral("Arial"), 3, 1, QStringLiteral("again"));
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.first().first, grid->model()->index(3, 1));
+
+    // Rows taken away before the scope ends are not told of (the cell written is not the current one).
+    heard.clear();
+    {
+        const FlexGrid::FillScope scope(grid.get());
+        grid->setCellFontNameAndText(QStringLiteral("Arial"), 3, 2, QStringLiteral("gone"));
+        grid->setRows(2);
+    }
+    for (const auto& h : heard)
+        EXPECT_LT(h.second.row(), 2);
+}
+
 // A list filled under a FillScope: the current cell moves and signals while the cells are written,
 // the view's selection is the current row's once the (outermost) scope ends, and the fixed rows
 // still sit over the columns as wide as the grid's.

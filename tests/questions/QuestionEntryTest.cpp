@@ -12,6 +12,7 @@
 #include "forms/CatalogueParts.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
+#include "questions/QuestionEntryParts.h"
 #include "questions/frmQuestionEntry.h"
 #include "richcontent/ctrlEditor.h"
 
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
@@ -204,6 +206,11 @@ TEST_F(QuestionEntry, ListTextShowsPicturesAndKeepsTextsApart)
             "Match the form: Mirror Image Plane" },
         { "text right before an opened table or paragraph",
             "<HTML><BODY>Given:<TABLE><TR><TD>x</TD></TR></TABLE>Find<P>y</P></BODY></HTML>", "Given: x Find y" },
+        // The second cleaning (with "&nbsp;") takes the blank from the start of a body written inside
+        // the body.
+        { "a body inside the body", "<HTML><BODY>a<BODY>&nbsp;b</BODY></HTML>", "ab" },
+        { "paragraph tags that the first cleaning brings together, a blank before a paragraph closes",
+            "<HTML><BODY><DIV DESIGNTIMESP=1>x</DIV><</P>P>y </P></BODY></HTML>", "x y" },
     };
     for (int i = 0; i < int(std::size(cases)); ++i)
         exec(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, "
@@ -216,6 +223,43 @@ TEST_F(QuestionEntry, ListTextShowsPicturesAndKeepsTextsApart)
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ(w->grid()->TextMatrix(i + 1, 6), QString::fromUtf8(cases[i].listed));
     }
+}
+
+// The list joins a text's blocks with one blank exactly where the block expression does: over a
+// table of awkward texts and many texts put together from pieces of tags, blanks and letters.
+TEST(QuestionListText, BlocksAreJoinedAsTheBlockExpressionJoinsThem)
+{
+    QStringList texts = {
+        QString(),
+        QStringLiteral("plain words"),
+        QStringLiteral("<P>a</P>  <p>b</p>"),
+        QStringLiteral(" \t<br>x<BR/>y<br \r\n />z<brx>w<br/ >v"),
+        QStringLiteral("<pre>p</pre><prex>q<p/>r<p/x>s<th>t<thx>u<thead class=\"a\">v<tfoot\n>w"),
+        QStringLiteral("<h1>a</h7><H6 >b<hr/><hr x/><div class=x y=z>c</DIV>d<blockquote>e"),
+        QStringLiteral("<td class=x no end <tr>after"),
+        QStringLiteral("a <img src=\"x.gif\"> b <li>"),
+        QStringLiteral("<bloc\u212Aquote>kelvin</BLOCKQUOTE>"),
+        QStringLiteral("<p>\u00A0<p>\u00A0x"),
+        QStringLiteral("<<p>>"),
+        QStringLiteral("</>< p>< /p><//p>"),
+    };
+    const QStringList pieces = { QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("/"), QStringLiteral(" "),
+        QStringLiteral("\t"), QStringLiteral("\r\n"), QStringLiteral("\u00A0"), QStringLiteral("p"), QStringLiteral("P"),
+        QStringLiteral("br"), QStringLiteral("Br"), QStringLiteral("pre"), QStringLiteral("th"), QStringLiteral("thead"),
+        QStringLiteral("h1"), QStringLiteral("h7"), QStringLiteral("hr"), QStringLiteral("li"), QStringLiteral("x"),
+        QStringLiteral("="), QStringLiteral("\""), QStringLiteral("<p>"), QStringLiteral("</P>"), QStringLiteral("<br/>"),
+        QStringLiteral("<br />"), QStringLiteral("<TD class=x>"), QStringLiteral("word"), QStringLiteral("k") };
+    QRandomGenerator random(87);
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        const int count = 1 + int(random.bounded(14));
+        for (int k = 0; k < count; ++k)
+            text += pieces.at(int(random.bounded(int(pieces.size()))));
+        texts << text;
+    }
+    for (const QString& text : texts)
+        ASSERT_EQ(questionentry::joinBlocks(text), QString(text).replace(questionentry::blockRun(), QStringLiteral(" ")))
+            << qPrintable(text);
 }
 
 // --- the answer panel -----------------------------------------------------------------------------------
