@@ -25,26 +25,16 @@ constexpr double kMarksTolerance = 1e-6;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool missingDuration(const QVariant& duration)
-{
-    return duration.isNull() || duration.toString().trimmed().isEmpty() || duration.toDouble() == 0;
-}
-
-// A candidate from a row of QuestionID, Marks, Duration, GroupId. Draws read thousands of rows, so
-// numbers are read as they are stored; a duration stored as text is judged as the text reads.
-Candidate candidateAt(const db::Statement& st)
+// A candidate from a row of QuestionID, Marks, Duration, GroupId, its id read already. Draws read
+// thousands of rows, so numbers are read as they are stored. A duration of none, blank or 0 is
+// missing: whatever it is stored as, that is a duration that reads as 0.
+Candidate candidateAt(const db::Statement& st, qint64 id)
 {
     Candidate c;
-    c.id = db::int64At(st, 0);
+    c.id = id;
     c.marks = db::doubleAt(st, 1);
-    if (db::isNumberAt(st, 2)) {
-        c.duration = db::doubleAt(st, 2);
-        c.durationMissing = c.duration == 0;
-    } else if (!db::isNullAt(st, 2)) {
-        const QVariant duration = st.value(2);
-        c.duration = duration.toDouble();
-        c.durationMissing = missingDuration(duration);
-    }
+    c.duration = db::doubleAt(st, 2);
+    c.durationMissing = c.duration == 0;
     c.groupId = db::int64At(st, 3);
     return c;
 }
@@ -126,7 +116,7 @@ QList<Candidate> QuestionDraw::candidates(
         const qint64 id = db::int64At(st, 0);
         if (m_taken.contains(id) || (applyExclusions && m_excluded.contains(id)))
             continue;
-        pool << candidateAt(st);
+        pool << candidateAt(st, id);
     }
     return pool;
 }
@@ -158,7 +148,7 @@ const QList<Candidate>& QuestionDraw::passage(qint64 groupId, double marks)
         db::Statement st(m_conn, sql);
         st.bindAll(params);
         while (st.step())
-            members << candidateAt(st);
+            members << candidateAt(st, db::int64At(st, 0));
     }
     return *m_passages.insert(key, members);
 }

@@ -740,3 +740,64 @@ TEST_F(Generation, DuplicateCheckComparesNumbers)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// What the draw reads of its candidates
+
+struct StoredDuration
+{
+    const char* name;
+    QVariant stored;
+    double minutes;
+    bool missing;
+};
+
+class CandidateDuration : public Generation, public ::testing::WithParamInterface<StoredDuration>
+{
+};
+
+// A duration is read as the number it holds, whatever it is stored as; one that reads as 0 (none,
+// blank, 0 or no number at all) is missing.
+TEST_P(CandidateDuration, ReadsAsStoredAndMissesWhenItReadsAsNothing)
+{
+    const StoredDuration& c = GetParam();
+    add({ 100, 1, 1, 1, 1, true, 0, 0, c.stored });
+    testbuilder::GenerationContext context;
+    QuestionDraw draw(conn(), context);
+    const QList<Candidate> pool = draw.candidates(QStringLiteral(" WHERE ChapterID = ?"), { 1 });
+    ASSERT_EQ(pool.size(), 1);
+    EXPECT_EQ(pool.first().id, 100);
+    EXPECT_DOUBLE_EQ(pool.first().marks, 1);
+    EXPECT_DOUBLE_EQ(pool.first().duration, c.minutes);
+    EXPECT_EQ(pool.first().durationMissing, c.missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, CandidateDuration,
+    ::testing::Values(StoredDuration { "Null", QVariant(), 0, true },
+        StoredDuration { "Zero", 0, 0, true },
+        StoredDuration { "Whole", 3, 3, false },
+        StoredDuration { "Fraction", 2.5, 2.5, false },
+        StoredDuration { "Negative", -1, -1, false },
+        StoredDuration { "Empty", QString(), 0, true },
+        StoredDuration { "Blank", QStringLiteral("  "), 0, true },
+        StoredDuration { "ZeroText", QStringLiteral("0.0"), 0, true },
+        StoredDuration { "Words", QStringLiteral("ten"), 0, true },
+        StoredDuration { "PaddedText", QStringLiteral(" 4 "), 4, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same seed draws the same questions, in the same order, from a grid of rows with levels,
+// exclusions and a passage: what each row reads and how it picks stays as it was.
+TEST_F(Generation, ChapterWiseDrawOfASeedIsFixed)
+{
+    for (qint64 id = 100; id < 160; ++id)
+        add({ id, 1 + id % 3, id % 2 == 0 ? 1 : 6, double(1 + id % 2), 1 + id % 4, id % 7 != 0 });
+    for (qint64 id = 200; id < 206; ++id)
+        add({ id, 2, 11, 1, 1, true, 1 + (id - 200) / 3 });
+    SelectedLevelList = QStringLiteral("1, 2,4");
+    ExcludedQuestionIDList = QStringLiteral("104,111,130");
+    core::RandomSource source(20261215);
+    store.Generation.random = &source;
+    const QString drawn = store.GetChapterWiseQuestions(QStringLiteral("1=1=3=1,2=6=2=2,2=11=2=3,3=1=2=1,"),
+        QStringLiteral("1=1=3=1,2=2=2=2,2=1=2=3,3=1=2=1,"));
+    EXPECT_EQ(drawn.toStdString(), "200-3,201-3,202-3,156-1,120-1,108-1,151-2,139-2,128-1,116-1");
+}
