@@ -97,18 +97,16 @@ QList<Candidate> QuestionDraw::candidates(
     const QString& where, const QVariantList& params, const QString& orderTypes, bool applyExclusions)
 {
     QString sql = QStringLiteral("SELECT QuestionID, Marks, Duration, GroupId FROM CC_Question") + where
-        + (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("IsApproved <> 0")
-        + QStringLiteral(" ORDER BY ");
-    if (!orderTypes.trimmed().isEmpty()) {
+        + (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("IsApproved <> 0");
+    const bool typesFirst = !orderTypes.trimmed().isEmpty();
+    if (typesFirst) {
         if (!core::isIdList(orderTypes, core::Blanks::Allowed))
             throw platform::Error(13, QStringLiteral("Type mismatch"));
-        // The listed types first, as the lists of the builder show them.
-        sql += QStringLiteral("(QuestionTypeID IN (%1)) DESC, ").arg(orderTypes);
+        // The listed types first, as the lists of the builder show them, then by id.
+        sql += QStringLiteral(" ORDER BY (QuestionTypeID IN (%1)) DESC, +QuestionID").arg(orderTypes);
     }
-    // The "+" lets the database find the candidates through the index that holds what is read of
-    // them, and sort the few it finds, rather than read them in id order through an index that
-    // selects far more of the bank.
-    sql += QStringLiteral("+QuestionID");
+    // Otherwise the candidates are read in the order of the index that finds them, which holds
+    // everything read of them, and put in id order here: cheaper than the database's sorting.
     QList<Candidate> pool;
     db::Statement st(m_conn, sql);
     st.bindAll(params);
@@ -118,6 +116,8 @@ QList<Candidate> QuestionDraw::candidates(
             continue;
         pool << candidateAt(st, id);
     }
+    if (!typesFirst)
+        std::sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.id < b.id; });
     return pool;
 }
 
