@@ -5,6 +5,7 @@
 
 #include "core/CustomTestFormats.h"
 #include "core/RandomSource.h"
+#include "platform/Error.h"
 #include "testbuilder/QuestionDraw.h"
 #include "testbuilder/clsQuizloom.h"
 
@@ -801,3 +802,36 @@ TEST_F(Generation, ChapterWiseDrawOfASeedIsFixed)
         QStringLiteral("1=1=3=1,2=2=2=2,2=1=2=3,3=1=2=1,"));
     EXPECT_EQ(drawn.toStdString(), "200-3,201-3,202-3,156-1,120-1,108-1,151-2,139-2,128-1,116-1");
 }
+
+struct LevelCase
+{
+    const char* name;
+    QString levels;
+    QSet<qint64> expected; // empty: the list is refused
+};
+
+class ChosenLevels : public Generation, public ::testing::WithParamInterface<LevelCase>
+{
+};
+
+// A row takes the questions of the levels chosen, however many are chosen, and nothing else.
+TEST_P(ChosenLevels, LimitTheRowToThoseLevels)
+{
+    for (qint64 level = 1; level <= 10; ++level)
+        add({ 100 + level, 1, 1, 1, level });
+    const LevelCase& c = GetParam();
+    SelectedLevelList = c.levels;
+    const QString row = QStringLiteral("1=1=%1=1,").arg(c.expected.isEmpty() ? 1 : c.expected.size());
+    if (c.expected.isEmpty()) {
+        EXPECT_THROW(store.GetChapterWiseQuestions(row, row), platform::Error);
+        return;
+    }
+    EXPECT_EQ(idSet(store.GetChapterWiseQuestions(row, row)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ChosenLevels,
+    ::testing::Values(LevelCase { "None", "", { 101, 102, 103, 104, 105, 106, 107, 108, 109, 110 } },
+        LevelCase { "One", "3", { 103 } }, LevelCase { "AFewWithBlanks", " 1, 2,4 ", { 101, 102, 104 } },
+        LevelCase { "Nine", "1,2,3,4,5,6,7,8,10", { 101, 102, 103, 104, 105, 106, 107, 108, 110 } },
+        LevelCase { "NotAList", "2,x", {} }),
+    [](const auto& info) { return std::string(info.param.name); });
