@@ -1,8 +1,9 @@
 // Generating a test from banks of 1,000, 10,000 and 100,000 questions (BenchDatabase.h), end to
 // end: the test row, the draws and the stored question rows. Measured beside the limit, the plain
 // work a generation cannot do without, as plain statements on the best index: the candidates of
-// each row of the test read once (for a unit test once over its chapters), the questions of the
-// passages drawn, and the test's question rows inserted.
+// each row of the test read once (for a unit test once over its chapters), every value a draw
+// uses of them (id, marks, minutes and passage) and in id order, the questions of the passages
+// drawn, and the test's question rows inserted.
 //
 // The chapter-wise test has 100 questions: two of each of two kinds in chapters 1 to 23, and two
 // comprehension rows of one passage each, with 5 % of the bank excluded as used in earlier tests.
@@ -15,11 +16,13 @@
 
 #include "core/Globals.h"
 #include "core/RandomSource.h"
+#include "platform/ColumnReads.h"
 #include "platform/Database.h"
 #include "selection/TestBuilderState.h"
 #include "testbuilder/clsQuizloom.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -138,7 +141,9 @@ void project(benchmark::State& state, Kind kind, qint64 questions)
     state.counters["questions"] = double(rows);
 }
 
-// The same reads and writes without drawing, each read on the index that serves it best.
+// The same reads and writes without drawing, each read on the index that serves it best. Every
+// value a draw uses is read, and the ids of each read are put in order as the cheapest way has it:
+// in memory, rather than by the database.
 void limit(benchmark::State& state, Kind kind, qint64 questions)
 {
     db::Connection& conn = useBank(questions);
@@ -161,14 +166,22 @@ void limit(benchmark::State& state, Kind kind, qint64 questions)
     for (auto _ : state) {
         db::Transaction outer(conn);
         QList<qint64> ids;
+        double marks = 0, minutes = 0;
+        qint64 groups = 0;
         for (const auto& [where, params] : reads) {
             db::Statement read(conn,
                 QStringLiteral("SELECT QuestionID, Marks, Duration, GroupId FROM CC_Question WHERE %1 "
-                               "AND IsApproved <> 0 ORDER BY +QuestionID")
+                               "AND IsApproved <> 0")
                     .arg(where));
             read.bindAll(params);
-            while (read.step())
-                ids << read.value(0).toLongLong();
+            const qsizetype first = ids.size();
+            while (read.step()) {
+                ids << db::int64At(read, 0);
+                marks += db::doubleAt(read, 1);
+                minutes += db::doubleAt(read, 2);
+                groups += db::int64At(read, 3);
+            }
+            std::sort(ids.begin() + first, ids.end());
         }
         conn.execute(QStringLiteral("INSERT INTO T_CustomTest (CustomTestID, CustomTestName) VALUES (999999, 'x')"));
         for (int i = 0; i < 100 && i < ids.size(); ++i)
@@ -176,6 +189,7 @@ void limit(benchmark::State& state, Kind kind, qint64 questions)
                                         "IsCorrect, DataSyncState) VALUES (999999, ?, 1, 0, 1)"),
                 { ids.at(i * ids.size() / 100) });
         benchmark::DoNotOptimize(ids);
+        benchmark::DoNotOptimize(marks + minutes + double(groups));
     }
 }
 

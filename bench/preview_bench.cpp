@@ -5,7 +5,9 @@
 // the page's own size, whole and beyond what the same window holds for a one-question paper: the
 // page, its document, layout and pictures, without the window's widgets and its pixels on the
 // screen, which any window of that size holds. The peak resident memory it adds is printed too. The time to the page's
-// last step is printed too (the rest of the page laid out while the reader looks at the first).
+// last step is printed too (the rest of the page laid out while the reader looks at the first), and
+// how it grows from 500 to 2,000 questions: five previews of each size taken in turn, so that both
+// meet the same load of the machine.
 //
 // Each figure is the median of 5 runs.
 #include "BenchDatabase.h"
@@ -23,10 +25,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <malloc.h>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -112,8 +116,7 @@ public:
 
 std::map<int, double> g_pageKiB;
 std::map<int, double> g_peakKiB;
-std::map<int, double> g_heapKiB; // heap held at first paint beyond what was held before the click
-std::map<int, double> g_toEndMs;
+std::map<int, double> g_heapKiB;
 
 void BM_BuildPage(benchmark::State& state)
 {
@@ -132,36 +135,56 @@ BENCHMARK(BM_BuildPage)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// One preview from the click: the page built, the window shown to its first paint, then the rest
+// of the page laid out in its steps.
+struct Preview
+{
+    double firstPaintMs = 0;
+    double wholeMs = 0;
+    double peakKiB = 0;
+    double heapKiB = 0; // heap held at first paint beyond what was held before the click
+};
+
+Preview showPreview(int size)
+{
+    Preview p;
+    resetPeak();
+    const qint64 before = statusKiB("VmRSS:");
+    const qint64 heapBefore = heapInUse();
+    QElapsedTimer clock;
+    clock.start();
+    papers::PreviewPage page = papers::BuildPreviewPage(size);
+    auto rs = std::make_unique<db::Recordset>();
+    rs->openInMemory({ QStringLiteral("CustomTestText") });
+    rs->addRow({ page.html });
+    modMainModule::PreviewRecordset = std::move(rs);
+    modMainModule::PreviewPageSteps = std::move(page.steps);
+    modMainModule::PreviewMode = modMainModule::kCustomTestPreview;
+    auto window = std::make_unique<frmQuestionPreview>();
+    PaintWatch watch;
+    window->wbSummary()->viewport()->installEventFilter(&watch);
+    window->show();
+    while (!watch.painted)
+        QCoreApplication::processEvents();
+    p.firstPaintMs = double(clock.nsecsElapsed()) / 1e6;
+    p.peakKiB = double(statusKiB("VmHWM:") - before);
+    p.heapKiB = double(heapInUse() - heapBefore) / 1024;
+    while (window->stepsPending())
+        QCoreApplication::processEvents();
+    p.wholeMs = double(clock.nsecsElapsed()) / 1e6;
+    window.reset();
+    modMainModule::PreviewRecordset.reset();
+    return p;
+}
+
 void BM_FirstPaint(benchmark::State& state)
 {
     const int size = int(state.range(0));
     for (auto _ : state) {
-        resetPeak();
-        const qint64 before = statusKiB("VmRSS:");
-        const qint64 heapBefore = heapInUse();
-        QElapsedTimer clock;
-        clock.start();
-        papers::PreviewPage page = papers::BuildPreviewPage(size);
-        auto rs = std::make_unique<db::Recordset>();
-        rs->openInMemory({ QStringLiteral("CustomTestText") });
-        rs->addRow({ page.html });
-        modMainModule::PreviewRecordset = std::move(rs);
-        modMainModule::PreviewPageSteps = std::move(page.steps);
-        modMainModule::PreviewMode = modMainModule::kCustomTestPreview;
-        auto window = std::make_unique<frmQuestionPreview>();
-        PaintWatch watch;
-        window->wbSummary()->viewport()->installEventFilter(&watch);
-        window->show();
-        while (!watch.painted)
-            QCoreApplication::processEvents();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        g_peakKiB[size] = double(statusKiB("VmHWM:") - before);
-        g_heapKiB[size] = double(heapInUse() - heapBefore) / 1024;
-        while (window->stepsPending())
-            QCoreApplication::processEvents();
-        g_toEndMs[size] = double(clock.nsecsElapsed()) / 1e6;
-        window.reset();
-        modMainModule::PreviewRecordset.reset();
+        const Preview p = showPreview(size);
+        state.SetIterationTime(p.firstPaintMs / 1e3);
+        g_peakKiB[size] = p.peakKiB;
+        g_heapKiB[size] = p.heapKiB;
     }
 }
 BENCHMARK(BM_FirstPaint)
@@ -173,6 +196,26 @@ BENCHMARK(BM_FirstPaint)
     ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values.at(values.size() / 2);
+}
+
+// The whole page laid out, the median of 5 previews of each size taken in turn, so that a change in
+// the machine's load meets every size alike.
+std::map<int, double> wholePageMedians()
+{
+    std::map<int, std::vector<double>> runs;
+    for (int round = 0; round < 5; ++round)
+        for (const int size : kSizes)
+            runs[size].push_back(showPreview(size).wholeMs);
+    std::map<int, double> medians;
+    for (const auto& [size, values] : runs)
+        medians[size] = median(values);
+    return medians;
+}
 
 } // namespace
 
@@ -192,6 +235,9 @@ int main(int argc, char** argv)
                 "memory < 2x the page).\nThe window's own heap at its first paint (a one-question paper): %.0f "
                 "KiB; the page's memory is the heap held beyond it.\n",
         windowKiB);
+    // Measured when the first paint of both sizes was (a filter may leave it out).
+    const bool growthAsked = reporter.median("BM_FirstPaint", 500) > 0 && reporter.median("BM_FirstPaint", 2000) > 0;
+    const std::map<int, double> wholeMs = growthAsked ? wholePageMedians() : std::map<int, double>();
     for (const int size : kSizes) {
         const auto median = [&](const char* name) { return reporter.median(name, size); };
         const double build = median("BM_BuildPage");
@@ -203,7 +249,13 @@ int main(int argc, char** argv)
                     "heap held at first paint %.0f KiB, beyond the window's own %.0f KiB (%.2fx the page); peak "
                     "resident memory added %.0f KiB; whole page laid out after %.0f ms\n",
             size, paint, build, paint / build, g_pageKiB[size], g_heapKiB[size], pageHeld, pageHeld / g_pageKiB[size],
-            g_peakKiB[size], g_toEndMs[size]);
+            g_peakKiB[size], wholeMs.count(size) ? wholeMs.at(size) : -1.0);
+    }
+    if (growthAsked) {
+        const double growth = wholeMs.at(2000) / wholeMs.at(500);
+        std::printf("Whole page laid out (medians of 5, the sizes in turn): 500 questions %.0f ms, 2000 questions "
+                    "%.0f ms, %.2fx for 4x the questions (goal: linear, within 4.5x): %s\n",
+            wholeMs.at(500), wholeMs.at(2000), growth, growth <= 4.5 ? "holds" : "MISSED");
     }
     modMainModule::DBConnection.reset();
     benchmark::Shutdown();

@@ -29,16 +29,9 @@ QString firstText(const QString& sql, qint64 id)
     return value.isNull() ? QString() : value.toString();
 }
 
-// Whole numbers stored as fractions (a chapter numbered 2.5) round as the program always did:
-// halves to the even neighbour.
 qint64 firstNumber(const QString& sql, qint64 id)
 {
-    const QVariant value = firstValue(sql, id);
-    if (value.isNull())
-        return 0;
-    if (value.typeId() == QMetaType::Double)
-        return qint64(std::nearbyint(value.toDouble()));
-    return value.toLongLong();
+    return WholeNumberOf(firstValue(sql, id));
 }
 
 // The id list is spliced into the statement, so it must be nothing but ids.
@@ -69,6 +62,15 @@ QString joinColumn(const QString& sql, const QVariantList& params)
 }
 
 } // namespace
+
+qint64 WholeNumberOf(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    if (value.typeId() == QMetaType::Double)
+        return qint64(std::nearbyint(value.toDouble()));
+    return value.toLongLong();
+}
 
 QStringList QuestionTypeOrder(const QString& questionIds)
 {

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace modMainModule {
@@ -29,6 +30,10 @@ QString GetChapterTipsTricks(qint64 chapterId);
 QString GetSubjectName(qint64 subjectId);
 // As stored, except that a blank tips box (stored " ") answers "".
 QString GetSubjectTipsTricks(qint64 subjectId);
+
+// A stored whole number as the readers answer one: Null is 0, and one stored as a fraction (a
+// chapter numbered 2.5) rounds as the program always did, halves to the even neighbour.
+qint64 WholeNumberOf(const QVariant& value);
 
 qint64 GetChapterNumberOfQuestion(qint64 questionId);
 qint64 GetGroupIDOfQuestion(qint64 questionId);

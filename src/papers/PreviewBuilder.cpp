@@ -19,6 +19,7 @@
 #include "platform/Error.h"
 #include "platform/WaitCursor.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace papers {
@@ -268,7 +269,7 @@ private:
                     m_pending += typeHeading(type);
                 }
                 m_passageNumber = 1;
-                const int base = int(modMainModule::GetQuestionTypeID1(type));
+                const int base = int(baseTypeId(type));
                 for (const auto& [id, marks] : group) {
                     Q_UNUSED(marks);
                     Question q;
@@ -314,13 +315,14 @@ private:
         for (const QString& typeText : modMainModule::QuestionTypeOrder(ids)) {
             const qint64 type = typeText.toLongLong();
             m_pending += typeHeading(type);
+            // The passage a question belongs to is read with it, rather than from its row again.
             db::Statement st(modMainModule::SharedConnection(),
-                QStringLiteral("SELECT QuestionID, SubQuestionTypeId, QuestionText FROM CC_Question "
+                QStringLiteral("SELECT QuestionID, SubQuestionTypeId, QuestionText, GroupID FROM CC_Question "
                                "WHERE QuestionID IN (%1) AND QuestionTypeID = ? ORDER BY GroupID, QuestionID")
                     .arg(checkedIds(ids)));
             st.bindAll({ type });
             m_passageNumber = 1;
-            const int base = int(modMainModule::GetQuestionTypeID1(type));
+            const int base = int(baseTypeId(type));
             while (st.step()) {
                 Question q;
                 q.id = st.value(0).toLongLong();
@@ -329,7 +331,7 @@ private:
                 modMainModule::CurrentSubQuestionType = 0;
                 if (takesPassageStep(base)) {
                     modMainModule::CurrentSubQuestionType = int(st.value(1).toLongLong());
-                    passageStep(q, Order::Type);
+                    passageStep(q, Order::Type, modMainModule::WholeNumberOf(st.value(3)));
                 }
                 q.number = QString::number(++m_questionNumber);
                 q.text = applyCleanSteps(cleanup::PreviewQuestionText, notNull(st.value(2)).toString());
@@ -361,10 +363,14 @@ private:
             .toString();
     }
 
-    // The passage comes with the first question of its group only.
     void passageStep(Question& q, Order order)
     {
-        const qint64 group = modMainModule::GetGroupIDOfQuestion(q.id);
+        passageStep(q, order, modMainModule::GetGroupIDOfQuestion(q.id));
+    }
+
+    // The passage comes with the first question of its group only.
+    void passageStep(Question& q, Order order, qint64 group)
+    {
         if (group != m_lastGroup) {
             db::Statement st(modMainModule::SharedConnection(),
                 QStringLiteral("SELECT QuestionText FROM CC_Questions_Comprehensive WHERE GroupID = ?"));
@@ -415,12 +421,12 @@ private:
         const bool shown = modMainModule::CurrentAnswerType == questionkinds::Comprehension
             ? modMainModule::CurrentSubQuestionType != questionkinds::FillInTheBlanks
                 && modMainModule::CurrentSubQuestionType != questionkinds::IntegerType
-            : modMainModule::GetBaseQuestionTypeName(q.ownType) != QLatin1String("FILL IN THE BLANKS");
+            : !isFillInTheBlanks(q.ownType);
         // The answer of a fill-in question holds one text per blank: each shows as an answer of its own.
-        const qint64 base = modMainModule::GetQuestionTypeID1(q.ownType);
+        const qint64 base = baseTypeId(q.ownType);
         const bool blanks = questionkinds::isComprehension(base)
             ? modMainModule::CurrentSubQuestionType == questionkinds::FillInTheBlanks
-            : modMainModule::GetBaseQuestionTypeName(q.ownType) == QLatin1String("FILL IN THE BLANKS");
+            : isFillInTheBlanks(q.ownType);
         QStringList texts;
         for (const AnswerRowData& row : ReadAnswerRows(q.id)) {
             if (row.answerText.trimmed().isEmpty())
@@ -457,6 +463,24 @@ private:
         return cells;
     }
 
+    // What a question type is based on, read once per type in a page.
+    qint64 baseTypeId(qint64 type) const
+    {
+        auto found = m_baseTypeIds.constFind(type);
+        if (found == m_baseTypeIds.constEnd())
+            found = m_baseTypeIds.insert(type, modMainModule::GetQuestionTypeID1(type));
+        return *found;
+    }
+
+    bool isFillInTheBlanks(qint64 type) const
+    {
+        auto found = m_fillInTheBlanks.constFind(type);
+        if (found == m_fillInTheBlanks.constEnd())
+            found = m_fillInTheBlanks.insert(
+                type, modMainModule::GetBaseQuestionTypeName(type) == QLatin1String("FILL IN THE BLANKS"));
+        return *found;
+    }
+
     // Where the question about to be written begins, with the tables open there: the page's
     // tables and any a question text left open, read from what was written since the last place.
     void noteStep()
@@ -486,6 +510,8 @@ private:
     int m_questionNumber = 0;
     int m_passageNumber = 1;
     qint64 m_lastGroup = 0;
+    mutable QHash<qint64, qint64> m_baseTypeIds;
+    mutable QHash<qint64, bool> m_fillInTheBlanks;
 };
 
 } // namespace

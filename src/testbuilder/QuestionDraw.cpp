@@ -25,26 +25,16 @@ constexpr double kMarksTolerance = 1e-6;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool missingDuration(const QVariant& duration)
-{
-    return duration.isNull() || duration.toString().trimmed().isEmpty() || duration.toDouble() == 0;
-}
-
-// A candidate from a row of QuestionID, Marks, Duration, GroupId. Draws read thousands of rows, so
-// numbers are read as they are stored; a duration stored as text is judged as the text reads.
-Candidate candidateAt(const db::Statement& st)
+// A candidate from a row of QuestionID, Marks, Duration, GroupId, its id read already. Draws read
+// thousands of rows, so numbers are read as they are stored. A duration of none, blank or 0 is
+// missing: whatever it is stored as, that is a duration that reads as 0.
+Candidate candidateAt(const db::Statement& st, qint64 id)
 {
     Candidate c;
-    c.id = db::int64At(st, 0);
+    c.id = id;
     c.marks = db::doubleAt(st, 1);
-    if (db::isNumberAt(st, 2)) {
-        c.duration = db::doubleAt(st, 2);
-        c.durationMissing = c.duration == 0;
-    } else if (!db::isNullAt(st, 2)) {
-        const QVariant duration = st.value(2);
-        c.duration = duration.toDouble();
-        c.durationMissing = missingDuration(duration);
-    }
+    c.duration = db::doubleAt(st, 2);
+    c.durationMissing = c.duration == 0;
     c.groupId = db::int64At(st, 3);
     return c;
 }
@@ -107,18 +97,16 @@ QList<Candidate> QuestionDraw::candidates(
     const QString& where, const QVariantList& params, const QString& orderTypes, bool applyExclusions)
 {
     QString sql = QStringLiteral("SELECT QuestionID, Marks, Duration, GroupId FROM CC_Question") + where
-        + (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("IsApproved <> 0")
-        + QStringLiteral(" ORDER BY ");
-    if (!orderTypes.trimmed().isEmpty()) {
+        + (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("IsApproved <> 0");
+    const bool typesFirst = !orderTypes.trimmed().isEmpty();
+    if (typesFirst) {
         if (!core::isIdList(orderTypes, core::Blanks::Allowed))
             throw platform::Error(13, QStringLiteral("Type mismatch"));
-        // The listed types first, as the lists of the builder show them.
-        sql += QStringLiteral("(QuestionTypeID IN (%1)) DESC, ").arg(orderTypes);
+        // The listed types first, as the lists of the builder show them, then by id.
+        sql += QStringLiteral(" ORDER BY (QuestionTypeID IN (%1)) DESC, +QuestionID").arg(orderTypes);
     }
-    // The "+" lets the database find the candidates through the index that holds what is read of
-    // them, and sort the few it finds, rather than read them in id order through an index that
-    // selects far more of the bank.
-    sql += QStringLiteral("+QuestionID");
+    // Otherwise the candidates are read in the order of the index that finds them, which holds
+    // everything read of them, and put in id order here: cheaper than the database's sorting.
     QList<Candidate> pool;
     db::Statement st(m_conn, sql);
     st.bindAll(params);
@@ -126,8 +114,10 @@ QList<Candidate> QuestionDraw::candidates(
         const qint64 id = db::int64At(st, 0);
         if (m_taken.contains(id) || (applyExclusions && m_excluded.contains(id)))
             continue;
-        pool << candidateAt(st);
+        pool << candidateAt(st, id);
     }
+    if (!typesFirst)
+        std::sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.id < b.id; });
     return pool;
 }
 
@@ -158,7 +148,7 @@ const QList<Candidate>& QuestionDraw::passage(qint64 groupId, double marks)
         db::Statement st(m_conn, sql);
         st.bindAll(params);
         while (st.step())
-            members << candidateAt(st);
+            members << candidateAt(st, db::int64At(st, 0));
     }
     return *m_passages.insert(key, members);
 }

@@ -123,9 +123,29 @@ QString courseTypeOrder(db::Connection& c, const QString& chapterIds, const QStr
 // or a third of the bank.
 
 // The difficulty levels chosen in the builder or the selection dialog (exclusions are left out by the draw).
+// A few levels are compared one by one: the database tests each candidate against a list through a
+// table it builds for the list, which costs more than three comparisons.
+constexpr qsizetype kLevelsComparedOneByOne = 8;
+
 void applyChosenLevels(CourseListWhere& where)
 {
-    where.ids(QStringLiteral("+QuestionLevelID"), modMainModule::SelectedLevelList);
+    const QString levels = modMainModule::SelectedLevelList.trimmed();
+    if (levels.isEmpty())
+        return;
+    if (!core::isIdList(levels, core::Blanks::Allowed))
+        throw platform::Error(13, QStringLiteral("Type mismatch"));
+    const QList<qint64> list = core::parseIdsLenient(levels);
+    if (list.isEmpty() || list.size() > kLevelsComparedOneByOne) {
+        where.ids(QStringLiteral("+QuestionLevelID"), levels);
+        return;
+    }
+    QStringList terms;
+    QVariantList params;
+    for (qint64 level : list) {
+        terms << QStringLiteral("+QuestionLevelID = ?");
+        params << level;
+    }
+    where.condition(QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')'), params);
 }
 
 // Changes by other connections show in the file's data version; changes on this one in its count.

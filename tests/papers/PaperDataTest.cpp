@@ -194,6 +194,29 @@ TEST_F(PaperDataTest, ChapterNumberAndGroupOfAQuestion)
     }
 }
 
+// A value read with its row (a group id beside the question's text) reads as the single readers
+// read it.
+TEST(WholeNumberOf, ReadsAsTheReadersDo)
+{
+    const struct
+    {
+        QVariant stored;
+        qint64 number;
+    } cases[] = {
+        { QVariant(), 0 },
+        { QVariant(qint64(123456)), 123456 },
+        { QVariant(2.5), 2 },
+        { QVariant(3.5), 4 },
+        { QVariant(-1.5), -2 },
+        { QVariant(QStringLiteral("17")), 17 },
+        { QVariant(QStringLiteral("x")), 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        EXPECT_EQ(WholeNumberOf(c.stored), c.number);
+    }
+}
+
 TEST_F(PaperDataTest, AnythingButAnIdListIsRefusedBeforeItReachesTheDatabase)
 {
     addQuestion(1, 1, 1);

@@ -5,6 +5,7 @@
 
 #include "core/CustomTestFormats.h"
 #include "core/RandomSource.h"
+#include "platform/Error.h"
 #include "testbuilder/QuestionDraw.h"
 #include "testbuilder/clsQuizloom.h"
 
@@ -740,3 +741,97 @@ TEST_F(Generation, DuplicateCheckComparesNumbers)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// What the draw reads of its candidates
+
+struct StoredDuration
+{
+    const char* name;
+    QVariant stored;
+    double minutes;
+    bool missing;
+};
+
+class CandidateDuration : public Generation, public ::testing::WithParamInterface<StoredDuration>
+{
+};
+
+// A duration is read as the number it holds, whatever it is stored as; one that reads as 0 (none,
+// blank, 0 or no number at all) is missing.
+TEST_P(CandidateDuration, ReadsAsStoredAndMissesWhenItReadsAsNothing)
+{
+    const StoredDuration& c = GetParam();
+    add({ 100, 1, 1, 1, 1, true, 0, 0, c.stored });
+    testbuilder::GenerationContext context;
+    QuestionDraw draw(conn(), context);
+    const QList<Candidate> pool = draw.candidates(QStringLiteral(" WHERE ChapterID = ?"), { 1 });
+    ASSERT_EQ(pool.size(), 1);
+    EXPECT_EQ(pool.first().id, 100);
+    EXPECT_DOUBLE_EQ(pool.first().marks, 1);
+    EXPECT_DOUBLE_EQ(pool.first().duration, c.minutes);
+    EXPECT_EQ(pool.first().durationMissing, c.missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, CandidateDuration,
+    ::testing::Values(StoredDuration { "Null", QVariant(), 0, true },
+        StoredDuration { "Zero", 0, 0, true },
+        StoredDuration { "Whole", 3, 3, false },
+        StoredDuration { "Fraction", 2.5, 2.5, false },
+        StoredDuration { "Negative", -1, -1, false },
+        StoredDuration { "Empty", QString(), 0, true },
+        StoredDuration { "Blank", QStringLiteral("  "), 0, true },
+        StoredDuration { "ZeroText", QStringLiteral("0.0"), 0, true },
+        StoredDuration { "Words", QStringLiteral("ten"), 0, true },
+        StoredDuration { "PaddedText", QStringLiteral(" 4 "), 4, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same seed draws the same questions, in the same order, from a grid of rows with levels,
+// exclusions and a passage: what each row reads and how it picks stays as it was.
+TEST_F(Generation, ChapterWiseDrawOfASeedIsFixed)
+{
+    for (qint64 id = 100; id < 160; ++id)
+        add({ id, 1 + id % 3, id % 2 == 0 ? 1 : 6, double(1 + id % 2), 1 + id % 4, id % 7 != 0 });
+    for (qint64 id = 200; id < 206; ++id)
+        add({ id, 2, 11, 1, 1, true, 1 + (id - 200) / 3 });
+    SelectedLevelList = QStringLiteral("1, 2,4");
+    ExcludedQuestionIDList = QStringLiteral("104,111,130");
+    core::RandomSource source(20261215);
+    store.Generation.random = &source;
+    const QString drawn = store.GetChapterWiseQuestions(QStringLiteral("1=1=3=1,2=6=2=2,2=11=2=3,3=1=2=1,"),
+        QStringLiteral("1=1=3=1,2=2=2=2,2=1=2=3,3=1=2=1,"));
+    EXPECT_EQ(drawn.toStdString(), "200-3,201-3,202-3,156-1,120-1,108-1,151-2,139-2,128-1,116-1");
+}
+
+struct LevelCase
+{
+    const char* name;
+    QString levels;
+    QSet<qint64> expected; // empty: the list is refused
+};
+
+class ChosenLevels : public Generation, public ::testing::WithParamInterface<LevelCase>
+{
+};
+
+// A row takes the questions of the levels chosen, however many are chosen, and nothing else.
+TEST_P(ChosenLevels, LimitTheRowToThoseLevels)
+{
+    for (qint64 level = 1; level <= 10; ++level)
+        add({ 100 + level, 1, 1, 1, level });
+    const LevelCase& c = GetParam();
+    SelectedLevelList = c.levels;
+    const QString row = QStringLiteral("1=1=%1=1,").arg(c.expected.isEmpty() ? 1 : c.expected.size());
+    if (c.expected.isEmpty()) {
+        EXPECT_THROW(store.GetChapterWiseQuestions(row, row), platform::Error);
+        return;
+    }
+    EXPECT_EQ(idSet(store.GetChapterWiseQuestions(row, row)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ChosenLevels,
+    ::testing::Values(LevelCase { "None", "", { 101, 102, 103, 104, 105, 106, 107, 108, 109, 110 } },
+        LevelCase { "One", "3", { 103 } }, LevelCase { "AFewWithBlanks", " 1, 2,4 ", { 101, 102, 104 } },
+        LevelCase { "Nine", "1,2,3,4,5,6,7,8,10", { 101, 102, 103, 104, 105, 106, 107, 108, 110 } },
+        LevelCase { "NotAList", "2,x", {} }),
+    [](const auto& info) { return std::string(info.param.name); });
