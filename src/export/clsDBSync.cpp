@@ -9,6 +9,7 @@
 #include "core/Scrambler.h"
 #include "core/modFileUtils.h"
 #include "core/modRecordGUID.h"
+#include "export/DatabaseExportFile.h"
 #include "import/ImportQuestionStore.h"
 #include "platform/Error.h"
 #include "richcontent/modHTML.h"
@@ -280,14 +281,19 @@ void clsDBSync::release(std::unique_ptr<db::Connection>& connection)
 void clsDBSync::beginRun()
 {
     // A destination no one else has open (a new copy) is written through a log for the run, in
-    // large batches, as no one waits for it; a file in use is written as any other.
+    // large batches, as no one waits for it; a file in use is written as any other. The unfinished
+    // copy of an export is removed when a run into it fails: a record needs no savepoint there.
     bool alone = false;
     try {
         alone = m_dest->beginSoleWriterRun();
     } catch (const std::exception&) {
     }
     m_ids = std::make_unique<modMainModule::IdCounter>(*m_dest);
-    m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, alone ? 500 : 50);
+    if (!alone)
+        m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, 50);
+    else
+        m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, 500, db::BatchedTransaction::kNoTimeLimit,
+            dbexport::IsUnfinishedFile(m_destPath) ? db::BatchedTransaction::Undo::Batch : db::BatchedTransaction::Undo::Record);
 }
 
 void clsDBSync::endRun()

@@ -857,13 +857,22 @@ qint64 monotonicNanoseconds()
 }
 } // namespace
 
-BatchedTransaction::BatchedTransaction(Connection& conn, int maxRecords, int maxMilliseconds)
+BatchedTransaction::BatchedTransaction(Connection& conn, int maxRecords, int maxMilliseconds, Undo undo)
     : m_conn(conn)
     , m_maxRecords(qMax(1, maxRecords))
     , m_maxNanoseconds(maxMilliseconds < 0 ? -1 : qint64(maxMilliseconds) * 1000000)
     , m_baseDepth(conn.transactionDepth())
+    , m_undo(undo)
 {
 }
+
+namespace {
+[[noreturn]] void raiseGivenUp()
+{
+    throw platform::Error(
+        ErrNoConnection, QStringLiteral("A record of the batch failed: the batch was undone and takes no more."));
+}
+} // namespace
 
 BatchedTransaction::~BatchedTransaction()
 {
@@ -887,6 +896,8 @@ void BatchedTransaction::beginRecord()
 {
     if (m_recordOpen)
         throw platform::Error(ErrNoConnection, QStringLiteral("A record is open already."));
+    if (m_givenUp)
+        raiseGivenUp();
     if (!m_batchOpen) {
         m_conn.begin();
         m_batchOpen = true;
@@ -902,15 +913,19 @@ void BatchedTransaction::beginRecord()
             }
         }
     }
-    m_conn.begin();
+    if (m_undo == Undo::Record)
+        m_conn.begin();
     m_recordOpen = true;
 }
 
 void BatchedTransaction::commitRecord()
 {
+    if (m_givenUp)
+        raiseGivenUp();
     if (!m_recordOpen)
         throw platform::Error(ErrNoConnection, QStringLiteral("No record is open."));
-    m_conn.commit();
+    if (m_undo == Undo::Record)
+        m_conn.commit();
     m_recordOpen = false;
     ++m_recordsInBatch;
     if (m_recordsInBatch >= m_maxRecords
@@ -923,7 +938,13 @@ void BatchedTransaction::rollbackRecord()
     if (!m_recordOpen)
         return;
     m_recordOpen = false;
-    m_conn.rollback();
+    if (m_undo == Undo::Record) {
+        m_conn.rollback();
+        return;
+    }
+    // The record is not apart from the batch: the batch goes with it.
+    m_givenUp = true;
+    abandon();
 }
 
 void BatchedTransaction::finish()

@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/Scrambler.h"
+#include "export/DatabaseExportFile.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 
@@ -534,21 +535,48 @@ TEST_F(DBSyncTest, AFailingRecordIsUndoneAloneAndStopsTheRun)
 
 // A destination no one else has open is written alone, through a log, and left as one file in its
 // usual journal; the rows, their ids and a failing record's undoing are those of a destination
-// held open elsewhere.
-class DBSyncDestinationTest : public DBSyncTest, public ::testing::WithParamInterface<bool>
+// held open elsewhere. The unfinished copy of an export, which the export removes when a run fails,
+// loses the whole batch of a failing record instead, with the same error; run again, it ends with
+// the same rows and ids.
+struct DestinationCase
+{
+    const char* name;
+    bool heldElsewhere;
+    bool unfinishedCopy;
+};
+
+class DBSyncDestinationTest : public DBSyncTest, public ::testing::WithParamInterface<DestinationCase>
 {
 protected:
-    bool heldElsewhere() const { return GetParam(); }
+    void SetUp() override
+    {
+        DBSyncTest::SetUp();
+        if (!GetParam().unfinishedCopy)
+            return;
+        destConn.close();
+        const QString target = destPath;
+        destPath = dbexport::UnfinishedFile(target);
+        ASSERT_TRUE(QFile::rename(target, destPath));
+        QFile::remove(db::FileLock::lockFileOf(target));
+        destConn.open(destPath, TestProgramFolder::key().toUtf8());
+    }
+    bool heldElsewhere() const { return GetParam().heldElsewhere; }
     // The run, with the destination held open by the test's own connection or by no one.
-    void run(int type, bool expectError = false)
+    // The number of the error raised, 0 for none.
+    long run(int type, bool expectError = false)
     {
         if (!heldElsewhere())
             destConn.close();
+        long error = 0;
         try {
             EXPECT_TRUE(engine(type)->SyncDB());
             EXPECT_FALSE(expectError) << "no error";
         } catch (const platform::Error& e) {
             EXPECT_TRUE(expectError) << e.description().toStdString();
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("TransferAnswerData : \r\n")))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("refused"))) << e.description().toStdString();
+            error = e.number();
         }
         QStringList beside;
         for (const char* suffix : { "-wal", "-shm", "-journal" })
@@ -558,6 +586,7 @@ protected:
         if (!destConn.isOpen())
             destConn.open(destPath, TestProgramFolder::key().toUtf8());
         EXPECT_EQ(destValue(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        return error;
     }
     std::string rows()
     {
@@ -584,8 +613,13 @@ TEST_P(DBSyncDestinationTest, RowsAndIdsDoNotDependOnWhoElseHasTheDestinationOpe
     // The destination refuses an answer of the group's second question: the group is undone whole.
     destExec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CC_Answer WHEN NEW.RecordGUID = 'Q202-A2' "
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    run(dbsync::Regular, true);
-    EXPECT_EQ(rows(), "A1=Q200-A1/1 A2=Q200-A2/1 A3=Q200-A3/1 O1=1 Q1=Q200/0");
+    const long error = run(dbsync::Regular, true);
+    EXPECT_EQ(error, dbsync::ErrorNumber(dbsync::Boards));
+    if (GetParam().unfinishedCopy && !heldElsewhere())
+        EXPECT_EQ(rows(), "") << "the first question was in the failing record's batch";
+    else
+        EXPECT_EQ(rows(), "A1=Q200-A1/1 A2=Q200-A2/1 A3=Q200-A3/1 O1=1 Q1=Q200/0");
+    EXPECT_EQ(destValue(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     destExec(QStringLiteral("DROP TRIGGER refuse"));
     run(dbsync::Regular);
     EXPECT_EQ(rows(),
@@ -594,8 +628,11 @@ TEST_P(DBSyncDestinationTest, RowsAndIdsDoNotDependOnWhoElseHasTheDestinationOpe
         "Q1=Q200/0 Q2=Q201/1 Q3=Q202/1 Q4=Q203/0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Destination, DBSyncDestinationTest, ::testing::Values(true, false),
-    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "HeldElsewhere" : "Alone"; });
+INSTANTIATE_TEST_SUITE_P(Destination, DBSyncDestinationTest,
+    ::testing::Values(DestinationCase { "HeldElsewhere", true, false }, DestinationCase { "Alone", false, false },
+        DestinationCase { "UnfinishedCopyHeldElsewhere", true, true },
+        DestinationCase { "UnfinishedCopyAlone", false, true }),
+    [](const ::testing::TestParamInfo<DestinationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DBSyncTest, AFileThatDoesNotOpenChangesNothing)
 {

@@ -603,6 +603,95 @@ TEST_F(DatabaseTest, BatchesAreCommittedByCountUnlessGivenATimeLimit)
     EXPECT_EQ(rows(), 5);
 }
 
+// What a failed record undoes, by the batch's kind: seven records of two rows each (ID r*10 and
+// r*10 + 1) in batches of three, one failing half-way or one left open when the run finishes.
+struct FailedRecordCase
+{
+    const char* name;
+    db::BatchedTransaction::Undo undo;
+    int failAt; // the record that fails after its first row; 0 none
+    int openAt; // the run finishes with this record open (its first row written); 0 none
+    const char* kept; // the records committed, each with both rows
+    int batches;
+};
+
+class BatchedRecordUndoTest : public DatabaseTest, public ::testing::WithParamInterface<FailedRecordCase>
+{
+};
+
+TEST_P(BatchedRecordUndoTest, AFailedRecordLeavesNoPartOfItCommitted)
+{
+    const FailedRecordCase& c = GetParam();
+    const bool wholeBatch = c.undo == db::BatchedTransaction::Undo::Batch;
+    db::Connection other;
+    other.open(path, "secret");
+    {
+        db::BatchedTransaction batch(conn, 3, db::BatchedTransaction::kNoTimeLimit, c.undo);
+        bool refused = false;
+        for (int r = 1; r <= 7; ++r) {
+            try {
+                batch.beginRecord();
+            } catch (const platform::Error&) {
+                refused = true;
+                break;
+            }
+            // A batch that undoes itself whole keeps no savepoint per record.
+            EXPECT_EQ(conn.transactionDepth(), wholeBatch ? 1 : 2);
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'first half')"), { r * 10 });
+            if (r == c.openAt)
+                break;
+            if (r == c.failAt) {
+                batch.rollbackRecord();
+                continue;
+            }
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'second half')"), { r * 10 + 1 });
+            batch.commitRecord();
+        }
+        EXPECT_EQ(refused, wholeBatch && c.failAt > 0) << "a batch given up takes no further record";
+        if (wholeBatch && c.failAt > 0) {
+            EXPECT_THROW(batch.commitRecord(), platform::Error);
+        }
+        batch.finish();
+        EXPECT_EQ(batch.givenUp(), wholeBatch && (c.failAt > 0 || c.openAt > 0));
+        EXPECT_EQ(batch.batchesCommitted(), c.batches);
+    }
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    const QString rowsSeen
+        = other.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")).toString();
+    QStringList expected;
+    for (const QString& r : QString::fromLatin1(c.kept).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        expected << QString::number(r.toInt() * 10) << QString::number(r.toInt() * 10 + 1);
+    EXPECT_EQ(rowsSeen, expected.join(QLatin1Char(',')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, BatchedRecordUndoTest,
+    ::testing::Values(
+        FailedRecordCase { "RecordsAllStored", db::BatchedTransaction::Undo::Record, 0, 0, "1,2,3,4,5,6,7", 3 },
+        FailedRecordCase { "RecordFailsAlone", db::BatchedTransaction::Undo::Record, 5, 0, "1,2,3,4,6,7", 2 },
+        FailedRecordCase { "RecordLeftOpenGoesAlone", db::BatchedTransaction::Undo::Record, 0, 5, "1,2,3,4", 2 },
+        FailedRecordCase { "BatchRecordsAllStored", db::BatchedTransaction::Undo::Batch, 0, 0, "1,2,3,4,5,6,7", 3 },
+        FailedRecordCase { "BatchFailsWithItsRecord", db::BatchedTransaction::Undo::Batch, 5, 0, "1,2,3", 1 },
+        FailedRecordCase { "FirstBatchFailsWithItsRecord", db::BatchedTransaction::Undo::Batch, 3, 0, "", 0 },
+        FailedRecordCase { "FailureRightAfterACommit", db::BatchedTransaction::Undo::Batch, 4, 0, "1,2,3", 1 },
+        FailedRecordCase { "BatchLeftOpenGoesWithItsRecord", db::BatchedTransaction::Undo::Batch, 0, 5, "1,2,3", 1 }),
+    [](const ::testing::TestParamInfo<FailedRecordCase>& info) { return std::string(info.param.name); });
+
+// Destroyed with a record open, a batch that undoes itself whole commits nothing of that batch.
+TEST_F(DatabaseTest, AWholeBatchDestroyedWithARecordOpenCommitsNothingOfIt)
+{
+    {
+        db::BatchedTransaction batch(conn, 2, db::BatchedTransaction::kNoTimeLimit, db::BatchedTransaction::Undo::Batch);
+        for (int r = 1; r <= 3; ++r) {
+            batch.beginRecord();
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'x')"), { r });
+            if (r < 3)
+                batch.commitRecord();
+        }
+    }
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(ID) FROM T")).toString(), QStringLiteral("1,2"));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // A run of a writer that has the file to itself.
 
