@@ -59,6 +59,10 @@ private:
 enum class FileKind { Missing, Empty, PlainSqlite, Encrypted };
 FileKind inspectFile(const QString& path);
 
+// How many keys the program has derived from a passphrase and a file's salt (for tests): a file is
+// opened by the key derived for its salt, once for each passphrase and salt.
+int keyDerivations();
+
 // One connection to an encrypted database file. Errors are raised as platform::Error.
 class Connection
 {
