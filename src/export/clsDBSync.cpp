@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,9 +123,31 @@ QString requireGuid(const QVariantHash& row)
     return text(row, "recordguid");
 }
 
+// Asked for by every row written: the clock is read each time, the date made again only when the
+// second has changed.
 QString today()
 {
-    return QDate::currentDate().toString(Qt::ISODate);
+    static qint64 second = -1;
+    static QString date;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        date = QDate::currentDate().toString(Qt::ISODate);
+        second = now;
+    }
+    return date;
+}
+
+// Whether the text holds "src" in any letter case (as case folding compares it, where the long s
+// is an s): without an attribute of that name there is no picture reference to follow. Most texts
+// have none.
+bool mentionsSrc(const QString& html)
+{
+    const QChar* c = html.constData();
+    for (qsizetype i = 0, last = html.size() - 3; i <= last; ++i)
+        if (((c[i].unicode() | 0x20) == 's' || c[i].unicode() == 0x017F) && (c[i + 1].unicode() | 0x20) == 'r'
+            && (c[i + 2].unicode() | 0x20) == 'c')
+            return true;
+    return false;
 }
 
 // The report lines of files a run could not copy.
@@ -289,11 +312,15 @@ void clsDBSync::beginRun()
     } catch (const std::exception&) {
     }
     m_ids = std::make_unique<modMainModule::IdCounter>(*m_dest);
+    // Each commit encrypts every page its batch changed once more, so a copy that no one waits for
+    // takes large batches.
     if (!alone)
         m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, 50);
+    else if (!dbexport::IsUnfinishedFile(m_destPath))
+        m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, 500);
     else
-        m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, 500, db::BatchedTransaction::kNoTimeLimit,
-            dbexport::IsUnfinishedFile(m_destPath) ? db::BatchedTransaction::Undo::Batch : db::BatchedTransaction::Undo::Record);
+        m_batch = std::make_unique<db::BatchedTransaction>(
+            *m_dest, 5000, db::BatchedTransaction::kNoTimeLimit, db::BatchedTransaction::Undo::Batch);
 }
 
 void clsDBSync::endRun()
@@ -578,7 +605,7 @@ QString clsDBSync::copyFile(const QString& sourceFolder, const QString& destFold
 QString clsDBSync::CopyContentImages(const QString& html)
 {
     // Most texts show no picture: without an attribute named src there is no reference to follow.
-    if (!html.contains(QLatin1String("src"), Qt::CaseInsensitive))
+    if (!mentionsSrc(html))
         return html;
     const core::PictureRewrite rewrite = core::RewritePictureRefs(html, m_sourceImages, m_destImages,
         [this](const QString& fileName) { return copyFile(m_sourceImages, m_destImages, fileName); });

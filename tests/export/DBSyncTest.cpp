@@ -490,6 +490,27 @@ TEST_F(DBSyncTest, PicturesAreCopiedOnceRenamedOnAClashAndKeptInTheirFolder)
         QStringLiteral("<P>see <IMG src=\"%1/sum.bmp\"></P>").arg(d));
 }
 
+// A picture is followed however the letters of its attribute are written.
+TEST_F(DBSyncTest, PicturesAreFollowedInEveryLetterCaseOfTheirAttribute)
+{
+    addCourse();
+    const QStringList attributes { "SRC", "Src", "sRc", "srC" };
+    for (int i = 0; i < attributes.size(); ++i) {
+        writeBytes(srcImages() + QStringLiteral("/p%1.bmp").arg(i), "picture");
+        addQuestion(200 + i, 50, 70, 0, 0, QStringLiteral("Q%1").arg(200 + i),
+            QStringLiteral("<P><IMG %1=\"p%2.bmp\"></P>").arg(attributes.at(i)).arg(i), 0);
+    }
+    ASSERT_TRUE(engine(dbsync::DataEntry)->SyncDB());
+    ASSERT_TRUE(engine(dbsync::Regular)->SyncDB());
+    for (int i = 0; i < attributes.size(); ++i) {
+        SCOPED_TRACE(attributes.at(i).toStdString());
+        EXPECT_TRUE(QFile::exists(destImages() + QStringLiteral("/p%1.bmp").arg(i)));
+        EXPECT_TRUE(plain(destValue(QStringLiteral("SELECT QuestionText FROM CC_Question WHERE RecordGUID = ?"),
+                              { QStringLiteral("Q%1").arg(200 + i) }))
+                .contains(destImages() + QStringLiteral("/p%1.bmp").arg(i)));
+    }
+}
+
 TEST_F(DBSyncTest, AFailingRecordIsUndoneAloneAndStopsTheRun)
 {
     addCourse();
