@@ -71,6 +71,7 @@ QList<QVariantHash> readRows(db::Connection& conn, const QString& sql, const QVa
         names << st.columnName(i).toLower();
     while (st.step()) {
         QVariantHash row;
+        row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row.insert(names.at(i), st.value(i));
         rows << row;
@@ -78,20 +79,32 @@ QList<QVariantHash> readRows(db::Connection& conn, const QString& sql, const QVa
     return rows;
 }
 
+// The key of a column the steps name by a literal, made once for each literal: every field read
+// would otherwise make a text of the name again.
+const QString& columnKey(const char* column)
+{
+    static QHash<const char*, QString> keys;
+    auto it = keys.constFind(column);
+    if (it == keys.cend())
+        it = keys.insert(column, QString::fromLatin1(column));
+    return *it;
+}
+
 bool isNull(const QVariantHash& row, const char* column)
 {
-    const QVariant v = row.value(QLatin1String(column));
-    return !v.isValid() || v.isNull();
+    const auto it = row.constFind(columnKey(column));
+    return it == row.cend() || !it->isValid() || it->isNull();
 }
 
 QString text(const QVariantHash& row, const char* column)
 {
-    return isNull(row, column) ? QString() : row.value(QLatin1String(column)).toString();
+    const auto it = row.constFind(columnKey(column));
+    return it == row.cend() || !it->isValid() || it->isNull() ? QString() : it->toString();
 }
 
 qint64 id(const QVariantHash& row, const char* column)
 {
-    return row.value(QLatin1String(column)).toLongLong();
+    return row.value(columnKey(column)).toLongLong();
 }
 
 // The value a text literal of the statements stores: trimmed, one blank for an empty text.
@@ -113,7 +126,7 @@ double number(const QVariantHash& row, const char* column)
 
 QVariant numberOrZero(const QVariantHash& row, const char* column)
 {
-    return isNull(row, column) ? QVariant(0) : row.value(QLatin1String(column));
+    return isNull(row, column) ? QVariant(0) : row.value(columnKey(column));
 }
 
 QString requireGuid(const QVariantHash& row)
@@ -318,9 +331,16 @@ void clsDBSync::beginRun()
         m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, 50);
     else if (!dbexport::IsUnfinishedFile(m_destPath))
         m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, 500);
-    else
+    else {
         m_batch = std::make_unique<db::BatchedTransaction>(
             *m_dest, 5000, db::BatchedTransaction::kNoTimeLimit, db::BatchedTransaction::Undo::Batch);
+        // Nothing of the copy needs to reach the disk before the export puts it in place, which
+        // syncs it whole first; the run ends in the file's own setting.
+        try {
+            m_dest->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void clsDBSync::endRun()
