@@ -1080,8 +1080,9 @@ void clsDBSync::TransferFlashCardData(qint64 sourceChapterId, qint64 destChapter
 void clsDBSync::writeOperatorRow(qint64 sourceQuestionId, qint64 destQuestionId)
 {
     // The operator who entered the question stays its operator in the other file.
-    const QVariant sourceOperator
-        = source().scalar(QStringLiteral("SELECT OperatorId FROM CC_Operator WHERE QuestionId = ? ORDER BY ID LIMIT 1"),
+    const QVariant sourceOperator = m_chapterOperators
+        ? m_chapterOperators->value(sourceQuestionId)
+        : source().scalar(QStringLiteral("SELECT OperatorId FROM CC_Operator WHERE QuestionId = ? ORDER BY ID LIMIT 1"),
             { sourceQuestionId });
     const QString operatorId = sourceOperator.isNull() || sourceOperator.toString().trimmed().isEmpty()
         ? QStringLiteral("admin")
@@ -1175,6 +1176,27 @@ void clsDBSync::TransferQuestionData(qint64 sourceChapterId, qint64 destChapterI
             = readRows(source(), sql + QStringLiteral(" ORDER BY QuestionID"), { sourceChapterId });
         if (rows.isEmpty())
             return;
+        // The answers and operators of the chapter's questions are read with the questions, not one
+        // question at a time.
+        const auto forget = qScopeGuard([this] {
+            m_chapterAnswers.reset();
+            m_chapterOperators.reset();
+        });
+        m_chapterAnswers.emplace();
+        for (const QVariantHash& answer : readRows(source(),
+                 QStringLiteral("SELECT a.AnswerID AS AnswerID, a.QuestionID AS QuestionID, a.IsCorrect AS IsCorrect, "
+                                "a.AnswerText AS AnswerText, a.CorrectSequence AS CorrectSequence, a.RecordGUID AS "
+                                "RecordGUID FROM CC_Answer a JOIN CC_Question q ON q.QuestionID = a.QuestionID "
+                                "WHERE q.ChapterID = ? ORDER BY a.QuestionID, a.AnswerID"),
+                 { sourceChapterId }))
+            (*m_chapterAnswers)[id(answer, "questionid")] << answer;
+        m_chapterOperators.emplace();
+        for (const QVariantHash& op : readRows(source(),
+                 QStringLiteral("SELECT o.QuestionId AS QuestionId, o.OperatorId AS OperatorId FROM CC_Operator o "
+                                "JOIN CC_Question q ON q.QuestionID = o.QuestionId WHERE q.ChapterID = ? "
+                                "ORDER BY o.ID DESC"),
+                 { sourceChapterId }))
+            m_chapterOperators->insert(id(op, "questionid"), op.value(QStringLiteral("operatorid")));
         QSet<qint64> handled;
         int n = 0;
         for (const QVariantHash& row : rows) {
@@ -1232,10 +1254,12 @@ void clsDBSync::TransferQuestionData(qint64 sourceChapterId, qint64 destChapterI
 void clsDBSync::TransferAnswerData(qint64 sourceQuestionId, qint64 destQuestionId)
 {
     asStep(Answers, QStringLiteral("TransferAnswerData"), [&] {
-        const QList<QVariantHash> rows = readRows(source(),
-            QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID "
-                           "FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"),
-            { sourceQuestionId });
+        const QList<QVariantHash> rows = m_chapterAnswers
+            ? m_chapterAnswers->value(sourceQuestionId)
+            : readRows(source(),
+                QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID "
+                               "FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"),
+                { sourceQuestionId });
         if (rows.isEmpty())
             return;
         for (const QVariantHash& row : rows) {

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace dbsync {
@@ -213,4 +214,7 @@ private:
     std::unique_ptr<db::BatchedTransaction> m_batch;
     QStringList m_recordCopies; // files copied into the destination for the open record
     QHash<qint64, qint64> m_topics; // source topic id -> destination topic id, of the chapter in hand
+    // While the questions of a chapter are copied: their answers and operators, by source question id.
+    std::optional<QHash<qint64, QList<QVariantHash>>> m_chapterAnswers;
+    std::optional<QHash<qint64, QVariant>> m_chapterOperators;
 };

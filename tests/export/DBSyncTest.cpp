@@ -490,6 +490,53 @@ TEST_F(DBSyncTest, PicturesAreCopiedOnceRenamedOnAClashAndKeptInTheirFolder)
         QStringLiteral("<P>see <IMG src=\"%1/sum.bmp\"></P>").arg(d));
 }
 
+// Each question takes its own answers, in their order, and the operator of its first operator row
+// ("admin" for none or a blank one), whichever chapter it is in.
+TEST_F(DBSyncTest, EachQuestionTakesItsOwnAnswersAndFirstOperator)
+{
+    addCourse();
+    addQuestion(300, 50, 70, 0, 0, QStringLiteral("Q300"), QStringLiteral("<P>two operators</P>"), 2);
+    addQuestion(301, 50, 70, 0, 0, QStringLiteral("Q301"), QStringLiteral("<P>no operator</P>"), 1);
+    addQuestion(302, 51, 0, 0, 0, QStringLiteral("Q302"), QStringLiteral("<P>blank operator</P>"), 3);
+    addQuestion(303, 50, 70, 0, 0, QStringLiteral("Q303"), QStringLiteral("<P>no answers</P>"), 0);
+    srcExec(QStringLiteral("DELETE FROM CC_Operator WHERE QuestionId IN (300, 301)"));
+    srcExec(QStringLiteral("INSERT INTO CC_Operator (ID, OperatorId, QuestionId) VALUES (900, 'carol', 300)"));
+    srcExec(QStringLiteral("INSERT INTO CC_Operator (ID, OperatorId, QuestionId) VALUES (800, 'dave', 300)"));
+    srcExec(QStringLiteral("UPDATE CC_Operator SET OperatorId = ' ' WHERE QuestionId = 302"));
+    // An answer of Q300 numbered before the others, and one of Q302 between those of Q300.
+    srcExec(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) "
+                           "VALUES (2999, 300, 0, ?, 'Q300-A0'), (3005, 302, 0, ?, 'Q302-A9')"),
+        { scrambled(QStringLiteral("<P>first</P>")), scrambled(QStringLiteral("<P>late</P>")) });
+    ASSERT_TRUE(engine(dbsync::DataEntry)->SyncDB());
+    ASSERT_TRUE(engine(dbsync::Regular)->SyncDB());
+    const struct
+    {
+        const char* guid;
+        const char* operatorId;
+        const char* answers;
+    } expected[] = {
+        { "Q300", "dave", "Q300-A0,Q300-A1,Q300-A2" },
+        { "Q301", "admin", "Q301-A1" },
+        { "Q302", "admin", "Q302-A9,Q302-A1,Q302-A2,Q302-A3" },
+        { "Q303", "alice", "" },
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.guid);
+        const QVariant question
+            = destValue(QStringLiteral("SELECT QuestionID FROM CC_Question WHERE RecordGUID = ?"), { e.guid });
+        ASSERT_FALSE(question.isNull());
+        EXPECT_EQ(destValue(QStringLiteral("SELECT group_concat(OperatorId) FROM CC_Operator WHERE QuestionId = ?"),
+                      { question })
+                      .toString(),
+            QLatin1String(e.operatorId));
+        EXPECT_EQ(destValue(QStringLiteral("SELECT group_concat(RecordGUID) FROM (SELECT RecordGUID FROM CC_Answer "
+                                           "WHERE QuestionID = ? ORDER BY AnswerID)"),
+                      { question })
+                      .toString(),
+            QLatin1String(e.answers));
+    }
+}
+
 // A picture is followed however the letters of its attribute are written.
 TEST_F(DBSyncTest, PicturesAreFollowedInEveryLetterCaseOfTheirAttribute)
 {
