@@ -1,7 +1,8 @@
 // The database transfer of a bank of 10,000 and 100,000 questions (BenchDatabase.h) into a blank
-// copy of the program's database, as the database export runs it (one engine, the catalogue run and
-// then the content run), against the plain cost of the same rows: the bank attached to the blank
-// copy and each table copied with one INSERT … SELECT in one transaction. Prints both, and their
+// copy of the program's database, as the database export runs it (the blank staged as the unfinished
+// copy; one engine, the catalogue run and then the content run; the copy put in place of the target),
+// against the plain cost of the same rows: the bank attached to a blank copy and each table copied
+// with one INSERT … SELECT in one transaction. Prints both, and their
 // ratio, each the median of 5 runs (a few minutes on a shared machine). QL_BENCH_SMALL=1 runs the
 // bank of 1,000 alone, for a quick look.
 //
@@ -11,6 +12,7 @@
 #include "TestProgramFolder.h"
 
 #include "core/Globals.h"
+#include "export/DatabaseExportFile.h"
 #include "export/clsDBSync.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -37,15 +39,23 @@ QString destinationFolder()
     return QDir::tempPath() + QStringLiteral("/quizloom-transfer-bench");
 }
 
-// A blank copy in a folder of its own, with the folders the transfer copies pictures into.
-QString freshDestination()
+const QString kBlank = QStringLiteral(QL_STAGE_DIR "/Blank_Brenlow.mdb");
+
+// A folder of its own with the folders the transfer copies pictures into; the target file in it.
+QString freshTarget()
 {
     const QString folder = destinationFolder();
     QDir(folder).removeRecursively();
     QDir().mkpath(folder + QStringLiteral("/db/images"));
     QDir().mkpath(folder + QStringLiteral("/db/media"));
-    const QString path = folder + QStringLiteral("/db/Brenlow.mdb");
-    QFile::copy(QStringLiteral(QL_STAGE_DIR "/Blank_Brenlow.mdb"), path);
+    return dbexport::TargetFile(folder);
+}
+
+// A blank copy as the target.
+QString freshDestination()
+{
+    const QString path = freshTarget();
+    QFile::copy(kBlank, path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
 }
@@ -71,21 +81,25 @@ void BM_Transfer(benchmark::State& state)
     qint64 stored = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString dest = freshDestination();
+        const QString target = freshTarget();
+        dbexport::StageBlank(kBlank, target);
         state.ResumeTiming();
-        clsDBSync sync;
-        sync.SetSourcePath(source);
-        sync.SetDestinationPath(dest);
-        for (const int type : { int(dbsync::DataEntry), int(dbsync::Regular) }) {
-            sync.DBType(type);
-            sync.DataFlowDirection(1);
-            if (!sync.SyncDB()) {
-                state.SkipWithError("the transfer did not open its files");
-                return;
+        {
+            clsDBSync sync;
+            sync.SetSourcePath(source);
+            sync.SetDestinationPath(dbexport::UnfinishedFile(target));
+            for (const int type : { int(dbsync::DataEntry), int(dbsync::Regular) }) {
+                sync.DBType(type);
+                sync.DataFlowDirection(1);
+                if (!sync.SyncDB()) {
+                    state.SkipWithError("the transfer did not open its files");
+                    return;
+                }
             }
         }
+        dbexport::PutInPlace(target, benchDatabaseKey());
         state.PauseTiming();
-        stored = questionsIn(dest);
+        stored = questionsIn(target);
         state.ResumeTiming();
     }
     if (stored != n)

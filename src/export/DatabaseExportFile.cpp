@@ -18,6 +18,7 @@ namespace dbexport {
 namespace {
 
 const QString kDatabaseName = QStringLiteral("Brenlow.mdb");
+const QString kUnfinished = QStringLiteral(".unfinished");
 
 // What SQLite and the file lock keep beside a database file.
 const char* const kJournals[] = { "-journal", "-wal", "-shm" };
@@ -59,7 +60,12 @@ QString TargetFile(const QString& folder)
 
 QString UnfinishedFile(const QString& target)
 {
-    return target + QStringLiteral(".unfinished");
+    return target + kUnfinished;
+}
+
+bool IsUnfinishedFile(const QString& path)
+{
+    return path.endsWith(kUnfinished) && QFileInfo(path).fileName() != kUnfinished;
 }
 
 bool IsOneOf(const QString& target, const QStringList& files)

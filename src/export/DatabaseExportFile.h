@@ -15,6 +15,8 @@ namespace dbexport {
 QString TargetFile(const QString& folder);
 // The copy an export of that target is built in, beside it.
 QString UnfinishedFile(const QString& target);
+// True for a path of such a copy: a file the export removes whenever a run into it fails.
+bool IsUnfinishedFile(const QString& path);
 
 // True when the target is one of the files: the same file however it is reached (a link to it, a
 // link to a folder on its way, another hard link, "..", a relative path). Missing files are none.

@@ -9,12 +9,14 @@
 #include "core/Scrambler.h"
 #include "core/modFileUtils.h"
 #include "core/modRecordGUID.h"
+#include "export/DatabaseExportFile.h"
 #include "import/ImportQuestionStore.h"
 #include "platform/Error.h"
 #include "richcontent/modHTML.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +71,7 @@ QList<QVariantHash> readRows(db::Connection& conn, const QString& sql, const QVa
         names << st.columnName(i).toLower();
     while (st.step()) {
         QVariantHash row;
+        row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row.insert(names.at(i), st.value(i));
         rows << row;
@@ -76,20 +79,32 @@ QList<QVariantHash> readRows(db::Connection& conn, const QString& sql, const QVa
     return rows;
 }
 
+// The key of a column the steps name by a literal, made once for each literal: every field read
+// would otherwise make a text of the name again.
+const QString& columnKey(const char* column)
+{
+    static QHash<const char*, QString> keys;
+    auto it = keys.constFind(column);
+    if (it == keys.cend())
+        it = keys.insert(column, QString::fromLatin1(column));
+    return *it;
+}
+
 bool isNull(const QVariantHash& row, const char* column)
 {
-    const QVariant v = row.value(QLatin1String(column));
-    return !v.isValid() || v.isNull();
+    const auto it = row.constFind(columnKey(column));
+    return it == row.cend() || !it->isValid() || it->isNull();
 }
 
 QString text(const QVariantHash& row, const char* column)
 {
-    return isNull(row, column) ? QString() : row.value(QLatin1String(column)).toString();
+    const auto it = row.constFind(columnKey(column));
+    return it == row.cend() || !it->isValid() || it->isNull() ? QString() : it->toString();
 }
 
 qint64 id(const QVariantHash& row, const char* column)
 {
-    return row.value(QLatin1String(column)).toLongLong();
+    return row.value(columnKey(column)).toLongLong();
 }
 
 // The value a text literal of the statements stores: trimmed, one blank for an empty text.
@@ -111,7 +126,7 @@ double number(const QVariantHash& row, const char* column)
 
 QVariant numberOrZero(const QVariantHash& row, const char* column)
 {
-    return isNull(row, column) ? QVariant(0) : row.value(QLatin1String(column));
+    return isNull(row, column) ? QVariant(0) : row.value(columnKey(column));
 }
 
 QString requireGuid(const QVariantHash& row)
@@ -121,9 +136,31 @@ QString requireGuid(const QVariantHash& row)
     return text(row, "recordguid");
 }
 
+// Asked for by every row written: the clock is read each time, the date made again only when the
+// second has changed.
 QString today()
 {
-    return QDate::currentDate().toString(Qt::ISODate);
+    static qint64 second = -1;
+    static QString date;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        date = QDate::currentDate().toString(Qt::ISODate);
+        second = now;
+    }
+    return date;
+}
+
+// Whether the text holds "src" in any letter case (as case folding compares it, where the long s
+// is an s): without an attribute of that name there is no picture reference to follow. Most texts
+// have none.
+bool mentionsSrc(const QString& html)
+{
+    const QChar* c = html.constData();
+    for (qsizetype i = 0, last = html.size() - 3; i <= last; ++i)
+        if (((c[i].unicode() | 0x20) == 's' || c[i].unicode() == 0x017F) && (c[i + 1].unicode() | 0x20) == 'r'
+            && (c[i + 2].unicode() | 0x20) == 'c')
+            return true;
+    return false;
 }
 
 // The report lines of files a run could not copy.
@@ -280,14 +317,30 @@ void clsDBSync::release(std::unique_ptr<db::Connection>& connection)
 void clsDBSync::beginRun()
 {
     // A destination no one else has open (a new copy) is written through a log for the run, in
-    // large batches, as no one waits for it; a file in use is written as any other.
+    // large batches, as no one waits for it; a file in use is written as any other. The unfinished
+    // copy of an export is removed when a run into it fails: a record needs no savepoint there.
     bool alone = false;
     try {
         alone = m_dest->beginSoleWriterRun();
     } catch (const std::exception&) {
     }
     m_ids = std::make_unique<modMainModule::IdCounter>(*m_dest);
-    m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, alone ? 500 : 50);
+    // Each commit encrypts every page its batch changed once more, so a copy that no one waits for
+    // takes large batches.
+    if (!alone)
+        m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, 50);
+    else if (!dbexport::IsUnfinishedFile(m_destPath))
+        m_batch = std::make_unique<db::BatchedTransaction>(*m_dest, 500);
+    else {
+        m_batch = std::make_unique<db::BatchedTransaction>(
+            *m_dest, 5000, db::BatchedTransaction::kNoTimeLimit, db::BatchedTransaction::Undo::Batch);
+        // Nothing of the copy needs to reach the disk before the export puts it in place, which
+        // syncs it whole first; the run ends in the file's own setting.
+        try {
+            m_dest->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void clsDBSync::endRun()
@@ -572,7 +625,7 @@ QString clsDBSync::copyFile(const QString& sourceFolder, const QString& destFold
 QString clsDBSync::CopyContentImages(const QString& html)
 {
     // Most texts show no picture: without an attribute named src there is no reference to follow.
-    if (!html.contains(QLatin1String("src"), Qt::CaseInsensitive))
+    if (!mentionsSrc(html))
         return html;
     const core::PictureRewrite rewrite = core::RewritePictureRefs(html, m_sourceImages, m_destImages,
         [this](const QString& fileName) { return copyFile(m_sourceImages, m_destImages, fileName); });
@@ -1027,8 +1080,9 @@ void clsDBSync::TransferFlashCardData(qint64 sourceChapterId, qint64 destChapter
 void clsDBSync::writeOperatorRow(qint64 sourceQuestionId, qint64 destQuestionId)
 {
     // The operator who entered the question stays its operator in the other file.
-    const QVariant sourceOperator
-        = source().scalar(QStringLiteral("SELECT OperatorId FROM CC_Operator WHERE QuestionId = ? ORDER BY ID LIMIT 1"),
+    const QVariant sourceOperator = m_chapterOperators
+        ? m_chapterOperators->value(sourceQuestionId)
+        : source().scalar(QStringLiteral("SELECT OperatorId FROM CC_Operator WHERE QuestionId = ? ORDER BY ID LIMIT 1"),
             { sourceQuestionId });
     const QString operatorId = sourceOperator.isNull() || sourceOperator.toString().trimmed().isEmpty()
         ? QStringLiteral("admin")
@@ -1122,6 +1176,27 @@ void clsDBSync::TransferQuestionData(qint64 sourceChapterId, qint64 destChapterI
             = readRows(source(), sql + QStringLiteral(" ORDER BY QuestionID"), { sourceChapterId });
         if (rows.isEmpty())
             return;
+        // The answers and operators of the chapter's questions are read with the questions, not one
+        // question at a time.
+        const auto forget = qScopeGuard([this] {
+            m_chapterAnswers.reset();
+            m_chapterOperators.reset();
+        });
+        m_chapterAnswers.emplace();
+        for (const QVariantHash& answer : readRows(source(),
+                 QStringLiteral("SELECT a.AnswerID AS AnswerID, a.QuestionID AS QuestionID, a.IsCorrect AS IsCorrect, "
+                                "a.AnswerText AS AnswerText, a.CorrectSequence AS CorrectSequence, a.RecordGUID AS "
+                                "RecordGUID FROM CC_Answer a JOIN CC_Question q ON q.QuestionID = a.QuestionID "
+                                "WHERE q.ChapterID = ? ORDER BY a.QuestionID, a.AnswerID"),
+                 { sourceChapterId }))
+            (*m_chapterAnswers)[id(answer, "questionid")] << answer;
+        m_chapterOperators.emplace();
+        for (const QVariantHash& op : readRows(source(),
+                 QStringLiteral("SELECT o.QuestionId AS QuestionId, o.OperatorId AS OperatorId FROM CC_Operator o "
+                                "JOIN CC_Question q ON q.QuestionID = o.QuestionId WHERE q.ChapterID = ? "
+                                "ORDER BY o.ID DESC"),
+                 { sourceChapterId }))
+            m_chapterOperators->insert(id(op, "questionid"), op.value(QStringLiteral("operatorid")));
         QSet<qint64> handled;
         int n = 0;
         for (const QVariantHash& row : rows) {
@@ -1179,10 +1254,12 @@ void clsDBSync::TransferQuestionData(qint64 sourceChapterId, qint64 destChapterI
 void clsDBSync::TransferAnswerData(qint64 sourceQuestionId, qint64 destQuestionId)
 {
     asStep(Answers, QStringLiteral("TransferAnswerData"), [&] {
-        const QList<QVariantHash> rows = readRows(source(),
-            QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID "
-                           "FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"),
-            { sourceQuestionId });
+        const QList<QVariantHash> rows = m_chapterAnswers
+            ? m_chapterAnswers->value(sourceQuestionId)
+            : readRows(source(),
+                QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID "
+                               "FROM CC_Answer WHERE QuestionID = ? ORDER BY AnswerID"),
+                { sourceQuestionId });
         if (rows.isEmpty())
             return;
         for (const QVariantHash& row : rows) {

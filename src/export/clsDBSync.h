@@ -8,7 +8,9 @@
 // Every record is written with what hangs on it (a question with its answers, operator row and
 // passage; a chapter with its converted summary) in a savepoint of its own, inside transactions
 // committed in batches. A record that fails is rolled back alone with the picture copies made for
-// it, the records before it are kept, and the run stops with the step's error number.
+// it, the records before it are kept, and the run stops with the step's error number. Into the
+// unfinished copy of a database export, which the export removes after any failure, the records go
+// without a savepoint each, and a record that fails undoes its whole batch.
 
 #include "core/Ids.h"
 #include "platform/Database.h"
@@ -19,6 +21,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace dbsync {
@@ -211,4 +214,7 @@ private:
     std::unique_ptr<db::BatchedTransaction> m_batch;
     QStringList m_recordCopies; // files copied into the destination for the open record
     QHash<qint64, qint64> m_topics; // source topic id -> destination topic id, of the chapter in hand
+    // While the questions of a chapter are copied: their answers and operators, by source question id.
+    std::optional<QHash<qint64, QList<QVariantHash>>> m_chapterAnswers;
+    std::optional<QHash<qint64, QVariant>> m_chapterOperators;
 };

@@ -4,11 +4,15 @@
 
 #include "platform/SqlShape.h"
 
+#include <QAtomicInt>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QPasswordDigestor>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -394,7 +398,100 @@ bool changesSchema(const QString& sql)
     return false;
 }
 
+// The salt of an encrypted file (its first bytes); empty for a new or empty file and a plain one.
+QByteArray saltOf(const QString& path)
+{
+    constexpr qsizetype kSaltSize = 16;
+    QFile f(path);
+    if (f.size() < 1024 || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = f.read(kSaltSize);
+    if (salt.size() != kSaltSize || salt.startsWith("SQLite format 3"))
+        return {};
+    return salt;
+}
+
+// The key given as it is, with the salt of the file it opens: SQLCipher then derives nothing.
+QByteArray rawKey(const QByteArray& derived, const QByteArray& salt)
+{
+    return "x'" + derived.toHex() + salt.toHex() + '\'';
+}
+
+// The keys SQLCipher derives from a passphrase and a file's salt (PBKDF2-HMAC-SHA1 over the
+// library's iteration count, 256 bits), each derived once in the program: the derivation is made
+// slow on purpose, and every file opened by its passphrase would pay for it again. Kept in memory
+// only, and only keys that opened a file.
+class DerivedKeys
+{
+public:
+    QByteArray find(const QByteArray& passphrase, const QByteArray& salt)
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_keys.value(salt + passphrase);
+    }
+
+    void keep(const QByteArray& passphrase, const QByteArray& salt, const QByteArray& derived)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_keys.insert(salt + passphrase, derived);
+    }
+
+    // Empty when the library's settings are not the ones known here.
+    QByteArray derive(const QByteArray& passphrase, const QByteArray& salt)
+    {
+        const int iterations = libraryIterations();
+        if (iterations <= 0)
+            return {};
+        m_derivations.fetchAndAddRelaxed(1);
+        return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha1, passphrase, salt, iterations, 32);
+    }
+
+    int derivations() const { return m_derivations.loadRelaxed(); }
+
+private:
+    // The iteration count a key given by passphrase is derived with, read from the library once;
+    // 0 unless its cipher is the 256-bit one whose key is derived as above.
+    static int libraryIterations()
+    {
+        static const int iterations = [] {
+            sqlite3* probe = nullptr;
+            int found = 0;
+            if (sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                && sqlite3_key(probe, "probe", 5) == SQLITE_OK) {
+                const auto pragma = [probe](const char* sql) {
+                    QByteArray value;
+                    sqlite3_stmt* st = nullptr;
+                    if (sqlite3_prepare_v2(probe, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                        value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                    sqlite3_finalize(st);
+                    return value;
+                };
+                if (pragma("PRAGMA cipher") == "AES-256-CBC" && pragma("PRAGMA cipher_version").startsWith("3."))
+                    found = pragma("PRAGMA kdf_iter").toInt();
+            }
+            sqlite3_close(probe);
+            return found;
+        }();
+        return iterations;
+    }
+
+    QMutex m_mutex;
+    QHash<QByteArray, QByteArray> m_keys; // salt + passphrase -> key
+    QAtomicInt m_derivations;
+};
+
+DerivedKeys& derivedKeys()
+{
+    static DerivedKeys keys;
+    return keys;
+}
+
 } // namespace
+
+int keyDerivations()
+{
+    return derivedKeys().derivations();
+}
 
 Connection::Connection() = default;
 
@@ -422,22 +519,53 @@ void Connection::open(const QString& path, const QByteArray& key, bool create, L
         throw platform::Error(
             ErrFileInUse, QStringLiteral("The database file '%1' is in use by another program.").arg(path));
 
-    sqlite3* handle = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = sqliteMessage(handle, rc);
-        sqlite3_close(handle);
-        throw platform::Error(rc, msg);
-    }
-    if (!key.isEmpty())
-        sqlite3_key(handle, key.constData(), key.size());
-    sqlite3_busy_timeout(handle, 10000);
-    registerCaseFolding(handle);
-    sqlite3_extended_result_codes(handle, 0);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const auto openWith = [&](const QByteArray& codecKey, int& rc) {
+        sqlite3* handle = nullptr;
+        rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = sqliteMessage(handle, rc);
+            sqlite3_close(handle);
+            throw platform::Error(rc, msg);
+        }
+        if (!codecKey.isEmpty())
+            sqlite3_key(handle, codecKey.constData(), codecKey.size());
+        sqlite3_busy_timeout(handle, 10000);
+        registerCaseFolding(handle);
+        sqlite3_extended_result_codes(handle, 0);
+        // SQLCipher reports a wrong key only at the first read.
+        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        return handle;
+    };
 
-    // SQLCipher reports a wrong key only at the first read.
-    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    // A file that has its salt is opened by the key derived from the passphrase and that salt, once
+    // in the program; a new file, and one the derived key does not open, by the passphrase.
+    sqlite3* handle = nullptr;
+    int rc = SQLITE_NOTADB;
+    const QByteArray salt = key.isEmpty() ? QByteArray() : saltOf(path);
+    if (!salt.isEmpty()) {
+        DerivedKeys& keys = derivedKeys();
+        bool fresh = false;
+        QByteArray derived = keys.find(key, salt);
+        if (derived.isEmpty()) {
+            derived = keys.derive(key, salt);
+            fresh = true;
+        }
+        if (!derived.isEmpty()) {
+            QByteArray raw = rawKey(derived, salt);
+            handle = openWith(raw, rc);
+            raw.fill('\0');
+            if (rc == SQLITE_OK && fresh)
+                keys.keep(key, salt, derived);
+            derived.fill('\0');
+            if (rc == SQLITE_NOTADB) {
+                sqlite3_close(handle);
+                handle = nullptr;
+            }
+        }
+    }
+    if (!handle)
+        handle = openWith(key, rc);
     if (rc != SQLITE_OK) {
         QString msg = sqliteMessage(handle, rc);
         sqlite3_close(handle);
@@ -857,13 +985,22 @@ qint64 monotonicNanoseconds()
 }
 } // namespace
 
-BatchedTransaction::BatchedTransaction(Connection& conn, int maxRecords, int maxMilliseconds)
+BatchedTransaction::BatchedTransaction(Connection& conn, int maxRecords, int maxMilliseconds, Undo undo)
     : m_conn(conn)
     , m_maxRecords(qMax(1, maxRecords))
     , m_maxNanoseconds(maxMilliseconds < 0 ? -1 : qint64(maxMilliseconds) * 1000000)
     , m_baseDepth(conn.transactionDepth())
+    , m_undo(undo)
 {
 }
+
+namespace {
+[[noreturn]] void raiseGivenUp()
+{
+    throw platform::Error(
+        ErrNoConnection, QStringLiteral("A record of the batch failed: the batch was undone and takes no more."));
+}
+} // namespace
 
 BatchedTransaction::~BatchedTransaction()
 {
@@ -887,6 +1024,8 @@ void BatchedTransaction::beginRecord()
 {
     if (m_recordOpen)
         throw platform::Error(ErrNoConnection, QStringLiteral("A record is open already."));
+    if (m_givenUp)
+        raiseGivenUp();
     if (!m_batchOpen) {
         m_conn.begin();
         m_batchOpen = true;
@@ -902,15 +1041,19 @@ void BatchedTransaction::beginRecord()
             }
         }
     }
-    m_conn.begin();
+    if (m_undo == Undo::Record)
+        m_conn.begin();
     m_recordOpen = true;
 }
 
 void BatchedTransaction::commitRecord()
 {
+    if (m_givenUp)
+        raiseGivenUp();
     if (!m_recordOpen)
         throw platform::Error(ErrNoConnection, QStringLiteral("No record is open."));
-    m_conn.commit();
+    if (m_undo == Undo::Record)
+        m_conn.commit();
     m_recordOpen = false;
     ++m_recordsInBatch;
     if (m_recordsInBatch >= m_maxRecords
@@ -923,7 +1066,13 @@ void BatchedTransaction::rollbackRecord()
     if (!m_recordOpen)
         return;
     m_recordOpen = false;
-    m_conn.rollback();
+    if (m_undo == Undo::Record) {
+        m_conn.rollback();
+        return;
+    }
+    // The record is not apart from the batch: the batch goes with it.
+    m_givenUp = true;
+    abandon();
 }
 
 void BatchedTransaction::finish()

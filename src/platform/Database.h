@@ -59,6 +59,10 @@ private:
 enum class FileKind { Missing, Empty, PlainSqlite, Encrypted };
 FileKind inspectFile(const QString& path);
 
+// How many keys the program has derived from a passphrase and a file's salt (for tests): a file is
+// opened by the key derived for its salt, once for each passphrase and salt.
+int keyDerivations();
+
 // One connection to an encrypted database file. Errors are raised as platform::Error.
 class Connection
 {
@@ -207,11 +211,21 @@ private:
 // The hooks run inside each batch's transaction: afterBegin right after BEGIN IMMEDIATE (it may
 // throw to refuse the batch, which is then rolled back), beforeCommit just before COMMIT. Destroyed
 // unfinished, the open record is rolled back and the records done are committed.
+//
+// A run whose failure gives up the whole file (a copy that is removed unless every run into it
+// ends well) needs no savepoint per record, and a savepoint is not free: the first change of every
+// page in it is journalled, and in an encrypted file encrypted, once more. With Undo::Batch the
+// records go straight into the batch's transaction; a record that fails undoes the whole open
+// batch, and the batch then refuses to go on (beginRecord and commitRecord raise, finish commits
+// nothing), so no part of a record is ever committed. The batches committed before it stay.
 class BatchedTransaction
 {
 public:
     static constexpr int kNoTimeLimit = -1;
-    explicit BatchedTransaction(Connection& conn, int maxRecords = 50, int maxMilliseconds = kNoTimeLimit);
+    // What a failed record undoes: itself alone (each record in a savepoint), or its whole batch.
+    enum class Undo { Record, Batch };
+    explicit BatchedTransaction(
+        Connection& conn, int maxRecords = 50, int maxMilliseconds = kNoTimeLimit, Undo undo = Undo::Record);
     ~BatchedTransaction();
     BatchedTransaction(const BatchedTransaction&) = delete;
     BatchedTransaction& operator=(const BatchedTransaction&) = delete;
@@ -222,7 +236,8 @@ public:
     void beginRecord();
     // Keeps the record; commits the batch when it is full (or old enough, with a time limit).
     void commitRecord();
-    // Undoes the open record alone; the records before it stay in the batch.
+    // Undoes the open record alone; the records before it stay in the batch. With Undo::Batch it
+    // undoes the whole open batch and gives the batch up.
     void rollbackRecord();
     // Commits the records kept since the last commit.
     void finish();
@@ -231,6 +246,8 @@ public:
 
     bool recordOpen() const { return m_recordOpen; }
     int batchesCommitted() const { return m_batches; }
+    // With Undo::Batch: a record failed, and nothing more is written.
+    bool givenUp() const { return m_givenUp; }
 
 private:
     void commitBatch();
@@ -239,8 +256,10 @@ private:
     int m_maxRecords;
     qint64 m_maxNanoseconds;
     int m_baseDepth;
+    Undo m_undo;
     bool m_batchOpen = false;
     bool m_recordOpen = false;
+    bool m_givenUp = false;
     int m_recordsInBatch = 0;
     int m_batches = 0;
     qint64 m_batchStarted = 0;

@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/Scrambler.h"
+#include "export/DatabaseExportFile.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 
@@ -489,6 +490,74 @@ TEST_F(DBSyncTest, PicturesAreCopiedOnceRenamedOnAClashAndKeptInTheirFolder)
         QStringLiteral("<P>see <IMG src=\"%1/sum.bmp\"></P>").arg(d));
 }
 
+// Each question takes its own answers, in their order, and the operator of its first operator row
+// ("admin" for none or a blank one), whichever chapter it is in.
+TEST_F(DBSyncTest, EachQuestionTakesItsOwnAnswersAndFirstOperator)
+{
+    addCourse();
+    addQuestion(300, 50, 70, 0, 0, QStringLiteral("Q300"), QStringLiteral("<P>two operators</P>"), 2);
+    addQuestion(301, 50, 70, 0, 0, QStringLiteral("Q301"), QStringLiteral("<P>no operator</P>"), 1);
+    addQuestion(302, 51, 0, 0, 0, QStringLiteral("Q302"), QStringLiteral("<P>blank operator</P>"), 3);
+    addQuestion(303, 50, 70, 0, 0, QStringLiteral("Q303"), QStringLiteral("<P>no answers</P>"), 0);
+    srcExec(QStringLiteral("DELETE FROM CC_Operator WHERE QuestionId IN (300, 301)"));
+    srcExec(QStringLiteral("INSERT INTO CC_Operator (ID, OperatorId, QuestionId) VALUES (900, 'carol', 300)"));
+    srcExec(QStringLiteral("INSERT INTO CC_Operator (ID, OperatorId, QuestionId) VALUES (800, 'dave', 300)"));
+    srcExec(QStringLiteral("UPDATE CC_Operator SET OperatorId = ' ' WHERE QuestionId = 302"));
+    // An answer of Q300 numbered before the others, and one of Q302 between those of Q300.
+    srcExec(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) "
+                           "VALUES (2999, 300, 0, ?, 'Q300-A0'), (3005, 302, 0, ?, 'Q302-A9')"),
+        { scrambled(QStringLiteral("<P>first</P>")), scrambled(QStringLiteral("<P>late</P>")) });
+    ASSERT_TRUE(engine(dbsync::DataEntry)->SyncDB());
+    ASSERT_TRUE(engine(dbsync::Regular)->SyncDB());
+    const struct
+    {
+        const char* guid;
+        const char* operatorId;
+        const char* answers;
+    } expected[] = {
+        { "Q300", "dave", "Q300-A0,Q300-A1,Q300-A2" },
+        { "Q301", "admin", "Q301-A1" },
+        { "Q302", "admin", "Q302-A9,Q302-A1,Q302-A2,Q302-A3" },
+        { "Q303", "alice", "" },
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.guid);
+        const QVariant question
+            = destValue(QStringLiteral("SELECT QuestionID FROM CC_Question WHERE RecordGUID = ?"), { e.guid });
+        ASSERT_FALSE(question.isNull());
+        EXPECT_EQ(destValue(QStringLiteral("SELECT group_concat(OperatorId) FROM CC_Operator WHERE QuestionId = ?"),
+                      { question })
+                      .toString(),
+            QLatin1String(e.operatorId));
+        EXPECT_EQ(destValue(QStringLiteral("SELECT group_concat(RecordGUID) FROM (SELECT RecordGUID FROM CC_Answer "
+                                           "WHERE QuestionID = ? ORDER BY AnswerID)"),
+                      { question })
+                      .toString(),
+            QLatin1String(e.answers));
+    }
+}
+
+// A picture is followed however the letters of its attribute are written.
+TEST_F(DBSyncTest, PicturesAreFollowedInEveryLetterCaseOfTheirAttribute)
+{
+    addCourse();
+    const QStringList attributes { "SRC", "Src", "sRc", "srC" };
+    for (int i = 0; i < attributes.size(); ++i) {
+        writeBytes(srcImages() + QStringLiteral("/p%1.bmp").arg(i), "picture");
+        addQuestion(200 + i, 50, 70, 0, 0, QStringLiteral("Q%1").arg(200 + i),
+            QStringLiteral("<P><IMG %1=\"p%2.bmp\"></P>").arg(attributes.at(i)).arg(i), 0);
+    }
+    ASSERT_TRUE(engine(dbsync::DataEntry)->SyncDB());
+    ASSERT_TRUE(engine(dbsync::Regular)->SyncDB());
+    for (int i = 0; i < attributes.size(); ++i) {
+        SCOPED_TRACE(attributes.at(i).toStdString());
+        EXPECT_TRUE(QFile::exists(destImages() + QStringLiteral("/p%1.bmp").arg(i)));
+        EXPECT_TRUE(plain(destValue(QStringLiteral("SELECT QuestionText FROM CC_Question WHERE RecordGUID = ?"),
+                              { QStringLiteral("Q%1").arg(200 + i) }))
+                .contains(destImages() + QStringLiteral("/p%1.bmp").arg(i)));
+    }
+}
+
 TEST_F(DBSyncTest, AFailingRecordIsUndoneAloneAndStopsTheRun)
 {
     addCourse();
@@ -534,21 +603,48 @@ TEST_F(DBSyncTest, AFailingRecordIsUndoneAloneAndStopsTheRun)
 
 // A destination no one else has open is written alone, through a log, and left as one file in its
 // usual journal; the rows, their ids and a failing record's undoing are those of a destination
-// held open elsewhere.
-class DBSyncDestinationTest : public DBSyncTest, public ::testing::WithParamInterface<bool>
+// held open elsewhere. The unfinished copy of an export, which the export removes when a run fails,
+// loses the whole batch of a failing record instead, with the same error; run again, it ends with
+// the same rows and ids.
+struct DestinationCase
+{
+    const char* name;
+    bool heldElsewhere;
+    bool unfinishedCopy;
+};
+
+class DBSyncDestinationTest : public DBSyncTest, public ::testing::WithParamInterface<DestinationCase>
 {
 protected:
-    bool heldElsewhere() const { return GetParam(); }
+    void SetUp() override
+    {
+        DBSyncTest::SetUp();
+        if (!GetParam().unfinishedCopy)
+            return;
+        destConn.close();
+        const QString target = destPath;
+        destPath = dbexport::UnfinishedFile(target);
+        ASSERT_TRUE(QFile::rename(target, destPath));
+        QFile::remove(db::FileLock::lockFileOf(target));
+        destConn.open(destPath, TestProgramFolder::key().toUtf8());
+    }
+    bool heldElsewhere() const { return GetParam().heldElsewhere; }
     // The run, with the destination held open by the test's own connection or by no one.
-    void run(int type, bool expectError = false)
+    // The number of the error raised, 0 for none.
+    long run(int type, bool expectError = false)
     {
         if (!heldElsewhere())
             destConn.close();
+        long error = 0;
         try {
             EXPECT_TRUE(engine(type)->SyncDB());
             EXPECT_FALSE(expectError) << "no error";
         } catch (const platform::Error& e) {
             EXPECT_TRUE(expectError) << e.description().toStdString();
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("TransferAnswerData : \r\n")))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("refused"))) << e.description().toStdString();
+            error = e.number();
         }
         QStringList beside;
         for (const char* suffix : { "-wal", "-shm", "-journal" })
@@ -558,6 +654,7 @@ protected:
         if (!destConn.isOpen())
             destConn.open(destPath, TestProgramFolder::key().toUtf8());
         EXPECT_EQ(destValue(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        return error;
     }
     std::string rows()
     {
@@ -584,8 +681,13 @@ TEST_P(DBSyncDestinationTest, RowsAndIdsDoNotDependOnWhoElseHasTheDestinationOpe
     // The destination refuses an answer of the group's second question: the group is undone whole.
     destExec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CC_Answer WHEN NEW.RecordGUID = 'Q202-A2' "
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    run(dbsync::Regular, true);
-    EXPECT_EQ(rows(), "A1=Q200-A1/1 A2=Q200-A2/1 A3=Q200-A3/1 O1=1 Q1=Q200/0");
+    const long error = run(dbsync::Regular, true);
+    EXPECT_EQ(error, dbsync::ErrorNumber(dbsync::Boards));
+    if (GetParam().unfinishedCopy && !heldElsewhere())
+        EXPECT_EQ(rows(), "") << "the first question was in the failing record's batch";
+    else
+        EXPECT_EQ(rows(), "A1=Q200-A1/1 A2=Q200-A2/1 A3=Q200-A3/1 O1=1 Q1=Q200/0");
+    EXPECT_EQ(destValue(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     destExec(QStringLiteral("DROP TRIGGER refuse"));
     run(dbsync::Regular);
     EXPECT_EQ(rows(),
@@ -594,8 +696,11 @@ TEST_P(DBSyncDestinationTest, RowsAndIdsDoNotDependOnWhoElseHasTheDestinationOpe
         "Q1=Q200/0 Q2=Q201/1 Q3=Q202/1 Q4=Q203/0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Destination, DBSyncDestinationTest, ::testing::Values(true, false),
-    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "HeldElsewhere" : "Alone"; });
+INSTANTIATE_TEST_SUITE_P(Destination, DBSyncDestinationTest,
+    ::testing::Values(DestinationCase { "HeldElsewhere", true, false }, DestinationCase { "Alone", false, false },
+        DestinationCase { "UnfinishedCopyHeldElsewhere", true, true },
+        DestinationCase { "UnfinishedCopyAlone", false, true }),
+    [](const ::testing::TestParamInfo<DestinationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DBSyncTest, AFileThatDoesNotOpenChangesNothing)
 {

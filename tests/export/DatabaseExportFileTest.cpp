@@ -157,3 +157,14 @@ TEST_F(DatabaseExportFileTest, AnEarlierFileInUseIsNotReplaced)
     EXPECT_THROW(dbexport::PutInPlace(target, kKey), platform::Error);
     EXPECT_EQ(readBytes(target), before);
 }
+
+// Only an export's unfinished copy is taken for one (a transfer into it may give up a whole batch).
+TEST_F(DatabaseExportFileTest, TheUnfinishedCopyIsKnownByItsName)
+{
+    EXPECT_TRUE(dbexport::IsUnfinishedFile(dbexport::UnfinishedFile(target)));
+    EXPECT_TRUE(dbexport::IsUnfinishedFile(dbexport::UnfinishedFile(QStringLiteral("other.mdb"))));
+    EXPECT_FALSE(dbexport::IsUnfinishedFile(target));
+    EXPECT_FALSE(dbexport::IsUnfinishedFile(target + QStringLiteral(".unfinished-journal")));
+    EXPECT_FALSE(dbexport::IsUnfinishedFile(dir.path() + QStringLiteral("/db/.unfinished")));
+    EXPECT_FALSE(dbexport::IsUnfinishedFile(QString()));
+}

@@ -603,6 +603,197 @@ TEST_F(DatabaseTest, BatchesAreCommittedByCountUnlessGivenATimeLimit)
     EXPECT_EQ(rows(), 5);
 }
 
+// What a failed record undoes, by the batch's kind: seven records of two rows each (ID r*10 and
+// r*10 + 1) in batches of three, one failing half-way or one left open when the run finishes.
+struct FailedRecordCase
+{
+    const char* name;
+    db::BatchedTransaction::Undo undo;
+    int failAt; // the record that fails after its first row; 0 none
+    int openAt; // the run finishes with this record open (its first row written); 0 none
+    const char* kept; // the records committed, each with both rows
+    int batches;
+};
+
+class BatchedRecordUndoTest : public DatabaseTest, public ::testing::WithParamInterface<FailedRecordCase>
+{
+};
+
+TEST_P(BatchedRecordUndoTest, AFailedRecordLeavesNoPartOfItCommitted)
+{
+    const FailedRecordCase& c = GetParam();
+    const bool wholeBatch = c.undo == db::BatchedTransaction::Undo::Batch;
+    db::Connection other;
+    other.open(path, "secret");
+    {
+        db::BatchedTransaction batch(conn, 3, db::BatchedTransaction::kNoTimeLimit, c.undo);
+        bool refused = false;
+        for (int r = 1; r <= 7; ++r) {
+            try {
+                batch.beginRecord();
+            } catch (const platform::Error&) {
+                refused = true;
+                break;
+            }
+            // A batch that undoes itself whole keeps no savepoint per record.
+            EXPECT_EQ(conn.transactionDepth(), wholeBatch ? 1 : 2);
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'first half')"), { r * 10 });
+            if (r == c.openAt)
+                break;
+            if (r == c.failAt) {
+                batch.rollbackRecord();
+                continue;
+            }
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'second half')"), { r * 10 + 1 });
+            batch.commitRecord();
+        }
+        EXPECT_EQ(refused, wholeBatch && c.failAt > 0) << "a batch given up takes no further record";
+        if (wholeBatch && c.failAt > 0) {
+            EXPECT_THROW(batch.commitRecord(), platform::Error);
+        }
+        batch.finish();
+        EXPECT_EQ(batch.givenUp(), wholeBatch && (c.failAt > 0 || c.openAt > 0));
+        EXPECT_EQ(batch.batchesCommitted(), c.batches);
+    }
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    const QString rowsSeen
+        = other.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")).toString();
+    QStringList expected;
+    for (const QString& r : QString::fromLatin1(c.kept).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        expected << QString::number(r.toInt() * 10) << QString::number(r.toInt() * 10 + 1);
+    EXPECT_EQ(rowsSeen, expected.join(QLatin1Char(',')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, BatchedRecordUndoTest,
+    ::testing::Values(
+        FailedRecordCase { "RecordsAllStored", db::BatchedTransaction::Undo::Record, 0, 0, "1,2,3,4,5,6,7", 3 },
+        FailedRecordCase { "RecordFailsAlone", db::BatchedTransaction::Undo::Record, 5, 0, "1,2,3,4,6,7", 2 },
+        FailedRecordCase { "RecordLeftOpenGoesAlone", db::BatchedTransaction::Undo::Record, 0, 5, "1,2,3,4", 2 },
+        FailedRecordCase { "BatchRecordsAllStored", db::BatchedTransaction::Undo::Batch, 0, 0, "1,2,3,4,5,6,7", 3 },
+        FailedRecordCase { "BatchFailsWithItsRecord", db::BatchedTransaction::Undo::Batch, 5, 0, "1,2,3", 1 },
+        FailedRecordCase { "FirstBatchFailsWithItsRecord", db::BatchedTransaction::Undo::Batch, 3, 0, "", 0 },
+        FailedRecordCase { "FailureRightAfterACommit", db::BatchedTransaction::Undo::Batch, 4, 0, "1,2,3", 1 },
+        FailedRecordCase { "BatchLeftOpenGoesWithItsRecord", db::BatchedTransaction::Undo::Batch, 0, 5, "1,2,3", 1 }),
+    [](const ::testing::TestParamInfo<FailedRecordCase>& info) { return std::string(info.param.name); });
+
+// Destroyed with a record open, a batch that undoes itself whole commits nothing of that batch.
+TEST_F(DatabaseTest, AWholeBatchDestroyedWithARecordOpenCommitsNothingOfIt)
+{
+    {
+        db::BatchedTransaction batch(conn, 2, db::BatchedTransaction::kNoTimeLimit, db::BatchedTransaction::Undo::Batch);
+        for (int r = 1; r <= 3; ++r) {
+            batch.beginRecord();
+            conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'x')"), { r });
+            if (r < 3)
+                batch.commitRecord();
+        }
+    }
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(ID) FROM T")).toString(), QStringLiteral("1,2"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Files opened by the key derived once for their passphrase and salt.
+
+namespace {
+
+// The rows of T as a plain SQLCipher connection given the passphrase reads them, with the result
+// of its integrity check; empty when the passphrase does not open the file.
+QString readByPassphrase(const QString& path, const QByteArray& passphrase)
+{
+    sqlite3* raw = nullptr;
+    QString seen;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_key(raw, passphrase.constData(), int(passphrase.size()));
+        for (const char* sql : { "SELECT group_concat(ID || ':' || Name) FROM (SELECT * FROM T ORDER BY ID)",
+                 "PRAGMA integrity_check" }) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                seen += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + QLatin1Char(' ');
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(raw);
+    return seen.trimmed();
+}
+
+} // namespace
+
+TEST_F(DatabaseTest, AFileIsOpenedByTheKeyDerivedOnceForItsPassphraseAndSalt)
+{
+    fill(2);
+    const auto rowsOf = [](db::Connection& c) {
+        return c.scalar(QStringLiteral("SELECT group_concat(ID || ':' || Name) FROM (SELECT * FROM T ORDER BY ID)"))
+            .toString();
+    };
+    const int before = db::keyDerivations();
+    db::Connection first;
+    first.open(path, "secret");
+    EXPECT_EQ(db::keyDerivations(), before + 1) << "a file of a salt not seen before";
+    EXPECT_EQ(rowsOf(first), QStringLiteral("1:n1,2:n2"));
+    db::Connection second;
+    second.open(path, "secret");
+    EXPECT_EQ(db::keyDerivations(), before + 1) << "the same passphrase and salt again";
+    // What is written through the derived key reads the same by the passphrase.
+    second.execute(QStringLiteral("INSERT INTO T VALUES (3, 'by the derived key')"));
+    EXPECT_EQ(rowsOf(first), QStringLiteral("1:n1,2:n2,3:by the derived key"));
+    first.close();
+    second.close();
+    conn.close();
+    EXPECT_EQ(readByPassphrase(path, "secret"), QStringLiteral("1:n1,2:n2,3:by the derived key ok"));
+
+    // A copy has the file's salt: it needs no new key.
+    const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    first.open(copy, "secret");
+    EXPECT_EQ(db::keyDerivations(), before + 1);
+    EXPECT_EQ(rowsOf(first), QStringLiteral("1:n1,2:n2,3:by the derived key"));
+    first.close();
+
+    // A wrong passphrase is refused every time; its key is not kept.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        try {
+            first.open(path, "wrong");
+            ADD_FAILURE() << "opened with a wrong passphrase";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.number(), db::ErrWrongKey);
+        }
+        EXPECT_EQ(db::keyDerivations(), before + 1 + attempt);
+        EXPECT_FALSE(first.isOpen());
+    }
+
+    // A new file gets its salt from its passphrase; once it has one, its key is derived as any other.
+    const QString fresh = dir.filePath(QStringLiteral("new.mdb"));
+    first.open(fresh, "secret", true);
+    first.executeScript(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Name TEXT);"));
+    first.execute(QStringLiteral("INSERT INTO T VALUES (1, 'new')"));
+    EXPECT_EQ(db::keyDerivations(), before + 3);
+    first.close();
+    for (int open = 1; open <= 2; ++open) {
+        first.open(fresh, "secret");
+        EXPECT_EQ(rowsOf(first), QStringLiteral("1:new"));
+        first.close();
+        EXPECT_EQ(db::keyDerivations(), before + 4);
+    }
+
+    // Given a new passphrase, the file keeps its salt: the key kept for the old one opens it no more.
+    conn.open(path, "secret");
+    ASSERT_EQ(sqlite3_rekey(conn.handle(), "changed", 7), SQLITE_OK);
+    conn.close();
+    try {
+        conn.open(path, "secret");
+        ADD_FAILURE() << "opened with the passphrase it had before";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), db::ErrWrongKey);
+    }
+    conn.open(path, "changed");
+    EXPECT_EQ(rowsOf(conn), QStringLiteral("1:n1,2:n2,3:by the derived key"));
+    conn.close();
+    EXPECT_EQ(readByPassphrase(path, "changed"), QStringLiteral("1:n1,2:n2,3:by the derived key ok"));
+    EXPECT_EQ(readByPassphrase(path, "secret"), QString());
+    EXPECT_EQ(readByPassphrase(copy, "secret"), QStringLiteral("1:n1,2:n2,3:by the derived key ok"));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // A run of a writer that has the file to itself.
 
