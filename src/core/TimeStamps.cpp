@@ -140,6 +140,17 @@ QString GetTimeStamp(int layout, const QDateTime& date, const QString& separator
     }
 }
 
+const QString& SecondText::now()
+{
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (second != m_second) {
+        m_text = m_make(QDateTime::fromSecsSinceEpoch(second));
+        m_second = second;
+    }
+    return m_text;
+}
+
 QString DbTimeStamp(const QDateTime& date)
 {
     const QDateTime moment = date.isNull() ? QDateTime::currentDateTime() : date;

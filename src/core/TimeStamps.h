@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
+
 namespace modUtility {
 
 // The date and time texts shown and compared by the windows, by layout number
@@ -21,6 +23,24 @@ QString GetTimeStamp(int layout, const QDateTime& date = QDateTime(), const QStr
 // An invalid date gives "".
 QString DbTimeStamp(const QDateTime& date = QDateTime());
 QString DbDate(const QDate& date);
+
+// A text of the present second, made again only when the second changes: a job that writes many
+// rows a second asks for it on every row, and the local time of a second is costly to work out.
+class SecondText
+{
+public:
+    using Make = QString (*)(const QDateTime& second);
+    explicit SecondText(Make make)
+        : m_make(make)
+    {
+    }
+    const QString& now();
+
+private:
+    Make m_make;
+    qint64 m_second = std::numeric_limits<qint64>::min();
+    QString m_text;
+};
 
 // Reads a stored date: ISO ("YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS]", also with "T") and the older
 // day-first texts ("dd/mm/yyyy", "dd/mm/yyyy hh:nn[:ss]", also with "-" or "."). A two-digit year

@@ -7,6 +7,7 @@
 #include "core/Ids.h"
 #include "core/PictureRefs.h"
 #include "core/Scrambler.h"
+#include "core/TimeStamps.h"
 #include "core/modFileUtils.h"
 #include "core/modRecordGUID.h"
 #include "export/DatabaseExportFile.h"
@@ -136,18 +137,11 @@ QString requireGuid(const QVariantHash& row)
     return text(row, "recordguid");
 }
 
-// Asked for by every row written: the clock is read each time, the date made again only when the
-// second has changed.
+// Asked for by every row written.
 QString today()
 {
-    static qint64 second = -1;
-    static QString date;
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (now != second) {
-        date = QDate::currentDate().toString(Qt::ISODate);
-        second = now;
-    }
-    return date;
+    static modUtility::SecondText date([](const QDateTime& second) { return second.date().toString(Qt::ISODate); });
+    return date.now();
 }
 
 // Whether the text holds "src" in any letter case (as case folding compares it, where the long s

@@ -92,26 +92,6 @@ void waitServing(int milliseconds)
 
 using questionkinds::isComprehension;
 
-// The time stamp of the moment, as modUtility::DbTimeStamp gives it; made again only when the second
-// has changed, as the local time of a second is costly to work out for each question.
-class StampClock
-{
-public:
-    QString now()
-    {
-        const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
-        if (second != m_second || m_stamp.isEmpty()) {
-            m_stamp = modUtility::DbTimeStamp(QDateTime::fromSecsSinceEpoch(second));
-            m_second = second;
-        }
-        return m_stamp;
-    }
-
-private:
-    qint64 m_second = 0;
-    QString m_stamp;
-};
-
 // A larger page cache on the connection while it lives; the one it had afterwards.
 class LargerPageCache
 {
@@ -530,7 +510,8 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
     // machine saving a question waits no longer than that. The count only bounds the questions a
     // batch keeps in memory to write again after one of them is undone.
     ImportQuestionStore store(kBatchQuestions, kBatchMilliseconds);
-    StampClock clock;
+    // The time stamp of the moment, made once a second rather than once a question.
+    modUtility::SecondText clock(&modUtility::DbTimeStamp);
     // Every batch holds the file's write lock and the import lock: new ids are counted.
     modMainModule::IdCounter ids(conn);
     // The pictures go to the disk together, before the batch whose rows name them is committed: a

@@ -100,15 +100,9 @@ QVariant numberValue(const QVariant& v)
 // The time to the second; the text is made once a second, not once a row.
 QString stamp()
 {
-    thread_local qint64 second = std::numeric_limits<qint64>::min();
-    thread_local QString text;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 nowSecond = now >= 0 ? now / 1000 : (now - 999) / 1000;
-    if (nowSecond != second) {
-        second = nowSecond;
-        text = QDateTime::fromSecsSinceEpoch(nowSecond).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    return text;
+    thread_local modUtility::SecondText text(
+        [](const QDateTime& second) { return second.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); });
+    return text.now();
 }
 
 // A stored date as the site's date columns take it; NULL for none.

@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWidget> // ProgramTest holds a QWidget by unique_ptr
 #include <gtest/gtest.h>
@@ -358,6 +359,33 @@ TEST(GetTimeStampTest, NullDateMeansNow)
     const QString after = modUtility::GetTimeStamp(1, QDateTime::currentDateTime());
     EXPECT_TRUE(now == before || now == after) << now.toStdString();
     EXPECT_EQ(modUtility::DbTimeStamp().size(), 19);
+}
+
+// Rows written many a second share one text of the second: it is made once per second seen, and
+// it is the text of the second it was asked in.
+int secondTextsMade = 0;
+QString countedStamp(const QDateTime& second)
+{
+    ++secondTextsMade;
+    return modUtility::DbTimeStamp(second);
+}
+
+TEST(SecondTextTest, MadeOncePerSecondAndTheTextOfThatSecond)
+{
+    secondTextsMade = 0;
+    modUtility::SecondText text(&countedStamp);
+    QSet<qint64> seconds;
+    for (int i = 0; i < 2000; ++i) {
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const QString now = text.now();
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        seconds << before << after;
+        EXPECT_TRUE(now == modUtility::DbTimeStamp(QDateTime::fromSecsSinceEpoch(before))
+            || now == modUtility::DbTimeStamp(QDateTime::fromSecsSinceEpoch(after)))
+            << now.toStdString();
+    }
+    EXPECT_GE(secondTextsMade, 1);
+    EXPECT_LE(secondTextsMade, seconds.size());
 }
 
 TEST(StoredDateTest, DatabaseTextsAreIsoAndOldTextsAreRead)
