@@ -115,40 +115,78 @@ QString displayText(const db::Recordset& rs, Show show)
     }
 }
 
-} // namespace
-
-bool clsFillCombo::FillCombo(
-    TwoColumnCombo* combo, const QString& keyword, const QVariant& idFilter, const QVariant& parentFilter)
+const List* listOf(const QString& keyword)
 {
-    const List* list = nullptr;
     for (const List& l : lists()) {
-        if (keyword == QLatin1String(l.keyword)) {
-            list = &l;
-            break;
-        }
+        if (keyword == QLatin1String(l.keyword))
+            return &l;
     }
-    if (!list)
-        return true;
+    return nullptr;
+}
 
-    combo->Clear();
+void readList(const List& list, const QString& keyword, const QVariant& idFilter, const QVariant& parentFilter,
+    const fillcombo::RowSink& add)
+{
     if (keyword == QLatin1String("BOARD") || keyword == QLatin1String("USER"))
-        combo->AddItem(QStringLiteral("ALL"));
+        add(QStringLiteral("ALL"), QVariant());
     else if (keyword == QLatin1String("SUBJECT") && modMainModule::ActiveFormTitle == QLatin1String("Equation Editor"))
-        combo->AddItem(QStringLiteral("Default"));
+        add(QStringLiteral("Default"), QVariant());
 
     clsGetRec query;
     db::Recordset rs;
-    list->query(query, rs, idFilter.toString(), parentFilter.toString());
+    {
+        // The list is read to its end at once.
+        const clsGetRec::WholeRows whole;
+        list.query(query, rs, idFilter.toString(), parentFilter.toString());
+    }
     // A query that reported or swallowed its failure answers a closed record set: the caller hears of it.
     if (!rs.isOpen())
         throw platform::Error(
             db::ErrNoConnection, QStringLiteral("Operation is not allowed when the object is closed."));
     for (; !rs.eof(); rs.moveNext()) {
-        const QString text = displayText(rs, list->show);
-        if (list->textId)
-            combo->AddItem(text, rs.text(0));
-        else
-            combo->AddItem(text, rs.field(0).toLongLong());
+        const QString text = displayText(rs, list.show);
+        if (list.textId) {
+            const QString id = rs.text(0);
+            add(text, id.isEmpty() ? QVariant() : QVariant(id));
+        } else {
+            add(text, QVariant::fromValue<qint64>(rs.field(0).toLongLong()));
+        }
     }
+}
+
+} // namespace
+
+namespace fillcombo {
+
+bool readRows(const QString& keyword, const QVariant& idFilter, const QVariant& parentFilter, const RowSink& add)
+{
+    const List* list = listOf(keyword);
+    if (!list)
+        return false;
+    readList(*list, keyword, idFilter, parentFilter, add);
+    return true;
+}
+
+void addRow(TwoColumnCombo* combo, const QString& text, const QVariant& id)
+{
+    if (!id.isValid())
+        combo->AddItem(text);
+    else if (id.typeId() == QMetaType::QString)
+        combo->AddItem(text, id.toString());
+    else
+        combo->AddItem(text, id.toLongLong());
+}
+
+} // namespace fillcombo
+
+bool clsFillCombo::FillCombo(
+    TwoColumnCombo* combo, const QString& keyword, const QVariant& idFilter, const QVariant& parentFilter)
+{
+    const List* list = listOf(keyword);
+    if (!list)
+        return true;
+    combo->Clear();
+    readList(*list, keyword, idFilter, parentFilter,
+        [combo](const QString& text, const QVariant& id) { fillcombo::addRow(combo, text, id); });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class TwoColumnCombo;
 
@@ -17,3 +18,16 @@ public:
     bool FillCombo(
         TwoColumnCombo* combo, const QString& keyword, const QVariant& idFilter, const QVariant& parentFilter);
 };
+
+namespace fillcombo {
+
+// The rows FillCombo writes for a keyword, handed over one by one as they are read (first rows such
+// as "ALL" included): the text and the id column as the combo keeps it (a qint64, a text id, or
+// nothing). False for an unknown keyword, which hands nothing. Errors pass to the caller after the
+// rows read before them, as FillCombo leaves them in its combo.
+using RowSink = std::function<void(const QString& text, const QVariant& id)>;
+bool readRows(const QString& keyword, const QVariant& idFilter, const QVariant& parentFilter, const RowSink& add);
+// Adds a row so handed to a combo, as FillCombo does.
+void addRow(TwoColumnCombo* combo, const QString& text, const QVariant& id);
+
+} // namespace fillcombo

@@ -258,6 +258,8 @@ QString orderBy(const QString& sort, const QString& id, bool descending = false)
     return text;
 }
 
+thread_local bool t_wholeRows = false;
+
 db::Connection& connection()
 {
     if (!modMainModule::DBConnection || !modMainModule::DBConnection->isOpen())
@@ -286,7 +288,25 @@ void openQuery(db::Recordset& rs, const QString& head, const QString& fixed, con
             sql += QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
         sql += order + tail;
     }
-    rs.open(connection(), sql, params);
+    if (!t_wholeRows) {
+        rs.open(connection(), sql, params);
+        return;
+    }
+    db::Statement st(connection(), sql);
+    st.bindAll(params);
+    const int columns = st.columnCount();
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << st.columnName(c);
+    rs.openInMemory(names);
+    QVariantList row;
+    while (st.step()) {
+        row.clear();
+        for (int c = 0; c < columns; ++c)
+            row << st.value(c);
+        rs.addRow(row);
+    }
+    rs.moveFirst();
 }
 
 QString select(const QString& columns, const char* from)
@@ -322,6 +342,17 @@ template <typename Body> void guarded(OnError kind, db::Recordset& rs, Body&& bo
 }
 
 } // namespace
+
+clsGetRec::WholeRows::WholeRows()
+    : m_was(t_wholeRows)
+{
+    t_wholeRows = true;
+}
+
+clsGetRec::WholeRows::~WholeRows()
+{
+    t_wholeRows = m_was;
+}
 
 void clsGetRec::CC_BOARD(db::Recordset& rs, const QString& columns, const QString& boardIds, const QString& boardName,
     const QString& description, const QString& sort)

@@ -31,6 +31,21 @@ private:
 class clsGetRec
 {
 public:
+    // For its lifetime, on this thread, the members read every row when the record set opens, for
+    // callers that read the rows straight through to the end (the lookup lists of the combos): no
+    // paging and no count are set up for them. A read that fails fails the member as an open would.
+    class WholeRows
+    {
+    public:
+        WholeRows();
+        ~WholeRows();
+        WholeRows(const WholeRows&) = delete;
+        WholeRows& operator=(const WholeRows&) = delete;
+
+    private:
+        bool m_was;
+    };
+
     // Message on error (plain box, application title).
     void CC_BOARD(db::Recordset& rs, const QString& columns, const QString& boardIds, const QString& boardName,
         const QString& description, const QString& sort);
