@@ -68,7 +68,9 @@ public:
 
     // --- filters of a list ---------------------------------------------------------------------------
     // Before a list: the positions below the board are taken from the combos, the lists filled
-    // again and chosen as they were, and the filters taken.
+    // again and chosen as they were, and the filters taken. Every Click, Change and
+    // lowerListsEmptied of an emptying and a fresh fill is raised, in the same order; but rows that
+    // come back as the list already holds them are kept rather than made anew.
     void prepareList();
     // The ids chosen now become the filters; none while "ALL" (or no board) is chosen.
     void takeFilters();
@@ -84,9 +86,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class Reusing;
+
     void levelClicked(int level);
     void emptyBelow(int level);
+    void empty(int level);
     void fillUnder(int level, const TwoColumnCombo* parent);
+    void fillBoards();
     void reportError(int level, const std::exception& e) const;
 
     QWidget* m_window;
@@ -95,6 +101,11 @@ private:
     QVector<QString> m_filters;
     QVector<bool> m_clearedByDelete;
     bool m_keepsLowerLists = false;
+    // While the lists are put back (prepareList), a list emptied only loses its choice: its rows stay
+    // until it is filled again (then those that come back alike are kept) or the put-back ends (then
+    // they go). Meanwhile it counts as empty.
+    bool m_reusing = false;
+    QVector<bool> m_stale;
     ErrorHandler m_onError;
     Filler m_filler;
 };
