@@ -4,9 +4,11 @@
 
 #include "CatalogueTestSupport.h"
 
+#include "forms/CatalogueParts.h"
 #include "forms/CourseChain.h"
 #include "platform/ComboList.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
@@ -238,3 +240,157 @@ TEST_F(CourseChainTest, AListThatCannotBeFilledIsReportedToTheWindow)
     pick(at(CourseChain::Class), "Two");
     EXPECT_EQ(reported, QStringList { QStringLiteral("cboClass_Click") });
 }
+
+// --- the lists put back before a list -----------------------------------------------------------------
+// The put-back keeps the rows a list already holds where they come back alike. Everything a window
+// can see must be as after the lists are emptied and filled afresh: the events, in their order, with
+// the choice, its id and the rows of the list each Click filled; then every list's rows and choice,
+// and the filters. Each case changes the catalogue (or not) between the choices and the put-back.
+
+struct PutBackCase
+{
+    const char* name;
+    QList<const char*> choices; // board down
+    const char* change; // SQL run before the put-back, or nullptr
+    QStringList remade; // the combos whose rows the put-back had to change
+};
+
+void PrintTo(const PutBackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CourseChainPutBackTest : public CourseChainTest, public ::testing::WithParamInterface<PutBackCase>
+{
+protected:
+    // A window with its five lists, the chain over them and what the window heard.
+    struct Side
+    {
+        std::unique_ptr<QWidget> window;
+        QList<TwoColumnCombo*> combos;
+        std::unique_ptr<CourseChain> chain;
+        QStringList heard;
+    };
+
+    static QString rowsOf(const TwoColumnCombo* c)
+    {
+        QStringList r;
+        for (int i = 0; i < c->ListCount(); ++i)
+            r << c->List(i, 0) + QLatin1Char('#') + c->List(i, 1);
+        return c->objectName() + QStringLiteral(" [") + r.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+
+    static QString choiceOf(const TwoColumnCombo* c)
+    {
+        return QStringLiteral("%1 %2 \"%3\"").arg(c->ListIndex()).arg(c->Text()).arg(catalogue::chosenId(c));
+    }
+
+    void make(Side& side)
+    {
+        side.window = std::make_unique<QWidget>();
+        side.window->setWindowTitle(QStringLiteral("Questions"));
+        for (const char* name : { "cboBoard", "cboClass", "cboSubject", "cboChapter", "cboTopic" }) {
+            auto* c = new TwoColumnCombo(side.window.get());
+            c->setObjectName(QLatin1String(name));
+            side.combos.append(c);
+        }
+        side.chain = std::make_unique<CourseChain>(side.window.get(), side.combos);
+        side.chain->setErrorHandler([&side](const QString& procedure, const std::exception& e) {
+            side.heard << QStringLiteral("error in ") + procedure + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        });
+        // The window's own handlers come after the chain's, as in the windows.
+        QStringList& heard = side.heard;
+        QObject::connect(
+            side.chain.get(), &CourseChain::lowerListsEmptied, [&heard] { heard << QStringLiteral("lists emptied"); });
+        for (int level = 0; level < side.combos.size(); ++level) {
+            TwoColumnCombo* c = side.combos.at(level);
+            TwoColumnCombo* next = level + 1 < side.combos.size() ? side.combos.at(level + 1) : nullptr;
+            QObject::connect(c, &TwoColumnCombo::Click, [&heard, c, next] {
+                heard << c->objectName() + QStringLiteral(" Click ") + choiceOf(c)
+                        + (next ? QStringLiteral(" filled ") + rowsOf(next) : QString());
+            });
+            QObject::connect(c, &TwoColumnCombo::Change,
+                [&heard, c] { heard << c->objectName() + QStringLiteral(" Change ") + c->Text(); });
+            QObject::connect(c, &QComboBox::currentIndexChanged,
+                [&heard, c](int index) { heard << c->objectName() + QStringLiteral(" index %1").arg(index); });
+        }
+        side.chain->load();
+        for (int level = 0; level < GetParam().choices.size(); ++level)
+            pick(side.combos.at(level), GetParam().choices.at(level));
+        side.heard.clear();
+    }
+
+    static QStringList shown(const Side& side)
+    {
+        QStringList s;
+        for (int level = 0; level < side.chain->levels(); ++level)
+            s << rowsOf(side.combos.at(level)) + QLatin1Char(' ') + choiceOf(side.combos.at(level))
+                    + QStringLiteral(" filter \"") + side.chain->filter(level) + QLatin1Char('"');
+        return s;
+    }
+};
+
+TEST_P(CourseChainPutBackTest, RaisesWhatAFreshFillRaisesAndRemakesOnlyTheListsThatChanged)
+{
+    const PutBackCase& c = GetParam();
+    Side fresh;
+    Side kept;
+    make(fresh);
+    make(kept);
+    if (c.change)
+        exec(QLatin1String(c.change));
+
+    // The reference: every list emptied and filled again, then chosen again by position.
+    fresh.chain->remember();
+    fresh.chain->refill();
+    fresh.chain->restore();
+    fresh.chain->takeFilters();
+
+    QStringList remade;
+    for (TwoColumnCombo* combo : kept.combos) {
+        auto note = [&remade, combo] {
+            if (!remade.contains(combo->objectName()))
+                remade << combo->objectName();
+        };
+        QAbstractItemModel* model = combo->model();
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, note);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, note);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, note);
+        QObject::connect(model, &QAbstractItemModel::modelReset, note);
+    }
+    kept.chain->prepareList();
+
+    EXPECT_EQ(kept.heard.join(QLatin1Char('\n')).toStdString(), fresh.heard.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(shown(kept).join(QLatin1Char('\n')).toStdString(), shown(fresh).join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(remade, c.remade);
+    // Nothing left over: the next put-back starts from the rows shown.
+    for (int level = 0; level < kept.chain->levels(); ++level)
+        EXPECT_EQ(kept.combos.at(level)->NewIndex(), kept.combos.at(level)->ListCount() - 1) << "level " << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, CourseChainPutBackTest,
+    ::testing::Values(PutBackCase { "NothingChanged", { "North", "One", "Maths", "1) Sets", "Cut" }, nullptr, {} },
+        PutBackCase { "NoTopicChosen", { "North", "One", "Maths", "1) Sets" }, nullptr, {} },
+        PutBackCase { "EverythingUnderAll", { "ALL" }, nullptr, {} },
+        PutBackCase { "AClassWithoutSubjects", { "North", "Two" }, nullptr, {} },
+        PutBackCase { "ASubjectAddedElsewhere", { "North", "One", "Maths", "1) Sets", "Cut" },
+            "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (4, 3, 'Drama')", {} },
+        PutBackCase { "ATopicAdded", { "North", "One", "Maths", "1) Sets", "Cut" },
+            "INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName) VALUES (3, 1, 3, 'Meet')",
+            { QStringLiteral("cboTopic") } },
+        PutBackCase { "AChapterAddedBeforeTheChosenOne", { "North", "One", "Maths", "1) Sets", "Cut" },
+            "INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES (4, 1, 0, 'Start')",
+            { QStringLiteral("cboChapter"), QStringLiteral("cboTopic") } },
+        PutBackCase { "TheChosenClassRenamed", { "North", "One", "Maths", "1) Sets", "Cut" },
+            "UPDATE CC_Class SET ClassName = 'First' WHERE ClassID = 1", { QStringLiteral("cboClass") } },
+        PutBackCase { "AnotherBoardRenamed", { "North", "One", "Maths" },
+            "UPDATE CC_Board SET BoardName = 'West' WHERE BoardID = 2", { QStringLiteral("cboBoard") } },
+        PutBackCase { "TheChosenTopicRemoved", { "North", "One", "Maths", "1) Sets", "Cut" },
+            "DELETE FROM CC_Topic WHERE TopicID = 2", { QStringLiteral("cboTopic") } },
+        PutBackCase { "TheChosenBoardRemoved", { "North", "One", "Maths", "1) Sets", "Cut" },
+            "DELETE FROM CC_Board WHERE BoardID = 1",
+            { QStringLiteral("cboBoard"), QStringLiteral("cboClass"), QStringLiteral("cboSubject"),
+                QStringLiteral("cboChapter"), QStringLiteral("cboTopic") } },
+        PutBackCase { "TheTopicsCannotBeRead", { "North", "One", "Maths", "1) Sets", "Cut" }, "DROP TABLE CC_Topic",
+            { QStringLiteral("cboTopic") } }),
+    [](const ::testing::TestParamInfo<PutBackCase>& info) { return std::string(info.param.name); });
