@@ -84,6 +84,15 @@ TEST_P(FillComboKeywords, FillsTheRowsOfTheKeyword)
     EXPECT_TRUE(clsFillCombo().FillCombo(&combo, c.keyword, c.idFilter, c.parentFilter));
     EXPECT_EQ(rows(combo), c.expected);
     EXPECT_EQ(dialogs.count(), 0);
+
+    // The rows handed one by one are the rows written, ids as the combo keeps them.
+    TwoColumnCombo handed;
+    const bool known = fillcombo::readRows(c.keyword, c.idFilter, c.parentFilter,
+        [&handed](const QString& text, const QVariant& id) { fillcombo::addRow(&handed, text, id); });
+    EXPECT_EQ(known, rows(combo) != QStringList { QStringLiteral("old row|42") });
+    EXPECT_EQ(rows(handed), known ? c.expected : QStringList());
+    for (int i = 0; i < handed.ListCount(); ++i)
+        EXPECT_EQ(handed.IdValue(i), combo.IdValue(i)) << i;
 }
 
 const QString B = QStringLiteral(" ");

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -97,13 +98,20 @@ TEST_P(GetRecRows, AnswersTheRowsWithoutAnyMessage)
     // An empty limit is an administrator's; a list limits whoever holds it.
     modMainModule::CurrentUserIsAdmin = 1;
     modMainModule::AllowedSubjectIds = c.allowedSubjects;
-    ScriptedDialogs dialogs;
-    clsGetRec q;
-    db::Recordset rs;
-    c.query(q, rs);
-    ASSERT_TRUE(rs.isOpen());
-    EXPECT_EQ(ids(rs, QLatin1String(c.key)), c.expected);
-    EXPECT_EQ(dialogs.count(), 0);
+    // Read whole, as the lookup lists of the combos are, the member answers the same.
+    for (const bool whole : { false, true }) {
+        SCOPED_TRACE(whole ? "read whole" : "opened");
+        std::optional<clsGetRec::WholeRows> reading;
+        if (whole)
+            reading.emplace();
+        ScriptedDialogs dialogs;
+        clsGetRec q;
+        db::Recordset rs;
+        c.query(q, rs);
+        ASSERT_TRUE(rs.isOpen());
+        EXPECT_EQ(ids(rs, QLatin1String(c.key)), c.expected);
+        EXPECT_EQ(dialogs.count(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -374,29 +382,36 @@ class GetRecErrors : public GetRecTest, public ::testing::WithParamInterface<Err
 TEST_P(GetRecErrors, ReportAsTheMemberSays)
 {
     const ErrorCase& c = GetParam();
-    ScriptedDialogs dialogs;
-    clsGetRec q;
-    db::Recordset rs;
-    if (c.kind == Kind::Caller) {
-        EXPECT_THROW(c.query(q, rs), platform::Error);
-        EXPECT_EQ(dialogs.count(), 0);
-        return;
-    }
-    c.query(q, rs);
-    EXPECT_FALSE(rs.isOpen());
-    if (c.kind == Kind::Silent) {
-        EXPECT_EQ(dialogs.count(), 0);
-        return;
-    }
-    ASSERT_EQ(dialogs.count(), 1);
-    EXPECT_EQ(dialogs.last().kind, dialogs::Kind::Plain);
-    EXPECT_FALSE(dialogs.last().text.isEmpty());
-    if (c.kind == Kind::Message) {
-        EXPECT_EQ(dialogs.last().style, 0);
-        EXPECT_EQ(dialogs.last().caption, modMainModule::ApplicationTitle());
-    } else {
-        EXPECT_EQ(dialogs.last().style, 64);
-        EXPECT_EQ(dialogs.last().caption, QStringLiteral("Login"));
+    // Read whole, a failure is reported as an open's is.
+    for (const bool whole : { false, true }) {
+        SCOPED_TRACE(whole ? "read whole" : "opened");
+        std::optional<clsGetRec::WholeRows> reading;
+        if (whole)
+            reading.emplace();
+        ScriptedDialogs dialogs;
+        clsGetRec q;
+        db::Recordset rs;
+        if (c.kind == Kind::Caller) {
+            EXPECT_THROW(c.query(q, rs), platform::Error);
+            EXPECT_EQ(dialogs.count(), 0);
+            continue;
+        }
+        c.query(q, rs);
+        EXPECT_FALSE(rs.isOpen());
+        if (c.kind == Kind::Silent) {
+            EXPECT_EQ(dialogs.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.last().kind, dialogs::Kind::Plain);
+        EXPECT_FALSE(dialogs.last().text.isEmpty());
+        if (c.kind == Kind::Message) {
+            EXPECT_EQ(dialogs.last().style, 0);
+            EXPECT_EQ(dialogs.last().caption, modMainModule::ApplicationTitle());
+        } else {
+            EXPECT_EQ(dialogs.last().style, 64);
+            EXPECT_EQ(dialogs.last().caption, QStringLiteral("Login"));
+        }
     }
 }
 
@@ -433,6 +448,37 @@ TEST_F(GetRecTest, EachCallStartsAFreshRecordSet)
     EXPECT_EQ(rs.pageSize(), 10);
     EXPECT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.absolutePosition(), 1);
+}
+
+TEST_F(GetRecTest, ReadWholeTheFieldsAndValuesAreTheOpenedOnes)
+{
+    const Query queries[] = {
+        [](clsGetRec& q, db::Recordset& rs) { q.CC_BOARD(rs, "DISTINCT BOARDID, BOARDNAME", B, B, B, E); },
+        [](clsGetRec& q, db::Recordset& rs) {
+            q.CC_CHAPTER(
+                rs, "DISTINCT CCC.CHAPTERID, CHAPTERNAME, CHAPTERNUMBER", B, "1", B, B, B, B, B, B, B, "CHAPTERNUMBER");
+        },
+        [](clsGetRec& q, db::Recordset& rs) { q.CC_QUESTION(rs, "*", B, B, B, B, B, B, B, B, B, B, B, B, E); },
+        [](clsGetRec& q, db::Recordset& rs) { q.CC_TOPICS(rs, "*", B, "99", B, B, B, E); }, // no rows
+    };
+    auto read = [](const Query& query, bool whole) {
+        std::optional<clsGetRec::WholeRows> reading;
+        if (whole)
+            reading.emplace();
+        clsGetRec q;
+        db::Recordset rs;
+        query(q, rs);
+        QStringList out;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            out << rs.fieldName(f);
+        out << QString::number(rs.recordCount());
+        for (; !rs.eof(); rs.moveNext())
+            for (int f = 0; f < rs.fieldCount(); ++f)
+                out << QString::fromLatin1(rs.field(f).typeName()) + QLatin1Char(':') + rs.text(f);
+        return out;
+    };
+    for (const Query& query : queries)
+        EXPECT_EQ(read(query, true), read(query, false));
 }
 
 TEST_F(GetRecTest, WithoutConnectionSilentMembersAnswerAClosedRecordSet)
