@@ -67,6 +67,19 @@ public:
 protected:
     void TearDown() override { modMainModule::AllowedSubjectIds.clear(); }
 
+    // Runs a check on the members as they open their record sets, and again reading them whole (as
+    // the lookup lists of the combos are read): both ways must answer alike.
+    static void bothWays(const std::function<void()>& check)
+    {
+        for (const bool whole : { false, true }) {
+            SCOPED_TRACE(whole ? "read whole" : "opened");
+            std::optional<clsGetRec::WholeRows> reading;
+            if (whole)
+                reading.emplace();
+            check();
+        }
+    }
+
     static QList<qint64> ids(db::Recordset& rs, const QString& key)
     {
         QList<qint64> out;
@@ -98,12 +111,7 @@ TEST_P(GetRecRows, AnswersTheRowsWithoutAnyMessage)
     // An empty limit is an administrator's; a list limits whoever holds it.
     modMainModule::CurrentUserIsAdmin = 1;
     modMainModule::AllowedSubjectIds = c.allowedSubjects;
-    // Read whole, as the lookup lists of the combos are, the member answers the same.
-    for (const bool whole : { false, true }) {
-        SCOPED_TRACE(whole ? "read whole" : "opened");
-        std::optional<clsGetRec::WholeRows> reading;
-        if (whole)
-            reading.emplace();
+    bothWays([&c] {
         ScriptedDialogs dialogs;
         clsGetRec q;
         db::Recordset rs;
@@ -111,7 +119,7 @@ TEST_P(GetRecRows, AnswersTheRowsWithoutAnyMessage)
         ASSERT_TRUE(rs.isOpen());
         EXPECT_EQ(ids(rs, QLatin1String(c.key)), c.expected);
         EXPECT_EQ(dialogs.count(), 0);
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -382,25 +390,20 @@ class GetRecErrors : public GetRecTest, public ::testing::WithParamInterface<Err
 TEST_P(GetRecErrors, ReportAsTheMemberSays)
 {
     const ErrorCase& c = GetParam();
-    // Read whole, a failure is reported as an open's is.
-    for (const bool whole : { false, true }) {
-        SCOPED_TRACE(whole ? "read whole" : "opened");
-        std::optional<clsGetRec::WholeRows> reading;
-        if (whole)
-            reading.emplace();
+    bothWays([&c] {
         ScriptedDialogs dialogs;
         clsGetRec q;
         db::Recordset rs;
         if (c.kind == Kind::Caller) {
             EXPECT_THROW(c.query(q, rs), platform::Error);
             EXPECT_EQ(dialogs.count(), 0);
-            continue;
+            return;
         }
         c.query(q, rs);
         EXPECT_FALSE(rs.isOpen());
         if (c.kind == Kind::Silent) {
             EXPECT_EQ(dialogs.count(), 0);
-            continue;
+            return;
         }
         ASSERT_EQ(dialogs.count(), 1);
         EXPECT_EQ(dialogs.last().kind, dialogs::Kind::Plain);
@@ -412,7 +415,7 @@ TEST_P(GetRecErrors, ReportAsTheMemberSays)
             EXPECT_EQ(dialogs.last().style, 64);
             EXPECT_EQ(dialogs.last().caption, QStringLiteral("Login"));
         }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, GetRecErrors,
