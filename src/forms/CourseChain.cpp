@@ -183,8 +183,8 @@ void CourseChain::empty(int level)
 void CourseChain::fillUnder(int level, const TwoColumnCombo* parent)
 {
     TwoColumnCombo* list = m_combos.at(level);
-    // Rows kept for a fill are only worth it where a choice can be on them: a list with a choice is
-    // emptied and filled anew.
+    // A list emptied during a put-back is filled over the rows it kept; one chosen on meanwhile, or
+    // one the window fills itself, is emptied and filled as always.
     const bool reuse = m_stale.at(level) && list->ListIndex() < 0 && !m_filler;
     if (m_stale.at(level) && !reuse)
         list->Clear();
