@@ -7,7 +7,8 @@
 // screen, which any window of that size holds. The peak resident memory it adds is printed too. The time to the page's
 // last step is printed too (the rest of the page laid out while the reader looks at the first), and
 // how it grows from 500 to 2,000 questions: five previews of each size taken in turn, so that both
-// meet the same load of the machine.
+// meet the same load of the machine. Beside it, the processor time the program's thread spent on
+// the same previews: on a busy machine the wall clock also counts what other programs take from it.
 //
 // Each figure is the median of 5 runs.
 #include "BenchDatabase.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <vector>
@@ -141,9 +143,18 @@ struct Preview
 {
     double firstPaintMs = 0;
     double wholeMs = 0;
+    double wholeCpuMs = 0; // the thread's processor time over the same span
     double peakKiB = 0;
     double heapKiB = 0; // heap held at first paint beyond what was held before the click
 };
+
+// The processor time this thread has used, in ms.
+double threadCpuMs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 Preview showPreview(int size)
 {
@@ -153,6 +164,7 @@ Preview showPreview(int size)
     const qint64 heapBefore = heapInUse();
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = threadCpuMs();
     papers::PreviewPage page = papers::BuildPreviewPage(size);
     auto rs = std::make_unique<db::Recordset>();
     rs->openInMemory({ QStringLiteral("CustomTestText") });
@@ -172,6 +184,7 @@ Preview showPreview(int size)
     while (window->stepsPending())
         QCoreApplication::processEvents();
     p.wholeMs = double(clock.nsecsElapsed()) / 1e6;
+    p.wholeCpuMs = threadCpuMs() - cpuStart;
     window.reset();
     modMainModule::PreviewRecordset.reset();
     return p;
@@ -197,6 +210,13 @@ BENCHMARK(BM_FirstPaint)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// The machine's load over the last minute, as /proc/loadavg gives it.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0) : QByteArray("unknown");
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -204,16 +224,29 @@ double median(std::vector<double> values)
 }
 
 // The whole page laid out, the median of 5 previews of each size taken in turn, so that a change in
-// the machine's load meets every size alike.
-std::map<int, double> wholePageMedians()
+// the machine's load meets every size alike: wall clock and the thread's processor time, each the
+// median of its own runs.
+struct WholePage
 {
-    std::map<int, std::vector<double>> runs;
+    std::map<int, double> wallMs;
+    std::map<int, double> cpuMs;
+};
+
+WholePage wholePageMedians()
+{
+    std::map<int, std::vector<double>> wall;
+    std::map<int, std::vector<double>> cpu;
     for (int round = 0; round < 5; ++round)
-        for (const int size : kSizes)
-            runs[size].push_back(showPreview(size).wholeMs);
-    std::map<int, double> medians;
-    for (const auto& [size, values] : runs)
-        medians[size] = median(values);
+        for (const int size : kSizes) {
+            const Preview p = showPreview(size);
+            wall[size].push_back(p.wholeMs);
+            cpu[size].push_back(p.wholeCpuMs);
+        }
+    WholePage medians;
+    for (const int size : kSizes) {
+        medians.wallMs[size] = median(wall[size]);
+        medians.cpuMs[size] = median(cpu[size]);
+    }
     return medians;
 }
 
@@ -237,7 +270,8 @@ int main(int argc, char** argv)
         windowKiB);
     // Measured when the first paint of both sizes was (a filter may leave it out).
     const bool growthAsked = reporter.median("BM_FirstPaint", 500) > 0 && reporter.median("BM_FirstPaint", 2000) > 0;
-    const std::map<int, double> wholeMs = growthAsked ? wholePageMedians() : std::map<int, double>();
+    const WholePage whole = growthAsked ? wholePageMedians() : WholePage();
+    const std::map<int, double>& wholeMs = whole.wallMs;
     for (const int size : kSizes) {
         const auto median = [&](const char* name) { return reporter.median(name, size); };
         const double build = median("BM_BuildPage");
@@ -256,6 +290,10 @@ int main(int argc, char** argv)
         std::printf("Whole page laid out (medians of 5, the sizes in turn): 500 questions %.0f ms, 2000 questions "
                     "%.0f ms, %.2fx for 4x the questions (goal: linear, within 4.5x): %s\n",
             wholeMs.at(500), wholeMs.at(2000), growth, growth <= 4.5 ? "holds" : "MISSED");
+        std::printf("The same previews in the processor time of the program's thread (medians of 5): 500 questions "
+                    "%.0f ms, 2000 questions %.0f ms, %.2fx; load average now %s\n",
+            whole.cpuMs.at(500), whole.cpuMs.at(2000), whole.cpuMs.at(2000) / whole.cpuMs.at(500),
+            loadAverage().constData());
     }
     modMainModule::DBConnection.reset();
     benchmark::Shutdown();

@@ -74,6 +74,44 @@ bool headsItsSection(const QString& name)
     return !number || value != 0;
 }
 
+// A paper's question rows are read more than once while its page is built (for its ids, its types,
+// then its texts and options), and a long paper's pages outgrow the connection's usual page cache:
+// each pass would read and decrypt them again. While the page is built the cache may grow to hold
+// them (it grows only as pages are read); afterwards it has its usual size again.
+class PaperPageCache
+{
+public:
+    static constexpr int kKiB = 65536;
+
+    explicit PaperPageCache(db::Connection& conn)
+        : m_conn(conn)
+        , m_before(conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt())
+    {
+        // Negative sizes are in KiB, positive ones in pages of at least 1 KiB: one this large stays.
+        if (qAbs(m_before) >= kKiB)
+            return;
+        m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kKiB));
+        m_changed = true;
+    }
+    ~PaperPageCache()
+    {
+        if (!m_changed)
+            return;
+        try {
+            m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
+        } catch (const std::exception&) {
+            // A connection that can no longer run a statement keeps no pages either.
+        }
+    }
+    PaperPageCache(const PaperPageCache&) = delete;
+    PaperPageCache& operator=(const PaperPageCache&) = delete;
+
+private:
+    db::Connection& m_conn;
+    const int m_before;
+    bool m_changed = false;
+};
+
 struct TestRow
 {
     bool found = false;
@@ -160,6 +198,7 @@ public:
 
     QString run()
     {
+        const PaperPageCache cache(modMainModule::SharedConnection());
         const TestRow test = readTestRow(m_testId);
         m_testType = test.testType;
         const bool any = hasQuestions(m_testId);

@@ -412,4 +412,43 @@ TEST_F(PreviewPaper, AFailureBeforeTheQuestionListIsThrown)
     EXPECT_EQ(dialogs->count(), 0);
 }
 
+// The page cache may grow while a page is built; the connection has its own size again afterwards,
+// whether the page was built, cut short by a failure told in a message box, or failed outright. A
+// cache already larger than the build's is left alone.
+class PreviewPageCache : public PreviewPaper, public ::testing::WithParamInterface<int>
+{
+protected:
+    static int cacheSize()
+    {
+        return modMainModule::DBConnection->scalar(QStringLiteral("PRAGMA cache_size")).toInt();
+    }
+};
+
+TEST_P(PreviewPageCache, TheConnectionKeepsItsOwnCacheSize)
+{
+    modMainModule::DBConnection->execute(QStringLiteral("PRAGMA cache_size = %1").arg(GetParam()));
+    ASSERT_EQ(cacheSize(), GetParam());
+    question(1, 1);
+    question(2, 1);
+    answers(1, { QStringLiteral("Red"), QStringLiteral("Blue") });
+    test(1, 1);
+    pick(1, { 1 });
+    EXPECT_EQ(outline(BuildPreviewPage(1).html), (QStringList { "S:PHYSICS", "T:SINGLE CORRECT", "1.q1" }));
+    EXPECT_EQ(cacheSize(), GetParam());
+
+    exec(QStringLiteral("update CC_Question set QuestionText = null where QuestionID = 2"));
+    test(2, 1);
+    pick(2, { 1, 2 });
+    EXPECT_EQ(outline(BuildPreviewHtml(2)), (QStringList { "S:PHYSICS", "T:SINGLE CORRECT", "1.q1" }));
+    EXPECT_EQ(dialogs->count(), 1);
+    EXPECT_EQ(cacheSize(), GetParam());
+
+    exec(QStringLiteral("drop table T_CustomTestQues"));
+    EXPECT_THROW(BuildPreviewHtml(1), std::exception);
+    EXPECT_EQ(cacheSize(), GetParam());
+}
+
+// SQLite's own size (KiB), a size in pages, none at all, and one larger than the build's.
+INSTANTIATE_TEST_SUITE_P(Sizes, PreviewPageCache, ::testing::Values(-2000, 300, 0, -131072));
+
 } // namespace
