@@ -430,8 +430,9 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
     // A row is marked right after the site took it; the marks reach the file in batches, as one
     // commit of the encrypted file costs more than sending a row. A batch spans the site's answers,
     // so it is also committed once it is a quarter of a second old: the file is not kept from its
-    // other users while the site is slow.
-    db::BatchedTransaction marks(*m_local, 50, 250);
+    // other users while the site is slow. A mark is one UPDATE, which leaves nothing behind when it
+    // fails, so it needs no savepoint of its own (each would copy, and encrypt, its page once more).
+    db::BatchedTransaction marks(*m_local, 50, 250, db::BatchedTransaction::Undo::Statement);
     m_marks = &marks;
     const auto finishMarks = qScopeGuard([&] {
         m_marks = nullptr;
