@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -95,6 +96,20 @@ QVariant numberValue(const QVariant& v)
     if (d == double(qlonglong(d)))
         return qlonglong(d);
     return d;
+}
+
+// Whether the file at path holds the same bytes as the file at model; false when either cannot be
+// read (nothing is shown: the caller then copies the file as usual).
+bool holdsSameBytes(const QString& path, const QString& model)
+{
+    QFile a(path), b(model);
+    if (a.size() != b.size() || !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kBlock = 256 * 1024;
+    for (qint64 left = a.size(); left > 0; left -= kBlock)
+        if (a.read(kBlock) != b.read(kBlock))
+            return false;
+    return a.atEnd() && b.atEnd();
 }
 
 // The time to the second; the text is made once a second, not once a row.
@@ -776,15 +791,17 @@ QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
     }
 
     // Each file is staged for the exception window's later sending and sent once; its references
-    // take the remote path the sending answers.
+    // take the remote path the sending answers. A file staged before with the same bytes stays as
+    // it is (a run sends again what an earlier run staged).
     const QString staging = platform::programPath(QStringLiteral("db/uploadimages"));
     QDir().mkpath(staging);
     const QString remoteFolder = RemotePath(DestinationImagePath, QString());
     const core::PictureRewrite rewrite
         = core::RewritePictureRefs(html, m_sourceImagePath, QString(), [&](const QString& name) {
               const QString source = m_sourceImagePath + name;
-              if (QFileInfo(source).isFile())
-                  modFileUtils::CopyFile(source, staging + QLatin1Char('/') + name, true);
+              const QString staged = staging + QLatin1Char('/') + name;
+              if (QFileInfo(source).isFile() && !holdsSameBytes(staged, source))
+                  modFileUtils::CopyFile(source, staged, true);
               const QString remote = sender->FTPCopyFile(m_sourceImagePath, remoteFolder, name, QString());
               if (remote.isEmpty()) {
                   ok = false;

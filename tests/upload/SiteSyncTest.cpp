@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "upload/clsSiteSync.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 
@@ -354,6 +355,49 @@ protected:
 };
 
 } // namespace
+
+// A picture is staged for the exception window with the bytes sent, whatever the staging folder held;
+// a staged copy that already holds those bytes is left as it is.
+struct StagedPictureCase
+{
+    const char* name;
+    const char* stagedBefore; // nullptr: nothing staged
+    bool leftAsItWas;
+};
+
+class StagedPictureTest : public QuestionUploadTest, public ::testing::WithParamInterface<StagedPictureCase>
+{
+};
+
+TEST_P(StagedPictureTest, TheStagedPictureHoldsTheBytesSent)
+{
+    const StagedPictureCase& c = GetParam();
+    writeBytes(images() + QStringLiteral("/q.png"), "question picture");
+    const QString staged = folder->file(QStringLiteral("db/uploadimages/q.png"));
+    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-3);
+    if (c.stagedBefore) {
+        localFile(QStringLiteral("db/uploadimages/q.png"), c.stagedBefore);
+        QFile f(staged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    addQuestion({ 1, 1, QStringLiteral("<p><img src='q.png'></p>"), { QStringLiteral("Yes") } });
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1")), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_EQ(announced, (QList<qint32> { 1 }));
+    EXPECT_EQ(readBytes(remote(QStringLiteral("images/q.png"))), QByteArray("question picture"));
+    EXPECT_EQ(readBytes(staged), QByteArray("question picture"));
+    EXPECT_EQ(QFileInfo(staged).lastModified().secsTo(longAgo) == 0, c.leftAsItWas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, StagedPictureTest,
+    ::testing::Values(StagedPictureCase { "NothingStaged", nullptr, false },
+        StagedPictureCase { "TheSameBytesStaged", "question picture", true },
+        StagedPictureCase { "OtherBytesOfTheSameLength", "question pictur!", false },
+        StagedPictureCase { "AShorterFile", "question", false }, StagedPictureCase { "AnEmptyFile", "", false }),
+    [](const ::testing::TestParamInfo<StagedPictureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuestionUploadTest, AQuestionArrivesWithItsAnswersAndPicturesAndIsMarked)
 {
