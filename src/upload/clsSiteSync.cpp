@@ -444,10 +444,12 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
 
     // A row is marked right after the site took it; the marks reach the file in batches, as one
     // commit of the encrypted file costs more than sending a row. A batch spans the site's answers,
-    // so it is also committed once it is a quarter of a second old: the file is not kept from its
-    // other users while the site is slow. A mark is one UPDATE, which leaves nothing behind when it
-    // fails, so it needs no savepoint of its own (each would copy, and encrypt, its page once more).
-    db::BatchedTransaction marks(*m_local, 50, 250, db::BatchedTransaction::Undo::Statement);
+    // so it is committed once it is a quarter of a second old (or holds 500 marks): the file is not
+    // kept from its other users while the site is slow. Before the run waits on the user or the
+    // network, the marks made so far are committed (settleMarks). A mark is one UPDATE, which leaves
+    // nothing behind when it fails, so it needs no savepoint of its own (each would copy, and
+    // encrypt, its page once more).
+    db::BatchedTransaction marks(*m_local, 500, 250, db::BatchedTransaction::Undo::Statement);
     m_marks = &marks;
     const auto finishMarks = qScopeGuard([&] {
         m_marks = nullptr;
@@ -528,6 +530,17 @@ qint32 clsSiteSync::ConnectToDestDB()
         }
     }
     return 0;
+}
+
+void clsSiteSync::settleMarks()
+{
+    if (!m_marks)
+        return;
+    try {
+        m_marks->finish();
+    } catch (const std::exception& e) {
+        m_view->reportFailure(QStringLiteral("clsSiteSync - SyncDB"), e);
+    }
 }
 
 qint32 clsSiteSync::MarkRecordUploaded(const QString& entity, qint32 id)
@@ -760,7 +773,10 @@ qint64 clsSiteSync::GetDestSubmitterID(qint64 localId)
 QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
 {
     bool ok = true;
-    const QList<core::PictureRef> refs = core::ListPictureRefs(html, m_sourceImagePath);
+    // A reference is a src attribute: most texts have none, and need no search for one.
+    const QList<core::PictureRef> refs = html.contains(QLatin1String("src"), Qt::CaseInsensitive)
+        ? core::ListPictureRefs(html, m_sourceImagePath)
+        : QList<core::PictureRef>();
     if (refs.isEmpty()) {
         if (allSent)
             *allSent = true;
@@ -1135,6 +1151,7 @@ qint32 clsSiteSync::questionFailure(long number, const QString& description, con
             m_server->rollback();
     } catch (...) {
     }
+    settleMarks();
     m_view->showAlert(QString(), number, shown.isEmpty() ? description : shown, 0, QString());
     if (SyncErrorIndex(number) != 0)
         SyncErrorText(7) = description;
@@ -1230,6 +1247,7 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
     for (int attempt = 1;; ++attempt) {
         m_inQuestion = false;
         while (!MachineOnline()) {
+            settleMarks();
             for (int i = 0; i < 3; ++i)
                 m_view->serveWindow();
             platform::pause(100);
@@ -1458,6 +1476,7 @@ qint16 clsSiteSync::TransferComprehension(const QString& questionGuid)
         // Inside a question the failure is the question's: its transaction writes nothing.
         if (m_inQuestion)
             throw;
+        settleMarks();
         m_view->showMessageBox(failureOf(e).description, 16, ApplicationTitle());
         return 0;
     }
@@ -2007,6 +2026,7 @@ bool clsSiteSync::IsFileLocked(const QString& path)
 
 void clsSiteSync::showLookupFailure(const std::exception& e, const QString& routine, const QString& text)
 {
+    settleMarks();
     m_view->showAlert(failureOf(e).description + QLatin1Char(' ') + routine, 16, text, 0, QString());
 }
 

@@ -8,11 +8,13 @@
 #include "core/BlankAnswers.h"
 #include "core/Scrambler.h"
 #include "platform/Database.h"
+#include "upload/clsFTP.h"
 #include "upload/clsSiteSync.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 
 using namespace modMainModule;
 using upload::clsSiteSync;
@@ -1146,6 +1148,55 @@ TEST_F(QuestionUploadTest, AnAnswerTheSiteHoldsIsUpdatedWhicheverQuestionItHangs
         (QList<QVariantList> { { 1, QStringLiteral("{Q-1}") }, { 2, QStringLiteral("{Q-2}") },
             { 3, QStringLiteral("{Q-3}") }, { 50, QStringLiteral("{OLD}") } }));
 }
+
+// The marks made so far are in the file, where its other users see them, while the run waits on the
+// user or on the network: questions 1 and 2 are sent and marked, then question 3 waits.
+enum class RunWaits { OnAFailureMessage, WhileOffline };
+
+class MarksBeforeAWaitTest : public QuestionUploadTest, public ::testing::WithParamInterface<RunWaits>
+{
+};
+
+TEST_P(MarksBeforeAWaitTest, TheMarksMadeSoFarAreCommittedBeforeTheRunWaits)
+{
+    for (int id = 1; id <= 3; ++id)
+        addQuestion({ id, 1, QStringLiteral("Q%1").arg(id), { QStringLiteral("A") } });
+    QList<qint64> seenMeanwhile;
+    const auto look = [&] { seenMeanwhile = localSyncStates(QStringLiteral("CC_Question"), QStringLiteral("QuestionID")); };
+    int offlineCalls = 0;
+    if (GetParam() == RunWaits::OnAFailureMessage) {
+        local(QStringLiteral("UPDATE CC_Question SET ChapterID = 8 WHERE QuestionID = 3")); // not on the site
+        dialogs->whileOpen([&](const dialogs::Request&) { look(); });
+    } else {
+        upload::SetOnlineTest([&] {
+            if (announced.size() < 2)
+                return true;
+            if (++offlineCalls == 2)
+                look(); // the run has seen the machine offline once, and waits
+            return offlineCalls >= 2;
+        });
+    }
+    const auto online = qScopeGuard([] { upload::SetOnlineTest({}); });
+
+    auto sync = engine();
+    const qint32 result = sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,2,3"));
+    EXPECT_EQ(seenMeanwhile, (QList<qint64> { 0, 0, 1 }));
+    if (GetParam() == RunWaits::OnAFailureMessage) {
+        EXPECT_EQ(result, -2147220497L);
+        EXPECT_EQ(announced, (QList<qint32> { 1, 2 }));
+    } else {
+        EXPECT_EQ(result, 0) << SyncErrorText(7).toStdString();
+        EXPECT_EQ(announced, (QList<qint32> { 1, 2, 3 }));
+        EXPECT_EQ(localSyncStates(QStringLiteral("CC_Question"), QStringLiteral("QuestionID")),
+            (QList<qint64> { 0, 0, 0 }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, MarksBeforeAWaitTest,
+    ::testing::Values(RunWaits::OnAFailureMessage, RunWaits::WhileOffline),
+    [](const ::testing::TestParamInfo<RunWaits>& info) {
+        return std::string(info.param == RunWaits::OnAFailureMessage ? "OnAFailureMessage" : "WhileOffline");
+    });
 
 TEST_F(QuestionUploadTest, AChapterFoundOnTheSiteIsTrustedForThatRunOnly)
 {
