@@ -604,6 +604,25 @@ TEST_F(DatabaseTest, BatchesAreCommittedByCountUnlessGivenATimeLimit)
     EXPECT_EQ(rows(), 5);
 }
 
+namespace {
+
+// The IDs in T, in order, joined by commas, as a connection sees them.
+QString idsOfT(db::Connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")).toString();
+}
+
+// The IDs of the records listed ("1,2,4"), each record two rows: r*10 and r*10 + 1.
+QString rowsOfRecords(const char* records)
+{
+    QStringList ids;
+    for (const QString& r : QString::fromLatin1(records).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids << QString::number(r.toInt() * 10) << QString::number(r.toInt() * 10 + 1);
+    return ids.join(QLatin1Char(','));
+}
+
+} // namespace
+
 // What a failed record undoes, by the batch's kind: seven records of two rows each (ID r*10 and
 // r*10 + 1) in batches of three, one failing half-way or one left open when the run finishes.
 struct FailedRecordCase
@@ -657,12 +676,7 @@ TEST_P(BatchedRecordUndoTest, AFailedRecordLeavesNoPartOfItCommitted)
         EXPECT_EQ(batch.batchesCommitted(), c.batches);
     }
     EXPECT_EQ(conn.transactionDepth(), 0);
-    const QString rowsSeen
-        = other.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")).toString();
-    QStringList expected;
-    for (const QString& r : QString::fromLatin1(c.kept).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        expected << QString::number(r.toInt() * 10) << QString::number(r.toInt() * 10 + 1);
-    EXPECT_EQ(rowsSeen, expected.join(QLatin1Char(',')));
+    EXPECT_EQ(idsOfT(other), rowsOfRecords(c.kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, BatchedRecordUndoTest,
@@ -761,12 +775,7 @@ TEST_P(StatementRecordTest, AFailedStatementGoesAloneAndTheBatchKeepsTheOthers)
         }
     }
     EXPECT_EQ(conn.transactionDepth(), 0);
-    const QString rowsSeen
-        = other.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")).toString();
-    QStringList expected;
-    for (const QString& r : QString::fromLatin1(c.kept).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        expected << QString::number(r.toInt() * 10) << QString::number(r.toInt() * 10 + 1);
-    EXPECT_EQ(rowsSeen, expected.join(QLatin1Char(',')));
+    EXPECT_EQ(idsOfT(other), rowsOfRecords(c.kept));
     EXPECT_EQ(other.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     // The connection takes the next transaction as usual.
     conn.execute(QStringLiteral("INSERT INTO T VALUES (1000, 'after')"));
