@@ -1043,6 +1043,8 @@ void BatchedTransaction::beginRecord()
     }
     if (m_undo == Undo::Record)
         m_conn.begin();
+    else if (m_undo == Undo::Statement)
+        m_changesBeforeRecord = sqlite3_total_changes(m_conn.handle());
     m_recordOpen = true;
 }
 
@@ -1070,6 +1072,11 @@ void BatchedTransaction::rollbackRecord()
         m_conn.rollback();
         return;
     }
+    // A statement that failed left nothing behind, and the transaction is still there: the record
+    // goes alone. Rows counted as changed since it began are its own (a record is one statement).
+    if (m_undo == Undo::Statement && m_conn.handle() && !sqlite3_get_autocommit(m_conn.handle())
+        && sqlite3_total_changes(m_conn.handle()) == m_changesBeforeRecord)
+        return;
     // The record is not apart from the batch: the batch goes with it.
     m_givenUp = true;
     abandon();

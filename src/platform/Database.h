@@ -218,12 +218,21 @@ private:
 // records go straight into the batch's transaction; a record that fails undoes the whole open
 // batch, and the batch then refuses to go on (beginRecord and commitRecord raise, finish commits
 // nothing), so no part of a record is ever committed. The batches committed before it stay.
+//
+// A record that is one INSERT, UPDATE or DELETE needs no savepoint either: a statement that fails
+// leaves nothing of itself behind (SQLite undoes it through its statement journal, and opens one
+// only where the statement could fail half-way). With Undo::Statement the records go straight into
+// the batch's transaction, and a record whose statement failed is dropped alone: the batch's other
+// records stay and the batch goes on. A record that cannot be undone alone, because it changed
+// rows and is rolled back all the same (or SQLite undid the whole transaction with its failure, as
+// it does when the disk is full), undoes the open batch and gives it up, as with Undo::Batch.
 class BatchedTransaction
 {
 public:
     static constexpr int kNoTimeLimit = -1;
-    // What a failed record undoes: itself alone (each record in a savepoint), or its whole batch.
-    enum class Undo { Record, Batch };
+    // What a failed record undoes: itself alone (each record in a savepoint), its whole batch, or
+    // itself alone as a single statement that failed (no savepoint; see above).
+    enum class Undo { Record, Batch, Statement };
     explicit BatchedTransaction(
         Connection& conn, int maxRecords = 50, int maxMilliseconds = kNoTimeLimit, Undo undo = Undo::Record);
     ~BatchedTransaction();
@@ -237,7 +246,8 @@ public:
     // Keeps the record; commits the batch when it is full (or old enough, with a time limit).
     void commitRecord();
     // Undoes the open record alone; the records before it stay in the batch. With Undo::Batch it
-    // undoes the whole open batch and gives the batch up.
+    // undoes the whole open batch and gives the batch up; so does Undo::Statement when the record
+    // changed rows (its statement did not fail) or its failure took the transaction with it.
     void rollbackRecord();
     // Commits the records kept since the last commit.
     void finish();
@@ -246,7 +256,8 @@ public:
 
     bool recordOpen() const { return m_recordOpen; }
     int batchesCommitted() const { return m_batches; }
-    // With Undo::Batch: a record failed, and nothing more is written.
+    // A record's failure undid the open batch (Undo::Batch, or Undo::Statement as above), and
+    // nothing more is written.
     bool givenUp() const { return m_givenUp; }
 
 private:
@@ -262,6 +273,7 @@ private:
     bool m_givenUp = false;
     int m_recordsInBatch = 0;
     int m_batches = 0;
+    int m_changesBeforeRecord = 0; // Undo::Statement: the connection's count of rows changed
     qint64 m_batchStarted = 0;
     std::function<void()> m_afterBegin;
     std::function<void()> m_beforeCommit;

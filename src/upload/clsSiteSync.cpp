@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -95,6 +96,20 @@ QVariant numberValue(const QVariant& v)
     if (d == double(qlonglong(d)))
         return qlonglong(d);
     return d;
+}
+
+// Whether the file at path holds the same bytes as the file at model; false when either cannot be
+// read (nothing is shown: the caller then copies the file as usual).
+bool holdsSameBytes(const QString& path, const QString& model)
+{
+    QFile a(path), b(model);
+    if (a.size() != b.size() || !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kBlock = 256 * 1024;
+    for (qint64 left = a.size(); left > 0; left -= kBlock)
+        if (a.read(kBlock) != b.read(kBlock))
+            return false;
+    return a.atEnd() && b.atEnd();
 }
 
 // The time to the second; the text is made once a second, not once a row.
@@ -429,9 +444,12 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
 
     // A row is marked right after the site took it; the marks reach the file in batches, as one
     // commit of the encrypted file costs more than sending a row. A batch spans the site's answers,
-    // so it is also committed once it is a quarter of a second old: the file is not kept from its
-    // other users while the site is slow.
-    db::BatchedTransaction marks(*m_local, 50, 250);
+    // so it is committed once it is a quarter of a second old (or holds 500 marks): the file is not
+    // kept from its other users while the site is slow. Before the run waits on the user or the
+    // network, the marks made so far are committed (settleMarks). A mark is one UPDATE, which leaves
+    // nothing behind when it fails, so it needs no savepoint of its own (each would copy, and
+    // encrypt, its page once more).
+    db::BatchedTransaction marks(*m_local, 500, 250, db::BatchedTransaction::Undo::Statement);
     m_marks = &marks;
     const auto finishMarks = qScopeGuard([&] {
         m_marks = nullptr;
@@ -512,6 +530,17 @@ qint32 clsSiteSync::ConnectToDestDB()
         }
     }
     return 0;
+}
+
+void clsSiteSync::settleMarks()
+{
+    if (!m_marks)
+        return;
+    try {
+        m_marks->finish();
+    } catch (const std::exception& e) {
+        m_view->reportFailure(QStringLiteral("clsSiteSync - SyncDB"), e);
+    }
 }
 
 qint32 clsSiteSync::MarkRecordUploaded(const QString& entity, qint32 id)
@@ -744,7 +773,10 @@ qint64 clsSiteSync::GetDestSubmitterID(qint64 localId)
 QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
 {
     bool ok = true;
-    const QList<core::PictureRef> refs = core::ListPictureRefs(html, m_sourceImagePath);
+    // A reference is a src attribute: most texts have none, and need no search for one.
+    const QList<core::PictureRef> refs = html.contains(QLatin1String("src"), Qt::CaseInsensitive)
+        ? core::ListPictureRefs(html, m_sourceImagePath)
+        : QList<core::PictureRef>();
     if (refs.isEmpty()) {
         if (allSent)
             *allSent = true;
@@ -775,15 +807,17 @@ QString clsSiteSync::UploadContentImages(const QString& html, bool* allSent)
     }
 
     // Each file is staged for the exception window's later sending and sent once; its references
-    // take the remote path the sending answers.
+    // take the remote path the sending answers. A file staged before with the same bytes stays as
+    // it is (a run sends again what an earlier run staged).
     const QString staging = platform::programPath(QStringLiteral("db/uploadimages"));
     QDir().mkpath(staging);
     const QString remoteFolder = RemotePath(DestinationImagePath, QString());
     const core::PictureRewrite rewrite
         = core::RewritePictureRefs(html, m_sourceImagePath, QString(), [&](const QString& name) {
               const QString source = m_sourceImagePath + name;
-              if (QFileInfo(source).isFile())
-                  modFileUtils::CopyFile(source, staging + QLatin1Char('/') + name, true);
+              const QString staged = staging + QLatin1Char('/') + name;
+              if (QFileInfo(source).isFile() && !holdsSameBytes(staged, source))
+                  modFileUtils::CopyFile(source, staged, true);
               const QString remote = sender->FTPCopyFile(m_sourceImagePath, remoteFolder, name, QString());
               if (remote.isEmpty()) {
                   ok = false;
@@ -1117,6 +1151,7 @@ qint32 clsSiteSync::questionFailure(long number, const QString& description, con
             m_server->rollback();
     } catch (...) {
     }
+    settleMarks();
     m_view->showAlert(QString(), number, shown.isEmpty() ? description : shown, 0, QString());
     if (SyncErrorIndex(number) != 0)
         SyncErrorText(7) = description;
@@ -1212,6 +1247,7 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
     for (int attempt = 1;; ++attempt) {
         m_inQuestion = false;
         while (!MachineOnline()) {
+            settleMarks();
             for (int i = 0; i < 3; ++i)
                 m_view->serveWindow();
             platform::pause(100);
@@ -1440,6 +1476,7 @@ qint16 clsSiteSync::TransferComprehension(const QString& questionGuid)
         // Inside a question the failure is the question's: its transaction writes nothing.
         if (m_inQuestion)
             throw;
+        settleMarks();
         m_view->showMessageBox(failureOf(e).description, 16, ApplicationTitle());
         return 0;
     }
@@ -1989,6 +2026,7 @@ bool clsSiteSync::IsFileLocked(const QString& path)
 
 void clsSiteSync::showLookupFailure(const std::exception& e, const QString& routine, const QString& text)
 {
+    settleMarks();
     m_view->showAlert(failureOf(e).description + QLatin1Char(' ') + routine, 16, text, 0, QString());
 }
 

@@ -222,6 +222,8 @@ private:
 
     qint32 ConnectToSourceDB();
     qint32 MarkRecordUploaded(const QString& entity, qint32 id);
+    // Commits the run's marks made so far, before the run waits on the user or the network.
+    void settleMarks();
     void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
 
     // The local rows, read on the engine's connection to the local file.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -603,6 +604,25 @@ TEST_F(DatabaseTest, BatchesAreCommittedByCountUnlessGivenATimeLimit)
     EXPECT_EQ(rows(), 5);
 }
 
+namespace {
+
+// The IDs in T, in order, joined by commas, as a connection sees them.
+QString idsOfT(db::Connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")).toString();
+}
+
+// The IDs of the records listed ("1,2,4"), each record two rows: r*10 and r*10 + 1.
+QString rowsOfRecords(const char* records)
+{
+    QStringList ids;
+    for (const QString& r : QString::fromLatin1(records).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids << QString::number(r.toInt() * 10) << QString::number(r.toInt() * 10 + 1);
+    return ids.join(QLatin1Char(','));
+}
+
+} // namespace
+
 // What a failed record undoes, by the batch's kind: seven records of two rows each (ID r*10 and
 // r*10 + 1) in batches of three, one failing half-way or one left open when the run finishes.
 struct FailedRecordCase
@@ -656,12 +676,7 @@ TEST_P(BatchedRecordUndoTest, AFailedRecordLeavesNoPartOfItCommitted)
         EXPECT_EQ(batch.batchesCommitted(), c.batches);
     }
     EXPECT_EQ(conn.transactionDepth(), 0);
-    const QString rowsSeen
-        = other.scalar(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM T ORDER BY ID)")).toString();
-    QStringList expected;
-    for (const QString& r : QString::fromLatin1(c.kept).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        expected << QString::number(r.toInt() * 10) << QString::number(r.toInt() * 10 + 1);
-    EXPECT_EQ(rowsSeen, expected.join(QLatin1Char(',')));
+    EXPECT_EQ(idsOfT(other), rowsOfRecords(c.kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, BatchedRecordUndoTest,
@@ -691,6 +706,102 @@ TEST_F(DatabaseTest, AWholeBatchDestroyedWithARecordOpenCommitsNothingOfIt)
     EXPECT_EQ(conn.transactionDepth(), 0);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(ID) FROM T")).toString(), QStringLiteral("1,2"));
 }
+
+// Records of one statement each, kept without a savepoint: seven records, each one INSERT of two
+// rows (ID r*10 and r*10 + 1), in batches of three or committed by age. The record at failAt runs a
+// statement that fails on its second row; the run ends with the record at openAt open (its
+// statement run when openRan) and the batch destroyed, or the record at undoneAt rolled back by the
+// caller after its statement succeeded.
+struct StatementRecordCase
+{
+    const char* name;
+    int maxMilliseconds;
+    int failAt; // 0 none
+    const char* failing; // the failing statement's form: %1 the record's first ID
+    int openAt; // 0 none
+    bool openRan;
+    int undoneAt; // 0 none
+    const char* kept; // the records committed, each with both rows
+    int batches; // -1: the batch was destroyed, not finished
+    bool givenUp;
+};
+
+class StatementRecordTest : public DatabaseTest, public ::testing::WithParamInterface<StatementRecordCase>
+{
+};
+
+TEST_P(StatementRecordTest, AFailedStatementGoesAloneAndTheBatchKeepsTheOthers)
+{
+    const StatementRecordCase& c = GetParam();
+    db::Connection other;
+    other.open(path, "secret");
+    const QString insert = QStringLiteral("INSERT INTO T VALUES (?, 'first'), (? + 1, 'second')");
+    {
+        std::optional<db::BatchedTransaction> batch;
+        batch.emplace(conn, 3, c.maxMilliseconds, db::BatchedTransaction::Undo::Statement);
+        bool refused = false;
+        for (int r = 1; r <= 7; ++r) {
+            try {
+                batch->beginRecord();
+            } catch (const platform::Error&) {
+                refused = true;
+                break;
+            }
+            EXPECT_EQ(conn.transactionDepth(), 1) << "no savepoint around a record";
+            if (r == c.openAt) {
+                if (c.openRan)
+                    conn.execute(insert, { r * 10, r * 10 });
+                batch.reset(); // destroyed with the record open
+                break;
+            }
+            if (r == c.failAt) {
+                // The statement writes its first row, then fails: SQLite takes the row back.
+                EXPECT_THROW(conn.execute(QString::fromLatin1(c.failing).arg(r * 10)), platform::Error);
+                batch->rollbackRecord();
+                continue;
+            }
+            conn.execute(insert, { r * 10, r * 10 });
+            if (r == c.undoneAt) {
+                batch->rollbackRecord();
+                continue;
+            }
+            batch->commitRecord();
+        }
+        EXPECT_EQ(refused, c.givenUp && c.openAt == 0) << "a batch given up takes no further record";
+        if (batch) {
+            batch->finish();
+            EXPECT_EQ(batch->givenUp(), c.givenUp);
+            EXPECT_EQ(batch->batchesCommitted(), c.batches);
+        }
+    }
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_EQ(idsOfT(other), rowsOfRecords(c.kept));
+    EXPECT_EQ(other.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    // The connection takes the next transaction as usual.
+    conn.execute(QStringLiteral("INSERT INTO T VALUES (1000, 'after')"));
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID = 1000")).toInt(), 1);
+}
+
+constexpr int kNoLimit = db::BatchedTransaction::kNoTimeLimit;
+constexpr const char* kDuplicate = "INSERT INTO T VALUES (%1, 'first'), (%1, 'again')";
+// A conflict that undoes the whole transaction, as a full disk does.
+constexpr const char* kTakesTheTransaction = "INSERT OR ROLLBACK INTO T VALUES (%1, 'first'), (%1, 'again')";
+
+INSTANTIATE_TEST_SUITE_P(Database, StatementRecordTest,
+    ::testing::Values(
+        StatementRecordCase { "AllStored", kNoLimit, 0, kDuplicate, 0, false, 0, "1,2,3,4,5,6,7", 3, false },
+        StatementRecordCase { "FailedStatementGoesAlone", kNoLimit, 5, kDuplicate, 0, false, 0, "1,2,3,4,6,7", 2, false },
+        StatementRecordCase {
+            "FailureFirstInItsBatch", kNoLimit, 4, kDuplicate, 0, false, 0, "1,2,3,5,6,7", 2, false },
+        StatementRecordCase {
+            "CommittedByAgeAroundAFailure", 0, 5, kDuplicate, 0, false, 0, "1,2,3,4,6,7", 6, false },
+        StatementRecordCase {
+            "FailureThatTakesTheTransaction", kNoLimit, 5, kTakesTheTransaction, 0, false, 0, "1,2,3", 1, true },
+        StatementRecordCase {
+            "DestroyedBeforeTheStatement", kNoLimit, 0, kDuplicate, 5, false, 0, "1,2,3,4", -1, false },
+        StatementRecordCase { "DestroyedAfterTheStatement", kNoLimit, 0, kDuplicate, 5, true, 0, "1,2,3", -1, true },
+        StatementRecordCase { "SucceededStatementRolledBack", kNoLimit, 0, kDuplicate, 0, false, 5, "1,2,3", 1, true }),
+    [](const ::testing::TestParamInfo<StatementRecordCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------
 // Files opened by the key derived once for their passphrase and salt.

@@ -8,10 +8,13 @@
 #include "core/BlankAnswers.h"
 #include "core/Scrambler.h"
 #include "platform/Database.h"
+#include "upload/clsFTP.h"
 #include "upload/clsSiteSync.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 
 using namespace modMainModule;
 using upload::clsSiteSync;
@@ -354,6 +357,49 @@ protected:
 };
 
 } // namespace
+
+// A picture is staged for the exception window with the bytes sent, whatever the staging folder held;
+// a staged copy that already holds those bytes is left as it is.
+struct StagedPictureCase
+{
+    const char* name;
+    const char* stagedBefore; // nullptr: nothing staged
+    bool leftAsItWas;
+};
+
+class StagedPictureTest : public QuestionUploadTest, public ::testing::WithParamInterface<StagedPictureCase>
+{
+};
+
+TEST_P(StagedPictureTest, TheStagedPictureHoldsTheBytesSent)
+{
+    const StagedPictureCase& c = GetParam();
+    writeBytes(images() + QStringLiteral("/q.png"), "question picture");
+    const QString staged = folder->file(QStringLiteral("db/uploadimages/q.png"));
+    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-3);
+    if (c.stagedBefore) {
+        localFile(QStringLiteral("db/uploadimages/q.png"), c.stagedBefore);
+        QFile f(staged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    addQuestion({ 1, 1, QStringLiteral("<p><img src='q.png'></p>"), { QStringLiteral("Yes") } });
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1")), 0)
+        << SyncErrorText(7).toStdString();
+    EXPECT_EQ(announced, (QList<qint32> { 1 }));
+    EXPECT_EQ(readBytes(remote(QStringLiteral("images/q.png"))), QByteArray("question picture"));
+    EXPECT_EQ(readBytes(staged), QByteArray("question picture"));
+    EXPECT_EQ(QFileInfo(staged).lastModified().secsTo(longAgo) == 0, c.leftAsItWas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, StagedPictureTest,
+    ::testing::Values(StagedPictureCase { "NothingStaged", nullptr, false },
+        StagedPictureCase { "TheSameBytesStaged", "question picture", true },
+        StagedPictureCase { "OtherBytesOfTheSameLength", "question pictur!", false },
+        StagedPictureCase { "AShorterFile", "question", false }, StagedPictureCase { "AnEmptyFile", "", false }),
+    [](const ::testing::TestParamInfo<StagedPictureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuestionUploadTest, AQuestionArrivesWithItsAnswersAndPicturesAndIsMarked)
 {
@@ -1102,6 +1148,55 @@ TEST_F(QuestionUploadTest, AnAnswerTheSiteHoldsIsUpdatedWhicheverQuestionItHangs
         (QList<QVariantList> { { 1, QStringLiteral("{Q-1}") }, { 2, QStringLiteral("{Q-2}") },
             { 3, QStringLiteral("{Q-3}") }, { 50, QStringLiteral("{OLD}") } }));
 }
+
+// The marks made so far are in the file, where its other users see them, while the run waits on the
+// user or on the network: questions 1 and 2 are sent and marked, then question 3 waits.
+enum class RunWaits { OnAFailureMessage, WhileOffline };
+
+class MarksBeforeAWaitTest : public QuestionUploadTest, public ::testing::WithParamInterface<RunWaits>
+{
+};
+
+TEST_P(MarksBeforeAWaitTest, TheMarksMadeSoFarAreCommittedBeforeTheRunWaits)
+{
+    for (int id = 1; id <= 3; ++id)
+        addQuestion({ id, 1, QStringLiteral("Q%1").arg(id), { QStringLiteral("A") } });
+    QList<qint64> seenMeanwhile;
+    const auto look = [&] { seenMeanwhile = localSyncStates(QStringLiteral("CC_Question"), QStringLiteral("QuestionID")); };
+    int offlineCalls = 0;
+    if (GetParam() == RunWaits::OnAFailureMessage) {
+        local(QStringLiteral("UPDATE CC_Question SET ChapterID = 8 WHERE QuestionID = 3")); // not on the site
+        dialogs->whileOpen([&](const dialogs::Request&) { look(); });
+    } else {
+        upload::SetOnlineTest([&] {
+            if (announced.size() < 2)
+                return true;
+            if (++offlineCalls == 2)
+                look(); // the run has seen the machine offline once, and waits
+            return offlineCalls >= 2;
+        });
+    }
+    const auto online = qScopeGuard([] { upload::SetOnlineTest({}); });
+
+    auto sync = engine();
+    const qint32 result = sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,2,3"));
+    EXPECT_EQ(seenMeanwhile, (QList<qint64> { 0, 0, 1 }));
+    if (GetParam() == RunWaits::OnAFailureMessage) {
+        EXPECT_EQ(result, -2147220497L);
+        EXPECT_EQ(announced, (QList<qint32> { 1, 2 }));
+    } else {
+        EXPECT_EQ(result, 0) << SyncErrorText(7).toStdString();
+        EXPECT_EQ(announced, (QList<qint32> { 1, 2, 3 }));
+        EXPECT_EQ(localSyncStates(QStringLiteral("CC_Question"), QStringLiteral("QuestionID")),
+            (QList<qint64> { 0, 0, 0 }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, MarksBeforeAWaitTest,
+    ::testing::Values(RunWaits::OnAFailureMessage, RunWaits::WhileOffline),
+    [](const ::testing::TestParamInfo<RunWaits>& info) {
+        return std::string(info.param == RunWaits::OnAFailureMessage ? "OnAFailureMessage" : "WhileOffline");
+    });
 
 TEST_F(QuestionUploadTest, AChapterFoundOnTheSiteIsTrustedForThatRunOnly)
 {
