@@ -92,38 +92,6 @@ void waitServing(int milliseconds)
 
 using questionkinds::isComprehension;
 
-// A larger page cache on the connection while it lives; the one it had afterwards.
-class LargerPageCache
-{
-public:
-    explicit LargerPageCache(db::Connection& conn)
-        : m_conn(conn)
-        , m_before(conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt())
-    {
-        // A size is in KiB when negative, else in pages of at least 1 KiB: one that large stays.
-        if (qAbs(m_before) >= ImportWordRun::kPageCacheKiB)
-            return;
-        m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-ImportWordRun::kPageCacheKiB));
-        m_changed = true;
-    }
-    ~LargerPageCache()
-    {
-        if (!m_changed)
-            return;
-        try {
-            m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
-        } catch (const std::exception&) {
-            // The connection is gone; so is its cache.
-        }
-    }
-    LargerPageCache(const LargerPageCache&) = delete;
-    LargerPageCache& operator=(const LargerPageCache&) = delete;
-
-private:
-    db::Connection& m_conn;
-    int m_before;
-    bool m_changed = false;
-};
 
 QString number(double value)
 {
@@ -505,7 +473,7 @@ void ImportWordRun::storage(const WordQuestionTable& table, const QList<int>& ro
     db::Connection& conn = SharedConnection();
     // The run's pages stay in memory between its batches, and a batch's are not written out before
     // it commits; the connection's usual cache comes back once the last batch is committed.
-    const LargerPageCache cache(conn);
+    const db::LargerPageCache cache(conn, kPageCacheKiB);
     // A batch is committed once it is two seconds old: a question is followed by a pause, and another
     // machine saving a question waits no longer than that. The count only bounds the questions a
     // batch keeps in memory to write again after one of them is undone.

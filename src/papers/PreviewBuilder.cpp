@@ -78,39 +78,7 @@ bool headsItsSection(const QString& name)
 // then its texts and options), and a long paper's pages outgrow the connection's usual page cache:
 // each pass would read and decrypt them again. While the page is built the cache may grow to hold
 // them (it grows only as pages are read); afterwards it has its usual size again.
-class PaperPageCache
-{
-public:
-    static constexpr int kKiB = 65536;
-
-    explicit PaperPageCache(db::Connection& conn)
-        : m_conn(conn)
-        , m_before(conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt())
-    {
-        // Negative sizes are in KiB, positive ones in pages of at least 1 KiB: one this large stays.
-        if (qAbs(m_before) >= kKiB)
-            return;
-        m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kKiB));
-        m_changed = true;
-    }
-    ~PaperPageCache()
-    {
-        if (!m_changed)
-            return;
-        try {
-            m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
-        } catch (const std::exception&) {
-            // A connection that can no longer run a statement keeps no pages either.
-        }
-    }
-    PaperPageCache(const PaperPageCache&) = delete;
-    PaperPageCache& operator=(const PaperPageCache&) = delete;
-
-private:
-    db::Connection& m_conn;
-    const int m_before;
-    bool m_changed = false;
-};
+constexpr int kPaperPageCacheKiB = 65536;
 
 struct TestRow
 {
@@ -198,7 +166,7 @@ public:
 
     QString run()
     {
-        const PaperPageCache cache(modMainModule::SharedConnection());
+        const db::LargerPageCache cache(modMainModule::SharedConnection(), kPaperPageCacheKiB);
         const TestRow test = readTestRow(m_testId);
         m_testType = test.testType;
         const bool any = hasQuestions(m_testId);

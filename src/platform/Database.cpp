@@ -933,6 +933,28 @@ double doubleAt(const Statement& st, int i)
 }
 
 // ---------------------------------------------------------------------------
+LargerPageCache::LargerPageCache(Connection& conn, int kibibytes)
+    : m_conn(conn)
+    , m_before(conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt())
+{
+    // A size is in KiB when negative, else in pages of at least 1 KiB: one that large stays.
+    if (qAbs(m_before) >= kibibytes)
+        return;
+    m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kibibytes));
+    m_changed = true;
+}
+
+LargerPageCache::~LargerPageCache()
+{
+    if (!m_changed)
+        return;
+    try {
+        m_conn.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
+    } catch (const std::exception&) {
+        // A connection that can no longer run a statement keeps no pages either.
+    }
+}
+
 Transaction::Transaction(Connection& conn)
     : m_conn(&conn)
 {

@@ -175,6 +175,23 @@ private:
     bool m_changesSchema = false;
 };
 
+// A page cache of at least kibibytes on the connection while it lives (for a run that reads or
+// writes more pages than the usual cache holds); the size the connection had afterwards. A cache
+// already that large is left alone.
+class LargerPageCache
+{
+public:
+    LargerPageCache(Connection& conn, int kibibytes);
+    ~LargerPageCache();
+    LargerPageCache(const LargerPageCache&) = delete;
+    LargerPageCache& operator=(const LargerPageCache&) = delete;
+
+private:
+    Connection& m_conn;
+    int m_before;
+    bool m_changed = false;
+};
+
 // Keeps a transaction open for its lifetime; rolls back unless committed.
 class Transaction
 {
