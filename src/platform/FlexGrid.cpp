@@ -287,6 +287,21 @@ void FlexGrid::spareCell(QTableWidgetItem* it)
     m_spareCells.append(it);
 }
 
+void FlexGrid::writeQuietly(QTableWidgetItem* it, int role, const QVariant& value)
+{
+    m_looseCell = *it;
+    m_looseCell.setData(role, value);
+    *it = m_looseCell;
+}
+
+void FlexGrid::writeQuietly(QTableWidgetItem* it, int role1, const QVariant& value1, int role2, const QVariant& value2)
+{
+    m_looseCell = *it;
+    m_looseCell.setData(role1, value1);
+    m_looseCell.setData(role2, value2);
+    *it = m_looseCell;
+}
+
 bool FlexGrid::writesCurrentCellOnly() const
 {
     return m_fillStyle != flexFillRepeat || (m_row == m_rowSel && m_col == m_colSel);
@@ -692,8 +707,7 @@ void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col,
             setItem(row, col, it);
         } else if (m_filling > 0) {
             // The views hear of the cell when the fill ends.
-            it->setText(text);
-            it->setFont(f);
+            writeQuietly(it, Qt::DisplayRole, text, Qt::FontRole, f);
         } else {
             // Both at once: the table hears of one change.
             model()->setItemData(model()->index(row, col), { { Qt::FontRole, f }, { Qt::DisplayRole, text } });
@@ -1038,7 +1052,10 @@ void FlexGrid::setCellBackColor(const QColor& color)
     auto colour = [this](int row, int col) {
         cellWritten(row, col);
         if (QTableWidgetItem* it = item(row, col)) {
-            it->setData(Qt::BackgroundRole, m_lastBackBrush);
+            if (m_filling > 0)
+                writeQuietly(it, Qt::BackgroundRole, m_lastBackBrush);
+            else
+                it->setData(Qt::BackgroundRole, m_lastBackBrush);
             return;
         }
         // A fresh cell is coloured before it joins the table: one change instead of two.

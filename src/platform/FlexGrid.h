@@ -299,6 +299,11 @@ private:
     void announceCellsWritten();
     // Cells of rows taken away, emptied, for the rows a list adds again (a page after a page).
     QVector<QTableWidgetItem*> m_spareCells;
+    // Writes values into a cell whose views hear of it later (under a FillScope): through an item
+    // of no table, which tells no model of each value, handed to the cell whole.
+    void writeQuietly(QTableWidgetItem* it, int role, const QVariant& value);
+    void writeQuietly(QTableWidgetItem* it, int role1, const QVariant& value1, int role2, const QVariant& value2);
+    QTableWidgetItem m_looseCell;
     QColor m_lastBackColour; // setCellBackColor's last colour, as the cells store it
     QVariant m_lastBackBrush;
     mutable QHash<std::pair<QFont, QString>, int> m_textWidths; // measured header lines
