@@ -94,7 +94,23 @@ void CatalogueRecord::report(const QString& member, long number, const QString& 
 void CatalogueRecord::putCell(FlexGrid& grid, int row, int col, const QVariant& value)
 {
     grid.setCol(col);
-    grid.setCellFontNameAndText(kListFont, row, col, value.isNull() ? QString() : value.toString());
+    grid.setCellFontNameAndText(kListFont, row, col, cellText(value));
+}
+
+QString CatalogueRecord::cellText(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    // Most cells of a list are ids and counts: written as the variant would write them, without
+    // asking it which conversion to use.
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Int:
+        return QString::number(value.toInt());
+    default:
+        return value.toString();
+    }
 }
 
 bool CatalogueRecord::fillGrid(

@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QDate>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -27,6 +29,8 @@ public:
         : CatalogueRecord(QStringLiteral("NumberedList"))
     {
     }
+
+    using CatalogueRecord::cellText;
 
     int listed = 0;
     int failAt = 0;
@@ -148,3 +152,16 @@ INSTANTIATE_TEST_SUITE_P(Pages, CatalogueRecordFill,
         FillCase { "one_row", 1, { -1 }, true, 1, 1 },
         FillCase { "a_row_that_fails", 25, { -1, 0 }, true, 11, 10, 14 }),
     [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+// A list cell shows a field as the variant writes it as text, a null field as nothing.
+TEST(CatalogueRecordCell, ShowsAFieldAsItsTextAndNullAsNothing)
+{
+    const QVariant values[] = { QVariant(qint64(0)), QVariant(qint64(-42)), QVariant(std::numeric_limits<qint64>::max()),
+        QVariant(std::numeric_limits<qint64>::min()), QVariant(7), QVariant(-2147483647 - 1), QVariant(2.5),
+        QVariant(1e-7), QVariant(true), QVariant(QStringLiteral("text")), QVariant(QString()),
+        QVariant(QByteArray("bytes")), QVariant(QDate(2026, 12, 15)) };
+    for (const QVariant& v : values)
+        EXPECT_EQ(NumberedList::cellText(v), v.toString()) << qPrintable(v.toString());
+    EXPECT_EQ(NumberedList::cellText(QVariant()), QString());
+    EXPECT_EQ(NumberedList::cellText(QVariant(QMetaType::fromType<qint64>())), QString()) << "a null number";
+}
