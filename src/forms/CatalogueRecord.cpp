@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <limits>
+
 namespace {
 
 void (*g_afterDeleteCommitted)() = nullptr;
@@ -92,7 +94,23 @@ void CatalogueRecord::report(const QString& member, long number, const QString& 
 void CatalogueRecord::putCell(FlexGrid& grid, int row, int col, const QVariant& value)
 {
     grid.setCol(col);
-    grid.setCellFontNameAndText(kListFont, row, col, value.isNull() ? QString() : value.toString());
+    grid.setCellFontNameAndText(kListFont, row, col, cellText(value));
+}
+
+QString CatalogueRecord::cellText(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    // Most cells of a list are ids and counts: written as the variant would write them, without
+    // asking it which conversion to use.
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Int:
+        return QString::number(value.toInt());
+    default:
+        return value.toString();
+    }
 }
 
 bool CatalogueRecord::fillGrid(
@@ -201,20 +219,43 @@ bool CatalogueRecord::fillGrid(FlexGrid* grid, qint64 p_navigate, const QueryOpe
         const FlexGrid::FillScope filling(grid);
         PaintPause pause;
         // The page is checked first: the end of the list is known only by reading the row there.
-        for (int n = 1; m_rs.absolutePage() <= page && !m_rs.eof(); ++n) {
-            m_lastIncluded = m_rs.absolutePosition() == count;
-            grid->setRows(n + 1);
-            grid->setRow(n);
-            if (n % 2 == 0) {
-                for (int c = 0; c < grid->Cols(); ++c) {
-                    grid->setCol(c);
-                    grid->setCellBackColor(kEvenRowColour);
-                }
-            }
-            fillRow(*grid, n, m_rs);
-            m_rs.moveNext();
-            pause.afterRow();
+        int written = 0;
+        if (m_rs.absolutePage() <= page && !m_rs.eof()) {
+            // The grid is cut to its first row, as for any page, and given the rows the page should
+            // have at once: the views hear of one change of size, not of one for every row.
+            const qint64 first = m_rs.absolutePosition();
+            const qint64 expected = std::min(page * pageSize, count) - first + 1;
+            grid->setRows(2);
+            if (expected > 1 && expected < std::numeric_limits<int>::max())
+                grid->setRows(int(expected) + 1);
         }
+        // Rows made for the page but not written (the list shrank meanwhile, or a row failed) go.
+        const auto dropUnwritten = [&] {
+            if (written > 0 && grid->Rows() > written + 1)
+                grid->setRows(written + 1);
+        };
+        try {
+            for (int n = 1; m_rs.absolutePage() <= page && !m_rs.eof(); ++n) {
+                m_lastIncluded = m_rs.absolutePosition() == count;
+                if (grid->Rows() < n + 1)
+                    grid->setRows(n + 1);
+                written = n;
+                grid->setRow(n);
+                if (n % 2 == 0) {
+                    for (int c = 0; c < grid->Cols(); ++c) {
+                        grid->setCol(c);
+                        grid->setCellBackColor(kEvenRowColour);
+                    }
+                }
+                fillRow(*grid, n, m_rs);
+                m_rs.moveNext();
+                pause.afterRow();
+            }
+        } catch (...) {
+            dropUnwritten();
+            throw;
+        }
+        dropUnwritten();
 
         // Back on the shown page (the page before it when there is one), so that the next move
         // starts from the page shown.

@@ -74,6 +74,8 @@ protected:
 
     // A grid cell of the row being filled: the list font and the value as text (null stays empty).
     static void putCell(FlexGrid& grid, int row, int col, const QVariant& value);
+    // The text a list cell shows for a field: the value as text, a null one empty.
+    static QString cellText(const QVariant& value);
 
     // Runs one write (insert or update) in a transaction of its own (a savepoint inside a caller's).
     // The body answers the rows written; 0 rolls back. False after the error box "<class> - Update".

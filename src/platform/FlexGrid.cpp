@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 using platform::tw;
@@ -60,6 +61,19 @@ void checkAlignment(int alignment)
 {
     if (alignment < FlexGrid::flexAlignLeftTop || alignment > FlexGrid::flexAlignGeneral)
         throw platform::Error(FlexGrid::ErrInvalidValue, QStringLiteral("Invalid property value"));
+}
+
+constexpr Qt::ItemFlags kCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+
+// What an empty cell holds: no text, no format, the flags of every cell of the grid.
+const QTableWidgetItem& blankCell()
+{
+    static const QTableWidgetItem blank = [] {
+        QTableWidgetItem it;
+        it.setFlags(kCellFlags);
+        return it;
+    }();
+    return blank;
 }
 
 } // namespace
@@ -220,6 +234,7 @@ FlexGrid::~FlexGrid()
     // The model empties itself while the grid goes: nothing is fitted any more.
     disconnect(model(), nullptr, this, nullptr);
     m_frozen = nullptr;
+    qDeleteAll(m_spareCells);
 }
 
 // --- helpers ------------------------------------------------------------------------------------
@@ -242,11 +257,54 @@ QTableWidgetItem* FlexGrid::cell(int row, int col)
     checkCol(col);
     QTableWidgetItem* it = item(row, col);
     if (!it) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it = freshCell();
         setItem(row, col, it);
     }
     return it;
+}
+
+QTableWidgetItem* FlexGrid::freshCell()
+{
+    if (!m_spareCells.isEmpty())
+        return m_spareCells.takeLast();
+    auto* it = new QTableWidgetItem;
+    it->setFlags(kCellFlags);
+    return it;
+}
+
+void FlexGrid::spareCell(QTableWidgetItem* it)
+{
+    // Enough for a few pages of the widest list; a cell of a kind of its own is not ours to keep.
+    constexpr qsizetype kSpareCells = 4096;
+    if (!it)
+        return;
+    if (m_spareCells.size() >= kSpareCells || typeid(*it) != typeid(QTableWidgetItem)
+        || it->type() != QTableWidgetItem::Type) {
+        delete it;
+        return;
+    }
+    *it = blankCell();
+    m_spareCells.append(it);
+}
+
+void FlexGrid::writeQuietly(QTableWidgetItem* it, int role, const QVariant& value)
+{
+    m_looseCell = *it;
+    m_looseCell.setData(role, value);
+    *it = m_looseCell;
+}
+
+void FlexGrid::writeQuietly(QTableWidgetItem* it, int role1, const QVariant& value1, int role2, const QVariant& value2)
+{
+    m_looseCell = *it;
+    m_looseCell.setData(role1, value1);
+    m_looseCell.setData(role2, value2);
+    *it = m_looseCell;
+}
+
+bool FlexGrid::writesCurrentCellOnly() const
+{
+    return m_fillStyle != flexFillRepeat || (m_row == m_rowSel && m_col == m_colSel);
 }
 
 const QTableWidgetItem* FlexGrid::cellIfAny(int row, int col) const
@@ -475,6 +533,15 @@ void FlexGrid::setRows(int rows)
     if (m_fixedRows > rows)
         m_fixedRows = rows;
     const int before = rowCount();
+    if (rows < before) {
+        // The cells of the rows taken away are kept for the rows a list adds again. The views hear
+        // of the rows going; of their cells, emptied on the way out, they need not hear.
+        const QSignalBlocker quiet(model());
+        for (int r = rows; r < before; ++r)
+            for (int c = 0; c < columnCount(); ++c)
+                if (item(r, c))
+                    spareCell(takeItem(r, c));
+    }
     setRowCount(rows);
     m_rowData.resize(rows);
     m_mergeRow.resize(rows);
@@ -514,8 +581,13 @@ void FlexGrid::setFixedRows(int rows)
 {
     if (rows < 0 || rows > rowCount())
         throw platform::Error(ErrInvalidValue, QStringLiteral("Invalid property value"));
+    const bool changed = rows != m_fixedRows;
     m_fixedRows = rows;
     applySelection();
+    // The same fixed rows again (a list defined again for every page) leave the columns and the
+    // fixed rows' view as they are: both follow every change of a header cell, width or height.
+    if (!changed)
+        return;
     fitColumns();
     syncFrozenRows();
 }
@@ -616,10 +688,11 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 
 void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col, const QString& text)
 {
-    const QList<QPoint> targets = targetCells();
+    checkRow(m_row);
+    checkCol(m_col);
     checkRow(row);
     checkCol(col);
-    if (targets.size() == 1 && targets.first() == QPoint(col, row)) {
+    if (writesCurrentCellOnly() && row == m_row && col == m_col) {
         const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
         cellWritten(row, col);
         QTableWidgetItem* it = item(row, col);
@@ -628,16 +701,20 @@ void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col,
         if (!it) {
             // A cell made afresh takes its font and text before it joins the table: one change
             // instead of three.
-            it = new QTableWidgetItem(text);
-            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            it = freshCell();
+            it->setText(text);
             it->setFont(f);
             setItem(row, col, it);
+        } else if (m_filling > 0) {
+            // The views hear of the cell when the fill ends.
+            writeQuietly(it, Qt::DisplayRole, text, Qt::FontRole, f);
         } else {
             // Both at once: the table hears of one change.
             model()->setItemData(model()->index(row, col), { { Qt::FontRole, f }, { Qt::DisplayRole, text } });
         }
         return;
     }
+    const QList<QPoint> targets = targetCells();
     const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
     for (const QPoint& p : targets)
         cellWritten(p.y(), p.x());
@@ -674,7 +751,27 @@ void FlexGrid::setRowData(int row, qint64 value)
 
 void FlexGrid::Clear()
 {
-    clearContents();
+    // The cells stay where they are, emptied of texts and formats, so that a list cleared for its
+    // next page writes into them again instead of making every cell anew; the views hear of it once.
+    const QTableWidgetItem& blank = blankCell();
+    const int rows = rowCount();
+    const int cols = columnCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (QTableWidgetItem* it = item(r, c))
+                *it = blank;
+    if (rows > 0 && cols > 0) {
+        if (m_filling > 0)
+            m_cellsWritten |= QRect(0, 0, cols, rows);
+        else
+            Q_EMIT model()->dataChanged(model()->index(0, 0), model()->index(rows - 1, cols - 1));
+    }
+    // As an emptied list: no cell is shown selected until the current cell is shown again, and each
+    // column is as wide as it was asked to be (the headers fitted it when the views heard of them).
+    if (QItemSelectionModel* sm = selectionModel())
+        sm->reset();
+    if (m_fixedRows == 0)
+        fitColumns();
     viewport()->update();
     m_frozen->viewport()->update();
 }
@@ -946,19 +1043,34 @@ QColor FlexGrid::CellBackColor() const
 
 void FlexGrid::setCellBackColor(const QColor& color)
 {
+    // A list colours its rows a cell at a time, all alike: the colour becomes a cell's value once.
+    if (!m_lastBackBrush.isValid() || color != m_lastBackColour) {
+        m_lastBackColour = color;
+        m_lastBackBrush = QVariant(QBrush(color));
+    }
     const QSignalBlocker quiet(m_filling > 0 ? model() : nullptr);
-    for (const QPoint& p : targetCells()) {
-        cellWritten(p.y(), p.x());
-        if (QTableWidgetItem* it = item(p.y(), p.x())) {
-            it->setBackground(color);
-            continue;
+    auto colour = [this](int row, int col) {
+        cellWritten(row, col);
+        if (QTableWidgetItem* it = item(row, col)) {
+            if (m_filling > 0)
+                writeQuietly(it, Qt::BackgroundRole, m_lastBackBrush);
+            else
+                it->setData(Qt::BackgroundRole, m_lastBackBrush);
+            return;
         }
         // A fresh cell is coloured before it joins the table: one change instead of two.
-        auto* it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        it->setBackground(color);
-        setItem(p.y(), p.x(), it);
+        QTableWidgetItem* it = freshCell();
+        it->setData(Qt::BackgroundRole, m_lastBackBrush);
+        setItem(row, col, it);
+    };
+    if (writesCurrentCellOnly()) {
+        checkRow(m_row);
+        checkCol(m_col);
+        colour(m_row, m_col);
+        return;
     }
+    for (const QPoint& p : targetCells())
+        colour(p.y(), p.x());
 }
 
 void FlexGrid::setCellBackColor(long vbColor)
@@ -1043,9 +1155,12 @@ int FlexGrid::CellHeight() const
 
 // --- colours --------------------------------------------------------------------------------------
 
+// The same colour again (a list defined again for every page) changes nothing.
 #define QL_FLEXGRID_COLOUR(Name, member)                                                                               \
     void FlexGrid::set##Name(const QColor& color)                                                                      \
     {                                                                                                                  \
+        if (color == member)                                                                                           \
+            return;                                                                                                    \
         member = color;                                                                                                \
         applyColours();                                                                                                \
     }                                                                                                                  \

@@ -108,7 +108,8 @@ public:
     void setText(const QString& text);
     qint64 RowData(int row) const;
     void setRowData(int row, qint64 value);
-    // Empties every cell, header included, and drops cell formats; rows and columns stay.
+    // Empties every cell, header included, and drops cell formats; rows and columns stay. The
+    // cells then show and report what the cells of a new grid do.
     void Clear();
     // Adds a row (cells separated by tabs) before `index`, or at the end for -1.
     void AddItem(const QString& item, int index = -1);
@@ -239,6 +240,12 @@ private:
     void checkRow(int row) const;
     void checkCol(int col) const;
     QTableWidgetItem* cell(int row, int col);
+    // An empty cell not yet in the table: one kept from rows taken away, else a new one.
+    QTableWidgetItem* freshCell();
+    // Keeps a cell taken out of the table, emptied, for the next page's rows (or lets it go).
+    void spareCell(QTableWidgetItem* it);
+    // The current cell alone is written (no FillStyle repeat over a wider selection).
+    bool writesCurrentCellOnly() const;
     const QTableWidgetItem* cellIfAny(int row, int col) const;
     // The cells the Cell... setters and Text change: the current cell, or the selection.
     QList<QPoint> targetCells() const;
@@ -290,6 +297,15 @@ private:
     // A cell written under a FillScope: its views hear of it when the scope ends.
     void cellWritten(int row, int col);
     void announceCellsWritten();
+    // Cells of rows taken away, emptied, for the rows a list adds again (a page after a page).
+    QVector<QTableWidgetItem*> m_spareCells;
+    // Writes values into a cell whose views hear of it later (under a FillScope): through an item
+    // of no table, which tells no model of each value, handed to the cell whole.
+    void writeQuietly(QTableWidgetItem* it, int role, const QVariant& value);
+    void writeQuietly(QTableWidgetItem* it, int role1, const QVariant& value1, int role2, const QVariant& value2);
+    QTableWidgetItem m_looseCell;
+    QColor m_lastBackColour; // setCellBackColor's last colour, as the cells store it
+    QVariant m_lastBackBrush;
     mutable QHash<std::pair<QFont, QString>, int> m_textWidths; // measured header lines
     mutable QFont m_lastFamilyBase; // withFamily's last font, family and result
     mutable QString m_lastFamily;

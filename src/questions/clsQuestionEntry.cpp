@@ -630,6 +630,30 @@ bool secondCleaningChanges(const QString& cleaned)
     return false;
 }
 
+// Whether a text holds a letter that matches "k", "s" or "i" without regard to case beyond ASCII
+// (the Kelvin sign, the long s, the dotted and the dotless capital i).
+bool holdsFoldingLetter(QStringView text)
+{
+    // Most texts hold no code unit that high at all: a block of them is looked at in one go.
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
+    constexpr qsizetype kBlock = 16;
+    qsizetype i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        bool high = false;
+        for (qsizetype k = 0; k < kBlock; ++k)
+            high |= units[i + k] >= 0x0130;
+        if (high)
+            break;
+    }
+    for (; i < n; ++i) {
+        const char16_t u = units[i];
+        if (u == 0x212A || u == 0x017F || u == 0x0130 || u == 0x0131)
+            return true;
+    }
+    return false;
+}
+
 // White space as the block expression reads it: ASCII only.
 bool isBlockSpace(QChar c)
 {
@@ -762,31 +786,23 @@ const QRegularExpression& questionentry::blockRun()
 QString questionentry::joinBlocks(const QString& html)
 {
     // Letters that match "k", "s" or "i" without regard to case beyond ASCII go to the expression.
-    const bool plainLetters = std::none_of(html.cbegin(), html.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == 0x212A || u == 0x017F || u == 0x0130 || u == 0x0131;
-    });
-    if (!plainLetters)
+    if (holdsFoldingLetter(html))
         return QString(html).replace(blockRun(), QStringLiteral(" "));
 
     // Each run is found where the expression finds it: from the first blank before its first tag,
-    // through every further tag after blanks, to the last blank after its last tag.
+    // through every further tag after blanks, to the last blank after its last tag. Only a block tag
+    // can make a run, so the text is searched from "<" to "<" and a run takes in the blanks before
+    // its first tag (none that an earlier run ended with).
     const QStringView text(html);
     QString joined;
     qsizetype copied = 0;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        // Only a blank or a tag can start a run.
-        while (at < text.size() && text.at(at) != QLatin1Char('<') && !isBlockSpace(text.at(at)))
-            ++at;
-        if (at >= text.size())
-            break;
-        const qsizetype tag = isBlockSpace(text.at(at)) ? skipBlockSpace(text, at) : at;
+    for (qsizetype tag = text.indexOf(QLatin1Char('<')); tag >= 0; tag = text.indexOf(QLatin1Char('<'), tag + 1)) {
         qsizetype length = blockTagAt(text, tag);
-        if (length == 0) {
-            at = tag > at ? tag : at + 1;
+        if (length == 0)
             continue;
-        }
+        qsizetype at = tag;
+        while (at > copied && isBlockSpace(text.at(at - 1)))
+            --at;
         if (joined.isNull())
             joined.reserve(text.size());
         joined += text.mid(copied, at - copied);
@@ -800,7 +816,8 @@ QString questionentry::joinBlocks(const QString& html)
         }
         end = skipBlockSpace(text, end);
         joined += QLatin1Char(' ');
-        copied = at = end;
+        copied = end;
+        tag = end - 1; // the search goes on after the run
     }
     if (copied == 0)
         return html;

@@ -2,10 +2,13 @@
 #include "platform/Error.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -584,4 +587,257 @@ TEST(FlexGrid, FillScopeSignalsEveryMoveAndShowsTheSelectionAtItsEnd)
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(fixed->columnWidth(c), grid->columnWidth(c)) << c;
     EXPECT_EQ(grid->TextMatrix(5, 2), QStringLiteral("5"));
+}
+
+// A list grid written page after page: a page written after Clear shows and reports what the same
+// page written into a new grid does, whatever the page before it left in its cells and rows.
+namespace {
+
+enum class PageFormat { Plain, Formats, Picture, Tick, TallRow, HeaderFormats };
+
+struct RefillCase
+{
+    const char* name;
+    int firstRows; // data rows of the first page
+    PageFormat firstFormat;
+    int secondRows;
+};
+
+void PrintTo(const RefillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A page as the lists write it: under a fill scope, the rows made, every second row shaded, the
+// cells written through the current cell; then a header of its own. The first page adds formats.
+void writePage(FlexGrid& g, int rows, PageFormat format, const QString& tag)
+{
+    {
+        const FlexGrid::FillScope filling(&g);
+        g.setRows(2);
+        for (int n = 1; n <= rows; ++n) {
+            g.setRows(n + 1);
+            g.setRow(n);
+            if (n % 2 == 0) {
+                for (int c = 0; c < g.Cols(); ++c) {
+                    g.setCol(c);
+                    g.setCellBackColor(15066597L);
+                }
+            }
+            for (int c = 0; c < g.Cols(); ++c) {
+                g.setCol(c);
+                g.setCellFontNameAndText(QStringLiteral("Arial"), n, c, QStringLiteral("%1 %2,%3").arg(tag).arg(n).arg(c));
+                if (format == PageFormat::Formats && c == 1) {
+                    g.setCellFontBold(true);
+                    g.setCellFontItalic(true);
+                    g.setCellFontSize(14);
+                    g.setCellForeColor(QColor(Qt::red));
+                    g.setCellAlignment(FlexGrid::flexAlignRightBottom);
+                }
+                if (format == PageFormat::Formats && c == 2 && n % 2 == 1)
+                    g.setCellBackColor(QColor(Qt::yellow));
+            }
+            if (format == PageFormat::Picture)
+                g.model()->setItemData(g.model()->index(n, 3),
+                    { { Qt::UserRole, QStringLiteral("tick.gif") },
+                        { Qt::DecorationRole, QApplication::style()->standardIcon(QStyle::SP_DialogYesButton) },
+                        { Qt::TextAlignmentRole, QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)) } });
+            if (format == PageFormat::Tick)
+                g.item(n, 0)->setData(Qt::CheckStateRole, Qt::Checked);
+            if (format == PageFormat::TallRow && n == 2)
+                g.setRowHeight(n, 900);
+        }
+    }
+    for (int c = 0; c < g.Cols(); ++c)
+        g.setTextMatrix(0, c, QStringLiteral("Column %1").arg(c));
+    if (format == PageFormat::HeaderFormats) {
+        g.setRow(0);
+        for (int c = 0; c < g.Cols(); ++c) {
+            g.setCol(c);
+            g.setCellForeColor(QColor(Qt::blue));
+            g.setCellFontName(QStringLiteral("Courier New"));
+            g.setCellBackColor(QColor(Qt::green));
+        }
+        g.setRow(1);
+        g.setCol(0);
+    }
+}
+
+// Everything a window can see of the grid: each cell's text and formats as the views read them and
+// as the grid reports them, the rows' heights, the current cell and the selection shown.
+QStringList shownAndReported(FlexGrid& g)
+{
+    QStringList out;
+    out << QStringLiteral("rows %1 cols %2 fixed %3").arg(g.Rows()).arg(g.Cols()).arg(g.FixedRows());
+    const int row = g.Row();
+    const int col = g.Col();
+    const int rowSel = g.RowSel();
+    const int colSel = g.ColSel();
+    out << QStringLiteral("current %1,%2 to %3,%4").arg(row).arg(col).arg(rowSel).arg(colSel);
+    QStringList selected;
+    for (const QModelIndex& i : g.selectionModel()->selectedIndexes())
+        selected << QStringLiteral("%1,%2").arg(i.row()).arg(i.column());
+    selected.sort();
+    out << QStringLiteral("selected ") + selected.join(QLatin1Char(' '));
+    for (int r = 0; r < g.Rows(); ++r) {
+        out << QStringLiteral("row %1 height %2 data %3").arg(r).arg(g.RowHeight(r)).arg(g.RowData(r));
+        for (int c = 0; c < g.Cols(); ++c) {
+            const QModelIndex i = g.model()->index(r, c);
+            auto role = [&i](int which) {
+                const QVariant v = i.data(which);
+                if (!v.isValid())
+                    return QStringLiteral("-");
+                if (which == Qt::DecorationRole)
+                    return QStringLiteral("icon");
+                if (which == Qt::BackgroundRole || which == Qt::ForegroundRole)
+                    return v.value<QBrush>().color().name();
+                return v.toString();
+            };
+            QString cell = QStringLiteral("  %1,%2: '%3' font %4 back %5 fore %6 align %7 picture %8 %9 check %10")
+                               .arg(r)
+                               .arg(c)
+                               .arg(role(Qt::DisplayRole), role(Qt::FontRole), role(Qt::BackgroundRole),
+                                   role(Qt::ForegroundRole), role(Qt::TextAlignmentRole), role(Qt::DecorationRole),
+                                   role(Qt::UserRole), role(Qt::CheckStateRole));
+            g.setRow(r);
+            g.setCol(c);
+            cell += QStringLiteral(" | %1 %2 %3 %4 %5 %6 %7 %8")
+                        .arg(g.TextMatrix(r, c), g.CellFontName())
+                        .arg(g.CellFontSize())
+                        .arg(g.CellFontBold())
+                        .arg(g.CellFontItalic())
+                        .arg(g.CellBackColor().name(), g.CellForeColor().name())
+                        .arg(g.CellAlignment());
+            out << cell;
+        }
+    }
+    // Back where it stood, as the walk found it.
+    g.setRow(row);
+    g.setCol(col);
+    g.setRowSel(rowSel);
+    g.setColSel(colSel);
+    return out;
+}
+
+class FlexGridRefill : public ::testing::TestWithParam<RefillCase>
+{
+};
+
+} // namespace
+
+TEST_P(FlexGridRefill, APageWrittenAfterClearIsWhatANewGridShows)
+{
+    const RefillCase& c = GetParam();
+    FlexGrid used;
+    FlexGrid fresh;
+    for (FlexGrid* g : { &used, &fresh }) {
+        g->resize(500, 400);
+        g->setCols(4);
+        g->setSelectionMode(FlexGrid::flexSelectionByRow);
+        g->show();
+    }
+    writePage(used, c.firstRows, c.firstFormat, QStringLiteral("first"));
+    QApplication::processEvents();
+    used.Clear();
+    used.setRows(2);
+    writePage(used, c.secondRows, PageFormat::Plain, QStringLiteral("second"));
+    writePage(fresh, c.secondRows, PageFormat::Plain, QStringLiteral("second"));
+    QApplication::processEvents();
+
+    const QStringList got = shownAndReported(used);
+    const QStringList expected = shownAndReported(fresh);
+    ASSERT_EQ(got.size(), expected.size()) << got.first().toStdString();
+    for (qsizetype i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got.at(i).toStdString(), expected.at(i).toStdString());
+    const auto* fixed = used.findChild<QTableView*>(QStringLiteral("fixedRows"));
+    for (int col = 0; col < used.Cols(); ++col)
+        EXPECT_EQ(fixed->columnWidth(col), used.columnWidth(col)) << col;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FlexGridRefill,
+    ::testing::Values(RefillCase { "formatted_then_plain", 5, PageFormat::Formats, 5 },
+        RefillCase { "fewer_rows", 10, PageFormat::Formats, 3 }, RefillCase { "more_rows", 3, PageFormat::Formats, 10 },
+        RefillCase { "picture_then_text", 4, PageFormat::Picture, 4 },
+        RefillCase { "ticked_then_plain", 4, PageFormat::Tick, 4 },
+        RefillCase { "tall_row_then_default", 4, PageFormat::TallRow, 4 },
+        RefillCase { "header_formats_go", 4, PageFormat::HeaderFormats, 4 },
+        RefillCase { "one_row_after_many", 12, PageFormat::Picture, 1 }),
+    [](const testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });
+
+// Clear empties the cells where they stand: the views hear of it once, for every cell, and a cell
+// read after it (also one a window reaches through item()) holds nothing of what it held.
+TEST(FlexGrid, ClearIsHeardOnceAndLeavesNothingInTheCells)
+{
+    auto grid = makeGrid(4);
+    grid->setRow(2);
+    grid->setCol(1);
+    grid->setCellBackColor(QColor(Qt::yellow));
+    grid->item(3, 2)->setData(Qt::CheckStateRole, Qt::Checked);
+    grid->item(3, 0)->setData(Qt::UserRole, 7);
+    QList<QPair<QModelIndex, QModelIndex>> heard;
+    QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+        [&heard](const QModelIndex& from, const QModelIndex& to) { heard.append({ from, to }); });
+    grid->Clear();
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.first().first, grid->model()->index(0, 0));
+    EXPECT_EQ(heard.first().second, grid->model()->index(3, 2));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            for (int role : { int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::CheckStateRole), int(Qt::UserRole) })
+                EXPECT_FALSE(grid->model()->index(r, c).data(role).isValid()) << r << "," << c << " role " << role;
+    EXPECT_EQ(grid->CellBackColor(), grid->BackColor());
+    // Cleared inside a fill scope, the views hear of it with the cells written there.
+    heard.clear();
+    {
+        const FlexGrid::FillScope filling(grid.get());
+        grid->setCellFontNameAndText(QStringLiteral("Arial"), 2, 1, QStringLiteral("kept"));
+        grid->Clear();
+        grid->setCellFontNameAndText(QStringLiteral("Arial"), 2, 1, QStringLiteral("written"));
+        EXPECT_TRUE(heard.isEmpty());
+    }
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.first().second, grid->model()->index(3, 2));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("written"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString());
+}
+
+// Rows taken away and made again come back empty, whatever their cells held, and so does every cell
+// written into them afterwards.
+TEST(FlexGrid, RowsTakenAwayComeBackEmpty)
+{
+    auto grid = makeGrid(6);
+    for (int r = 1; r < 6; ++r) {
+        grid->setRow(r);
+        for (int c = 0; c < 3; ++c) {
+            grid->setCol(c);
+            grid->setCellBackColor(QColor(Qt::yellow));
+            grid->setCellFontBold(true);
+            grid->setCellAlignment(FlexGrid::flexAlignCenterTop);
+            grid->item(r, c)->setData(Qt::CheckStateRole, Qt::Checked);
+        }
+    }
+    grid->setRows(2);
+    grid->setRows(6);
+    grid->setRow(4);
+    grid->setCol(2);
+    grid->setCellFontNameAndText(QStringLiteral("Arial"), 4, 2, QStringLiteral("new"));
+    grid->setRow(5);
+    grid->setCellBackColor(QColor(Qt::cyan));
+    grid->setTextMatrix(3, 1, QStringLiteral("plain"));
+    for (int r = 2; r < 6; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(testing::Message() << r << "," << c);
+            const QModelIndex i = grid->model()->index(r, c);
+            EXPECT_FALSE(i.data(Qt::CheckStateRole).isValid());
+            EXPECT_FALSE(i.data(Qt::TextAlignmentRole).isValid());
+            EXPECT_EQ(i.data(Qt::BackgroundRole).isValid(), r == 5 && c == 2);
+            EXPECT_EQ(i.data(Qt::FontRole).isValid(), r == 4 && c == 2);
+            if (const QTableWidgetItem* it = grid->item(r, c))
+                EXPECT_EQ(it->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+    }
+    EXPECT_EQ(grid->TextMatrix(4, 2), QStringLiteral("new"));
+    EXPECT_FALSE(grid->item(4, 2)->font().bold());
+    EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("plain"));
+    EXPECT_TRUE(grid->item(1, 0)->font().bold()) << "the rows kept keep their cells";
 }

@@ -242,6 +242,10 @@ TEST(QuestionListText, BlocksAreJoinedAsTheBlockExpressionJoinsThem)
         QStringLiteral("<p>\u00A0<p>\u00A0x"),
         QStringLiteral("<<p>>"),
         QStringLiteral("</>< p>< /p><//p>"),
+        // Longer texts: runs and blanks far into them, letters beyond ASCII among and after them.
+        QStringLiteral("<p>a long paragraph of plain words before it</p> <d\u0131v>x</DIV> <p>y"),
+        QStringLiteral("<p>a long paragraph of plain words, and more words</p>\n<L\u0130> \u017F"),
+        QStringLiteral("<p>\u201Cquoted\u201D words of a paragraph long enough</p> <li>k</li>"),
     };
     const QStringList pieces = { QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("/"), QStringLiteral(" "),
         QStringLiteral("\t"), QStringLiteral("\r\n"), QStringLiteral("\u00A0"), QStringLiteral("p"), QStringLiteral("P"),
