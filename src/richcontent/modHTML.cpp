@@ -70,6 +70,34 @@ qsizetype bodyTagIn(QStringView text)
     return -1;
 }
 
+// The text without its tags: each "<" followed by at least one character up to the next ">", as
+// the expression "<[^>]+>" finds them from the left ("<>" is no tag; a "<" with no ">" after it
+// stays, and so does the rest of the text).
+QString withoutTags(const QString& text)
+{
+    const QStringView view(text);
+    qsizetype open = view.indexOf(QLatin1Char('<'));
+    if (open < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype kept = 0;
+    while (open >= 0) {
+        if (open + 1 < view.size() && view.at(open + 1) != QLatin1Char('>')) {
+            const qsizetype close = view.indexOf(QLatin1Char('>'), open + 2);
+            if (close < 0)
+                break;
+            result += view.mid(kept, open - kept);
+            kept = close + 1;
+            open = view.indexOf(QLatin1Char('<'), kept);
+        } else {
+            open = view.indexOf(QLatin1Char('<'), open + 1);
+        }
+    }
+    result += view.mid(kept);
+    return result;
+}
+
 } // namespace
 
 QString ReplaceSmartQuotes(const QString& text)
@@ -98,9 +126,7 @@ QString ReplaceSmartQuotes(const QString& text)
 
 QString StripHTMLTags(const QVariant& value)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
-    QString text = ReplaceSmartQuotes(value.toString());
-    text.remove(tag);
+    QString text = withoutTags(ReplaceSmartQuotes(value.toString()));
     text.remove(QStringLiteral("\r\n"));
     text.replace(kNbsp, QStringLiteral(" "));
     return trimSpaces(text);

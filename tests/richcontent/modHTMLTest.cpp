@@ -4,6 +4,7 @@
 #include "TestProgramFolder.h"
 
 #include <QPoint>
+#include <QRegularExpression>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,42 @@ TEST(modHTMLTest, StripHTMLTags)
         EXPECT_EQ(modHTML::StripHTMLTags(c.input), c.expected);
     }
     EXPECT_EQ(modHTML::StripHTMLTags(QVariant()), QString());
+}
+
+// Tags are found as the expression "<[^>]+>" finds them, in awkward texts and in many made ones.
+TEST(modHTMLTest, StripHTMLTagsFindsTagsAsTheTagExpressionDoes)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    const auto byExpression = [](const QString& input) {
+        QString text = modHTML::ReplaceSmartQuotes(input);
+        text.remove(tag);
+        text.remove(QStringLiteral("\r\n"));
+        text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+        while (text.startsWith(QLatin1Char(' ')))
+            text.remove(0, 1);
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text;
+    };
+    QStringList texts = { QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<>"), QStringLiteral("<<>>"),
+        QStringLiteral("a<>b<c>d"), QStringLiteral("<a<b>c>"), QStringLiteral("x<"), QStringLiteral("x<y"),
+        QStringLiteral("<a>b<"), QStringLiteral("<a>b<c"), QStringLiteral("<\n>"), QStringLiteral("<<a>"),
+        QStringLiteral("\r<b>\n"), QStringLiteral("&nb<i>sp;"), QStringLiteral("<>>x<>"), QStringLiteral(" <P> a </P> ") };
+    // Made texts of the characters that matter, with a letter and a blank between.
+    const QString alphabet = QStringLiteral("<>a \r\n&");
+    quint32 seed = 7;
+    for (int n = 0; n < 3000; ++n) {
+        QString text;
+        for (int k = int(seed % 14); k > 0; --k) {
+            seed = seed * 1103515245u + 12345u;
+            text += alphabet.at(int((seed >> 16) % quint32(alphabet.size())));
+        }
+        texts << text;
+    }
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(modHTML::StripHTMLTags(text), byExpression(text));
+    }
 }
 
 TEST(modHTMLTest, RemoveDesignTimeAttrs)
