@@ -758,8 +758,8 @@ void reportReadError(const std::exception& e)
 
 QString approvalPicture(bool approved)
 {
-    return platform::programPath(approved ? QStringLiteral("images/Skins/Default/Active_Simple.gif")
-                                          : QStringLiteral("images/Skins/Default/InActiveRed_Simple.gif"));
+    return platform::programPath(approved ? QStringLiteral("images/skins/default/Active_Simple.gif")
+                                          : QStringLiteral("images/skins/default/InActiveRed_Simple.gif"));
 }
 
 // The picture as an icon, read from its file once: every listed row shows one of two.

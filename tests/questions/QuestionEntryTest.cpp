@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -83,8 +84,11 @@ TEST_F(QuestionEntry, ListRowsShowEveryColumnOnEveryPage)
             EXPECT_EQ(g->TextMatrix(r, 14), QStringLiteral("1")); // duration
             EXPECT_EQ(g->TextMatrix(r, 17), id == 12 ? QStringLiteral("4") : QStringLiteral("0"));
             ASSERT_NE(g->item(r, 15), nullptr);
-            EXPECT_TRUE(g->item(r, 15)->data(Qt::UserRole).toString().endsWith(
+            const QString picture = g->item(r, 15)->data(Qt::UserRole).toString();
+            EXPECT_TRUE(picture.endsWith(
                 id == 12 ? QLatin1String("/Active_Simple.gif") : QLatin1String("/InActiveRed_Simple.gif")));
+            // The picture the program ships, found by the name the program folder gives it.
+            EXPECT_FALSE(QPixmap(picture).isNull()) << picture.toStdString();
             for (int c = 0; c < g->Cols(); ++c) {
                 ASSERT_NE(g->item(r, c), nullptr) << c;
                 EXPECT_EQ(g->item(r, c)->font().family(), QStringLiteral("Arial Unicode MS")) << c;
