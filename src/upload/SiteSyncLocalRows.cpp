@@ -119,12 +119,20 @@ std::optional<LocalRow> SiteSyncLocalRows::questionType(qint64 id)
         { id });
 }
 
+namespace {
+
+// What a question's upload reads of the question and of its answers; the conditions follow.
+const QString kQuestionSelect = QStringLiteral(
+    "SELECT QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, QuestionText, Hint, Marks, Explanation, "
+    "IsDemo, QuestionOnly, ProbableQuestion, RecordGUID, GroupId, Duration, IsApproved FROM cc_question ");
+const QString kAnswerSelect
+    = QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID FROM cc_answer ");
+
+} // namespace
+
 std::optional<LocalRow> SiteSyncLocalRows::question(qint64 id)
 {
-    return one(QStringLiteral("SELECT QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, QuestionText, "
-                              "Hint, Marks, Explanation, IsDemo, QuestionOnly, ProbableQuestion, RecordGUID, GroupId, "
-                              "Duration, IsApproved FROM cc_question WHERE QuestionID = ?"),
-        { id });
+    return one(kQuestionSelect + QStringLiteral("WHERE QuestionID = ?"), { id });
 }
 
 std::optional<LocalRow> SiteSyncLocalRows::flashCard(qint64 id)
@@ -144,28 +152,41 @@ std::optional<LocalRow> SiteSyncLocalRows::customTest(qint64 id)
 
 QList<LocalRow> SiteSyncLocalRows::answers(qint64 questionId)
 {
-    return rows(QStringLiteral("SELECT AnswerID, QuestionID, IsCorrect, AnswerText, CorrectSequence, RecordGUID "
-                               "FROM cc_answer WHERE QuestionID = ? ORDER BY AnswerID"),
-        { questionId });
+    return rows(kAnswerSelect + QStringLiteral("WHERE QuestionID = ? ORDER BY AnswerID"), { questionId });
 }
 
-QList<QString> SiteSyncLocalRows::questionGuids(const QList<qint64>& questionIds)
+QHash<qint64, LocalRow> SiteSyncLocalRows::questions(const QList<qint64>& questionIds)
 {
-    QList<QString> result;
+    QHash<qint64, LocalRow> result;
     if (questionIds.isEmpty())
         return result;
     QVariantList params;
-    db::Statement st(m_db,
-        withIdList(QStringLiteral("SELECT RecordGUID FROM cc_question WHERE QuestionID IN (%1)"), questionIds, params));
-    st.bindAll(params);
-    while (st.step())
-        result.append(st.value(0).isNull() ? QString() : st.value(0).toString());
+    const QString sql = withIdList(kQuestionSelect + QStringLiteral("WHERE QuestionID IN (%1)"), questionIds, params);
+    for (LocalRow& row : rows(sql, params)) {
+        const qint64 id = row.value(QStringLiteral("QuestionID")).toLongLong();
+        result.insert(id, std::move(row));
+    }
     return result;
 }
 
-QList<qint64> SiteSyncLocalRows::answerIdsOf(const QList<qint64>& questionIds)
+QHash<qint64, QList<LocalRow>> SiteSyncLocalRows::answersOf(const QList<qint64>& questionIds)
 {
-    return idsIn(QStringLiteral("SELECT AnswerID FROM cc_answer WHERE QuestionID IN (%1)"), questionIds);
+    QHash<qint64, QList<LocalRow>> result;
+    if (questionIds.isEmpty())
+        return result;
+    QVariantList params;
+    const QString sql = withIdList(
+        kAnswerSelect + QStringLiteral("WHERE QuestionID IN (%1) ORDER BY QuestionID, AnswerID"), questionIds, params);
+    for (LocalRow& row : rows(sql, params)) {
+        const qint64 id = row.value(QStringLiteral("QuestionID")).toLongLong();
+        result[id].append(std::move(row));
+    }
+    return result;
+}
+
+qint64 SiteSyncLocalRows::dataVersion()
+{
+    return m_db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
 }
 
 std::optional<LocalRow> SiteSyncLocalRows::passage(const QString& questionGuid)

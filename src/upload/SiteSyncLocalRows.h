@@ -6,6 +6,7 @@
 // whole-database upload, and the marking of a row the site took. Rows come back as plain values,
 // keyed by their column names; every failure of the file is raised.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -39,10 +40,14 @@ public:
 
     // The answers of a question, in AnswerID order.
     QList<LocalRow> answers(qint64 questionId);
-    // What a run looks up on the site ahead of its questions: the RecordGUIDs of these questions
-    // (empty for Null; a question that is not there has none) and the AnswerIDs of their answers.
-    QList<QString> questionGuids(const QList<qint64>& questionIds);
-    QList<qint64> answerIdsOf(const QList<qint64>& questionIds);
+    // A block of questions read at once, as a run reads them ahead of sending them: each row as
+    // question() reads it, by QuestionID; and their answers as answers() reads them, by QuestionID
+    // (a question without answers has no entry).
+    QHash<qint64, LocalRow> questions(const QList<qint64>& questionIds);
+    QHash<qint64, QList<LocalRow>> answersOf(const QList<qint64>& questionIds);
+    // A number that changes whenever another connection has committed a change to the file since
+    // (the file's PRAGMA data_version): rows read ahead stay good while it stays the same.
+    qint64 dataVersion();
     // The passage (GroupID, QuestionText, RecordGUID) of the question with this RecordGUID.
     std::optional<LocalRow> passage(const QString& questionGuid);
     // The base type of a question type (see questionkinds::baseTypeOf).

@@ -690,9 +690,25 @@ void clsSiteSync::lookAheadOnSite(const QList<qint64>& questionIds)
 {
     m_ahead = SiteAhead();
     try {
+        // The local rows of these questions are read here too, in one query each, so that the
+        // questions that follow go to the site one after another with little work between them.
         SiteSyncLocalRows rows = localRows();
-        const QList<QString> guids = rows.questionGuids(questionIds);
-        const QList<qint64> answerIds = rows.answerIdsOf(questionIds);
+        const qint64 localVersion = rows.dataVersion();
+        QHash<qint64, LocalRow> questionRows = rows.questions(questionIds);
+        QHash<qint64, QList<LocalRow>> answerRows = rows.answersOf(questionIds);
+        QList<QString> guids;
+        QList<qint64> answerIds;
+        QSet<qint64> seen;
+        for (const qint64 id : questionIds) {
+            const auto question = questionRows.constFind(id);
+            if (question == questionRows.constEnd() || seen.contains(id))
+                continue;
+            seen.insert(id);
+            const QVariant guid = question->value(QStringLiteral("RecordGUID"));
+            guids << (guid.isNull() ? QString() : guid.toString());
+            for (const LocalRow& answer : answerRows.value(id))
+                answerIds << answer.value(QStringLiteral("AnswerID")).toLongLong();
+        }
         if (guids.isEmpty())
             return;
         QVariantList values;
@@ -729,6 +745,9 @@ void clsSiteSync::lookAheadOnSite(const QList<qint64>& questionIds)
         if (!questionsSure)
             ahead.questions.clear();
         ahead.answersChecked = QSet<qint64>(answerIds.cbegin(), answerIds.cend());
+        ahead.questionRows = std::move(questionRows);
+        ahead.answerRows = std::move(answerRows);
+        ahead.localVersion = localVersion;
         m_ahead = std::move(ahead);
     } catch (const std::exception&) {
         // Each question looks itself up, and meets the failure there if it lasts.
@@ -750,6 +769,24 @@ bool clsSiteSync::knownOnSite(
     for (const qint64 id : answerIds)
         if (m_ahead.answersOnSite.contains(id))
             onSite.insert(id);
+    return true;
+}
+
+bool clsSiteSync::readAhead(SiteSyncLocalRows& rows, qint64 id, LocalRow& question, QList<LocalRow>& answers)
+{
+    if (!m_inRun)
+        return false;
+    const auto found = m_ahead.questionRows.constFind(id);
+    if (found == m_ahead.questionRows.constEnd())
+        return false;
+    if (rows.dataVersion() != m_ahead.localVersion) {
+        // Another user changed the file meanwhile: every question reads its rows again.
+        m_ahead.questionRows.clear();
+        m_ahead.answerRows.clear();
+        return false;
+    }
+    question = *found;
+    answers = m_ahead.answerRows.value(id);
     return true;
 }
 
@@ -978,11 +1015,13 @@ qint32 clsSiteSync::TransferBoard(qint32 id)
         return 0;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         u = QStringLiteral("UPDATE cc_board SET BoardName = ?, Description = ? WHERE BoardID = ?");
-        up = { textValue(row.value("BoardName")), textValue(row.value("Description")), id };
+        up = { textValue(row.value(QStringLiteral("BoardName"))), textValue(row.value(QStringLiteral("Description"))),
+            id };
         i = QStringLiteral("INSERT INTO cc_board (BoardID, BoardName, Description, LastUpdateDate, RecordGUID) "
                            "VALUES (?, ?, ?, ?, ?)");
-        ip = { id, textValue(row.value("BoardName")), textValue(row.value("Description")), stamp(),
-            guidValue(row.value("RecordGUID")) };
+        ip = { id, textValue(row.value(QStringLiteral("BoardName"))),
+            textValue(row.value(QStringLiteral("Description"))), stamp(),
+            guidValue(row.value(QStringLiteral("RecordGUID"))) };
         return true;
     });
 }
@@ -1004,12 +1043,13 @@ qint32 clsSiteSync::TransferClass(qint32 id)
         return 0;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         u = QStringLiteral("UPDATE cc_class SET BoardID = ?, ClassName = ?, Description = ? WHERE ClassID = ?");
-        up = { numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
-            textValue(row.value("Description")), id };
+        up = { numberValue(row.value(QStringLiteral("BoardID"))), textValue(row.value(QStringLiteral("ClassName"))),
+            textValue(row.value(QStringLiteral("Description"))), id };
         i = QStringLiteral("INSERT INTO cc_class (ClassID, BoardID, ClassName, Description, LastUpdateDate, "
                            "RecordGUID) VALUES (?, ?, ?, ?, ?, ?)");
-        ip = { id, numberValue(row.value("BoardID")), textValue(row.value("ClassName")),
-            textValue(row.value("Description")), stamp(), guidValue(row.value("RecordGUID")) };
+        ip = { id, numberValue(row.value(QStringLiteral("BoardID"))), textValue(row.value(QStringLiteral("ClassName"))),
+            textValue(row.value(QStringLiteral("Description"))), stamp(),
+            guidValue(row.value(QStringLiteral("RecordGUID"))) };
         return true;
     });
 }
@@ -1030,9 +1070,11 @@ qint32 clsSiteSync::TransferSubject(qint32 id)
     if (!found)
         return 0;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
-        const QVariantList values = { numberValue(row.value("ClassID")), textValue(row.value("SubjectName")),
-            textValue(row.value("Description")), textValue(row.value("TipsTricks")),
-            numberValue(row.value("NegativePercent")), numberValue(row.value("PassingScore")) };
+        const QVariantList values = { numberValue(row.value(QStringLiteral("ClassID"))),
+            textValue(row.value(QStringLiteral("SubjectName"))), textValue(row.value(QStringLiteral("Description"))),
+            textValue(row.value(QStringLiteral("TipsTricks"))),
+            numberValue(row.value(QStringLiteral("NegativePercent"))),
+            numberValue(row.value(QStringLiteral("PassingScore"))) };
         u = QStringLiteral("UPDATE cc_subject SET ClassID = ?, SubjectName = ?, Description = ?, TipsTricks = ?, "
                            "NegativePercent = ?, PassingScore = ? WHERE SubjectID = ?");
         up = values;
@@ -1041,7 +1083,7 @@ qint32 clsSiteSync::TransferSubject(qint32 id)
                            "NegativePercent, PassingScore, LastUpdateDate, RecordGUID) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         ip = QVariantList { id } + values;
-        ip << stamp() << guidValue(row.value("RecordGUID"));
+        ip << stamp() << guidValue(row.value(QStringLiteral("RecordGUID")));
         return true;
     });
 }
@@ -1064,15 +1106,17 @@ qint32 clsSiteSync::TransferChapter(qint32 id)
         return 0;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         QString summary;
-        if (!convertStoredText(row.value("Summary"), summary))
+        if (!convertStoredText(row.value(QStringLiteral("Summary")), summary))
             return false;
-        const QVariant submitterId = row.value("SubmitterID");
+        const QVariant submitterId = row.value(QStringLiteral("SubmitterID"));
         qint64 submitter = -1;
         if (!submitterId.isNull() && submitterId.toLongLong() != 0 && submitterId.toLongLong() != -1)
             submitter = GetDestSubmitterID(submitterId.toLongLong());
-        const QVariantList values = { numberValue(row.value("SubjectID")), textValue(row.value("ChapterNumber")),
-            textValue(row.value("ChapterName")), textValue(row.value("Description")), scrambledValue(summary),
-            dateValue(row.value("SubmitDate")), numberValue(row.value("Weightage")), submitter };
+        const QVariantList values = { numberValue(row.value(QStringLiteral("SubjectID"))),
+            textValue(row.value(QStringLiteral("ChapterNumber"))), textValue(row.value(QStringLiteral("ChapterName"))),
+            textValue(row.value(QStringLiteral("Description"))), scrambledValue(summary),
+            dateValue(row.value(QStringLiteral("SubmitDate"))), numberValue(row.value(QStringLiteral("Weightage"))),
+            submitter };
         u = QStringLiteral("UPDATE cc_chapter SET SubjectID = ?, ChapterNumber = ?, ChapterName = ?, Description = ?, "
                            "Summary = ?, SubmitDate = ?, Weightage = ?, SubmitterID = ? WHERE ChapterID = ?");
         up = values;
@@ -1081,7 +1125,7 @@ qint32 clsSiteSync::TransferChapter(qint32 id)
                            "Summary, SubmitDate, Weightage, SubmitterID, LastUpdateDate, RecordGUID) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         ip = QVariantList { id } + values;
-        ip << stamp() << guidValue(row.value("RecordGUID"));
+        ip << stamp() << guidValue(row.value(QStringLiteral("RecordGUID")));
         return true;
     });
 }
@@ -1104,13 +1148,14 @@ qint32 clsSiteSync::TransferTopic(qint32 id)
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         u = QStringLiteral("UPDATE cc_topic SET ChapterID = ?, TopicNo = ?, TopicName = ?, TopicDescription = ?, "
                            "LastUpdateDate = ? WHERE TopicID = ?");
-        up = { numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")), textValue(row.value("TopicName")),
-            textValue(row.value("TopicDescription")), dateValue(row.value("LastUpdateDate")), id };
+        up = { numberValue(row.value(QStringLiteral("ChapterID"))), textValue(row.value(QStringLiteral("TopicNo"))),
+            textValue(row.value(QStringLiteral("TopicName"))), textValue(row.value(QStringLiteral("TopicDescription"))),
+            dateValue(row.value(QStringLiteral("LastUpdateDate"))), id };
         i = QStringLiteral("INSERT INTO cc_topic (TopicID, ChapterID, TopicNo, TopicName, TopicDescription, "
                            "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?)");
-        ip = { id, numberValue(row.value("ChapterID")), textValue(row.value("TopicNo")),
-            textValue(row.value("TopicName")), textValue(row.value("TopicDescription")), stamp(),
-            guidValue(row.value("RecordGUID")) };
+        ip = { id, numberValue(row.value(QStringLiteral("ChapterID"))), textValue(row.value(QStringLiteral("TopicNo"))),
+            textValue(row.value(QStringLiteral("TopicName"))), textValue(row.value(QStringLiteral("TopicDescription"))),
+            stamp(), guidValue(row.value(QStringLiteral("RecordGUID"))) };
         return true;
     });
 }
@@ -1132,11 +1177,13 @@ qint32 clsSiteSync::TransferQuestionType(qint32 id)
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         u = QStringLiteral("UPDATE cc_questiontype SET QuestionTypeID1 = ?, QuestionTypeName = ? "
                            "WHERE QuestionTypeID = ?");
-        up = { numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), id };
+        up = { numberValue(row.value(QStringLiteral("QuestionTypeID1"))),
+            textValue(row.value(QStringLiteral("QuestionTypeName"))), id };
         i = QStringLiteral("INSERT INTO cc_questiontype (QuestionTypeID, QuestionTypeID1, QuestionTypeName, "
                            "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)");
-        ip = { id, numberValue(row.value("QuestionTypeID1")), textValue(row.value("QuestionTypeName")), stamp(),
-            guidValue(row.value("RecordGUID")) };
+        ip = { id, numberValue(row.value(QStringLiteral("QuestionTypeID1"))),
+            textValue(row.value(QStringLiteral("QuestionTypeName"))), stamp(),
+            guidValue(row.value(QStringLiteral("RecordGUID"))) };
         return true;
     });
 }
@@ -1173,14 +1220,16 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
     bool comprehension = false;
     try {
         SiteSyncLocalRows rows = localRows();
-        const std::optional<Row> question = rows.question(id);
-        if (!question)
-            return 0;
-        q = *question;
-        answers = rows.answers(id);
+        if (!readAhead(rows, id, q, answers)) {
+            const std::optional<Row> question = rows.question(id);
+            if (!question)
+                return 0;
+            q = *question;
+            answers = rows.answers(id);
+        }
         // Every comprehension type sends its group's passage: the built-in ones and the user's own
         // types based on them.
-        const qint64 type = q.value("QuestionTypeID").toLongLong();
+        const qint64 type = q.value(QStringLiteral("QuestionTypeID")).toLongLong();
         const auto baseType = [&] {
             if (!m_inRun)
                 return rows.baseTypeOf(type);
@@ -1190,9 +1239,9 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
             return *known;
         };
         comprehension = (questionkinds::isComprehension(type) || questionkinds::isComprehension(baseType()))
-            && q.value("GroupId").toLongLong() > 0;
+            && q.value(QStringLiteral("GroupId")).toLongLong() > 0;
         if (comprehension) {
-            if (const std::optional<Row> passage = rows.passage(guidValue(q.value("RecordGUID")))) {
+            if (const std::optional<Row> passage = rows.passage(guidValue(q.value(QStringLiteral("RecordGUID"))))) {
                 const QVariant text = passage->value(QStringLiteral("QuestionText"));
                 passageText = text.isNull() ? QVariant(QString()) : text;
             }
@@ -1218,10 +1267,10 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
     });
     QList<qint64> answerIds;
     for (const Row& a : answers)
-        answerIds << a.value("AnswerID").toLongLong();
+        answerIds << a.value(QStringLiteral("AnswerID")).toLongLong();
 
-    const QString guid = guidValue(q.value("RecordGUID"));
-    const qint64 chapter = q.value("ChapterID").toLongLong();
+    const QString guid = guidValue(q.value(QStringLiteral("RecordGUID")));
+    const qint64 chapter = q.value(QStringLiteral("ChapterID")).toLongLong();
     QString questionText, hint, explanation;
     bool converted = false;
     bool newQuestion = true;
@@ -1293,14 +1342,15 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
                     }
                     return convertStoredText(stored, out, blanks);
                 };
-                if (!take(q.value("QuestionText"), questionText, false) || !take(q.value("Hint"), hint, false)
-                    || !take(q.value("Explanation"), explanation, false))
+                if (!take(q.value(QStringLiteral("QuestionText")), questionText, false)
+                    || !take(q.value(QStringLiteral("Hint")), hint, false)
+                    || !take(q.value(QStringLiteral("Explanation")), explanation, false))
                     return kRecordHeldBack;
                 for (const Row& a : answers) {
                     QString text;
-                    if (!take(a.value("AnswerText"), text, true))
+                    if (!take(a.value(QStringLiteral("AnswerText")), text, true))
                         return kRecordHeldBack;
-                    m_preparedAnswers.insert(a.value("AnswerID").toLongLong(), text);
+                    m_preparedAnswers.insert(a.value(QStringLiteral("AnswerID")).toLongLong(), text);
                 }
                 if (passageText.isValid()) {
                     QString text;
@@ -1312,12 +1362,14 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
             }
 
             m_server->begin();
-            const QVariantList values = { id, chapter, numberValue(q.value("TopicID")),
-                numberValue(q.value("QuestionTypeID")), numberValue(q.value("QuestionLevelID")),
-                scrambledValue(questionText), scrambledValue(hint), numberValue(q.value("Marks")),
-                scrambledValue(explanation), numberValue(q.value("IsDemo")), numberValue(q.value("QuestionOnly")),
-                numberValue(q.value("ProbableQuestion")), stamp(), numberValue(q.value("GroupId")),
-                numberValue(q.value("Duration")), numberValue(q.value("IsApproved")) };
+            const QVariantList values = { id, chapter, numberValue(q.value(QStringLiteral("TopicID"))),
+                numberValue(q.value(QStringLiteral("QuestionTypeID"))),
+                numberValue(q.value(QStringLiteral("QuestionLevelID"))), scrambledValue(questionText),
+                scrambledValue(hint), numberValue(q.value(QStringLiteral("Marks"))), scrambledValue(explanation),
+                numberValue(q.value(QStringLiteral("IsDemo"))), numberValue(q.value(QStringLiteral("QuestionOnly"))),
+                numberValue(q.value(QStringLiteral("ProbableQuestion"))), stamp(),
+                numberValue(q.value(QStringLiteral("GroupId"))), numberValue(q.value(QStringLiteral("Duration"))),
+                numberValue(q.value(QStringLiteral("IsApproved"))) };
             if (!serverGuid.isEmpty()) {
                 m_server->execute(
                     QStringLiteral("UPDATE cc_question SET QuestionID = ?, ChapterID = ?, TopicID = ?, "
@@ -1399,13 +1451,13 @@ qint32 clsSiteSync::TransferAnswerData(qint32 localQuestionId, qint32 serverQues
         QSet<qint64> onSite = m_answersOnSite;
         QList<qint64> unchecked;
         for (const Row& answer : answers) {
-            const qint64 answerId = answer.value("AnswerID").toLongLong();
+            const qint64 answerId = answer.value(QStringLiteral("AnswerID")).toLongLong();
             if (!m_answersChecked.contains(answerId) && !unchecked.contains(answerId))
                 unchecked << answerId;
         }
         onSite.unite(answersOnSite(unchecked));
         for (const Row& answer : answers) {
-            const qint64 answerId = answer.value("AnswerID").toLongLong();
+            const qint64 answerId = answer.value(QStringLiteral("AnswerID")).toLongLong();
             const bool exists = answerId != 0 && onSite.contains(answerId);
             // A question's upload converted its answers before writing anything; alone, an answer the
             // site holds is converted, a new one as the picture setting says.
@@ -1413,25 +1465,26 @@ qint32 clsSiteSync::TransferAnswerData(qint32 localQuestionId, qint32 serverQues
             if (m_preparedAnswers.contains(answerId)) {
                 text = m_preparedAnswers.value(answerId);
             } else if (exists || UploadImagesFlag) {
-                if (!convertStoredText(answer.value("AnswerText"), text, true))
+                if (!convertStoredText(answer.value(QStringLiteral("AnswerText")), text, true))
                     return kRecordHeldBack;
             } else {
-                text = storedText(answer.value("AnswerText"));
+                text = storedText(answer.value(QStringLiteral("AnswerText")));
             }
-            const QVariant correctSequence = answer.value("CorrectSequence").isNull()
+            const QVariant correctSequence = answer.value(QStringLiteral("CorrectSequence")).isNull()
                 ? QVariant(QStringLiteral("0"))
-                : QVariant(answer.value("CorrectSequence").toString());
+                : QVariant(answer.value(QStringLiteral("CorrectSequence")).toString());
             if (exists)
                 m_server->execute(QStringLiteral("UPDATE cc_answer SET QuestionID = ?, IsCorrect = ?, "
                                                  "AnswerText = ?, CorrectSequence = ? WHERE AnswerID = ?"),
-                    { serverQuestionId, numberValue(answer.value("IsCorrect")), scrambledValue(text),
+                    { serverQuestionId, numberValue(answer.value(QStringLiteral("IsCorrect"))), scrambledValue(text),
                         textValue(correctSequence), answerId });
             else
                 m_server->execute(QStringLiteral("INSERT INTO cc_answer (AnswerID, QuestionID, IsCorrect, "
                                                  "AnswerText, CorrectSequence, LastUpdateDate, RecordGUID) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    { answerId, serverQuestionId, numberValue(answer.value("IsCorrect")), scrambledValue(text),
-                        textValue(correctSequence), stamp(), guidValue(answer.value("RecordGUID")) });
+                    { answerId, serverQuestionId, numberValue(answer.value(QStringLiteral("IsCorrect"))),
+                        scrambledValue(text), textValue(correctSequence), stamp(),
+                        guidValue(answer.value(QStringLiteral("RecordGUID"))) });
             ++m_rowCounter;
         }
         AddReportLine(QStringLiteral("cc_answer"), m_rowCounter, m_rowCounter);
@@ -1454,11 +1507,11 @@ qint16 clsSiteSync::TransferComprehension(const QString& questionGuid)
         QString text;
         if (m_preparedPassage) {
             text = *m_preparedPassage;
-        } else if (!convertStoredText(passage.value("QuestionText"), text)) {
+        } else if (!convertStoredText(passage.value(QStringLiteral("QuestionText")), text)) {
             return 0; // a picture of it was not sent: the passage waits for the next upload
         }
-        const QString passageGuid = guidValue(passage.value("RecordGUID")).trimmed();
-        const QVariant group = numberValue(passage.value("GroupID"));
+        const QString passageGuid = guidValue(passage.value(QStringLiteral("RecordGUID"))).trimmed();
+        const QVariant group = numberValue(passage.value(QStringLiteral("GroupID")));
         const bool there = !GetDestGUIDUsingSourceID(
             QStringLiteral("RecordGUID"), QStringLiteral("cc_questions_comprehensive"), passageGuid, QString())
                                 .isEmpty();
@@ -1556,25 +1609,25 @@ qint32 clsSiteSync::TransferFlashCard(qint32 id)
         routine, id, row, [&](bool onSite, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
             // The media file first: a card whose file was not sent waits for the next run.
             QString media;
-            if (!sendMediaFile(row.value("MMFileName"), media))
+            if (!sendMediaFile(row.value(QStringLiteral("MMFileName")), media))
                 return false;
             QString text;
             if (onSite || UploadImagesFlag) {
-                if (!convertStoredText(row.value("FlashCardText"), text))
+                if (!convertStoredText(row.value(QStringLiteral("FlashCardText")), text))
                     return false;
             } else {
-                text = storedText(row.value("FlashCardText"));
+                text = storedText(row.value(QStringLiteral("FlashCardText")));
             }
-            const QVariant chapter = numberValue(row.value("ChapterID"));
-            const QVariant topic = numberValue(row.value("TopicID"));
-            const QVariant sequence = numberValue(row.value("Sequence"));
+            const QVariant chapter = numberValue(row.value(QStringLiteral("ChapterID")));
+            const QVariant topic = numberValue(row.value(QStringLiteral("TopicID")));
+            const QVariant sequence = numberValue(row.value(QStringLiteral("Sequence")));
             u = QStringLiteral("UPDATE cc_flashcard SET ChapterID = ?, TopicID = ?, MMFileName = ?, Sequence = ?, "
                                "FlashCardText = ? WHERE FlashCardID = ?");
             up = { chapter, topic, textValue(media), sequence, scrambledValue(text), id };
             i = QStringLiteral("INSERT INTO cc_flashcard (FlashCardID, ChapterID, TopicID, FlashCardText, MMFileName, "
                                "Sequence, LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
             ip = { id, chapter, topic, scrambledValue(text), textValue(media), sequence, stamp(),
-                guidValue(row.value("RecordGUID")) };
+                guidValue(row.value(QStringLiteral("RecordGUID"))) };
             return true;
         });
     m_view->serveWindow();
@@ -1597,7 +1650,7 @@ qint32 clsSiteSync::TransferTest(qint32 id)
         return SyncErrorNumber(18);
     }
 
-    const QString guid = guidValue(test.value("RecordGUID"));
+    const QString guid = guidValue(test.value(QStringLiteral("RecordGUID")));
     const auto undo = [this] {
         try {
             if (m_server->isOpen() && m_server->inTransaction())
@@ -1613,11 +1666,13 @@ qint32 clsSiteSync::TransferTest(qint32 id)
             = !GetDestGUIDUsingSourceID(QStringLiteral("RecordGUID"), QStringLiteral("t_customtest"), guid, QString())
                    .isEmpty();
         // The site knows custom tests of one type only.
-        const QVariantList values = { 4, numberValue(test.value("SubjectID")), numberValue(test.value("TotalMarks")),
-            numberValue(test.value("Duration")), dateOrNow(test.value("LastUpdateDate")),
-            storedText(test.value("CustomTestName")), storedText(test.value("TestDetails")),
-            flagValue(test.value("Active")), flagValue(test.value("MultiAttempt")),
-            flagValue(test.value("ShowResults")), guid };
+        const QVariantList values = { 4, numberValue(test.value(QStringLiteral("SubjectID"))),
+            numberValue(test.value(QStringLiteral("TotalMarks"))), numberValue(test.value(QStringLiteral("Duration"))),
+            dateOrNow(test.value(QStringLiteral("LastUpdateDate"))),
+            storedText(test.value(QStringLiteral("CustomTestName"))),
+            storedText(test.value(QStringLiteral("TestDetails"))), flagValue(test.value(QStringLiteral("Active"))),
+            flagValue(test.value(QStringLiteral("MultiAttempt"))), flagValue(test.value(QStringLiteral("ShowResults"))),
+            guid };
         if (onSite) {
             m_server->execute(QStringLiteral("UPDATE t_customtest SET TestTypeID = ?, SubjectID = ?, TotalMarks = ?, "
                                              "Duration = ?, LastUpdateDate = ?, CustomTestName = ?, TestDetails = ?, "
@@ -1688,7 +1743,7 @@ qint32 clsSiteSync::TransferTestQuestions(qint32 serverTestId, qint32 localTestI
             return 0;
 
         for (const Row& r : rows) {
-            questionId = numberValue(r.value("QuestionID")).toLongLong();
+            questionId = numberValue(r.value(QStringLiteral("QuestionID"))).toLongLong();
             // A question listed twice is written once and then updated.
             const bool exists = !m_server
                                      ->query(QStringLiteral("SELECT QuestionID FROM t_customtestques "
@@ -1702,9 +1757,10 @@ qint32 clsSiteSync::TransferTestQuestions(qint32 serverTestId, qint32 localTestI
                                         .arg(questionId);
                 return SyncErrorNumber(20);
             }
-            const QVariantList values
-                = { numberValue(r.value("Duration")), numberValue(r.value("IsCorrect")), numberValue(r.value("IsMark")),
-                      dateOrNow(r.value("LastUpdateDate")), guidValue(r.value("RecordGUID")) };
+            const QVariantList values = { numberValue(r.value(QStringLiteral("Duration"))),
+                numberValue(r.value(QStringLiteral("IsCorrect"))), numberValue(r.value(QStringLiteral("IsMark"))),
+                dateOrNow(r.value(QStringLiteral("LastUpdateDate"))),
+                guidValue(r.value(QStringLiteral("RecordGUID"))) };
             if (exists) {
                 m_server->execute(QStringLiteral("UPDATE t_customtestques SET Duration = ?, IsCorrect = ?, IsMark = ?, "
                                                  "LastUpdateDate = ?, RecordGUID = ? "

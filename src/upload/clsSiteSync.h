@@ -258,6 +258,9 @@ private:
     // lacks it) and which of its answers the site holds, when it knows the question and every answer.
     bool knownOnSite(
         const QString& guid, const QList<qint64>& answerIds, QString& serverGuid, QSet<qint64>& onSite) const;
+    // The local question and its answers as the look-ahead read them: false (nothing read) when it
+    // did not read the question, or when another connection has changed the file since.
+    bool readAhead(SiteSyncLocalRows& rows, qint64 id, LocalRow& question, QList<LocalRow>& answers);
     // "SELECT selected FROM table WHERE column = v [AND (extra)]" on the server connection.
     QList<QVariantList> siteLookup(const QString& selected, const QString& column, const QString& table,
         const QString& v, const QString& extra, const QVariantList& extraValues);
@@ -320,6 +323,11 @@ private:
         QHash<QString, QString> questions; // by local RecordGUID: the site's, empty when it has none
         QSet<qint64> answersChecked;
         QSet<qint64> answersOnSite;
+        // The local rows of those questions and their answers, read in one go, good while the
+        // file's data version stays localVersion.
+        QHash<qint64, LocalRow> questionRows;
+        QHash<qint64, QList<LocalRow>> answerRows;
+        qint64 localVersion = -1;
     };
     SiteAhead m_ahead;
     // During a run: the base type of each question type met.

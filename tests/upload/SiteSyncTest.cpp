@@ -1313,6 +1313,39 @@ INSTANTIATE_TEST_SUITE_P(Questions, LookAheadUploadTest,
             "INSERT INTO cc_question (QuestionID, RecordGUID, QuestionText) VALUES (2, '{q-2}', 'old')", "", 53 }),
     [](const ::testing::TestParamInfo<LookAheadCase>& info) { return std::string(info.param.name); });
 
+// The run reads its questions a block ahead; what another user changes in the file meanwhile is what
+// reaches the site.
+TEST_F(QuestionUploadTest, AQuestionChangedInTheFileDuringTheRunIsSentAsChanged)
+{
+    addQuestion({ 1, 1, QStringLiteral("One"), { QStringLiteral("A") } });
+    addQuestion({ 2, 1, QStringLiteral("Two"), { QStringLiteral("B") } });
+    addQuestion({ 3, 1, QStringLiteral("Three"), { QStringLiteral("C") } });
+
+    auto sync = engine();
+    // Written by the test's own connection once question 1 is on its way, after the look-ahead.
+    sync->QuestionWritten = [&](int attempt) {
+        if (attempt != 1 || !announced.isEmpty())
+            return;
+        local(QStringLiteral("UPDATE CC_Question SET QuestionText = ? WHERE QuestionID = 2"),
+            { EncryptText(QStringLiteral("Two, as edited"), 1) });
+        local(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) "
+                             "VALUES (22, 2, 0, ?, '{A-2-2}')"),
+            { EncryptText(QStringLiteral("Added"), 1) });
+        local(QStringLiteral("DELETE FROM CC_Answer WHERE QuestionID = 3"));
+        local(QStringLiteral("DELETE FROM CC_Question WHERE QuestionID = 3"));
+    };
+    ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,2,3")), 0)
+        << SyncErrorText(7).toStdString();
+    // A question no longer there counts as done, as it always has; nothing of it reaches the site.
+    EXPECT_EQ(announced, (QList<qint32> { 1, 2, 3 }));
+    const auto questions = server(QStringLiteral("SELECT QuestionID, QuestionText FROM cc_question ORDER BY 1"));
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(DecryptText(questions[1][1].toString(), 1), QStringLiteral("Two, as edited"));
+    EXPECT_EQ(server(QStringLiteral("SELECT AnswerID, QuestionID, AnswerText FROM cc_answer ORDER BY 1")),
+        (QList<QVariantList> { { 10, 1, EncryptText(QStringLiteral("A"), 1) },
+            { 20, 2, EncryptText(QStringLiteral("B"), 1) }, { 22, 2, EncryptText(QStringLiteral("Added"), 1) } }));
+}
+
 TEST_F(QuestionUploadTest, AQuestionListedTwiceInOneLookAheadIsWrittenAndThenUpdated)
 {
     addQuestion({ 1, 1, QStringLiteral("One"), { QStringLiteral("A"), QStringLiteral("B") } });
