@@ -30,15 +30,27 @@ QList<LocalRow> SiteSyncLocalRows::rows(const QString& sql, const QVariantList& 
     QList<LocalRow> result;
     db::Statement st(m_db, sql);
     st.bindAll(params);
-    QStringList names; // read once: every row shares them
+    // Every row has the same names: the first row's keys are laid out once, and each row fills a
+    // copy of them in key order (columnOf: the column read for each key, the last of a repeated name).
+    LocalRow pattern;
+    QList<int> columnOf;
+    bool named = false;
     while (st.step()) {
-        if (names.isEmpty())
-            for (int i = 0; i < st.columnCount(); ++i)
-                names << st.columnName(i);
-        LocalRow row;
-        for (int i = 0; i < names.size(); ++i)
-            row.insert(names.at(i), st.value(i));
-        result.append(row);
+        if (!named) {
+            named = true;
+            QHash<QString, int> lastColumn;
+            for (int i = 0; i < st.columnCount(); ++i) {
+                pattern.insert(st.columnName(i), QVariant());
+                lastColumn.insert(st.columnName(i), i);
+            }
+            for (auto it = pattern.cbegin(); it != pattern.cend(); ++it)
+                columnOf << lastColumn.value(it.key());
+        }
+        LocalRow row = pattern;
+        qsizetype k = 0;
+        for (auto it = row.begin(); it != row.end(); ++it)
+            it.value() = st.value(columnOf.at(k++));
+        result.append(std::move(row));
     }
     return result;
 }
