@@ -76,6 +76,24 @@ const QTableWidgetItem& blankCell()
     return blank;
 }
 
+// A cell as a fresh cell is after setText and setFont, but with a text of no kind (a value that is
+// equal to no text) in the place of its text: the last font asked for is kept.
+const QTableWidgetItem& textCellWithFont(const QFont& font)
+{
+    // Kept for the program's life: a font must not outlive the application's fonts at exit.
+    static auto* const cell = new QTableWidgetItem;
+    static auto* const cellFont = new QFont;
+    static bool ready = false;
+    if (!ready || !(font == *cellFont) || font.resolveMask() != cellFont->resolveMask()) {
+        *cell = blankCell();
+        cell->setData(Qt::DisplayRole, QVariant(QRect(-1, -1, 0, 0)));
+        cell->setData(Qt::FontRole, font);
+        *cellFont = font;
+        ready = true;
+    }
+    return *cell;
+}
+
 } // namespace
 
 // Draws the grid's defaults (fixed-cell colours and bold header, column alignment, selection
@@ -700,10 +718,11 @@ void FlexGrid::setCellFontNameAndText(const QString& fontName, int row, int col,
                                                                 : withFamily(defaultFont(row, col), fontName);
         if (!it) {
             // A cell made afresh takes its font and text before it joins the table: one change
-            // instead of three.
+            // instead of three. Its values start as those of a cell holding the font and a text
+            // of no kind, so that the text takes the place of that one.
             it = freshCell();
-            it->setText(text);
-            it->setFont(f);
+            *it = textCellWithFont(f);
+            it->setData(Qt::DisplayRole, text);
             setItem(row, col, it);
         } else if (m_filling > 0) {
             // The views hear of the cell when the fill ends.

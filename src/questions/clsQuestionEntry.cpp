@@ -33,6 +33,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringMatcher>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -606,6 +607,21 @@ namespace {
 
 const QString kContainsImage = QStringLiteral("Contains image...");
 
+// Whether the word (lower-case ASCII) stands at `at` in any case. No other letter is written as
+// one of these in lower case.
+bool asciiWordAt(QStringView text, qsizetype at, QLatin1String word)
+{
+    if (at + word.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text.at(at + i).unicode();
+        const char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        if (lower != char16_t(word.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
 // Whether cleaning a text that has been cleaned once (with "<BR>") again, with "&nbsp;", can change
 // what the list shows of it: only a text that still holds what the cleaning takes out or turns
 // (paragraph tags that the first cleaning's cuts brought together, a body tag, design-time
@@ -613,21 +629,18 @@ const QString kContainsImage = QStringLiteral("Contains image...");
 // anyway. The list cleans most texts once.
 bool secondCleaningChanges(const QString& cleaned)
 {
-    // One look at the text for all of them.
+    // The tags are looked at from "<" to "<": "<P>", "</P>", or "<BODY>" in any case (no letter beyond
+    // ASCII folds to one of its letters).
     const QStringView text(cleaned);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('<')) {
-            const QStringView rest = text.mid(i);
-            if (rest.startsWith(QLatin1String("<P>")) || rest.startsWith(QLatin1String("</P>"))
-                || rest.startsWith(QLatin1String("<BODY>"), Qt::CaseInsensitive))
-                return true;
-        } else if ((c == QLatin1Char('D') || c == QLatin1Char('d'))
-            && text.mid(i).startsWith(QLatin1String("DESIGNTIMESP"), Qt::CaseInsensitive)) {
+    const auto at = [&](qsizetype k, char wanted) { return k < text.size() && text.at(k) == QLatin1Char(wanted); };
+    for (qsizetype i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1)) {
+        if ((at(i + 1, 'P') && at(i + 2, '>')) || (at(i + 1, '/') && at(i + 2, 'P') && at(i + 3, '>'))
+            || (asciiWordAt(text, i + 1, QLatin1String("body")) && at(i + 5, '>')))
             return true;
-        }
     }
-    return false;
+    // The word anywhere, in any case, as the cleaning finds it.
+    static const QStringMatcher designTime(QStringLiteral("DESIGNTIMESP"), Qt::CaseInsensitive);
+    return designTime.indexIn(text) >= 0;
 }
 
 // Whether a text holds a letter that matches "k", "s" or "i" without regard to case beyond ASCII
@@ -707,21 +720,6 @@ qsizetype blockTagAt(QStringView text, qsizetype at)
         }
     }
     return 0;
-}
-
-// Whether the word (lower-case ASCII) stands at `at` in any case. No other letter is written as
-// one of these in lower case.
-bool asciiWordAt(QStringView text, qsizetype at, QLatin1String word)
-{
-    if (at + word.size() > text.size())
-        return false;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        const char16_t c = text.at(at + i).unicode();
-        const char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-        if (lower != char16_t(word.at(i).unicode()))
-            return false;
-    }
-    return true;
 }
 
 // Whether a text holds an HTML document or a picture tag ("<html", "<img" in any case).

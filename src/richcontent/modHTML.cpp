@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace modHTML {
 
 namespace {
@@ -36,6 +40,29 @@ bool isLetter(QChar c, char lower)
     return (c.unicode() | 0x20) == char16_t(lower);
 }
 
+// The first place from `from` on of a character that is the ASCII letter (given in lower case) in
+// either case, as isLetter tells it; -1 when there is none. Eight characters are looked at in one go.
+qsizetype indexOfLetter(QStringView text, qsizetype from, char lower)
+{
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i fold = _mm_set1_epi16(0x20);
+    const __m128i letter = _mm_set1_epi16(short(lower));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(chars, fold), letter));
+        if (found != 0)
+            return i + (__builtin_ctz(unsigned(found)) >> 1);
+    }
+#endif
+    for (; i < n; ++i)
+        if (isLetter(QChar(units[i]), lower))
+            return i;
+    return -1;
+}
+
 // Whether the text may hold "DESIGNTIMESP" in any case: its letters D, E, G, N, T, M and P have no
 // other characters that fold to them, so a text without them in those places cannot hold the word
 // (S and I are not looked at: other characters fold to them). A quick look that lets most texts pass.
@@ -46,9 +73,8 @@ bool mayHoldDesignTime(QStringView text)
         int at;
         char lower;
     } letters[] = { { 1, 'e' }, { 4, 'g' }, { 5, 'n' }, { 6, 't' }, { 8, 'm' }, { 9, 'e' }, { 11, 'p' } };
-    for (qsizetype i = 0; i + 12 <= text.size(); ++i) {
-        if (!isLetter(text[i], 'd'))
-            continue;
+    for (qsizetype i = indexOfLetter(text, 0, 'd'); i >= 0 && i + 12 <= text.size();
+         i = indexOfLetter(text, i + 1, 'd')) {
         bool all = true;
         for (const auto& l : letters)
             all = all && isLetter(text[i + l.at], l.lower);
@@ -68,6 +94,52 @@ qsizetype bodyTagIn(QStringView text)
             return at;
     }
     return -1;
+}
+
+// Whether the text holds a typographic quote (U+2018 to U+201D). Most texts hold none: they are
+// looked at eight characters at a time.
+bool holdsSmartQuote(QStringView text)
+{
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // A character minus U+2018 (wrapping round) is at most 5 exactly for the quotes: the
+    // saturating subtraction of 5 leaves 0 for them alone.
+    const __m128i first = _mm_set1_epi16(short(0x2018));
+    const __m128i span = _mm_set1_epi16(5);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i above = _mm_subs_epu16(_mm_sub_epi16(chars, first), span);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, zero)) != 0)
+            return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (char16_t(units[i] - 0x2018) <= 5)
+            return true;
+    return false;
+}
+
+// Removes every "\r\n" of the text, each found from the left after the one before it, as
+// QString::remove finds them.
+void removeLineEnds(QString& text)
+{
+    const qsizetype first = text.indexOf(QLatin1Char('\r'));
+    if (first < 0)
+        return;
+    QChar* chars = text.data();
+    const qsizetype n = text.size();
+    qsizetype out = first;
+    for (qsizetype i = first; i < n;) {
+        if (chars[i] == QLatin1Char('\r') && i + 1 < n && chars[i + 1] == QLatin1Char('\n')) {
+            i += 2;
+            continue;
+        }
+        chars[out++] = chars[i++];
+    }
+    text.truncate(out);
 }
 
 // The text without its tags: each "<" followed by at least one character up to the next ">", as
@@ -103,8 +175,7 @@ QString withoutTags(const QString& text)
 QString ReplaceSmartQuotes(const QString& text)
 {
     // Most texts hold none: they are shared, not copied.
-    const auto smart = [](QChar c) { return c.unicode() >= 0x2018 && c.unicode() <= 0x201D; };
-    if (std::none_of(text.cbegin(), text.cend(), smart))
+    if (!holdsSmartQuote(text))
         return text;
     QString result = text;
     for (QChar& c : result) {
@@ -127,7 +198,7 @@ QString ReplaceSmartQuotes(const QString& text)
 QString StripHTMLTags(const QVariant& value)
 {
     QString text = withoutTags(ReplaceSmartQuotes(value.toString()));
-    text.remove(QStringLiteral("\r\n"));
+    removeLineEnds(text);
     text.replace(kNbsp, QStringLiteral(" "));
     return trimSpaces(text);
 }
@@ -170,16 +241,19 @@ QString CleanHTMLBody(const QString& text, const QString& find)
     const QStringView view(cleaned);
     qsizetype last = 0;
     bool blank = true; // nothing but spaces
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const QChar c = view.at(i);
-        if (c != QLatin1Char('<')) {
-            blank = blank && c == QLatin1Char(' ');
-            continue;
-        }
-        const QStringView rest = view.mid(i);
-        const bool opening = rest.startsWith(QLatin1String("<P>"));
-        if (!opening && !rest.startsWith(QLatin1String("</P>"))) {
+    // The text is walked from "<" to "<"; the characters between count for `blank` until one is not a space.
+    qsizetype from = 0;
+    for (qsizetype i = view.indexOf(QLatin1Char('<'));; i = view.indexOf(QLatin1Char('<'), from)) {
+        const qsizetype end = i < 0 ? view.size() : i;
+        for (qsizetype k = from; blank && k < end; ++k)
+            blank = view.at(k) == QLatin1Char(' ');
+        if (i < 0)
+            break;
+        const auto at = [&](qsizetype k, char wanted) { return k < view.size() && view.at(k) == QLatin1Char(wanted); };
+        const bool opening = at(i + 1, 'P') && at(i + 2, '>');
+        if (!opening && !(at(i + 1, '/') && at(i + 2, 'P') && at(i + 3, '>'))) {
             blank = false;
+            from = i + 1;
             continue;
         }
         result += view.mid(last, i - last);
@@ -188,7 +262,7 @@ QString CleanHTMLBody(const QString& text, const QString& find)
             blank = false;
         }
         last = i + (opening ? 3 : 4);
-        i = last - 1;
+        from = last;
     }
     result += view.mid(last);
     if (blank)

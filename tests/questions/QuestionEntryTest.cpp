@@ -6,6 +6,7 @@
 #include "catalogue/frmQuestionType.h"
 #include "controls/ctrlPageControl.h"
 #include "core/ChildForm.h"
+#include "core/FormHelpers.h"
 #include "core/Modal.h"
 #include "core/Scrambler.h"
 #include "core/UserRights.h"
@@ -14,7 +15,9 @@
 #include "platform/FlexGrid.h"
 #include "questions/QuestionEntryParts.h"
 #include "questions/frmQuestionEntry.h"
+#include "richcontent/HtmlEntities.h"
 #include "richcontent/ctrlEditor.h"
+#include "richcontent/modHTML.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -268,6 +271,33 @@ TEST(QuestionListText, BlocksAreJoinedAsTheBlockExpressionJoinsThem)
     for (const QString& text : texts)
         ASSERT_EQ(questionentry::joinBlocks(text), QString(text).replace(questionentry::blockRun(), QStringLiteral(" ")))
             << qPrintable(text);
+}
+
+// A text is cleaned a second time (with "&nbsp;") only where that cannot change what the list shows:
+// over many made texts of paragraph, body and break tags, blanks and design-time words, the list text
+// is the one of a text always cleaned twice.
+TEST(QuestionListText, OneCleaningShowsWhatTwoShow)
+{
+    const auto cleanedTwice = [](const QString& html) {
+        QString t = modHTML::CleanHTMLBody(modUtility::GetHTMLBody(html), QStringLiteral("<BR>"));
+        t = questionentry::joinBlocks(modHTML::CleanHTMLBody(t, QStringLiteral("&nbsp;")));
+        return richcontent::decodeHtmlEntities(modHTML::StripHTMLTags(t)).trimmed();
+    };
+    const QStringList pieces = { QStringLiteral("<P>"), QStringLiteral("</P>"), QStringLiteral("<"),
+        QStringLiteral("/"), QStringLiteral("P>"), QStringLiteral("<BODY>"), QStringLiteral("<body>"),
+        QStringLiteral("<BoDy "), QStringLiteral("&nbsp;"), QStringLiteral(" "), QStringLiteral("x"),
+        QStringLiteral("\r\n"), QStringLiteral("<BR>"), QStringLiteral("DESIGNTIMESP"),
+        QStringLiteral(" designTimeSp=1"), QStringLiteral("<B>"), QStringLiteral(">") };
+    QRandomGenerator random(19);
+    for (int i = 0; i < 3000; ++i) {
+        QString text = i % 2 == 0 ? QStringLiteral("<HTML><BODY>") : QString();
+        const int count = 1 + int(random.bounded(14));
+        for (int k = 0; k < count; ++k)
+            text += pieces.at(int(random.bounded(int(pieces.size()))));
+        if (modHTML::IsBlankText(text))
+            continue;
+        ASSERT_EQ(clsQuestionEntry::ListText(EncryptText(text, 1)), cleanedTwice(text)) << qPrintable(text);
+    }
 }
 
 // --- the answer panel -----------------------------------------------------------------------------------

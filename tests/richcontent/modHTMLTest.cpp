@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRegularExpression>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // Readable failure output for texts.
@@ -50,6 +51,27 @@ TEST(modHTMLTest, ReplaceSmartQuotes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(modHTML::ReplaceSmartQuotes(c.input), c.expected);
+    }
+}
+
+// Every quote is found and turned wherever it stands in a longer text, and only the quotes: the
+// characters either side of them stay.
+TEST(modHTMLTest, ReplaceSmartQuotesAnywhereInALongText)
+{
+    const char16_t marks[] = { 0x2017, 0x2018, 0x2019, 0x201A, 0x201B, 0x201C, 0x201D, 0x201E, u'a' };
+    for (int length = 1; length <= 40; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (char16_t mark : marks) {
+                QString text(length, QLatin1Char('x'));
+                text[at] = QChar(mark);
+                QString expected = text;
+                if (mark == 0x2018 || mark == 0x2019)
+                    expected[at] = QLatin1Char('\'');
+                else if (mark == 0x201C || mark == 0x201D)
+                    expected[at] = QLatin1Char('"');
+                ASSERT_EQ(modHTML::ReplaceSmartQuotes(text), expected) << length << " " << at << " " << int(mark);
+            }
+        }
     }
 }
 
@@ -130,6 +152,8 @@ TEST(modHTMLTest, RemoveDesignTimeAttrs)
             QStringLiteral("<P DESIGNXIMESP=1>x") },
         { "the word last in the text", QStringLiteral("x<P designtimesp>"), QStringLiteral("x<P>") },
         { "the word cut short at the end", QStringLiteral("<P DESIGNTIMES"), QStringLiteral("<P DESIGNTIMES") },
+        { "many letters d before the word", QStringLiteral("dddddddddddd<TD DesignTimeSp>y<TD designtimesp=3>"),
+            QStringLiteral("dddddddddddd<TD>y<TD>") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +201,48 @@ TEST(modHTMLTest, CleanHTMLBody)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(modHTML::CleanHTMLBody(c.input, c.find), c.expected);
+    }
+}
+
+// Paragraph tags are turned and a text of blanks and closing paragraphs is found empty as the
+// tag expression finds them, in many made texts (with no body, whose breaks are a separate matter).
+TEST(modHTMLTest, CleanHTMLBodyTurnsParagraphsAsTheTagExpressionDoes)
+{
+    static const QRegularExpression paragraph(QStringLiteral("<P>|</P>"));
+    const auto byExpression = [](const QString& input) {
+        const QString text = modHTML::RemoveDesignTimeAttrs(input);
+        QString turned;
+        bool blank = true;
+        qsizetype last = 0;
+        const auto spacesOnly = [](QStringView part) {
+            return std::all_of(part.begin(), part.end(), [](QChar c) { return c == QLatin1Char(' '); });
+        };
+        for (auto it = paragraph.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            blank = blank && spacesOnly(QStringView(text).mid(last, m.capturedStart() - last));
+            turned += QStringView(text).mid(last, m.capturedStart() - last);
+            if (m.captured() == QLatin1String("<P>")) {
+                turned += QLatin1String("<BR>");
+                blank = false;
+            }
+            last = m.capturedEnd();
+        }
+        blank = blank && spacesOnly(QStringView(text).mid(last));
+        turned += QStringView(text).mid(last);
+        return blank ? QString() : turned;
+    };
+    const QStringList pieces = { QStringLiteral("<P>"), QStringLiteral("</P>"), QStringLiteral("<"),
+        QStringLiteral("P"), QStringLiteral(">"), QStringLiteral("/"), QStringLiteral(" "), QStringLiteral("x"),
+        QStringLiteral("\r\n"), QStringLiteral("<p>"), QStringLiteral("<BR>") };
+    quint32 seed = 11;
+    for (int n = 0; n < 3000; ++n) {
+        QString text;
+        for (int k = int(seed % 12); k > 0; --k) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces.at(int((seed >> 16) % quint32(pieces.size())));
+        }
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(modHTML::CleanHTMLBody(text, QStringLiteral("<BR>")), byExpression(text));
     }
 }
 
