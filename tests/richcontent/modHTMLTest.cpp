@@ -19,6 +19,21 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
+// Texts made of the given pieces, a fixed series for the seed: each of fewer than `longest` pieces.
+QStringList madeTexts(const QStringList& pieces, quint32 seed, int longest, int count)
+{
+    QStringList texts;
+    for (int n = 0; n < count; ++n) {
+        QString text;
+        for (int k = int(seed % quint32(longest)); k > 0; --k) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces.at(int((seed >> 16) % quint32(pieces.size())));
+        }
+        texts << text;
+    }
+    return texts;
+}
+
 struct TextCase
 {
     const char* name;
@@ -115,16 +130,10 @@ TEST(modHTMLTest, StripHTMLTagsFindsTagsAsTheTagExpressionDoes)
         QStringLiteral("<a>b<"), QStringLiteral("<a>b<c"), QStringLiteral("<\n>"), QStringLiteral("<<a>"),
         QStringLiteral("\r<b>\n"), QStringLiteral("&nb<i>sp;"), QStringLiteral("<>>x<>"), QStringLiteral(" <P> a </P> ") };
     // Made texts of the characters that matter, with a letter and a blank between.
-    const QString alphabet = QStringLiteral("<>a \r\n&");
-    quint32 seed = 7;
-    for (int n = 0; n < 3000; ++n) {
-        QString text;
-        for (int k = int(seed % 14); k > 0; --k) {
-            seed = seed * 1103515245u + 12345u;
-            text += alphabet.at(int((seed >> 16) % quint32(alphabet.size())));
-        }
-        texts << text;
-    }
+    QStringList alphabet;
+    for (const QChar c : QStringLiteral("<>a \r\n&"))
+        alphabet << QString(c);
+    texts << madeTexts(alphabet, 7, 14, 3000);
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(modHTML::StripHTMLTags(text), byExpression(text));
@@ -234,13 +243,7 @@ TEST(modHTMLTest, CleanHTMLBodyTurnsParagraphsAsTheTagExpressionDoes)
     const QStringList pieces = { QStringLiteral("<P>"), QStringLiteral("</P>"), QStringLiteral("<"),
         QStringLiteral("P"), QStringLiteral(">"), QStringLiteral("/"), QStringLiteral(" "), QStringLiteral("x"),
         QStringLiteral("\r\n"), QStringLiteral("<p>"), QStringLiteral("<BR>") };
-    quint32 seed = 11;
-    for (int n = 0; n < 3000; ++n) {
-        QString text;
-        for (int k = int(seed % 12); k > 0; --k) {
-            seed = seed * 1103515245u + 12345u;
-            text += pieces.at(int((seed >> 16) % quint32(pieces.size())));
-        }
+    for (const QString& text : madeTexts(pieces, 11, 12, 3000)) {
         SCOPED_TRACE(text.toStdString());
         ASSERT_EQ(modHTML::CleanHTMLBody(text, QStringLiteral("<BR>")), byExpression(text));
     }
