@@ -19,7 +19,8 @@ bool TopicExists(double topicNumber, qint64 chapterId);
 
 // The same look-ups for the questions of one batch of a run, which holds the file's write lock: no
 // one else changes the chapters and topics until the batch ends, so each number is looked up once in
-// it. A look-up that failed (its message shown) is not kept, and is made again for the next row.
+// it. The run's check of the rows before storing keeps its own for that pass. A look-up that failed
+// (its message shown) is not kept, and is made again for the next row.
 class BatchLookups
 {
 public:

@@ -92,7 +92,6 @@ void waitServing(int milliseconds)
 
 using questionkinds::isComprehension;
 
-
 QString number(double value)
 {
     return QString::number(value, 'g', 12);
@@ -350,6 +349,9 @@ bool ImportWordRun::checks(const WordQuestionTable& table, QList<int>& rows)
     const bool chapterChosen = m_choices.chapterId > 0;
     const bool topicChosen = m_choices.topicId > 0;
     const QString blankText = QStringLiteral("Question text is blank for Q no. ");
+    // Rows share a few chapter and topic numbers: each is looked up once in this pass (storing
+    // looks them up again under the write lock).
+    ImportWordQueries::BatchLookups lookups;
     for (const int row : std::as_const(rows)) {
         const int i = row - 1;
         const RowType type = rowType(table, row);
@@ -380,8 +382,7 @@ bool ImportWordRun::checks(const WordQuestionTable& table, QList<int>& rows)
                     + QStringLiteral(" row.Please try again."));
                 return false;
             }
-            const qint64 chapter
-                = ImportWordQueries::GetChapterIDByNumber(courseNumber(chapterText), m_choices.subjectId);
+            const qint64 chapter = lookups.chapterId(courseNumber(chapterText), m_choices.subjectId);
             if (chapter > 0)
                 m_view->setChapterID(chapter);
             if (chapter == 0) {
@@ -402,8 +403,8 @@ bool ImportWordRun::checks(const WordQuestionTable& table, QList<int>& rows)
                 // the row's own.
                 const qint64 chapter = chapterChosen
                     ? m_choices.chapterId
-                    : ImportWordQueries::GetChapterIDByNumber(courseNumber(chapterText), m_choices.subjectId);
-                if (!ImportWordQueries::TopicExists(topicNumber, chapter)) {
+                    : lookups.chapterId(courseNumber(chapterText), m_choices.subjectId);
+                if (lookups.topicId(topicNumber, chapter) == 0) {
                     say(QStringLiteral("Topic Number ") + number(topicNumber)
                         + QStringLiteral(" not found in chapter no ") + chapterText
                         + QStringLiteral(". Please check Row ") + QString::number(i)
