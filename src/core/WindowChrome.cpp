@@ -8,6 +8,16 @@
 
 namespace chrome {
 
+namespace {
+
+// Letters on a skin's title band: white over the dark band.
+void writeOnBand(QLabel* caption)
+{
+    caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+}
+
+} // namespace
+
 QPixmap ownButtonPicture(const QString& caption, const QSize& size, bool over)
 {
     QPixmap pm(size);
@@ -41,6 +51,9 @@ bool setSkinBackground(QWidget* form, const QString& path)
     form->setPalette(pal);
     form->setAutoFillBackground(true);
     form->setProperty("picture", path);
+    // The caption the window has already stands on the picture's title band.
+    if (auto* caption = form->findChild<QLabel*>(QStringLiteral("lblFormCaption"), Qt::FindDirectChildrenOnly))
+        writeOnBand(caption);
     return true;
 }
 
@@ -53,7 +66,7 @@ QLabel* makeCaption(QWidget* form, const QString& caption, const QRect& place)
     f.setBold(true);
     label->setFont(f);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    writeOnBand(label);
     label->setGeometry(place);
     label->setText(caption);
     return label;

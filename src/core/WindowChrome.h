@@ -19,8 +19,9 @@ QPixmap ownButtonPicture(const QString& caption, const QSize& size, bool over);
 // picture to it.
 QLabel* makeBackground(QWidget* form);
 
-// Paints the whole window with a skin picture scaled to it, as the data windows are painted.
-// False, and the window keeps its colour, when the picture cannot be read.
+// Paints the whole window with a skin picture scaled to it, as the data windows are painted; the
+// caption "lblFormCaption" the window already has is written in white on the picture's title band.
+// False, and the window keeps its colours, when the picture cannot be read.
 bool setSkinBackground(QWidget* form, const QString& path);
 
 // The caption "lblFormCaption" on the title band of a skinned window: bold white Verdana 9.75 on the

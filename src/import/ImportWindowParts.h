@@ -34,6 +34,9 @@ QString programSubfolder(const QString& name);
 QString sameFileNote();
 QString chapterNumberNote();
 void colour(QWidget* w, const QColor& c);
+// The notes' red and magenta, deep enough to be read on the windows' light skin.
+inline constexpr QColor kNoteRed { 200, 0, 0 };
+inline constexpr QColor kNoteMagenta { 176, 0, 176 };
 
 // The picture buttons: the window lays each button's pictures, the caption lies on them.
 using windowkit::buttonPicture;

@@ -65,41 +65,68 @@ frmImportExcel::frmImportExcel(QWidget* parent)
 
 frmImportExcel::~frmImportExcel() = default;
 
+// Where the controls stand, in twips. The course lists stand in three columns below the title band
+// and the note under it, as the Word import's lists do; the file frame and the buttons follow.
+namespace {
+
+constexpr int kColumns[3] = { 120, 4015, 7910 };
+constexpr int kLabelWidth = 1500;
+constexpr int kComboWidth = 2215;
+constexpr int kRows[3] = { 840, 1260, 1680 };
+constexpr int kFileFrameTop = 2100;
+constexpr int kFileFrameHeight = 1200;
+constexpr int kMappingFrameTop = 3400;
+constexpr int kMappingTop = 480; // the first mapping row, inside the mapping frame
+constexpr int kMappingStep = 315;
+constexpr int kMappingFrameHeight = kMappingTop + kMappingStep * (kExcelPositions - 1) + 405;
+
+// A button on the program's own button picture, normal and roll-over, as the import windows have.
+windowkit::ButtonLook onPicture(const QString& tip)
+{
+    windowkit::ButtonLook look = buttonLook(tip);
+    look.face = windowkit::ButtonFace::RollOver;
+    return look;
+}
+
+} // namespace
+
 void frmImportExcel::buildControls()
 {
     using platform::twRect;
     auto* note = makeLabel(this, QStringLiteral("Label1"),
         QStringLiteral("(Note: Images and equations are not supported in Excel import. Please use Word import for this "
                        "support)"),
-        twRect(4700, 120, 6300, 315));
-    colour(note, Qt::red);
-    // Wrapped left of the close box, above the course lists.
-    stackNotes({ note }, note->x(), note->y(), note->width(), twRect(0, 600, 0, 0).y());
+        twRect(120, 480, 11565, 285));
+    colour(note, kNoteRed);
+    // Below the title band, wrapped above the course lists.
+    stackNotes({ note }, note->x(), note->y(), note->width(), twRect(0, kRows[0], 0, 0).y());
 
     const struct
     {
         const char* label;
         const char* text;
         const char* combo;
-        QRect place;
+        int column;
+        int row;
     } combos[] = {
-        { "Label2", "Board:", "cboBoard", twRect(120, 600, 2775, 315) },
-        { "Label3", "Class:", "cboClass", twRect(4080, 600, 2775, 315) },
-        { "Label4", "Subjects:", "cboSubjects", twRect(8040, 600, 2775, 315) },
-        { "Label7", "Chapter:", "cboChapter", twRect(120, 1080, 2775, 315) },
-        { "Label11", "Topics :", "cboTopic", twRect(4080, 1080, 2775, 315) },
-        { "Label12", "Question Type:", "cboAnswerType", twRect(8040, 1080, 2775, 315) },
-        { "Label13", "Difficulty Level :", "cboDifficultyLevel", twRect(120, 1560, 2775, 315) },
-        { "Label14", "Marks :", "cboMarks", twRect(4080, 1560, 2775, 315) },
+        { "Label2", "Board:", "cboBoard", 0, 0 },
+        { "Label3", "Class:", "cboClass", 1, 0 },
+        { "Label4", "Subjects:", "cboSubjects", 2, 0 },
+        { "Label7", "Chapter:", "cboChapter", 0, 1 },
+        { "Label11", "Topics :", "cboTopic", 1, 1 },
+        { "Label12", "Question Type:", "cboAnswerType", 2, 1 },
+        { "Label13", "Difficulty Level :", "cboDifficultyLevel", 0, 2 },
+        { "Label14", "Marks :", "cboMarks", 1, 2 },
     };
     TwoColumnCombo** targets[] = { &m_cboBoard, &m_cboClass, &m_cboSubjects, &m_cboChapter, &m_cboTopic,
         &m_cboAnswerType, &m_cboDifficultyLevel, &m_cboMarks };
     for (int i = 0; i < 8; ++i) {
-        const QRect p = combos[i].place;
+        const int left = kColumns[combos[i].column];
+        const int top = kRows[combos[i].row];
         makeLabel(
-            this, QLatin1String(combos[i].label), QLatin1String(combos[i].text), QRect(p.x(), p.y(), 110, p.height()));
-        *targets[i] = catalogue::combo(
-            this, QLatin1String(combos[i].combo), QRect(p.x() + 112, p.y(), p.width() - 40, p.height()));
+            this, QLatin1String(combos[i].label), QLatin1String(combos[i].text), twRect(left, top, kLabelWidth, 315));
+        *targets[i]
+            = catalogue::combo(this, QLatin1String(combos[i].combo), twRect(left + kLabelWidth, top, kComboWidth, 315));
     }
 
     m_Frame2
@@ -116,7 +143,7 @@ void frmImportExcel::buildControls()
     connect(m_txtExcelFile, &QLineEdit::textChanged, m_txtExcelFile,
         [this](const QString& text) { m_txtExcelFile->setToolTip(text); });
     auto* browse = pictureButton(m_Frame2, QStringLiteral("lblBrowseExcel"), QStringLiteral("Browse"),
-        twRect(9840, 360, 1200, 315), buttonLook(QStringLiteral("Browse for Database Path")));
+        twRect(9840, 360, 1200, 315), onPicture(QStringLiteral("Browse for Database Path")));
     m_optFormat[0] = new QRadioButton(QStringLiteral("Standard Format"), m_Frame2);
     m_optFormat[1] = new QRadioButton(QStringLiteral("Custom Format"), m_Frame2);
     for (int i = 0; i < 2; ++i) {
@@ -125,35 +152,36 @@ void frmImportExcel::buildControls()
         connect(m_optFormat[i], &QRadioButton::clicked, this, [this, i] { optFormat_Click(i); });
     }
     m_optFormat[0]->setChecked(true);
-    makeLabel(m_Frame2, QStringLiteral("Label16"), QStringLiteral("Worksheet Name :"), twRect(6500, 780, 1800, 300));
+    makeLabel(m_Frame2, QStringLiteral("Label16"), QStringLiteral("Worksheet Name :"), twRect(6300, 780, 2000, 300));
     m_txtWorksheet = new QLineEdit(QStringLiteral("Sheet1"), m_Frame2);
     m_txtWorksheet->setObjectName(QStringLiteral("txtWorksheet"));
     m_txtWorksheet->setMaxLength(50);
     m_txtWorksheet->setGeometry(twRect(8300, 780, 1500, 300));
     connect(m_txtWorksheet, &QLineEdit::returnPressed, this, &frmImportExcel::lblConnect_Click);
     auto* connectButton = pictureButton(m_Frame2, QStringLiteral("lblConnect"), QStringLiteral("Connect"),
-        twRect(9840, 780, 1200, 315), buttonLook(QStringLiteral("Connect to Source Database")));
-    m_Frame2->resize(twRect(0, 0, 11295, 1200).size());
+        twRect(9840, 780, 1200, 315), onPicture(QStringLiteral("Connect to Source Database")));
+    m_Frame2->setGeometry(twRect(120, kFileFrameTop, 11295, kFileFrameHeight));
 
+    // The mapping of the custom format: its headings over the two columns, a row per position.
     m_Frame1 = new QGroupBox(this);
     m_Frame1->setObjectName(QStringLiteral("Frame1"));
-    m_Frame1->setGeometry(twRect(120, 3100, 11295, 5200));
-    m_Label5[0]
-        = makeLabel(this, QStringLiteral("Label5_0"), QStringLiteral("DB Columns"), twRect(600, 3000, 2000, 255));
-    m_Label5[1]
-        = makeLabel(this, QStringLiteral("Label5_1"), QStringLiteral("Excel Columns"), twRect(3600, 3000, 2000, 255));
+    m_Frame1->setGeometry(twRect(120, kMappingFrameTop, 11295, kMappingFrameHeight));
+    makeLabel(
+        m_Frame1, QStringLiteral("Label5_0"), QStringLiteral("DB Columns"), twRect(480, kMappingTop - 300, 2500, 255));
+    makeLabel(m_Frame1, QStringLiteral("Label5_1"), QStringLiteral("Excel Columns"),
+        twRect(3480, kMappingTop - 300, 3000, 255));
     for (int k = 0; k < kExcelPositions; ++k)
         makeLabel(m_Frame1, QStringLiteral("lblDataFields_%1").arg(k), QLatin1String(kDataFields[k]),
-            twRect(480, 240 + 315 * k, 2500, 285));
+            twRect(480, kMappingTop + kMappingStep * k, 2500, 285));
     auto* importInFrame = pictureButton(m_Frame1, QStringLiteral("Label9"), QStringLiteral("Import"),
-        twRect(7000, 240, 1200, 315), buttonLook(QStringLiteral("Import from source DB.")));
+        twRect(7000, kMappingTop, 1200, 315), onPicture(QStringLiteral("Import from source DB.")));
     auto* cancelInFrame = pictureButton(m_Frame1, QStringLiteral("Label10"), QStringLiteral("Cancel"),
-        twRect(8400, 240, 1200, 315), buttonLook(QStringLiteral("Import from source DB.")));
+        twRect(8400, kMappingTop, 1200, 315), onPicture(QStringLiteral("Import from source DB.")));
     // Position 0 exists from the start; the others come with the sheet's columns.
     auto* first = new QComboBox(m_Frame1);
     first->setObjectName(QStringLiteral("cboExcelFields_0"));
     first->setEditable(true);
-    first->setGeometry(twRect(3480, 240, 3000, 285));
+    first->setGeometry(twRect(3480, kMappingTop, 3000, 285));
     connect(first, qOverload<int>(&QComboBox::activated), this, [this] { cboExcelFields_Click(0); });
     m_cboExcelFields << first;
 
@@ -180,7 +208,7 @@ void frmImportExcel::buildControls()
     };
     for (const auto& n : notes) {
         QLabel* label = makeLabel(this, n[0], n[1], twRect(120, 3800, 11565, 330));
-        colour(label, Qt::red);
+        colour(label, kNoteRed);
         m_notes << label;
     }
 
@@ -205,16 +233,11 @@ void frmImportExcel::buildControls()
 void frmImportExcel::placeForFormat(bool custom)
 {
     using platform::twRect;
-    const int buttonsTop = custom ? 8445 : 3245;
-    m_Frame2->move(twRect(120, custom ? 1800 : 2000, 0, 0).topLeft());
+    // The buttons stand below the file frame, or below the mapping frame that the custom format shows
+    // in place of the notes.
+    const int buttonsTop
+        = custom ? kMappingFrameTop + kMappingFrameHeight + 100 : kFileFrameTop + kFileFrameHeight + 145;
     m_Frame1->setVisible(custom);
-    m_Label5[0]->setVisible(custom);
-    m_Label5[1]->setVisible(custom);
-    if (custom) {
-        m_Frame1->move(twRect(120, 3100, 0, 0).topLeft());
-        m_Label5[0]->move(twRect(600, 3050, 0, 0).topLeft());
-        m_Label5[1]->move(twRect(3600, 3050, 0, 0).topLeft());
-    }
     m_lblImport->setGeometry(twRect(8880, buttonsTop, 1200, 315));
     m_lblCancel->setGeometry(twRect(10320, buttonsTop, 1200, 315));
     for (QLabel* p : { m_imgImport[0], m_imgImport[1] })
@@ -223,8 +246,11 @@ void frmImportExcel::placeForFormat(bool custom)
     m_lblImport->raise();
     m_lblCancel->raise();
     // The notes sit below the buttons, wrapped within the window.
-    stackNotes(m_notes, twRect(120, 0, 0, 0).x(), twRect(0, buttonsTop + 500, 0, 0).y(), twRect(0, 0, 11565, 0).width(),
-        height());
+    for (QLabel* note : m_notes)
+        note->setVisible(!custom);
+    if (!custom)
+        stackNotes(m_notes, twRect(120, 0, 0, 0).x(), twRect(0, buttonsTop + 500, 0, 0).y(),
+            twRect(0, 0, 11565, 0).width(), height());
 }
 
 void frmImportExcel::Form_Load()
@@ -439,9 +465,10 @@ void frmImportExcel::FillMappingLists()
         auto* combo = new QComboBox(m_Frame1);
         combo->setObjectName(QStringLiteral("cboExcelFields_%1").arg(k));
         combo->setEditable(true);
-        combo->setGeometry(first->geometry().translated(0, platform::tw(315) * k));
+        combo->setGeometry(first->geometry().translated(0, platform::tw(kMappingStep) * k));
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this, k] { cboExcelFields_Click(k); });
-        combo->show();
+        // The last one has no position of its own: it lies below the frame's rows, out of sight.
+        combo->setVisible(k < kExcelPositions);
         m_cboExcelFields << combo;
     }
     for (QComboBox* combo : m_cboExcelFields) {

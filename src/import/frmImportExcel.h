@@ -124,7 +124,6 @@ private:
     QRadioButton* m_optFormat[2] = {};
     QGroupBox* m_Frame1 = nullptr;
     QList<QLabel*> m_notes; // the notes below the buttons, in their order
-    QLabel* m_Label5[2] = {};
     QList<QComboBox*> m_cboExcelFields;
     platform::ClickableImage* m_lblImport = nullptr;
     platform::ClickableImage* m_lblCancel = nullptr;

@@ -133,7 +133,7 @@ void frmImportWord::buildControls()
     for (const auto& n : notes) {
         QLabel* note = makeLabel(this, n[0], n[1], twRect(120, 4680, 11565, 330));
         note->setFont(fontOf("Cambria", 11.25, false));
-        colour(note, QColor(255, 0, 255));
+        colour(note, kNoteMagenta);
         noteLabels << note;
     }
     // Wrapped within the window, above the run's own lines.

@@ -1,16 +1,20 @@
 // The Word import window as a user meets it: its course lists, the type list and its tick box,
-// the file dialog and the close question.
+// the file dialog and the close question; and both import windows seen and read whole.
 
 #include "ImportTestSupport.h"
+#include "WindowLegibility.h"
 
+#include "controls/WindowKit.h"
 #include "import/frmImportExcel.h"
 #include "platform/ProgramFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 using namespace modMainModule;
 
@@ -210,8 +214,9 @@ TEST_F(ImportTest, NotesStayWithinTheWindowAndNameTheSampleFolders)
             all += note->text() + QLatin1Char('\n');
         }
         EXPECT_LE(bottom, w->height());
-        if (auto* word = qobject_cast<frmImportWord*>(w)) // above the lines a run shows
+        if (auto* word = qobject_cast<frmImportWord*>(w)) { // above the lines a run shows
             EXPECT_LE(bottom, word->Label9()->y());
+        }
         EXPECT_FALSE(all.contains(QLatin1String("C:\\"))) << all.toStdString();
         for (const QString& folder : c.folders) {
             const QString path = QDir::toNativeSeparators(QDir(platform::programFolder()).filePath(folder));
@@ -222,5 +227,99 @@ TEST_F(ImportTest, NotesStayWithinTheWindowAndNameTheSampleFolders)
         if (const QString grabs = qEnvironmentVariable("QUIZLOOM_GRABS"); !grabs.isEmpty())
             w->grab().save(QDir(grabs).filePath(QLatin1String(c.window) + QStringLiteral(".png")));
         Forms::unload(QLatin1String(c.window));
+    }
+}
+
+// The check the import windows are held to below finds what a user could not see or read: a
+// caption white on a near-white window, a control past the window's edge or on its title band, a
+// caption cut short, small text in a bright red; dark red text reads, and bright red large text.
+TEST_F(ImportTest, LegibilityCheckFindsWhatCannotBeSeen)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.setAutoFillBackground(true);
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, QColor(252, 252, 252));
+    window.setPalette(pal);
+    windowkit::makeLabel(&window, QStringLiteral("lblFormCaption"), QStringLiteral("Caption"), QRect(8, 4, 100, 20));
+    const QFont small = windowkit::verdana(8.25);
+    const QFont large = windowkit::verdana(14, true);
+    const struct
+    {
+        const char* name;
+        const char* text;
+        QRect place;
+        QColor colour;
+        QFont font;
+        bool fault;
+    } labels[] = {
+        { "dark", "Dark text", QRect(8, 40, 140, 20), Qt::black, small, false },
+        { "deepRed", "Deep red text", QRect(160, 40, 130, 20), QColor(200, 0, 0), small, false },
+        { "red", "Red text", QRect(160, 70, 130, 20), Qt::red, small, true },
+        { "bigRed", "Big red", QRect(160, 100, 130, 30), Qt::red, large, false },
+        { "pale", "White text", QRect(8, 70, 140, 20), Qt::white, small, true },
+        { "wide", "Beyond", QRect(250, 140, 100, 20), Qt::black, small, true },
+        { "high", "On the band", QRect(150, 10, 100, 20), Qt::black, small, true },
+        { "short", "A caption longer than its place", QRect(8, 170, 40, 20), Qt::black, small, true },
+    };
+    int expected = 0;
+    for (const auto& l : labels) {
+        QLabel* label = windowkit::makeLabel(&window, QLatin1String(l.name), QLatin1String(l.text), l.place);
+        label->setFont(l.font);
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(l.colour.name()));
+        expected += l.fault ? 1 : 0;
+    }
+    const QStringList found = legibility::faults(&window);
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.name);
+        const auto named = found.filter(QRegularExpression(QStringLiteral("^%1\\b").arg(QLatin1String(l.name))));
+        EXPECT_EQ(named.size(), l.fault ? 1 : 0) << found.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(found.size(), expected) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NEAR(legibility::contrastRatio(Qt::black, Qt::white), 21, 1e-9);
+    EXPECT_NEAR(legibility::contrastRatio(Qt::red, Qt::white), 4, 0.01);
+}
+
+// Both import windows as the user meets them, the workbook window in each of its faces: every
+// control inside the window and below its title band, every caption whole and standing out from
+// what is behind it.
+TEST_F(ImportTest, ImportWindowsShowEveryControlAndCaptionReadably)
+{
+    const QString sample = folder->file(QStringLiteral("Single Correct.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QL_STAGE_DIR "/import_excel_files/Single Correct.xlsx"), sample));
+    const struct
+    {
+        const char* face;
+        std::function<QWidget*()> open;
+    } faces[] = {
+        { "frmImportWord", [this] { return open(); } },
+        { "frmImportExcel", [] { return new frmImportExcel; } },
+        { "frmImportExcel-custom",
+            [] {
+                auto* w = new frmImportExcel;
+                w->optFormat_Click(1);
+                return w;
+            } },
+        { "frmImportExcel-custom-connected",
+            [this, sample] {
+                auto* w = new frmImportExcel;
+                w->optFormat_Click(1);
+                w->txtExcelFile()->setText(sample);
+                w->lblConnect_Click();
+                EXPECT_TRUE(dialogs->saw(QStringLiteral("File connected successfully")));
+                return w;
+            } },
+    };
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.face);
+        QWidget* w = f.open();
+        w->show();
+        QApplication::processEvents();
+        const QStringList found = legibility::faults(w);
+        EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+        // The window as the user sees it; kept as a PNG when QUIZLOOM_GRABS names a folder.
+        if (const QString grabs = qEnvironmentVariable("QUIZLOOM_GRABS"); !grabs.isEmpty())
+            w->grab().save(QDir(grabs).filePath(QLatin1String(f.face) + QStringLiteral(".png")));
+        Forms::unload(w->objectName());
     }
 }

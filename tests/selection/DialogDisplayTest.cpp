@@ -3,6 +3,7 @@
 // dialog asks nothing in HTML, and the count typed in a selection dialog stays in view.
 
 #include "SelectionTestSupport.h"
+#include "WindowLegibility.h"
 
 #include "platform/TitleBand.h"
 #include "questions/Preview.h"
@@ -20,19 +21,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <cmath>
 #include <functional>
 
 namespace {
-
-double luminance(const QColor& c)
-{
-    auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
 
 // The contrast of the lightest and the darkest pixel of a strip: the caption's letters against the
 // band behind them.
@@ -41,7 +32,7 @@ double contrastIn(const QImage& image, const QRect& strip)
     double lightest = 0, darkest = 1;
     for (int y = strip.top(); y <= strip.bottom(); ++y)
         for (int x = strip.left(); x <= strip.right(); ++x) {
-            const double l = luminance(image.pixelColor(x, y));
+            const double l = legibility::luminance(image.pixelColor(x, y));
             lightest = std::max(lightest, l);
             darkest = std::min(darkest, l);
         }
