@@ -309,15 +309,19 @@ frmQuestionEntry::frmQuestionEntry(QWidget* parent)
     }
     BlankCount = 1;
     ClearAnswerInputs();
-    // The load lists under "ALL" first: the course kept from the last visit is chosen after it.
-    const ChosenCourse kept = chosenCourse();
     m_signInSession = UserRights::session();
     Form_Load();
-    if (keptForNow(kept)) {
-        this->chain()->showRecord(kept.ids);
-        this->chain()->remember();
-        chosenCourse() = kept;
-    }
+}
+
+void frmQuestionEntry::beforeLoadLists()
+{
+    // The course kept from the last visit is chosen before the load lists: the first list is that
+    // course's, as the boxes show it.
+    const ChosenCourse& kept = chosenCourse();
+    if (!keptForNow(kept))
+        return;
+    chain()->showRecord(kept.ids);
+    chain()->remember();
 }
 
 frmQuestionEntry::~frmQuestionEntry()

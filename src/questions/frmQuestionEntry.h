@@ -238,6 +238,7 @@ protected:
     QWidget* firstField() const override;
     QString entryName() const override;
 
+    void beforeLoadLists() override;
     void onActivate() override;
     void beforeSetFields(bool adding) override;
     void onAdd(bool afterSetFields) override;

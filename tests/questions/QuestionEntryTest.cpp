@@ -4,6 +4,7 @@
 #include "QuestionEntryFixture.h"
 
 #include "catalogue/frmQuestionType.h"
+#include "controls/ctrlNavigation.h"
 #include "controls/ctrlPageControl.h"
 #include "core/ChildForm.h"
 #include "core/FormHelpers.h"
@@ -696,9 +697,7 @@ TEST_F(QuestionEntry, ChosenCourseIsKeptUntilSignOut)
     auto reopen = [this] {
         Forms::unload(QStringLiteral("frmQuestionEntry"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmQuestionEntry* w = open();
-        w->ExecuteAction(action::INT_LIST, -1); // as the menu lists an opened window
-        return w;
+        return open(); // as the menu opens it: the load lists, nothing else
     };
     frmQuestionEntry* w = open();
     w->ExecuteAction(action::INT_LIST, -1);
@@ -753,6 +752,53 @@ TEST_F(QuestionEntry, ChosenCourseIsKeptUntilSignOut)
     w = reopen();
     EXPECT_EQ(w->cboBoard()->Text(), QStringLiteral("ALL"));
     EXPECT_EQ(w->cboSubject()->ListIndex(), -1);
+}
+
+// Opened again on a kept course, the window lists that course as its boxes show it: the rows and
+// the record counter are the course's, however far down it was chosen; "ALL" lists everything.
+TEST_F(QuestionEntry, OpenedOnAKeptCourseItListsThatCourse)
+{
+    addQuestion(1, 1, QStringLiteral("Union question"), QString(), 1, 1);
+    addQuestion(2, 1, QStringLiteral("Sets question"));
+    for (int i = 3; i <= 14; ++i)
+        addQuestion(i, 2, QStringLiteral("Art question %1").arg(i));
+    const QList<qint64> art = { 14, 13, 12, 11, 10, 9, 8, 7, 6, 5 };
+    const struct
+    {
+        const char* course;
+        QList<qint64> ids; // board, class, subject, chapter, topic as far as chosen; none: "ALL"
+        QStringList boxes; // the texts the five boxes show
+        QList<qint64> listed;
+        const char* counter;
+    } cases[] = {
+        { "subject Maths", { 1, 1, 1 }, { "North", "One", "Maths", "", "" }, { 2, 1 }, "1 to 2 of 2" },
+        { "topic Union", { 1, 1, 1, 1, 1 }, { "North", "One", "Maths", "1) Sets", "Union" }, { 1 }, "1 to 1 of 1" },
+        { "subject Art", { 1, 1, 2 }, { "North", "One", "Art", "", "" }, art, "1 to 10 of 12" },
+        { "ALL", {}, { "ALL", "", "", "", "" }, art, "1 to 10 of 14" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.course);
+        frmQuestionEntry* w = open();
+        TwoColumnCombo* const lists[]
+            = { w->cboBoard(), w->cboClass(), w->cboSubject(), w->cboChapter(), w->cboTopic() };
+        lists[0]->setListIndex(0); // "ALL", which empties the lists below
+        for (int level = 0; level < c.ids.size(); ++level)
+            ASSERT_TRUE(SetCombo_ItemData(lists[level], c.ids.at(level)));
+        w->ExecuteAction(action::INT_LIST, -1);
+        ASSERT_EQ(listedIds(w), c.listed);
+        Forms::unload(QStringLiteral("frmQuestionEntry"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        w = open();
+        QStringList boxes;
+        for (TwoColumnCombo* list : { w->cboBoard(), w->cboClass(), w->cboSubject(), w->cboChapter(), w->cboTopic() })
+            boxes << list->Text();
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(listedIds(w), c.listed);
+        EXPECT_EQ(w->navigationBar()->recordsLabel().toStdString(), c.counter);
+        Forms::unload(QStringLiteral("frmQuestionEntry"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Questions written with Save & Continue under a course chosen on the entry face: whichever way
