@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <functional>
 #include <ostream>
@@ -58,16 +57,8 @@ protected:
                  "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (1, 1, 'Maths')",
                  "INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName) VALUES (1, 1, 1, 'Sets')" })
             exec(QLatin1String(sql));
-        m = loadMain();
+        m = loadMainSignedIn();
         ASSERT_NE(m, nullptr);
-        m->Timer1()->stop();
-        ConnectMDBDataBase();
-        UserRights::Row row;
-        row.userId = QStringLiteral("anita");
-        row.userName = QStringLiteral("Anita Rao");
-        row.role = 1;
-        UserRights::signIn(row, QStringLiteral("1"));
-        m->ShowSignedInUser();
     }
 
     // A new single-correct question typed in the Questions window, not saved; `complete` leaves

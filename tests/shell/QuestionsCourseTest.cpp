@@ -5,19 +5,16 @@
 
 #include "controls/ctrlNavigation.h"
 #include "core/ChildForm.h"
-#include "core/Connections.h"
 #include "core/FormHelpers.h"
 #include "core/Forms.h"
 #include "core/Globals.h"
 #include "core/Scrambler.h"
-#include "core/UserRights.h"
 #include "platform/ComboList.h"
 #include "platform/FlexGrid.h"
 #include "questions/frmQuestionEntry.h"
 #include "shell/mdiMain.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 using namespace modMainModule;
 
@@ -46,16 +43,8 @@ protected:
                                        : 3,
                     EncryptText(QStringLiteral("<P>Q%1</P>").arg(id), 1),
                     QStringLiteral("2026-01-01 10:%1:00").arg(id, 2, 10, QLatin1Char('0')) });
-        m = loadMain();
+        m = loadMainSignedIn();
         ASSERT_NE(m, nullptr);
-        m->Timer1()->stop();
-        ConnectMDBDataBase();
-        UserRights::Row row;
-        row.userId = QStringLiteral("anita");
-        row.userName = QStringLiteral("Anita Rao");
-        row.role = 1;
-        UserRights::signIn(row, QStringLiteral("1"));
-        m->ShowSignedInUser();
     }
 
     void TearDown() override

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace modMainModule;
 
@@ -87,6 +88,21 @@ void ShellTest::TearDown()
 mdiMain* ShellTest::loadMain()
 {
     main = mdiMain::Load();
+    return main;
+}
+
+mdiMain* ShellTest::loadMainSignedIn()
+{
+    if (!loadMain())
+        return nullptr;
+    main->Timer1()->stop();
+    ConnectMDBDataBase();
+    UserRights::Row row;
+    row.userId = QStringLiteral("anita");
+    row.userName = QStringLiteral("Anita Rao");
+    row.role = 1;
+    UserRights::signIn(row, QStringLiteral("1"));
+    main->ShowSignedInUser();
     return main;
 }
 

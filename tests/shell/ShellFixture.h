@@ -26,6 +26,9 @@ protected:
 
     // Loads the main window as the splash window does; null when the load ended the program.
     mdiMain* loadMain();
+    // Loads the main window with the administrator "anita" signed in on the test database, as the
+    // sign-in leaves it (its timed sign-in stopped); null when the load ended the program.
+    mdiMain* loadMainSignedIn();
 
     // A user row with the digest of the password (a null password stores no digest) and its subjects.
     struct NewUser
