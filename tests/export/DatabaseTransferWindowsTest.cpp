@@ -78,6 +78,12 @@ void addCourse(db::Connection& c, const QString& imagesFolder, qint64 firstSubje
     }
 }
 
+// A list as one text, for failures that read.
+std::string joined(const QStringList& list)
+{
+    return list.join(QLatin1Char('|')).toStdString();
+}
+
 qint64 count(db::Connection& c, const QString& sql, const QVariantList& params = {})
 {
     return c.scalar(sql, params).toLongLong();
@@ -1034,6 +1040,44 @@ TEST_F(ImportWindowTest, ASourceThatDisappearsGivesTheErrorAndNoSuccess)
     EXPECT_GE(dialogs->count(), 2);
     EXPECT_FALSE(dialogs->saw(QStringLiteral("Import completed successfully.")));
     EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter")), 0);
+    delete w;
+}
+
+// A user allowed Mathematics alone is offered no other subject of the program's file to import into,
+// and without one the import does not run.
+TEST_F(ImportWindowTest, ALimitedUserImportsOnlyIntoAllowedSubjects)
+{
+    addBothCourses(); // local subject 7 "Own" under board 1, class 2
+    local().execute(QStringLiteral("UPDATE CC_Subject SET SubjectName = 'Mathematics' WHERE SubjectID = 7"));
+    local().execute(
+        QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (8, 2, 'Science')"));
+    local().execute(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (3, 1, 'eleven')"));
+    local().execute(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (9, 3, 'Art')"));
+    modMainModule::CurrentUserIsAdmin = 0;
+    modMainModule::AllowedSubjectIds = QStringLiteral("7");
+    frmImportData* w = connected();
+    ASSERT_TRUE(chooseRow(w->cboDestBoard(), QStringLiteral("Home")));
+    EXPECT_EQ(joined(rowTexts(w->cboDestClass())), "ten");
+    ASSERT_TRUE(chooseRow(w->cboDestClass(), QStringLiteral("ten")));
+    EXPECT_EQ(joined(rowTexts(w->cboDestSubject())), "Mathematics");
+    EXPECT_FALSE(chooseRow(w->cboDestSubject(), QStringLiteral("Science")));
+
+    ASSERT_TRUE(chooseRow(w->cboBoard(), QStringLiteral("State")));
+    ASSERT_TRUE(chooseRow(w->cboClass(), QStringLiteral("science")));
+    ASSERT_TRUE(chooseRow(w->cboSubject(), QStringLiteral("Physics")));
+    dialogs->clear();
+    dialogs->answer(6);
+    w->lblImport_Click();
+    EXPECT_EQ(joined(dialogs->texts()), "Please select both source and destination Subjects.");
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter")), 0);
+
+    ASSERT_TRUE(chooseRow(w->cboDestSubject(), QStringLiteral("Mathematics")));
+    dialogs->clear();
+    dialogs->answer(6);
+    w->lblImport_Click();
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Import completed successfully."));
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter WHERE SubjectID = 7")), 1);
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter WHERE SubjectID <> 7")), 0);
     delete w;
 }
 
