@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -274,6 +275,70 @@ TEST_F(TransferWindowsTest, TheDatabaseInUseIsRefusedAsDestinationHoweverItIsRea
         EXPECT_EQ(QDir(folder->file(QStringLiteral("db"))).entryList({ QStringLiteral("*.unfinished*") }, QDir::Files),
             QStringList());
         EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Question")), 3);
+        delete w;
+    }
+}
+
+// The folders the database in use keeps its files in take no "db" of an exported database, however
+// they are named, and nothing is made in them.
+TEST_F(TransferWindowsTest, TheDatabasesOwnFoldersAreRefusedAsDestination)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    QTemporaryDir links;
+    const QString dbLink = links.path() + QStringLiteral("/db-link");
+    ASSERT_TRUE(QFile::link(folder->file(QStringLiteral("db")), dbLink));
+    const QString destinations[] = { folder->file(QStringLiteral("db")), folder->file(QStringLiteral("db/")),
+        folder->file(QStringLiteral("db/images")), folder->file(QStringLiteral("db/media")),
+        folder->file(QStringLiteral("db/images/..")), dbLink };
+    const QStringList before
+        = QDir(folder->file(QStringLiteral("db"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString& destination : destinations) {
+        SCOPED_TRACE(destination.toStdString());
+        frmExportToDB* w = exportWindow({ 0 });
+        w->txtDestinationPath()->setText(destination);
+        dialogs->clear();
+        dialogs->answer(1); // were it asked: OK
+        w->lblExport_Click();
+        EXPECT_EQ(joined(dialogs->texts()),
+            (QStringLiteral("The folder ") + destination
+                + QStringLiteral(" holds the database in use and its pictures; an exported database cannot be made "
+                                 "there. Please select another destination folder."))
+                .toStdString());
+        EXPECT_FALSE(w->ExportRunning);
+        EXPECT_EQ(joined(QDir(folder->file(QStringLiteral("db"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)),
+            joined(before));
+        for (const char* sub : { "db/db", "db/images/db", "db/media/db" })
+            EXPECT_FALSE(QFileInfo::exists(folder->file(QLatin1String(sub)))) << sub;
+        delete w;
+    }
+}
+
+// Cancel at the confirmation leaves the destination as it was: no blank copy and no folder the export
+// made for it; a folder that was there before stays.
+TEST_F(TransferWindowsTest, CancelAtTheConfirmationLeavesNothingBehind)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    // The folders under the destination before the export.
+    const char* const cases[] = { "", "db", "db,db/images" };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        QTemporaryDir destination;
+        const QStringList before = QString::fromLatin1(c).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& sub : before)
+            ASSERT_TRUE(QDir(destination.path()).mkpath(sub));
+        frmExportToDB* w = exportWindow({ 0 });
+        w->txtDestinationPath()->setText(destination.path());
+        dialogs->clear();
+        dialogs->answer(2); // Cancel at "Export Confirmation"
+        w->lblExport_Click();
+        ASSERT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to export data to ")));
+        QStringList left;
+        QDirIterator it(
+            destination.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left << QDir(destination.path()).relativeFilePath(it.next());
+        left.sort();
+        EXPECT_EQ(joined(left), joined(before));
         delete w;
     }
 }
