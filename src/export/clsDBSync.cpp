@@ -424,6 +424,12 @@ bool clsDBSync::TransferJustSubjectData(qint64 sourceSubjectId, qint64 destSubje
 
 void clsDBSync::inRecord(const std::function<void()>& write)
 {
+    // A step that writes records of its own, called for a record being written (the reference rows
+    // of a question), writes them as part of that record.
+    if (m_recordOpen) {
+        write();
+        return;
+    }
     db::BatchedTransaction* batch = m_batch.get();
     std::unique_ptr<db::BatchedTransaction> own;
     if (!batch) {
@@ -434,7 +440,11 @@ void clsDBSync::inRecord(const std::function<void()>& write)
     m_recordCopies.clear();
     batch->beginRecord();
     try {
-        write();
+        {
+            m_recordOpen = true;
+            const auto closed = qScopeGuard([this] { m_recordOpen = false; });
+            write();
+        }
         batch->commitRecord();
     } catch (...) {
         batch->rollbackRecord();
@@ -856,7 +866,8 @@ void clsDBSync::TransferChapterData(qint64 sourceSubjectId, qint64 destSubjectId
     asStep(Chapters, QStringLiteral("TransferChapterData"), [&] {
         const QList<QVariantHash> rows = readRows(source(),
             QStringLiteral("SELECT ChapterID, SubjectID, ChapterNumber, ChapterName, Description, Summary, SubmitDate, "
-                           "Weightage, RecordGUID, SubmitterID FROM CC_Chapter WHERE SubjectID = ? ORDER BY ChapterID"),
+                           "Weightage, RecordGUID, SubmitterID, TipsTricks FROM CC_Chapter WHERE SubjectID = ? "
+                           "ORDER BY ChapterID"),
             { sourceSubjectId });
         if (rows.isEmpty())
             return;
@@ -879,6 +890,11 @@ void clsDBSync::TransferChapterData(qint64 sourceSubjectId, qint64 destSubjectId
                     if (!isNull(row, "description")) {
                         sql += QStringLiteral(", Description = ?");
                         params << literal(row, "description");
+                    }
+                    // The chapter's tips travel as its description does.
+                    if (!isNull(row, "tipstricks")) {
+                        sql += QStringLiteral(", TipsTricks = ?");
+                        params << literal(row, "tipstricks");
                     }
                     if (!summary.isEmpty()) {
                         sql += QStringLiteral(", Summary = ?");
@@ -905,12 +921,12 @@ void clsDBSync::TransferChapterData(qint64 sourceSubjectId, qint64 destSubjectId
                     destId = GetDestinationNextID(QStringLiteral("ChapterID"), QStringLiteral("CC_Chapter"));
                     if (dest().execute(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, "
                                                       "ChapterName, Description, Summary, SubmitDate, Weightage, "
-                                                      "LastUpdateDate, RecordGUID, SubmitterID) "
-                                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                                      "LastUpdateDate, RecordGUID, SubmitterID, TipsTricks) "
+                                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             { destId, destSubjectId, literal(row, "chapternumber"), literal(row, "chaptername"),
                                 literal(row, "description"), literal(summary), literal(row, "submitdate"),
-                                row.value(QStringLiteral("weightage")), today(), text(row, "recordguid"),
-                                destSubmitter })
+                                row.value(QStringLiteral("weightage")), today(), text(row, "recordguid"), destSubmitter,
+                                literal(row, "tipstricks") })
                         == 0)
                         throw platform::Error(
                             ErrorNumber(Chapters), couldNotInsert(QStringLiteral("ChapterID"), sourceId));
@@ -1105,34 +1121,41 @@ void clsDBSync::writeQuestion(const QVariantHash& row, qint64 destChapterId, qin
     const QString questionText = convertText(text(row, "questiontext"));
     const QString hint = convertText(text(row, "hint"));
     const QString explanation = convertText(text(row, "explanation"));
-    // Transferred questions wait for their upload from the new file.
+    // Transferred questions wait for their upload from the new file. A passage's sub-question type, the
+    // time a question takes and its reference text travel as stored: the paper and the preview lay
+    // sub-questions out by their type, and the entry window shows the other two.
     const QVariantList values { destChapterId, topicId, groupId, row.value(QStringLiteral("questiontypeid")),
-        row.value(QStringLiteral("questionlevelid")), questionText, hint, number(row, "marks"), explanation,
-        qint64(number(row, "isdemo")), qint64(number(row, "questiononly")), qint64(number(row, "probablequestion")),
-        qint64(number(row, "isapproved")) };
+        row.value(QStringLiteral("subquestiontypeid")), row.value(QStringLiteral("questionlevelid")), questionText,
+        hint, number(row, "marks"), row.value(QStringLiteral("duration")), explanation, qint64(number(row, "isdemo")),
+        qint64(number(row, "questiononly")), qint64(number(row, "probablequestion")), qint64(number(row, "isapproved")),
+        row.value(QStringLiteral("tag")) };
     qint64 destId = GetRecordID(QStringLiteral("QuestionID"), QStringLiteral("CC_Question"), guid);
     if (destId > 0) {
-        if (dest().execute(QStringLiteral("UPDATE CC_Question SET ChapterID = ?, TopicID = ?, GroupId = ?, "
-                                          "QuestionTypeID = ?, QuestionLevelID = ?, QuestionText = ?, Hint = ?, "
-                                          "Marks = ?, Explanation = ?, IsDemo = ?, QuestionOnly = ?, "
-                                          "ProbableQuestion = ?, IsApproved = ?, UploadStatus = 'upload', "
-                                          "dataSyncState = 1 WHERE RecordGUID = ?"),
+        if (dest().execute(
+                QStringLiteral("UPDATE CC_Question SET ChapterID = ?, TopicID = ?, GroupId = ?, "
+                               "QuestionTypeID = ?, SubQuestionTypeId = ?, QuestionLevelID = ?, "
+                               "QuestionText = ?, Hint = ?, Marks = ?, Duration = ?, Explanation = ?, "
+                               "IsDemo = ?, QuestionOnly = ?, ProbableQuestion = ?, IsApproved = ?, Tag = ?, "
+                               "UploadStatus = 'upload', dataSyncState = 1 WHERE RecordGUID = ?"),
                 values + QVariantList { guid })
             == 0)
             throw platform::Error(ErrorNumber(Questions), couldNotUpdate(QStringLiteral("QuestionID"), sourceId));
     } else {
         destId = GetDestinationNextID(QStringLiteral("QuestionID"), QStringLiteral("CC_Question"));
         if (dest().execute(QStringLiteral("INSERT INTO CC_Question (ChapterID, TopicID, GroupId, QuestionTypeID, "
-                                          "QuestionLevelID, QuestionText, Hint, Marks, Explanation, IsDemo, "
-                                          "QuestionOnly, ProbableQuestion, IsApproved, QuestionID, LastUpdateDate, "
-                                          "RecordGUID, UploadStatus, dataSyncState) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'upload', 1)"),
+                                          "SubQuestionTypeId, QuestionLevelID, QuestionText, Hint, Marks, Duration, "
+                                          "Explanation, IsDemo, QuestionOnly, ProbableQuestion, IsApproved, Tag, "
+                                          "QuestionID, LastUpdateDate, RecordGUID, UploadStatus, dataSyncState) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                          "'upload', 1)"),
                 values + QVariantList { destId, today(), guid })
             == 0)
             throw platform::Error(ErrorNumber(Questions), couldNotInsert(QStringLiteral("QuestionID"), sourceId));
     }
     writeOperatorRow(id(row, "questionid"), destId);
     TransferAnswerData(id(row, "questionid"), destId);
+    // The reference rows go with the question, as the entry window writes them beside its Tag.
+    TransferQuestionYearData(id(row, "questionid"), destId);
 }
 
 qint64 clsDBSync::destGroupFor(const QList<QVariantHash>& members, const QVariantHash* passage)
@@ -1162,7 +1185,8 @@ void clsDBSync::TransferQuestionData(qint64 sourceChapterId, qint64 destChapterI
         static const QString columns
             = QStringLiteral("SELECT QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, GroupId, "
                              "QuestionText, Hint, Marks, Explanation, IsDemo, QuestionOnly, ProbableQuestion, "
-                             "RecordGUID, IsApproved FROM CC_Question WHERE ChapterID = ?");
+                             "RecordGUID, IsApproved, SubQuestionTypeId, Duration, Tag FROM CC_Question "
+                             "WHERE ChapterID = ?");
         QString sql = columns;
         if (m_type == DemoOnly)
             sql += QStringLiteral(" AND IsDemo = 1");
@@ -1175,6 +1199,7 @@ void clsDBSync::TransferQuestionData(qint64 sourceChapterId, qint64 destChapterI
         const auto forget = qScopeGuard([this] {
             m_chapterAnswers.reset();
             m_chapterOperators.reset();
+            m_chapterYears.reset();
         });
         m_chapterAnswers.emplace();
         for (const QVariantHash& answer : readRows(source(),
@@ -1191,6 +1216,14 @@ void clsDBSync::TransferQuestionData(qint64 sourceChapterId, qint64 destChapterI
                                 "ORDER BY o.ID DESC"),
                  { sourceChapterId }))
             m_chapterOperators->insert(id(op, "questionid"), op.value(QStringLiteral("operatorid")));
+        m_chapterYears.emplace();
+        for (const QVariantHash& year : readRows(source(),
+                 QStringLiteral("SELECT y.QuestionYearID AS QuestionYearID, y.QuestionID AS QuestionID, y.QuestionYear "
+                                "AS QuestionYear, y.RecordGUID AS RecordGUID FROM CC_QuestionYear y JOIN CC_Question q "
+                                "ON q.QuestionID = y.QuestionID WHERE q.ChapterID = ? ORDER BY y.QuestionID, "
+                                "y.QuestionYearID"),
+                 { sourceChapterId }))
+            (*m_chapterYears)[id(year, "questionid")] << year;
         QSet<qint64> handled;
         int n = 0;
         for (const QVariantHash& row : rows) {
@@ -1285,10 +1318,12 @@ void clsDBSync::TransferAnswerData(qint64 sourceQuestionId, qint64 destQuestionI
 void clsDBSync::TransferQuestionYearData(qint64 sourceQuestionId, qint64 destQuestionId)
 {
     asStep(Questions, QStringLiteral("TransferQuestionYearData"), [&] {
-        const QList<QVariantHash> rows = readRows(source(),
-            QStringLiteral("SELECT QuestionYearID, QuestionID, QuestionYear, RecordGUID FROM CC_QuestionYear "
-                           "WHERE QuestionID = ? ORDER BY QuestionYearID"),
-            { sourceQuestionId });
+        const QList<QVariantHash> rows = m_chapterYears
+            ? m_chapterYears->value(sourceQuestionId)
+            : readRows(source(),
+                QStringLiteral("SELECT QuestionYearID, QuestionID, QuestionYear, RecordGUID FROM CC_QuestionYear "
+                               "WHERE QuestionID = ? ORDER BY QuestionYearID"),
+                { sourceQuestionId });
         if (rows.isEmpty())
             return;
         const QVariant firstId = rows.first().value(QStringLiteral("questionyearid"));

@@ -212,9 +212,12 @@ private:
     std::unique_ptr<db::Connection> m_dest;
     std::unique_ptr<modMainModule::IdCounter> m_ids; // new ids of the run counted, not read each
     std::unique_ptr<db::BatchedTransaction> m_batch;
+    bool m_recordOpen = false; // a record is being written (inRecord)
     QStringList m_recordCopies; // files copied into the destination for the open record
     QHash<qint64, qint64> m_topics; // source topic id -> destination topic id, of the chapter in hand
-    // While the questions of a chapter are copied: their answers and operators, by source question id.
+    // While the questions of a chapter are copied: their answers, operators and reference rows, by
+    // source question id.
     std::optional<QHash<qint64, QList<QVariantHash>>> m_chapterAnswers;
     std::optional<QHash<qint64, QVariant>> m_chapterOperators;
+    std::optional<QHash<qint64, QList<QVariantHash>>> m_chapterYears;
 };

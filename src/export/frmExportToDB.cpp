@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Connections.h"
 #include "core/DatabaseFileRoutines.h"
+#include "core/ExportFolder.h"
 #include "core/Globals.h"
 #include "core/IdList.h"
 #include "core/Processing.h"
@@ -317,7 +318,7 @@ void frmExportToDB::lblBrowseDestination_Click()
         QStringLiteral("Please select a destination folder. A folder name 'db' will be created in this folder.")));
 }
 
-int frmExportToDB::PrepareDestination(const QString& folder, QString& prepared)
+int frmExportToDB::PrepareDestination(const QString& folder, QString& prepared, QStringList& made)
 {
     const QString target = dbexport::TargetFile(folder);
     if (modFileUtils::FileExists(target)) {
@@ -326,9 +327,14 @@ int frmExportToDB::PrepareDestination(const QString& folder, QString& prepared)
             == 7)
             return 2;
     } else {
-        for (const QString& sub : { QStringLiteral("/db"), QStringLiteral("/db/images"), QStringLiteral("/db/media") })
-            if (!QDir(folder + sub).exists() && !modFileUtils::CreateFolder(folder + sub))
+        for (const QString& sub :
+            { QStringLiteral("/db"), QStringLiteral("/db/images"), QStringLiteral("/db/media") }) {
+            if (QDir(folder + sub).exists())
+                continue;
+            if (!modFileUtils::CreateFolder(folder + sub))
                 return 1;
+            made << folder + sub;
+        }
     }
     const QString blank = platform::programFolder() + QStringLiteral("/Blank_") + kDatabaseName;
     if (!modFileUtils::FileExists(blank)) {
@@ -358,6 +364,7 @@ void frmExportToDB::lblExport_Click()
     ExportRunning = true;
     QString target;
     QString prepared;
+    QStringList madeFolders;
     QStringList fileProblems;
     auto engine = std::make_unique<clsDBSync>();
     qint64 boardId = -1;
@@ -407,26 +414,35 @@ void frmExportToDB::lblExport_Click()
             return;
         }
         // The export replaces the database it makes: never the one in use (reached through the
-        // program folder, a link to it or any other spelling), which it reads from.
+        // program folder, a link to it or any other spelling), which it reads from. Nor do the
+        // folders the database in use keeps its files in take the "db" of a new one.
         target = dbexport::TargetFile(folder);
+        QString refused;
         if (dbexport::IsOneOf(target,
                 { m_txtAccessFile->text(), DBConnection && DBConnection->isOpen() ? DBConnection->path() : QString(),
-                    LocalDatabasePath() })) {
-            dialogs::plainMessage(QStringLiteral("The folder ") + folder
-                    + QStringLiteral(" holds the database in use, which cannot be replaced by an export. Please "
-                                     "select another destination folder."),
+                    LocalDatabasePath() }))
+            refused = QStringLiteral(" holds the database in use, which cannot be replaced by an export.");
+        else if (modUtility::IsDatabaseFolder(folder))
+            refused = QStringLiteral(" holds the database in use and its pictures; an exported database cannot be "
+                                     "made there.");
+        if (!refused.isEmpty()) {
+            dialogs::plainMessage(QStringLiteral("The folder ") + folder + refused
+                    + QStringLiteral(" Please select another destination folder."),
                 16, AppTitle, this);
             ExportRunning = false;
             return;
         }
-        if (PrepareDestination(folder, prepared) != 0) {
+        if (PrepareDestination(folder, prepared, madeFolders) != 0) {
             ExportRunning = false;
             return;
         }
         if (dialogs::plainMessage(QStringLiteral("Are you sure you want to export data to ") + folder, 1 + 64,
                 QStringLiteral("Export Confirmation"), this)
             != 1) {
+            // Nothing of the export stays: neither the blank copy nor the folders made for it.
             dbexport::RemoveUnfinished(target);
+            for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
+                QDir().rmdir(*it);
             ShowExportControls(true);
             ExportRunning = false;
             return;

@@ -9,6 +9,7 @@
 #include "forms/ReviewWindow.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QCheckBox;
@@ -78,8 +79,8 @@ private:
     // "ALL", then every board of the connection (the classes and subjects hold the user's limit).
     void fillBoardsFrom(db::Connection* connection);
     // 0 go on, 1 nothing to export into, 2 the user keeps the existing database. On 0 the blank
-    // copy waits in `prepared` until the user confirms.
-    int PrepareDestination(const QString& folder, QString& prepared);
+    // copy waits in `prepared` until the user confirms; `made` lists the folders made for it.
+    int PrepareDestination(const QString& folder, QString& prepared, QStringList& made);
 
     std::unique_ptr<db::Connection> m_source;
     QGroupBox* m_fraPath = nullptr;

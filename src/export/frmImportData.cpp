@@ -300,10 +300,13 @@ void frmImportData::lblConnect_Click()
 
 // --- the lists ------------------------------------------------------------------------------------
 
-namespace {
-// Both files are listed whole: the ids of the other file are not the ids the user's subjects have.
-const SubjectLimit kEverySubject = SubjectLimit::everySubject();
-} // namespace
+// The source file is listed whole: its ids are not the ids the user's subjects have. The destination
+// is the program's own file, into which the user imports only under the subjects the user may see.
+SubjectLimit frmImportData::limitOf(const TwoColumnCombo* list) const
+{
+    return list == m_cbo[0] || list == m_cbo[1] || list == m_cbo[2] ? SubjectLimit::everySubject()
+                                                                    : UserRights::subjectLimit();
+}
 
 void frmImportData::fillBoards(TwoColumnCombo* list, db::Connection* connection)
 {
@@ -311,7 +314,7 @@ void frmImportData::fillBoards(TwoColumnCombo* list, db::Connection* connection)
     if (!connection)
         return;
     try {
-        for (const auto& row : coursequeries::boards(*connection, kEverySubject, coursequeries::Order::ByName))
+        for (const auto& row : coursequeries::boards(*connection, limitOf(list), coursequeries::Order::ByName))
             list->AddItem(row.name, row.id);
     } catch (const std::exception& e) {
         // Reported once; the list stays as far as it was filled.
@@ -329,7 +332,7 @@ void frmImportData::fillClasses(
         return;
     try {
         for (const auto& row : coursequeries::classes(
-                 *c, board->ItemData(board->ListIndex()), kEverySubject, coursequeries::Order::ByName))
+                 *c, board->ItemData(board->ListIndex()), limitOf(classes), coursequeries::Order::ByName))
             classes->AddItem(row.name, row.id);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cboBoard_Click"), e);
@@ -343,7 +346,7 @@ void frmImportData::fillSubjects(TwoColumnCombo* classes, TwoColumnCombo* subjec
         return;
     try {
         for (const auto& row : coursequeries::subjects(
-                 *c, classes->ItemData(classes->ListIndex()), kEverySubject, coursequeries::Order::ByName))
+                 *c, classes->ItemData(classes->ListIndex()), limitOf(subjects), coursequeries::Order::ByName))
             subjects->AddItem(row.name, row.id);
     } catch (const std::exception& e) {
         reportError(QStringLiteral("cboClass_Click"), e);

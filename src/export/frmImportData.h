@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class TwoColumnCombo;
+struct SubjectLimit;
 namespace db {
 class Connection;
 }
@@ -87,6 +88,9 @@ protected:
 
 private:
     void buildControls();
+    // The subjects a list of the window may offer: every one of the source file, the user's own of
+    // the destination.
+    SubjectLimit limitOf(const TwoColumnCombo* list) const;
     void fillBoards(TwoColumnCombo* list, db::Connection* connection);
     void fillClasses(TwoColumnCombo* board, TwoColumnCombo* classes, TwoColumnCombo* subjects, db::Connection* c);
     void fillSubjects(TwoColumnCombo* classes, TwoColumnCombo* subjects, db::Connection* c);

@@ -1,6 +1,6 @@
 // The rights table through the export windows that list courses: the question export limits its
 // boards, classes and subjects to the user's subjects; the database export lists every board and
-// limits the classes and subjects.
+// limits the classes and subjects; the database import limits the lists of the program's own file.
 
 #include "CourseRights.h"
 #include "ScriptedDialogs.h"
@@ -10,7 +10,9 @@
 #include "core/Globals.h"
 #include "export/frmExportData.h"
 #include "export/frmExportToDB.h"
+#include "export/frmImportData.h"
 #include "platform/ComboList.h"
+#include "platform/Database.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -35,6 +37,7 @@ protected:
     {
         Forms::unload(QStringLiteral("frmExportData"));
         Forms::unload(QStringLiteral("frmExportToDB"));
+        Forms::unload(QStringLiteral("frmImportData"));
         resetCourseRights();
         modMainModule::ChildFormOpen = false;
         dialogs.reset();
@@ -74,6 +77,40 @@ TEST_P(ExportCourseRightsTest, TheDatabaseExportListsEveryBoardAndOnlyTheAllowed
     }
     if (chooseRow(w->cboClass(), QStringLiteral("Nine"))) {
         EXPECT_EQ(rowTexts(w->lstSubjects()), c.subjectsOfNine);
+    }
+}
+
+// The import writes into the program's own file: its destination lists hold only what holds a subject
+// the user may see. The source is another file, whose ids are not the user's subjects: listed whole.
+TEST_P(ExportCourseRightsTest, TheDatabaseImportListsOnlyTheAllowedDestinationsAndEverySource)
+{
+    const CourseRightsCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("Brenlow.mdb"));
+    TestProgramFolder::makeDatabase(other);
+    {
+        db::Connection source;
+        source.open(other, TestProgramFolder::key().toUtf8());
+        addCourseRightsTree(source);
+    }
+    const auto w = std::make_unique<frmImportData>();
+    w->chooseSource(other);
+    w->lblConnect_Click();
+    EXPECT_EQ(rowTexts(w->cboBoard()), kEveryBoard);
+    ASSERT_TRUE(chooseRow(w->cboBoard(), QStringLiteral("North")));
+    EXPECT_EQ(rowTexts(w->cboClass()), kEveryClassOfNorth);
+    ASSERT_TRUE(chooseRow(w->cboClass(), QStringLiteral("Eight")));
+    EXPECT_EQ(rowTexts(w->cboSubject()), (QStringList { "Chemistry", "Physics" }));
+
+    EXPECT_EQ(rowTexts(w->cboDestBoard()), c.boards);
+    if (!chooseRow(w->cboDestBoard(), QStringLiteral("North")))
+        return;
+    EXPECT_EQ(rowTexts(w->cboDestClass()), c.classesOfNorth);
+    if (chooseRow(w->cboDestClass(), QStringLiteral("Eight"))) {
+        EXPECT_EQ(rowTexts(w->cboDestSubject()), c.subjectsOfEight);
+    }
+    if (chooseRow(w->cboDestClass(), QStringLiteral("Nine"))) {
+        EXPECT_EQ(rowTexts(w->cboDestSubject()), c.subjectsOfNine);
     }
 }
 

@@ -393,6 +393,56 @@ TEST_F(DBSyncTest, ContentIsMatchedByGuidGroupsArriveWholeAndTopicsAreMapped)
     EXPECT_EQ(destCount(QStringLiteral("CC_Question"), QStringLiteral("GroupId = 10")), 2);
 }
 
+// A question, chapter or reference row found in the destination takes what the source holds now,
+// also the columns a passage's sub-question lays out by and the entry window shows.
+TEST_F(DBSyncTest, RowsFoundInTheDestinationTakeTheSourcesSubTypeDurationReferenceAndTips)
+{
+    addCourse();
+    addQuestion(200, 50, 70, 5, 0, QStringLiteral("Q200"), QStringLiteral("<P>part one</P>"));
+    addPassage(5, QStringLiteral("P5"));
+    srcExec(QStringLiteral("INSERT INTO CC_QuestionYear (QuestionYearID, QuestionID, QuestionYear, RecordGUID) "
+                           "VALUES (1, 200, '2019', 'Y1')"));
+    struct Case
+    {
+        const char* table;
+        const char* column;
+        const char* guid;
+        QVariant first;
+        QVariant then;
+    };
+    const Case cases[] = {
+        { "CC_Question", "SubQuestionTypeId", "Q200", 1, 4 },
+        { "CC_Question", "Duration", "Q200", 5, 7.5 },
+        { "CC_Question", "Tag", "Q200", QStringLiteral("Board 2019"), QStringLiteral("Board 2020") },
+        { "CC_Chapter", "TipsTricks", "H50", QStringLiteral("old tips"), QStringLiteral("new tips") },
+        { "CC_QuestionYear", "QuestionYear", "Y1", QStringLiteral("2019"), QStringLiteral("2020") },
+    };
+    auto set = [&](bool then) {
+        for (const Case& c : cases)
+            srcExec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RecordGUID = ?")
+                        .arg(QLatin1String(c.table), QLatin1String(c.column)),
+                { then ? c.then : c.first, QLatin1String(c.guid) });
+    };
+    auto expectDest = [&](bool then) {
+        for (const Case& c : cases)
+            EXPECT_EQ(destValue(QStringLiteral("SELECT %2 FROM %1 WHERE RecordGUID = ?")
+                                    .arg(QLatin1String(c.table), QLatin1String(c.column)),
+                          { QLatin1String(c.guid) })
+                          .toString(),
+                (then ? c.then : c.first).toString())
+                << c.table << "." << c.column << (then ? " updated" : " inserted");
+    };
+    set(false);
+    exportBoth();
+    expectDest(false);
+    EXPECT_EQ(destValue(QStringLiteral("SELECT QuestionID FROM CC_QuestionYear WHERE RecordGUID = 'Y1'")),
+        destValue(QStringLiteral("SELECT QuestionID FROM CC_Question WHERE RecordGUID = 'Q200'")));
+    set(true);
+    exportBoth();
+    expectDest(true);
+    EXPECT_EQ(destCount(QStringLiteral("CC_QuestionYear")), 1);
+}
+
 TEST_F(DBSyncTest, DemoOnlyCopiesDemoQuestionsWithTheirGroupsAndTheDemoStudent)
 {
     addCourse();

@@ -7,6 +7,7 @@
 #include "export/frmExportToDB.h"
 #include "export/frmImportData.h"
 
+#include "CourseRights.h"
 #include "FileBytes.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramFolder.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -75,6 +77,12 @@ void addCourse(db::Connection& c, const QString& imagesFolder, qint64 firstSubje
             { s * 100, s * 100, scrambled(QStringLiteral("<P>yes</P>")), QStringLiteral("A%1").arg(s) });
         writeBytes(imagesFolder + QLatin1Char('/') + picture, "picture " + QByteArray::number(s));
     }
+}
+
+// A list as one text, for failures that read.
+std::string joined(const QStringList& list)
+{
+    return list.join(QLatin1Char('|')).toStdString();
 }
 
 qint64 count(db::Connection& c, const QString& sql, const QVariantList& params = {})
@@ -267,6 +275,70 @@ TEST_F(TransferWindowsTest, TheDatabaseInUseIsRefusedAsDestinationHoweverItIsRea
         EXPECT_EQ(QDir(folder->file(QStringLiteral("db"))).entryList({ QStringLiteral("*.unfinished*") }, QDir::Files),
             QStringList());
         EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Question")), 3);
+        delete w;
+    }
+}
+
+// The folders the database in use keeps its files in take no "db" of an exported database, however
+// they are named, and nothing is made in them.
+TEST_F(TransferWindowsTest, TheDatabasesOwnFoldersAreRefusedAsDestination)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    QTemporaryDir links;
+    const QString dbLink = links.path() + QStringLiteral("/db-link");
+    ASSERT_TRUE(QFile::link(folder->file(QStringLiteral("db")), dbLink));
+    const QString destinations[] = { folder->file(QStringLiteral("db")), folder->file(QStringLiteral("db/")),
+        folder->file(QStringLiteral("db/images")), folder->file(QStringLiteral("db/media")),
+        folder->file(QStringLiteral("db/images/..")), dbLink };
+    const QStringList before
+        = QDir(folder->file(QStringLiteral("db"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString& destination : destinations) {
+        SCOPED_TRACE(destination.toStdString());
+        frmExportToDB* w = exportWindow({ 0 });
+        w->txtDestinationPath()->setText(destination);
+        dialogs->clear();
+        dialogs->answer(1); // were it asked: OK
+        w->lblExport_Click();
+        EXPECT_EQ(joined(dialogs->texts()),
+            (QStringLiteral("The folder ") + destination
+                + QStringLiteral(" holds the database in use and its pictures; an exported database cannot be made "
+                                 "there. Please select another destination folder."))
+                .toStdString());
+        EXPECT_FALSE(w->ExportRunning);
+        EXPECT_EQ(joined(QDir(folder->file(QStringLiteral("db"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)),
+            joined(before));
+        for (const char* sub : { "db/db", "db/images/db", "db/media/db" })
+            EXPECT_FALSE(QFileInfo::exists(folder->file(QLatin1String(sub)))) << sub;
+        delete w;
+    }
+}
+
+// Cancel at the confirmation leaves the destination as it was: no blank copy and no folder the export
+// made for it; a folder that was there before stays.
+TEST_F(TransferWindowsTest, CancelAtTheConfirmationLeavesNothingBehind)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    // The folders under the destination before the export.
+    const char* const cases[] = { "", "db", "db,db/images" };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        QTemporaryDir destination;
+        const QStringList before = QString::fromLatin1(c).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& sub : before)
+            ASSERT_TRUE(QDir(destination.path()).mkpath(sub));
+        frmExportToDB* w = exportWindow({ 0 });
+        w->txtDestinationPath()->setText(destination.path());
+        dialogs->clear();
+        dialogs->answer(2); // Cancel at "Export Confirmation"
+        w->lblExport_Click();
+        ASSERT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to export data to ")));
+        QStringList left;
+        QDirIterator it(
+            destination.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left << QDir(destination.path()).relativeFilePath(it.next());
+        left.sort();
+        EXPECT_EQ(joined(left), joined(before));
         delete w;
     }
 }
@@ -541,6 +613,291 @@ TEST_F(TransferWindowsTest, ALimitedUserSeesOnlyTheAllowedClassesAndSubjects)
     }
 }
 
+namespace {
+
+// --- every column a user wrote, through the export and the import ---------------------------------
+
+// Columns the transfer stamps afresh on purpose: a row's own id (the key), its dates and its upload
+// state. Every other column arrives as the source holds it.
+bool stampedAfresh(const QString& column)
+{
+    static const QStringList stamped { "InsertedDate", "LastUpdateDate", "UploadStatus", "dataSyncState" };
+    return stamped.contains(column, Qt::CaseInsensitive);
+}
+
+struct SchemaColumn
+{
+    QString name;
+    QString type;
+    QVariant defaultValue;
+    bool key = false;
+};
+
+// The columns of a table as the schema makes them, read from a new database.
+QList<SchemaColumn> schemaColumns(const QString& table)
+{
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        const QString path = dir.filePath(QStringLiteral("schema.mdb"));
+        TestProgramFolder::makeDatabase(path);
+        return path;
+    }();
+    db::Connection c;
+    c.open(file, modMainModule::DatabaseKey());
+    db::Statement st(c, QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    QList<SchemaColumn> columns;
+    while (st.step())
+        columns.append(
+            { st.value(1).toString(), st.value(2).toString().toUpper(), st.value(4), st.value(5).toInt() > 0 });
+    return columns;
+}
+
+// The rows of the table whose column holds something other than its default.
+qint64 rowsSet(db::Connection& c, const QString& table, const SchemaColumn& column)
+{
+    const QString defaultValue = column.defaultValue.isNull() ? QStringLiteral("NULL") : column.defaultValue.toString();
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND %2 IS NOT (%3)")
+                    .arg(table, column.name, defaultValue))
+        .toLongLong();
+}
+
+// What a column that refers to another row points at, told alike in every file: a board, class,
+// subject or submitter by its name (the transfer matches them by name), any other row by its
+// RecordGUID. Keys are not compared; only columns that refer to another table's key are here.
+QString pointsAt(const QString& column)
+{
+    static const QHash<QString, QString> targets {
+        { QStringLiteral("boardid"), QStringLiteral("SELECT BoardName FROM CC_Board r WHERE r.BoardID") },
+        { QStringLiteral("classid"), QStringLiteral("SELECT ClassName FROM CC_Class r WHERE r.ClassID") },
+        { QStringLiteral("subjectid"), QStringLiteral("SELECT SubjectName FROM CC_Subject r WHERE r.SubjectID") },
+        { QStringLiteral("submitterid"),
+            QStringLiteral("SELECT FirstName || ' ' || LastName FROM CC_Submitter r WHERE r.SubmitterID") },
+        { QStringLiteral("chapterid"), QStringLiteral("SELECT RecordGUID FROM CC_Chapter r WHERE r.ChapterID") },
+        { QStringLiteral("topicid"), QStringLiteral("SELECT RecordGUID FROM CC_Topic r WHERE r.TopicID") },
+        { QStringLiteral("groupid"),
+            QStringLiteral("SELECT RecordGUID FROM CC_Questions_Comprehensive r WHERE r.GroupID") },
+        { QStringLiteral("questionid"), QStringLiteral("SELECT RecordGUID FROM CC_Question r WHERE r.QuestionID") },
+    };
+    const QString target = targets.value(column.toLower());
+    return target.isEmpty() ? QString() : QStringLiteral("(%1 = t.%2)").arg(target, column);
+}
+
+// A table's rows as the comparison sees them: by the row's identity (its RecordGUID, or what it
+// refers to when it has none), each compared column's value as text.
+using Rows = QMap<QString, QMap<QString, QString>>;
+
+Rows comparableRows(db::Connection& c, const QString& table)
+{
+    QStringList names;
+    QStringList expressions;
+    QStringList identity;
+    bool hasGuid = false;
+    for (const SchemaColumn& column : schemaColumns(table)) {
+        if (column.name.compare(QLatin1String("RecordGUID"), Qt::CaseInsensitive) == 0)
+            hasGuid = true;
+        if (column.key || stampedAfresh(column.name))
+            continue;
+        const QString target = pointsAt(column.name);
+        names << column.name;
+        expressions << (target.isEmpty() ? QStringLiteral("t.") + column.name : target);
+        if (!target.isEmpty())
+            identity << target;
+    }
+    const QString id = hasGuid ? QStringLiteral("t.RecordGUID") : identity.join(QStringLiteral(" || '/' || "));
+    db::Statement st(
+        c, QStringLiteral("SELECT %1, %2 FROM %3 t").arg(id, expressions.join(QStringLiteral(", ")), table));
+    Rows rows;
+    while (st.step()) {
+        QMap<QString, QString> values;
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant v = st.value(i + 1);
+            values.insert(names.at(i), v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        rows.insert(st.value(0).toString(), values);
+    }
+    return rows;
+}
+
+void expectSameRows(db::Connection& source, db::Connection& dest, const QString& table)
+{
+    SCOPED_TRACE(table.toStdString());
+    const Rows expected = comparableRows(source, table);
+    const Rows arrived = comparableRows(dest, table);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(arrived.keys(), expected.keys());
+    for (auto row = expected.cbegin(); row != expected.cend(); ++row)
+        for (auto value = row->cbegin(); value != row->cend(); ++value)
+            EXPECT_EQ(arrived.value(row.key()).value(value.key()).toStdString(), value->toStdString())
+                << table.toStdString() << "." << value.key().toStdString() << " of " << row.key().toStdString();
+}
+
+// The tables an export writes, and those of them an import of a subject's chapters writes.
+const QStringList kExportTables { "CC_Submitter", "CC_Board", "CC_Class", "CC_Subject", "CC_Chapter", "CC_Topic",
+    "CC_Formula", "CC_FlashCard", "CC_Questions_Comprehensive", "CC_Question", "CC_Answer", "CC_Operator",
+    "CC_QuestionYear" };
+const QStringList kImportTables { "CC_Chapter", "CC_Topic", "CC_FlashCard", "CC_Questions_Comprehensive", "CC_Question",
+    "CC_Answer", "CC_Operator", "CC_QuestionYear" };
+
+// One subject, "Mathematics", with a comprehension group of two sub-questions of different types and
+// durations, a single-correct question, their answers, reference rows and tags, a chapter with tips,
+// a topic, a formula and a flash card with a media file, each column set to something other than
+// its default.
+void addWrittenSubject(db::Connection& c, const QString& mediaFolder)
+{
+    const QString stamp = QStringLiteral("2021-03-04 05:06:07");
+    c.execute(QStringLiteral("INSERT INTO CC_Submitter (SubmitterID, FirstName, LastName, LastUpdateDate, RecordGUID, "
+                             "dataSyncState) VALUES (3, 'Ann', 'Lee', ?, 'S3', 0)"),
+        { stamp });
+    c.execute(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName, Description, InsertedDate, LastUpdateDate, "
+                             "RecordGUID, dataSyncState) VALUES (4, 'State', 'state board', ?, ?, 'B4', 0)"),
+        { stamp, stamp });
+    c.execute(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName, Description, InsertedDate, "
+                             "LastUpdateDate, RecordGUID, dataSyncState) VALUES (10, 4, 'Ten', 'class ten', ?, ?, "
+                             "'C10', 0)"),
+        { stamp, stamp });
+    c.execute(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName, Description, TipsTricks, "
+                             "NegativePercent, PassingScore, InsertedDate, LastUpdateDate, RecordGUID, dataSyncState) "
+                             "VALUES (100, 10, 'Mathematics', 'numbers', 'check units', 25, 40.5, ?, ?, 'U100', 0)"),
+        { stamp, stamp });
+    c.execute(QStringLiteral("INSERT INTO CC_Chapter (ChapterID, SubjectID, ChapterNumber, ChapterName, Description, "
+                             "Summary, SubmitDate, Weightage, SubmitterID, TipsTricks, InsertedDate, LastUpdateDate, "
+                             "RecordGUID, dataSyncState) VALUES (50, 100, 2.5, 'Algebra', 'letters for numbers', ?, "
+                             "'2020-02-03', 7, 3, 'balance both sides', ?, ?, 'H50', 0)"),
+        { scrambled(QStringLiteral("<P>what the chapter says</P>")), stamp, stamp });
+    c.execute(QStringLiteral("INSERT INTO CC_Topic (TopicID, ChapterID, TopicNo, TopicName, TopicDescription, "
+                             "InsertedDate, LastUpdateDate, RecordGUID, dataSyncState) VALUES (70, 50, 3, "
+                             "'Equations', 'one unknown', ?, ?, 'T70', 0)"),
+        { stamp, stamp });
+    c.execute(QStringLiteral("INSERT INTO CC_Formula (FormulaID, SubjectID, FormulaName, FormulaText, LastUpdateDate, "
+                             "RecordGUID) VALUES (5, 100, 'square', 'a*a', ?, 'F5')"),
+        { stamp });
+    c.execute(
+        QStringLiteral("INSERT INTO CC_FlashCard (FlashCardID, ChapterID, TopicID, FlashCardText, MMFileName, "
+                       "Sequence, LastUpdateDate, RecordGUID, dataSyncState) VALUES (8, 50, 70, ?, 'clip.wav', 4, "
+                       "?, 'FC8', 0)"),
+        { scrambled(QStringLiteral("<P>x + 1 = 2</P>")), stamp });
+    writeBytes(mediaFolder + QStringLiteral("/clip.wav"), "clip");
+    c.execute(QStringLiteral("INSERT INTO CC_Questions_Comprehensive (GroupID, QuestionText, InsertedDate, "
+                             "LastUpdateDate, RecordGUID) VALUES (9, ?, ?, ?, 'P9')"),
+        { scrambled(QStringLiteral("<P>Read the passage.</P>")), stamp, stamp });
+    struct Question
+    {
+        qint64 id;
+        int type;
+        int subType;
+        int group;
+        int duration;
+        int flags; // IsDemo, QuestionOnly, ProbableQuestion and IsApproved alike
+        const char* tag;
+    };
+    // The passage's sub-questions are a single-correct (1) and a true/false (4) one.
+    const Question questions[] = {
+        { 200, 11, 1, 9, 5, 1, "Board 2019" },
+        { 201, 11, 4, 9, 7, 0, "Board 2020" },
+        { 202, 1, 0, 0, 3, 1, "Olympiad" },
+    };
+    for (const Question& q : questions) {
+        const QString guid = QStringLiteral("Q%1").arg(q.id);
+        c.execute(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
+                                 "SubQuestionTypeId, QuestionLevelID, QuestionText, Hint, Marks, Duration, "
+                                 "Explanation, IsDemo, QuestionOnly, ProbableQuestion, InsertedDate, LastUpdateDate, "
+                                 "RecordGUID, Tag, GroupId, UploadStatus, dataSyncState, IsApproved) "
+                                 "VALUES (?, 50, 70, ?, ?, 2, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'done', 0, ?)"),
+            { q.id, q.type, q.subType, scrambled(QStringLiteral("<P>question %1</P>").arg(q.id)),
+                scrambled(QStringLiteral("<P>hint %1</P>").arg(q.id)), q.duration,
+                scrambled(QStringLiteral("<P>because %1</P>").arg(q.id)), q.flags, q.flags, q.flags, stamp, stamp, guid,
+                QLatin1String(q.tag), q.group, q.flags });
+        c.execute(QStringLiteral("INSERT INTO CC_Operator (ID, OperatorId, QuestionId, InsertedDate, LastUpdateDate) "
+                                 "VALUES (?, 'alice', ?, ?, ?)"),
+            { q.id, q.id, stamp, stamp });
+        c.execute(QStringLiteral("INSERT INTO CC_QuestionYear (QuestionYearID, QuestionID, QuestionYear, "
+                                 "LastUpdateDate, RecordGUID) VALUES (?, ?, ?, ?, ?)"),
+            { q.id, q.id, QLatin1String(q.tag), stamp, guid + QStringLiteral("-Y") });
+        for (int i = 1; i <= 2; ++i)
+            c.execute(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, "
+                                     "CorrectSequence, InsertedDate, LastUpdateDate, RecordGUID) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                { q.id * 10 + i, q.id, i == 1 ? 1 : 0, scrambled(QStringLiteral("<P>answer %1</P>").arg(i)), i, stamp,
+                    stamp, guid + QStringLiteral("-A%1").arg(i) });
+    }
+    // A column added to these tables later is filled here too, so that a transfer leaving it behind
+    // is caught without this test knowing its name.
+    for (const QString& table : kExportTables)
+        for (const SchemaColumn& column : schemaColumns(table)) {
+            if (column.key || rowsSet(c, table, column) > 0)
+                continue;
+            const QVariant value = column.type == QLatin1String("INTEGER") ? QVariant(3)
+                : column.type == QLatin1String("NUMERIC")                  ? QVariant(2.5)
+                                                          : QVariant(column.name + QStringLiteral(" text"));
+            c.execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column.name), { value });
+        }
+}
+
+} // namespace
+
+TEST_F(TransferWindowsTest, EveryColumnAUserWroteArrivesThroughTheExportAndTheImportInAnotherProgramFolder)
+{
+    addWrittenSubject(local(), folder->file(QStringLiteral("db/media")));
+    // The export window in the first program folder.
+    auto* out = new frmExportToDB;
+    ASSERT_TRUE(chooseRow(out->cboBoard(), QStringLiteral("State")));
+    ASSERT_TRUE(chooseRow(out->cboClass(), QStringLiteral("Ten")));
+    out->lstSubjects()->setSelected(0, true);
+    out->txtDestinationPath()->setText(target.path() + QStringLiteral("/out"));
+    QDir().mkpath(target.path() + QStringLiteral("/out"));
+    dialogs->answer(1);
+    out->lblExport_Click();
+    ASSERT_EQ(dialogs->last().text, QStringLiteral("Export completed successfully."));
+    delete out;
+
+    // The folder moves (to another computer); the first program folder's database is kept to compare.
+    const QString moved = target.path() + QStringLiteral("/moved");
+    ASSERT_TRUE(QDir().rename(target.path() + QStringLiteral("/out"), moved));
+    const QString written = target.path() + QStringLiteral("/written.mdb");
+    ASSERT_TRUE(QFile::copy(folder->databasePath(), written));
+
+    // A new program folder, whose user has made the same board, class and subject and the same
+    // submitter, imports the subject through the import window.
+    folder.reset();
+    folder = std::make_unique<TestProgramFolder>();
+    local().execute(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName, RecordGUID) VALUES (1, 'State', 'b1')"));
+    local().execute(
+        QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName, RecordGUID) VALUES (2, 1, 'Ten', 'c2')"));
+    local().execute(QStringLiteral(
+        "INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName, RecordGUID) VALUES (6, 2, 'Mathematics', 'u6')"));
+    local().execute(QStringLiteral(
+        "INSERT INTO CC_Submitter (SubmitterID, FirstName, LastName, RecordGUID) VALUES (1, 'Ann', 'Lee', 's1')"));
+    auto* in = new frmImportData;
+    in->chooseSource(moved + QStringLiteral("/db/Brenlow.mdb"));
+    in->lblConnect_Click();
+    for (TwoColumnCombo* list : { in->cboBoard(), in->cboClass(), in->cboSubject(), in->cboDestBoard(),
+             in->cboDestClass(), in->cboDestSubject() })
+        list->setListIndex(0);
+    dialogs->clear();
+    dialogs->answer(6);
+    in->lblImport_Click();
+    ASSERT_EQ(dialogs->last().text, QStringLiteral("Import completed successfully."));
+    delete in;
+
+    db::Connection source;
+    source.open(written, modMainModule::DatabaseKey());
+    db::Connection exported;
+    exported.open(moved + QStringLiteral("/db/Brenlow.mdb"), modMainModule::DatabaseKey());
+    // Every column of every table holds something other than its default, or the test proves less.
+    for (const QString& table : kExportTables)
+        for (const SchemaColumn& column : schemaColumns(table)) {
+            if (!column.key) {
+                EXPECT_GT(rowsSet(source, table, column), 0) << table.toStdString() << "." << column.name.toStdString();
+            }
+        }
+    for (const QString& table : kExportTables)
+        expectSameRows(source, exported, table);
+    for (const QString& table : kImportTables)
+        expectSameRows(source, local(), table);
+    EXPECT_EQ(readBytes(folder->file(QStringLiteral("db/media/clip.wav"))), QByteArray("clip"));
+}
+
 TEST_F(TransferWindowsTest, TheCloseImageLightsUnderThePointer)
 {
     auto* w = new frmExportToDB;
@@ -748,6 +1105,44 @@ TEST_F(ImportWindowTest, ASourceThatDisappearsGivesTheErrorAndNoSuccess)
     EXPECT_GE(dialogs->count(), 2);
     EXPECT_FALSE(dialogs->saw(QStringLiteral("Import completed successfully.")));
     EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter")), 0);
+    delete w;
+}
+
+// A user allowed Mathematics alone is offered no other subject of the program's file to import into,
+// and without one the import does not run.
+TEST_F(ImportWindowTest, ALimitedUserImportsOnlyIntoAllowedSubjects)
+{
+    addBothCourses(); // local subject 7 "Own" under board 1, class 2
+    local().execute(QStringLiteral("UPDATE CC_Subject SET SubjectName = 'Mathematics' WHERE SubjectID = 7"));
+    local().execute(
+        QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (8, 2, 'Science')"));
+    local().execute(QStringLiteral("INSERT INTO CC_Class (ClassID, BoardID, ClassName) VALUES (3, 1, 'eleven')"));
+    local().execute(QStringLiteral("INSERT INTO CC_Subject (SubjectID, ClassID, SubjectName) VALUES (9, 3, 'Art')"));
+    modMainModule::CurrentUserIsAdmin = 0;
+    modMainModule::AllowedSubjectIds = QStringLiteral("7");
+    frmImportData* w = connected();
+    ASSERT_TRUE(chooseRow(w->cboDestBoard(), QStringLiteral("Home")));
+    EXPECT_EQ(joined(rowTexts(w->cboDestClass())), "ten");
+    ASSERT_TRUE(chooseRow(w->cboDestClass(), QStringLiteral("ten")));
+    EXPECT_EQ(joined(rowTexts(w->cboDestSubject())), "Mathematics");
+    EXPECT_FALSE(chooseRow(w->cboDestSubject(), QStringLiteral("Science")));
+
+    ASSERT_TRUE(chooseRow(w->cboBoard(), QStringLiteral("State")));
+    ASSERT_TRUE(chooseRow(w->cboClass(), QStringLiteral("science")));
+    ASSERT_TRUE(chooseRow(w->cboSubject(), QStringLiteral("Physics")));
+    dialogs->clear();
+    dialogs->answer(6);
+    w->lblImport_Click();
+    EXPECT_EQ(joined(dialogs->texts()), "Please select both source and destination Subjects.");
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter")), 0);
+
+    ASSERT_TRUE(chooseRow(w->cboDestSubject(), QStringLiteral("Mathematics")));
+    dialogs->clear();
+    dialogs->answer(6);
+    w->lblImport_Click();
+    EXPECT_EQ(dialogs->last().text, QStringLiteral("Import completed successfully."));
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter WHERE SubjectID = 7")), 1);
+    EXPECT_EQ(count(local(), QStringLiteral("SELECT COUNT(*) FROM CC_Chapter WHERE SubjectID <> 7")), 0);
     delete w;
 }
 
