@@ -45,6 +45,21 @@ bool IsDatabaseFolder(const QString& folder)
     return false;
 }
 
+bool IsInsideDatabaseFolder(const QString& folder)
+{
+    using namespace modMainModule;
+    if (folder.trimmed().isEmpty())
+        return false;
+    const QString chosen = comparable(folder);
+    QStringList own { comparable(platform::programPath(QStringLiteral("db"))) };
+    if (!QuestionImagePath.isEmpty())
+        own << comparable(QFileInfo(QDir::cleanPath(QuestionImagePath)).absolutePath());
+    for (const QString& root : own)
+        if (chosen == root || chosen.startsWith(root + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
 QString ExportStartFolder()
 {
     const QString remembered = platform::readIniValue(settingsFile(), kSection, kKey);

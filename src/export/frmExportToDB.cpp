@@ -414,16 +414,16 @@ void frmExportToDB::lblExport_Click()
             return;
         }
         // The export replaces the database it makes: never the one in use (reached through the
-        // program folder, a link to it or any other spelling), which it reads from. Nor do the
-        // folders the database in use keeps its files in take the "db" of a new one.
+        // program folder, a link to it or any other spelling), which it reads from. Nor does a new
+        // database go inside the program's "db" folder or the folder of the database in use.
         target = dbexport::TargetFile(folder);
         QString refused;
         if (dbexport::IsOneOf(target,
                 { m_txtAccessFile->text(), DBConnection && DBConnection->isOpen() ? DBConnection->path() : QString(),
                     LocalDatabasePath() }))
             refused = QStringLiteral(" holds the database in use, which cannot be replaced by an export.");
-        else if (modUtility::IsDatabaseFolder(folder))
-            refused = QStringLiteral(" holds the database in use and its pictures; an exported database cannot be "
+        else if (modUtility::IsInsideDatabaseFolder(folder))
+            refused = QStringLiteral(" lies in the folder of the database in use; an exported database cannot be "
                                      "made there.");
         if (!refused.isEmpty()) {
             dialogs::plainMessage(QStringLiteral("The folder ") + folder + refused

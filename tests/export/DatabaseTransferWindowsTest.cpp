@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -287,9 +288,11 @@ TEST_F(TransferWindowsTest, TheDatabasesOwnFoldersAreRefusedAsDestination)
     QTemporaryDir links;
     const QString dbLink = links.path() + QStringLiteral("/db-link");
     ASSERT_TRUE(QFile::link(folder->file(QStringLiteral("db")), dbLink));
+    ASSERT_TRUE(QDir(folder->file(QStringLiteral("db"))).mkpath(QStringLiteral("papers/2026")));
     const QString destinations[] = { folder->file(QStringLiteral("db")), folder->file(QStringLiteral("db/")),
         folder->file(QStringLiteral("db/images")), folder->file(QStringLiteral("db/media")),
-        folder->file(QStringLiteral("db/images/..")), dbLink };
+        folder->file(QStringLiteral("db/images/..")), dbLink, folder->file(QStringLiteral("db/papers")),
+        folder->file(QStringLiteral("db/papers/2026")), dbLink + QStringLiteral("/papers") };
     const QStringList before
         = QDir(folder->file(QStringLiteral("db"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QString& destination : destinations) {
@@ -301,14 +304,31 @@ TEST_F(TransferWindowsTest, TheDatabasesOwnFoldersAreRefusedAsDestination)
         w->lblExport_Click();
         EXPECT_EQ(joined(dialogs->texts()),
             (QStringLiteral("The folder ") + destination
-                + QStringLiteral(" holds the database in use and its pictures; an exported database cannot be made "
+                + QStringLiteral(" lies in the folder of the database in use; an exported database cannot be made "
                                  "there. Please select another destination folder."))
                 .toStdString());
         EXPECT_FALSE(w->ExportRunning);
         EXPECT_EQ(joined(QDir(folder->file(QStringLiteral("db"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)),
             joined(before));
-        for (const char* sub : { "db/db", "db/images/db", "db/media/db" })
+        for (const char* sub : { "db/db", "db/images/db", "db/media/db", "db/papers/db", "db/papers/2026/db" })
             EXPECT_FALSE(QFileInfo::exists(folder->file(QLatin1String(sub)))) << sub;
+        delete w;
+    }
+    // While a database elsewhere is in use, the program's own "db" folder is still no destination,
+    // and neither is the folder of that database.
+    QTemporaryDir elsewhere;
+    const QString keptImages = modMainModule::QuestionImagePath;
+    modMainModule::QuestionImagePath = elsewhere.path() + QStringLiteral("/images");
+    const auto restore = qScopeGuard([&] { modMainModule::QuestionImagePath = keptImages; });
+    for (const QString& destination : { folder->file(QStringLiteral("db/papers")), elsewhere.path() }) {
+        SCOPED_TRACE(destination.toStdString());
+        frmExportToDB* w = exportWindow({ 0 });
+        w->txtDestinationPath()->setText(destination);
+        dialogs->clear();
+        dialogs->answer(1);
+        w->lblExport_Click();
+        EXPECT_TRUE(dialogs->saw(QStringLiteral(" lies in the folder of the database in use")));
+        EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/db")));
         delete w;
     }
 }
