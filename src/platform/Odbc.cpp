@@ -5,8 +5,15 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <iterator>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -284,6 +291,114 @@ bool Error::connectionLost() const
     return isConnectionLost(m_sqlState) || number() == 2006 || number() == 2013 || number() == 2055;
 }
 
+// The thread that runs a connection's calls while its caller runs the pulse.
+class Connection::Waiter
+{
+public:
+    Waiter()
+        : m_thread([this] { serve(); })
+    {
+    }
+    ~Waiter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
+
+    // Runs the call on the waiter's thread, and the pulse on this one about every 50 ms until the call
+    // has ended. A failure of the pulse is raised once the call has ended.
+    void run(const std::function<void()>& call, const Pulse& pulse)
+    {
+        std::exception_ptr pulseFailure;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_call = &call;
+        m_done = false;
+        m_wake.notify_all();
+        while (!m_ended.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; })) {
+            lock.unlock();
+            try {
+                pulse();
+            } catch (...) {
+                if (!pulseFailure)
+                    pulseFailure = std::current_exception();
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        if (pulseFailure)
+            std::rethrow_exception(pulseFailure);
+    }
+
+private:
+    void serve()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_quit || m_call != nullptr; });
+            if (m_call == nullptr)
+                return;
+            const std::function<void()>* call = std::exchange(m_call, nullptr);
+            lock.unlock();
+            (*call)();
+            lock.lock();
+            m_done = true;
+            m_ended.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_ended;
+    const std::function<void()>* m_call = nullptr;
+    bool m_done = false;
+    bool m_quit = false;
+    std::thread m_thread; // last: it starts once the rest is there
+};
+
+template <typename Call> auto Connection::waiting(Call call) -> decltype(call())
+{
+    if (!m_pulse)
+        return call();
+    if (!m_waiter)
+        m_waiter = std::make_unique<Waiter>();
+    const Pulse pulse = m_pulse;
+    std::exception_ptr failure;
+    using Result = decltype(call());
+    if constexpr (std::is_void_v<Result>) {
+        m_waiter->run(
+            [&] {
+                try {
+                    call();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            },
+            pulse);
+        if (failure)
+            std::rethrow_exception(failure);
+    } else {
+        std::optional<Result> result;
+        m_waiter->run(
+            [&] {
+                try {
+                    result.emplace(call());
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            },
+            pulse);
+        if (failure)
+            std::rethrow_exception(failure);
+        return std::move(*result);
+    }
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -358,12 +473,19 @@ void Connection::freeHandles()
 
 void Connection::close()
 {
-    freeHandles();
+    // An open transaction is undone on the server: that waits on it too.
+    waiting([this] { freeHandles(); });
 }
 
 long Connection::connect(const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds)
 {
-    close();
+    return waiting([&] { return connectNow(dsn, user, password, loginTimeoutSeconds); });
+}
+
+long Connection::connectNow(
+    const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds)
+{
+    freeHandles();
     m_lastError.clear();
     m_lastErrorNumber = 0;
     m_lastState.clear();
@@ -421,6 +543,11 @@ long Connection::connect(const QString& dsn, const QString& user, const QString&
 
 void Connection::begin()
 {
+    waiting([this] { beginNow(); });
+}
+
+void Connection::beginNow()
+{
     if (!isOpen())
         throw Error(
             kErrGeneral, QStringLiteral("The connection is closed."), QStringLiteral("begin"), QStringLiteral("08003"));
@@ -455,6 +582,11 @@ void endTransaction(SQLHDBC dbc, SQLSMALLINT how, bool& inTransaction)
 
 void Connection::commit()
 {
+    waiting([this] { commitNow(); });
+}
+
+void Connection::commitNow()
+{
     if (!isOpen())
         throw Error(kErrGeneral, QStringLiteral("The connection is closed."), QStringLiteral("commit"),
             QStringLiteral("08003"));
@@ -463,6 +595,11 @@ void Connection::commit()
 }
 
 void Connection::rollback()
+{
+    waiting([this] { rollbackNow(); });
+}
+
+void Connection::rollbackNow()
 {
     if (!isOpen()) {
         m_inTransaction = false;
@@ -473,6 +610,11 @@ void Connection::rollback()
 }
 
 qint64 Connection::execute(const QString& sql, const QVariantList& params)
+{
+    return waiting([&] { return executeNow(sql, params); });
+}
+
+qint64 Connection::executeNow(const QString& sql, const QVariantList& params)
 {
     if (!isOpen())
         throw Error(kErrGeneral, QStringLiteral("The connection is closed."), sql, QStringLiteral("08003"));
@@ -487,6 +629,11 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
 }
 
 QList<QVariantList> Connection::query(const QString& sql, const QVariantList& params, QStringList* columns)
+{
+    return waiting([&] { return queryNow(sql, params, columns); });
+}
+
+QList<QVariantList> Connection::queryNow(const QString& sql, const QVariantList& params, QStringList* columns)
 {
     if (!isOpen())
         throw Error(kErrGeneral, QStringLiteral("The connection is closed."), sql, QStringLiteral("08003"));
@@ -509,7 +656,7 @@ QList<QVariantList> Connection::query(const QString& sql, const QVariantList& pa
         // The old statement and what it left unread go first.
         SQLFreeStmt(stmt.get(), SQL_CLOSE);
         SQLFreeHandle(SQL_HANDLE_STMT, stmt.release());
-        return query(sql, params, columns);
+        return queryNow(sql, params, columns);
     }
 
     SQLSMALLINT count = 0;

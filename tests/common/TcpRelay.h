@@ -4,6 +4,8 @@
 // going away or going quiet:
 //  - TcpRelay passes connections through to a real server, the first `allowed` of them, and then
 //    stops listening: the server seems gone after that many sessions (connections are refused).
+//  - StallingRelay passes connections through until a client sends a given text, and then holds
+//    everything: the server seems to hang in the middle of that request.
 //  - SilentServer takes every connection and never says a word.
 
 #include <arpa/inet.h>
@@ -14,6 +16,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,6 +69,13 @@ public:
     int port() const { return m_port; }
     bool listening() const { return m_port > 0; }
     int accepted() const { return m_accepted; }
+    // Cuts every connection taken so far, both ways, as a server that stops would.
+    void cutAll()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const int fd : m_open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
 
 protected:
     void start()
@@ -181,6 +191,96 @@ private:
 
     int m_target;
     int m_allowed;
+};
+
+// Passes every connection through to a real server until a client sends `pattern`; from then on it
+// holds everything, both ways and on every connection (the bytes that carried the pattern
+// included), as a server or a link that has hung would, until release(). Only the first time the
+// pattern is seen stalls it.
+class StallingRelay : public Acceptor
+{
+public:
+    StallingRelay(int targetPort, std::string pattern)
+        : m_target(targetPort)
+        , m_pattern(std::move(pattern))
+    {
+        start();
+    }
+    ~StallingRelay() override { stop(); }
+
+    bool stalled() const { return m_stalled; }
+    void release() { m_stalled = false; }
+
+protected:
+    void take(int client) override
+    {
+        const int server = connectLoopback(m_target);
+        if (server >= 0) {
+            keep(server);
+            m_workers.emplace_back([this, client, server] { pump(client, server); });
+        }
+    }
+
+private:
+    static bool writeAll(int fd, const char* data, size_t size)
+    {
+        for (size_t done = 0; done < size;) {
+            const ssize_t w = ::write(fd, data + done, size - done);
+            if (w <= 0)
+                return false;
+            done += size_t(w);
+        }
+        return true;
+    }
+
+    void pump(int client, int server)
+    {
+        char buffer[16384];
+        std::string seen; // the end of what the client sent, for a pattern split between two reads
+        std::string held; // what the client sent when the relay stalled
+        pollfd p[2] = { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
+        while (!stopping()) {
+            if (m_stalled) {
+                ::usleep(20000);
+                continue;
+            }
+            if (!held.empty()) {
+                if (!writeAll(server, held.data(), held.size()))
+                    return;
+                held.clear();
+            }
+            if (::poll(p, 2, 50) <= 0)
+                continue;
+            for (int i = 0; i < 2; ++i) {
+                if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
+                if (n <= 0) {
+                    ::shutdown(client, SHUT_RDWR);
+                    ::shutdown(server, SHUT_RDWR);
+                    return;
+                }
+                if (i == 0 && !m_tripped) {
+                    seen.append(buffer, size_t(n));
+                    if (seen.find(m_pattern) != std::string::npos) {
+                        m_tripped = true;
+                        m_stalled = true;
+                        held.assign(buffer, size_t(n));
+                        break;
+                    }
+                    if (seen.size() > m_pattern.size())
+                        seen.erase(0, seen.size() - m_pattern.size());
+                }
+                if (!writeAll(p[1 - i].fd, buffer, size_t(n)))
+                    return;
+            }
+        }
+    }
+
+    int m_target;
+    std::string m_pattern;
+    std::atomic<bool> m_tripped { false };
+    std::atomic<bool> m_stalled { false };
 };
 
 class SilentServer : public Acceptor
