@@ -8,12 +8,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <iterator>
 #include <mutex>
-#include <optional>
 #include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -291,12 +288,15 @@ bool Error::connectionLost() const
     return isConnectionLost(m_sqlState) || number() == 2006 || number() == 2013 || number() == 2055;
 }
 
-// The thread that runs a connection's calls while its caller runs the pulse.
+// Watches a connection's calls: one that has waited on the server for 50 ms gets the pulse, and
+// again about every 50 ms until it ends. The pulse runs on the watcher's thread while the calling thread is
+// held in the call; the calling thread goes on only once a pulse that runs has ended.
 class Connection::Waiter
 {
 public:
-    Waiter()
-        : m_thread([this] { serve(); })
+    explicit Waiter(Pulse pulse)
+        : m_pulse(std::move(pulse))
+        , m_thread([this] { watch(); })
     {
     }
     ~Waiter()
@@ -311,53 +311,41 @@ public:
     Waiter(const Waiter&) = delete;
     Waiter& operator=(const Waiter&) = delete;
 
-    // Runs the call on the waiter's thread, and the pulse on this one about every 50 ms until the call
-    // has ended. A failure of the pulse is raised once the call has ended.
-    void run(const std::function<void()>& call, const Pulse& pulse)
+    void callStarts()
     {
-        std::exception_ptr pulseFailure;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_call = &call;
-        m_done = false;
-        m_wake.notify_all();
-        while (!m_ended.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; })) {
-            lock.unlock();
-            try {
-                pulse();
-            } catch (...) {
-                if (!pulseFailure)
-                    pulseFailure = std::current_exception();
-            }
-            lock.lock();
-        }
-        lock.unlock();
-        if (pulseFailure)
-            std::rethrow_exception(pulseFailure);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_inCall = true;
+        m_started = std::chrono::steady_clock::now();
+    }
+    // Waits for a pulse that runs.
+    void callEnded()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_inCall = false;
     }
 
 private:
-    void serve()
+    void watch()
     {
+        using namespace std::chrono;
         std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_quit || m_call != nullptr; });
-            if (m_call == nullptr)
-                return;
-            const std::function<void()>* call = std::exchange(m_call, nullptr);
-            lock.unlock();
-            (*call)();
-            lock.lock();
-            m_done = true;
-            m_ended.notify_all();
+        while (!m_wake.wait_for(lock, milliseconds(50), [this] { return m_quit; })) {
+            if (!m_inCall || steady_clock::now() - m_started < milliseconds(50))
+                continue;
+            // The mutex stays held while the pulse runs: the call's end waits for it.
+            try {
+                m_pulse();
+            } catch (...) {
+            }
         }
     }
 
+    Pulse m_pulse;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_ended;
-    const std::function<void()>* m_call = nullptr;
-    bool m_done = false;
+    bool m_inCall = false;
     bool m_quit = false;
+    std::chrono::steady_clock::time_point m_started;
     std::thread m_thread; // last: it starts once the rest is there
 };
 
@@ -366,37 +354,18 @@ template <typename Call> auto Connection::waiting(Call call) -> decltype(call())
     if (!m_pulse)
         return call();
     if (!m_waiter)
-        m_waiter = std::make_unique<Waiter>();
-    const Pulse pulse = m_pulse;
-    std::exception_ptr failure;
-    using Result = decltype(call());
-    if constexpr (std::is_void_v<Result>) {
-        m_waiter->run(
-            [&] {
-                try {
-                    call();
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            },
-            pulse);
-        if (failure)
-            std::rethrow_exception(failure);
-    } else {
-        std::optional<Result> result;
-        m_waiter->run(
-            [&] {
-                try {
-                    result.emplace(call());
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            },
-            pulse);
-        if (failure)
-            std::rethrow_exception(failure);
-        return std::move(*result);
-    }
+        m_waiter = std::make_unique<Waiter>(m_pulse);
+    struct Watched
+    {
+        Waiter& waiter;
+        explicit Watched(Waiter& w)
+            : waiter(w)
+        {
+            waiter.callStarts();
+        }
+        ~Watched() { waiter.callEnded(); }
+    } watched(*m_waiter);
+    return call();
 }
 
 Connection::Connection() = default;

@@ -228,7 +228,8 @@ private:
     // Commits the run's marks made so far, before the run waits on the user or the network.
     void settleMarks();
     // Called again and again while the run waits on the site or the FTP server: commits the marks
-    // once their batch is old enough.
+    // once their batch is old enough. For the site it runs on the watching thread of the connection
+    // while the run is held in the call.
     void whileWaiting();
     void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
 
