@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
@@ -254,7 +254,8 @@ void frmAlert::fitToText()
         area->setObjectName(QStringLiteral("txtpromptScroll"));
         area->setFrameShape(QFrame::NoFrame);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        area->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         area->setGeometry(place);
         area->setWidgetResizable(true);
         area->setWidget(m_prompt);

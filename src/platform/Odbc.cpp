@@ -451,8 +451,7 @@ long Connection::connect(const QString& dsn, const QString& user, const QString&
     return waiting([&] { return connectNow(dsn, user, password, loginTimeoutSeconds); });
 }
 
-long Connection::connectNow(
-    const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds)
+long Connection::connectNow(const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds)
 {
     freeHandles();
     m_lastError.clear();

@@ -229,7 +229,8 @@ TEST_F(AlertBox, ShowsItsWholeText)
             QStringLiteral("Data was not uploaded completely: 6 of 10 records were uploaded, 4 were held back because "
                            "their files could not be sent.\r\nThe server sent nothing for 60 seconds; the transfer "
                            "was stopped.\r\nThe next upload sends the records held back.\r\n")
-                + longPath + QStringLiteral("\r\n") + longPath + QStringLiteral("\r\nYou can see images in Exception image list."),
+                + longPath + QStringLiteral("\r\n") + longPath
+                + QStringLiteral("\r\nYou can see images in Exception image list."),
             true, false },
         { "more lines than the screen holds", manyLines, true, true },
     };

@@ -143,10 +143,10 @@ TEST_P(UploadStallTest, WhileTheServerHangsOthersSaveAndSeeTheMarksAndACutLeaves
     auto after = anotherUser();
     EXPECT_EQ(siteQuestions(), onSite);
     EXPECT_EQ(markedQuestions(*after), onSite);
-    EXPECT_EQ(DecryptText(after->scalar(QStringLiteral("SELECT QuestionText FROM CC_Question WHERE QuestionID = 8"))
-                              .toString(),
-                  1)
-                  .toStdString(),
+    EXPECT_EQ(
+        DecryptText(
+            after->scalar(QStringLiteral("SELECT QuestionText FROM CC_Question WHERE QuestionID = 8")).toString(), 1)
+            .toStdString(),
         "Eight, as edited meanwhile");
 }
 

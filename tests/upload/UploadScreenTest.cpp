@@ -533,8 +533,8 @@ TEST_F(UploadScreenServerTest, ASiteThatStopsDuringAQuestionRunIsShownOnce)
     QTemporaryDir odbc;
     const QByteArray savedIni = qgetenv("ODBCINI");
     qputenv("ODBCINI",
-        siteDataSourcesThrough(ini.replace(QStringLiteral("[%1]").arg(dsn), QStringLiteral("[relayedsite]")),
-            relay.port(), odbc.path())
+        siteDataSourcesThrough(
+            ini.replace(QStringLiteral("[%1]").arg(dsn), QStringLiteral("[relayedsite]")), relay.port(), odbc.path())
             .toLocal8Bit());
     const auto restore = qScopeGuard([&] { qputenv("ODBCINI", savedIni); });
     MySqlDSN = QStringLiteral("relayedsite");
@@ -546,8 +546,8 @@ TEST_F(UploadScreenServerTest, ASiteThatStopsDuringAQuestionRunIsShownOnce)
     QTimer::singleShot(0, &w, [&] { relay.cutAll(); });
     w.lblUpload_Click();
     EXPECT_EQ(relay.accepted(), 3); // the run went through the relay
-    EXPECT_EQ(dialogs->texts().join('|').toStdString(),
-        "Can't connect to destination MySQL server using relayedsite DSN");
+    EXPECT_EQ(
+        dialogs->texts().join('|').toStdString(), "Can't connect to destination MySQL server using relayedsite DSN");
     EXPECT_EQ(site.query(QStringLiteral("SELECT QuestionID FROM cc_question")), (QList<QVariantList> { { 4 } }));
     EXPECT_FALSE(w.UploadBusy);
 }
@@ -566,9 +566,8 @@ TEST_F(UploadScreenServerTest, AQuestionDeletedDuringTheRunIsNamedAsNotSent)
     chooseMaths(w);
     w.lstChapters()->setSelected(0, true);
     // The window is served while the picture goes.
-    QTimer::singleShot(0, &w, [&] {
-        DBConnection->execute(QStringLiteral("DELETE FROM CC_Question WHERE QuestionID = 3"));
-    });
+    QTimer::singleShot(
+        0, &w, [&] { DBConnection->execute(QStringLiteral("DELETE FROM CC_Question WHERE QuestionID = 3")); });
     w.lblUpload_Click();
     ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(dialogs->last().text.toStdString(),
@@ -577,8 +576,8 @@ TEST_F(UploadScreenServerTest, AQuestionDeletedDuringTheRunIsNamedAsNotSent)
     EXPECT_EQ(dialogs->last().style, 48);
     EXPECT_EQ(site.query(QStringLiteral("SELECT QuestionID FROM cc_question ORDER BY 1")),
         (QList<QVariantList> { { 1 }, { 2 }, { 4 }, { 5 } }));
-    EXPECT_EQ(DBConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE UploadStatus = 'done'"))
-                  .toInt(),
+    EXPECT_EQ(
+        DBConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE UploadStatus = 'done'")).toInt(),
         4);
 }
 

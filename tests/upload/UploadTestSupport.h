@@ -156,7 +156,8 @@ inline QString siteDataSourcesThrough(const QString& ini, int port, const QStrin
 {
     const QString path = folder + QStringLiteral("/odbc.ini");
     QString text = ini;
-    text.replace(QRegularExpression(QStringLiteral("(?m)^PORT\\s*=\\s*\\d+\\s*$")), QStringLiteral("PORT = %1").arg(port));
+    text.replace(
+        QRegularExpression(QStringLiteral("(?m)^PORT\\s*=\\s*\\d+\\s*$")), QStringLiteral("PORT = %1").arg(port));
     writeBytes(path, text.toUtf8());
     return path;
 }
