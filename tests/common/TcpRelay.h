@@ -1,6 +1,6 @@
 #pragma once
 
-// Two loopback servers on threads of their own, for tests of clients that must live with a server
+// Loopback servers on threads of their own, for tests of clients that must live with a server
 // going away or going quiet:
 //  - TcpRelay passes connections through to a real server, the first `allowed` of them, and then
 //    stops listening: the server seems gone after that many sessions (connections are refused).
@@ -139,77 +139,16 @@ private:
     std::vector<int> m_open;
 };
 
-class TcpRelay : public Acceptor
+// Passes each connection taken through to a real server, moving the bytes both ways on a thread of
+// its own until either side closes. A relay that derives from it may hold what a client sends
+// (hold), and hold everything (holding) until it lets go.
+class PassThrough : public Acceptor
 {
 public:
-    TcpRelay(int targetPort, int allowed)
+    explicit PassThrough(int targetPort)
         : m_target(targetPort)
-        , m_allowed(allowed)
     {
-        start();
     }
-    ~TcpRelay() override { stop(); }
-
-protected:
-    bool wantMore() const override { return accepted() < m_allowed; }
-    void take(int client) override
-    {
-        const int server = connectLoopback(m_target);
-        if (server >= 0) {
-            keep(server);
-            m_workers.emplace_back([this, client, server] { pump(client, server); });
-        }
-    }
-
-private:
-    void pump(int a, int b)
-    {
-        char buffer[16384];
-        pollfd p[2] = { { a, POLLIN, 0 }, { b, POLLIN, 0 } };
-        while (!stopping()) {
-            if (::poll(p, 2, 50) <= 0)
-                continue;
-            for (int i = 0; i < 2; ++i) {
-                if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                    continue;
-                const ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
-                if (n <= 0) {
-                    ::shutdown(a, SHUT_RDWR);
-                    ::shutdown(b, SHUT_RDWR);
-                    return;
-                }
-                const int to = p[1 - i].fd;
-                for (ssize_t done = 0; done < n;) {
-                    const ssize_t w = ::write(to, buffer + done, size_t(n - done));
-                    if (w <= 0)
-                        return;
-                    done += w;
-                }
-            }
-        }
-    }
-
-    int m_target;
-    int m_allowed;
-};
-
-// Passes every connection through to a real server until a client sends `pattern`; from then on it
-// holds everything, both ways and on every connection (the bytes that carried the pattern
-// included), as a server or a link that has hung would, until release(). Only the first time the
-// pattern is seen stalls it.
-class StallingRelay : public Acceptor
-{
-public:
-    StallingRelay(int targetPort, std::string pattern)
-        : m_target(targetPort)
-        , m_pattern(std::move(pattern))
-    {
-        start();
-    }
-    ~StallingRelay() override { stop(); }
-
-    bool stalled() const { return m_stalled; }
-    void release() { m_stalled = false; }
 
 protected:
     void take(int client) override
@@ -220,6 +159,11 @@ protected:
             m_workers.emplace_back([this, client, server] { pump(client, server); });
         }
     }
+    // Whether nothing moves now, on any connection.
+    virtual bool holding() const { return false; }
+    // Whether these bytes from a client are held back (they go on once nothing is held); seen is
+    // that connection's own, for the relay to keep what it needs of the bytes before.
+    virtual bool hold(std::string& /*seen*/, const char* /*data*/, size_t /*size*/) { return false; }
 
 private:
     static bool writeAll(int fd, const char* data, size_t size)
@@ -236,11 +180,11 @@ private:
     void pump(int client, int server)
     {
         char buffer[16384];
-        std::string seen; // the end of what the client sent, for a pattern split between two reads
-        std::string held; // what the client sent when the relay stalled
+        std::string seen;
+        std::string held;
         pollfd p[2] = { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
         while (!stopping()) {
-            if (m_stalled) {
+            if (holding()) {
                 ::usleep(20000);
                 continue;
             }
@@ -260,16 +204,9 @@ private:
                     ::shutdown(server, SHUT_RDWR);
                     return;
                 }
-                if (i == 0 && !m_tripped) {
-                    seen.append(buffer, size_t(n));
-                    if (seen.find(m_pattern) != std::string::npos) {
-                        m_tripped = true;
-                        m_stalled = true;
-                        held.assign(buffer, size_t(n));
-                        break;
-                    }
-                    if (seen.size() > m_pattern.size())
-                        seen.erase(0, seen.size() - m_pattern.size());
+                if (i == 0 && hold(seen, buffer, size_t(n))) {
+                    held.assign(buffer, size_t(n));
+                    break;
                 }
                 if (!writeAll(p[1 - i].fd, buffer, size_t(n)))
                     return;
@@ -278,6 +215,62 @@ private:
     }
 
     int m_target;
+};
+
+class TcpRelay : public PassThrough
+{
+public:
+    TcpRelay(int targetPort, int allowed)
+        : PassThrough(targetPort)
+        , m_allowed(allowed)
+    {
+        start();
+    }
+    ~TcpRelay() override { stop(); }
+
+protected:
+    bool wantMore() const override { return accepted() < m_allowed; }
+
+private:
+    int m_allowed;
+};
+
+// Passes every connection through to a real server until a client sends `pattern`; from then on it
+// holds everything, both ways and on every connection (the bytes that carried the pattern
+// included), as a server or a link that has hung would, until release(). Only the first time the
+// pattern is seen stalls it.
+class StallingRelay : public PassThrough
+{
+public:
+    StallingRelay(int targetPort, std::string pattern)
+        : PassThrough(targetPort)
+        , m_pattern(std::move(pattern))
+    {
+        start();
+    }
+    ~StallingRelay() override { stop(); }
+
+    bool stalled() const { return m_stalled; }
+    void release() { m_stalled = false; }
+
+protected:
+    bool holding() const override { return m_stalled; }
+    bool hold(std::string& seen, const char* data, size_t size) override
+    {
+        if (m_tripped)
+            return false;
+        seen.append(data, size);
+        if (seen.find(m_pattern) != std::string::npos) {
+            m_tripped = true;
+            m_stalled = true;
+            return true;
+        }
+        if (seen.size() > m_pattern.size())
+            seen.erase(0, seen.size() - m_pattern.size());
+        return false;
+    }
+
+private:
     std::string m_pattern;
     std::atomic<bool> m_tripped { false };
     std::atomic<bool> m_stalled { false };

@@ -2,16 +2,13 @@
 // cut would while it waits on a server. Arguments: the program folder (its db/Brenlow.mdb is the
 // database in use), the ODBC data source and user of the site, the FTP address with its user and
 // password, and the comma list of question ids. Each question announced is told on the output as
-// "announced N", each message as "shown: " and its text, and the end as "result R".
-#include "core/Forms.h"
+// "announced N" and the end as "result R"; messages go unseen (test mode).
 #include "core/Globals.h"
-#include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "upload/UploadFiles.h"
 #include "upload/clsSiteSync.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -26,20 +23,12 @@ int main(int argc, char** argv)
     const QString programFolder = QString::fromLocal8Bit(argv[1]);
     platform::setTestMode(true);
     platform::setProgramFolder(programFolder);
-    QWidget mainWindow;
-    mainWindow.setObjectName(QStringLiteral("mdiMain"));
-    Forms::add(&mainWindow);
     modMainModule::AppTitle = QStringLiteral("Quizloom");
     modMainModule::FtpServerURL = QString::fromLocal8Bit(argv[4]);
     modMainModule::FtpUserName = QString::fromLocal8Bit(argv[5]);
     modMainModule::FtpPassword = QString::fromLocal8Bit(argv[6]);
     modMainModule::FtpImagePath = QStringLiteral("images/");
     modMainModule::FtpMediaPath = QStringLiteral("media/");
-    dialogs::setResponder([](const dialogs::Request& request) {
-        std::printf("shown: %s\n", request.text.toUtf8().constData());
-        std::fflush(stdout);
-        return dialogs::Answer();
-    });
 
     upload::clsSiteSync sync;
     if (sync.setSourcePath(QString()) != 0) {
