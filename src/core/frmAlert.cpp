@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
 
 using namespace modMainModule;
 using platform::ClickableImage;
@@ -130,8 +133,8 @@ void frmAlert::Form_Load()
 {
     platform::WaitCursor wait;
     // Background picture of the box.
-    QLabel* background = chrome::makeBackground(this);
-    background->setPixmap(QPixmap(SkinImagePath + QStringLiteral("error-Screen.jpg")));
+    m_background = chrome::makeBackground(this);
+    m_background->setPixmap(QPixmap(SkinImagePath + QStringLiteral("error-Screen.jpg")));
 
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("lblCaption"));
@@ -225,7 +228,45 @@ void frmAlert::Form_Load()
     m_caption->setText(caption);
     setWindowTitle(caption);
     m_prompt->setText(QString(Message).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    fitToText();
     HoveredButtonName.clear();
+}
+
+void frmAlert::fitToText()
+{
+    // The box is made for a few lines; a longer text makes it taller, the buttons staying below it.
+    const int needed = m_prompt->heightForWidth(m_prompt->width());
+    int extra = needed - m_prompt->height();
+    if (extra <= 0)
+        return;
+    // Never taller than the screen: a text that does not fit even then scrolls in its place.
+    bool scrolls = false;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const int room = screen->availableGeometry().height() - height();
+        if (extra > room) {
+            extra = qMax(0, room);
+            scrolls = true;
+        }
+    }
+    const QRect place(m_prompt->geometry().topLeft(), QSize(m_prompt->width(), m_prompt->height() + extra));
+    if (scrolls) {
+        auto* area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("txtpromptScroll"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        area->setGeometry(place);
+        area->setWidgetResizable(true);
+        area->setWidget(m_prompt);
+    } else {
+        m_prompt->setGeometry(place);
+    }
+    setFixedSize(width(), height() + extra);
+    m_background->setGeometry(rect());
+    for (ClickableImage** pair : { m_ok, m_cancel, m_yes, m_no })
+        for (int i = 0; i < 2; ++i)
+            pair[i]->move(pair[i]->x(), pair[i]->y() + extra);
 }
 
 void frmAlert::hoverButton(const QString& name)

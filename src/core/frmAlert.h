@@ -56,9 +56,12 @@ protected:
 
 private:
     void answer(int result);
+    // Makes the box tall enough for its whole text.
+    void fitToText();
     platform::ClickableImage* makeImage(
         const QString& name, const QString& path, int left, int top, int width, int height);
 
+    QLabel* m_background = nullptr;
     QLabel* m_caption = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_prompt = nullptr;

@@ -1111,6 +1111,13 @@ void BatchedTransaction::finish()
         commitBatch();
 }
 
+void BatchedTransaction::commitIfOld()
+{
+    if (m_batchOpen && !m_recordOpen && !m_givenUp && m_maxNanoseconds >= 0
+        && monotonicNanoseconds() - m_batchStarted >= m_maxNanoseconds)
+        commitBatch();
+}
+
 void BatchedTransaction::abandon()
 {
     m_recordOpen = false;

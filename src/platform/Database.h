@@ -268,6 +268,10 @@ public:
     void rollbackRecord();
     // Commits the records kept since the last commit.
     void finish();
+    // With a time limit: commits the records kept when the batch is that old (and no record is
+    // open). For a run to call while it waits on something slow between its records, so that the
+    // file is not kept from its other users while it waits.
+    void commitIfOld();
     // Undoes everything since the last commit.
     void abandon();
 

@@ -5,8 +5,12 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -284,6 +288,86 @@ bool Error::connectionLost() const
     return isConnectionLost(m_sqlState) || number() == 2006 || number() == 2013 || number() == 2055;
 }
 
+// Watches a connection's calls: one that has waited on the server for 50 ms gets the pulse, and
+// again about every 50 ms until it ends. The pulse runs on the watcher's thread while the calling thread is
+// held in the call; the calling thread goes on only once a pulse that runs has ended.
+class Connection::Waiter
+{
+public:
+    explicit Waiter(Pulse pulse)
+        : m_pulse(std::move(pulse))
+        , m_thread([this] { watch(); })
+    {
+    }
+    ~Waiter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
+
+    void callStarts()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_inCall = true;
+        m_started = std::chrono::steady_clock::now();
+    }
+    // Waits for a pulse that runs.
+    void callEnded()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_inCall = false;
+    }
+
+private:
+    void watch()
+    {
+        using namespace std::chrono;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_wake.wait_for(lock, milliseconds(50), [this] { return m_quit; })) {
+            if (!m_inCall || steady_clock::now() - m_started < milliseconds(50))
+                continue;
+            // The mutex stays held while the pulse runs: the call's end waits for it.
+            try {
+                m_pulse();
+            } catch (...) {
+            }
+        }
+    }
+
+    Pulse m_pulse;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_inCall = false;
+    bool m_quit = false;
+    std::chrono::steady_clock::time_point m_started;
+    std::thread m_thread; // last: it starts once the rest is there
+};
+
+template <typename Call> auto Connection::waiting(Call call) -> decltype(call())
+{
+    if (!m_pulse)
+        return call();
+    if (!m_waiter)
+        m_waiter = std::make_unique<Waiter>(m_pulse);
+    struct Watched
+    {
+        Waiter& waiter;
+        explicit Watched(Waiter& w)
+            : waiter(w)
+        {
+            waiter.callStarts();
+        }
+        ~Watched() { waiter.callEnded(); }
+    } watched(*m_waiter);
+    return call();
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -358,12 +442,18 @@ void Connection::freeHandles()
 
 void Connection::close()
 {
-    freeHandles();
+    // An open transaction is undone on the server: that waits on it too.
+    waiting([this] { freeHandles(); });
 }
 
 long Connection::connect(const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds)
 {
-    close();
+    return waiting([&] { return connectNow(dsn, user, password, loginTimeoutSeconds); });
+}
+
+long Connection::connectNow(const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds)
+{
+    freeHandles();
     m_lastError.clear();
     m_lastErrorNumber = 0;
     m_lastState.clear();
@@ -421,6 +511,11 @@ long Connection::connect(const QString& dsn, const QString& user, const QString&
 
 void Connection::begin()
 {
+    waiting([this] { beginNow(); });
+}
+
+void Connection::beginNow()
+{
     if (!isOpen())
         throw Error(
             kErrGeneral, QStringLiteral("The connection is closed."), QStringLiteral("begin"), QStringLiteral("08003"));
@@ -455,6 +550,11 @@ void endTransaction(SQLHDBC dbc, SQLSMALLINT how, bool& inTransaction)
 
 void Connection::commit()
 {
+    waiting([this] { commitNow(); });
+}
+
+void Connection::commitNow()
+{
     if (!isOpen())
         throw Error(kErrGeneral, QStringLiteral("The connection is closed."), QStringLiteral("commit"),
             QStringLiteral("08003"));
@@ -463,6 +563,11 @@ void Connection::commit()
 }
 
 void Connection::rollback()
+{
+    waiting([this] { rollbackNow(); });
+}
+
+void Connection::rollbackNow()
 {
     if (!isOpen()) {
         m_inTransaction = false;
@@ -473,6 +578,11 @@ void Connection::rollback()
 }
 
 qint64 Connection::execute(const QString& sql, const QVariantList& params)
+{
+    return waiting([&] { return executeNow(sql, params); });
+}
+
+qint64 Connection::executeNow(const QString& sql, const QVariantList& params)
 {
     if (!isOpen())
         throw Error(kErrGeneral, QStringLiteral("The connection is closed."), sql, QStringLiteral("08003"));
@@ -487,6 +597,11 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
 }
 
 QList<QVariantList> Connection::query(const QString& sql, const QVariantList& params, QStringList* columns)
+{
+    return waiting([&] { return queryNow(sql, params, columns); });
+}
+
+QList<QVariantList> Connection::queryNow(const QString& sql, const QVariantList& params, QStringList* columns)
 {
     if (!isOpen())
         throw Error(kErrGeneral, QStringLiteral("The connection is closed."), sql, QStringLiteral("08003"));
@@ -509,7 +624,7 @@ QList<QVariantList> Connection::query(const QString& sql, const QVariantList& pa
         // The old statement and what it left unread go first.
         SQLFreeStmt(stmt.get(), SQL_CLOSE);
         SQLFreeHandle(SQL_HANDLE_STMT, stmt.release());
-        return query(sql, params, columns);
+        return queryNow(sql, params, columns);
     }
 
     SQLSMALLINT count = 0;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 // A small client over the unixODBC C API (wide-character calls, so texts travel as UTF-16).
@@ -17,6 +19,11 @@
 // used meanwhile gets one of its own; a statement that failed is let go, and all go with the
 // connection. A kept query whose result changed shape (the table's columns changed since it was
 // prepared) is prepared again and run once more.
+//
+// A connection given a pulse runs it while a call waits on the server: once a call has waited 50 ms,
+// and every 50 ms after, until it ends. The pulse runs on a thread of the connection's own while the
+// calling thread is held in the call, and the call returns only once a running pulse has ended. A
+// call that the server answers at once never sees the pulse.
 namespace odbc {
 
 // Number answered when the driver manager or driver reports a failure without a native error number.
@@ -79,7 +86,22 @@ public:
     // Prepared statements kept now (for tests).
     int keptStatements() const { return int(m_kept.size()); }
 
+    // Run while a call waits on the server (see above); none for no pulse. Set before the first
+    // call. The pulse must not use this connection, nor raise.
+    using Pulse = std::function<void()>;
+    void setPulse(Pulse pulse) { m_pulse = std::move(pulse); }
+
 private:
+    class Waiter;
+    // Runs a call, watched by the waiter when there is a pulse.
+    template <typename Call> auto waiting(Call call) -> decltype(call());
+
+    long connectNow(const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds);
+    void beginNow();
+    void commitNow();
+    void rollbackNow();
+    qint64 executeNow(const QString& sql, const QVariantList& params);
+    QList<QVariantList> queryNow(const QString& sql, const QVariantList& params, QStringList* columns);
     void freeHandles();
 
     struct KeptStatement
@@ -105,6 +127,8 @@ private:
     QString m_lastState;
     std::vector<KeptStatement> m_kept;
     quint64 m_uses = 0;
+    Pulse m_pulse;
+    std::unique_ptr<Waiter> m_waiter; // made at the first call with a pulse, with that pulse
 
 public:
     // The SQLSTATE of the last failed connect ("" when it gave none).

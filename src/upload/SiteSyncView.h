@@ -6,6 +6,7 @@
 // dialog seam and nothing of its progress.
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 
@@ -13,9 +14,11 @@ namespace upload {
 
 // What a run did with the rows it was given: how many the site took (and were marked), and how many
 // were held back for the next run because a file of theirs was not sent, with why the last of
-// those was held back (the server's or the file's message), and how many files were not sent.
-// result is what the run answered; errorText the message of its error (empty for 0, and for a
-// number outside the synchronisation's range).
+// those was held back (the server's or the file's message), and how many files were not sent;
+// leftOut names, one line each, the rows that another user deleted from the file before their turn
+// (nothing of them was sent). result is what the run answered; errorText the message of its error
+// (empty for 0, and for a number outside the synchronisation's range); failureShown tells that the
+// run has shown that message itself.
 struct SyncRunSummary
 {
     int listed = 0;
@@ -23,8 +26,10 @@ struct SyncRunSummary
     int heldBack = 0;
     int filesNotSent = 0;
     QString heldBackReason;
+    QStringList leftOut;
     long result = 0;
     QString errorText;
+    bool failureShown = false;
 };
 
 class SiteSyncView

@@ -155,6 +155,7 @@ bool UploadFiles::send(const QString& localFile, const QString& remotePath, QStr
     ftp.PPassword = FtpPassword;
     ftp.PSERVER = FtpServerURL;
     ftp.setStatusCallback(m_status);
+    ftp.setWaitCallback(m_wait);
     for (;;) {
         ftp.FCONNECT();
         if (!ftp.Connected()) {

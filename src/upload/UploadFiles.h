@@ -54,6 +54,8 @@ public:
     // Every status text: "Uploading <file> ...", "Checking internet connection....", and the
     // client's "Checking connection..." while the machine is offline.
     void setStatusCallback(StatusCallback callback) { m_status = std::move(callback); }
+    // Called again and again while a log-on or a file waits on the server (see clsFTP).
+    void setWaitCallback(std::function<void()> callback) { m_wait = std::move(callback); }
     // Where files not sent are recorded; without one they go to the program folder's database.
     void setExceptionDatabase(db::Connection* connection) { m_exceptions = connection; }
 
@@ -83,6 +85,7 @@ private:
     void recordFailure(const QString& localFile);
 
     StatusCallback m_status;
+    std::function<void()> m_wait;
     db::Connection* m_exceptions = nullptr;
     QString m_lastFailure;
 };

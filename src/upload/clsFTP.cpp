@@ -65,8 +65,10 @@ clsFTP::clsFTP()
     // The window system is served while a request waits on the network: it repaints and its timers
     // run. What the user does waits for the request to end, so no click can start, close or drop
     // the very session that is waiting.
-    m_client->setPulse([] {
+    m_client->setPulse([this] {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (m_wait)
+            m_wait();
         return true;
     });
 }

@@ -88,6 +88,9 @@ public:
     bool Disconnect();
 
     void setStatusCallback(StatusCallback callback) { m_status = std::move(callback); }
+    // Called again and again, after the window system was served, while a log-on or transfer waits
+    // on the server.
+    void setWaitCallback(std::function<void()> callback) { m_wait = std::move(callback); }
 
     // Why the last log-on or transfer failed, with the server's reply; "" after a success.
     QString LastResponseText() const;
@@ -102,6 +105,7 @@ private:
     QString m_user;
     QString m_password;
     StatusCallback m_status;
+    std::function<void()> m_wait;
 };
 
 } // namespace upload

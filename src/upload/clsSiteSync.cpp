@@ -398,23 +398,27 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
         qint32 (clsSiteSync::*routine)(qint32);
         const char* step; // %1 the counter, %2 (when there) the number of ids
         bool labelStep;
+        const char* row; // a row by its id (%1), in the line naming a row no longer in the file
     };
     static const Dispatch table[] = {
-        { "Boards", "Transferring boards...", false, &clsSiteSync::TransferBoard, "Board transfer %1 of %2", false },
-        { "Classes", "Transferring classes...", false, &clsSiteSync::TransferClass, "Class transfer %1 of %2", false },
+        { "Boards", "Transferring boards...", false, &clsSiteSync::TransferBoard, "Board transfer %1 of %2", false,
+            "The board with BoardID = %1" },
+        { "Classes", "Transferring classes...", false, &clsSiteSync::TransferClass, "Class transfer %1 of %2", false,
+            "The class with ClassID = %1" },
         { "Subjects", "Transferring subjects...", false, &clsSiteSync::TransferSubject, "Subject transfer %1 of %2",
-            false },
+            false, "The subject with SubjectID = %1" },
         { "Chapters", "Transferring chapters...", false, &clsSiteSync::TransferChapter, "Chapter transfer %1 of %2",
-            false },
-        { "Topics", "Transferring Topics...", false, &clsSiteSync::TransferTopic, "Chapter transfer %1 of %2", false },
+            false, "The chapter with ChapterID = %1" },
+        { "Topics", "Transferring Topics...", false, &clsSiteSync::TransferTopic, "Chapter transfer %1 of %2", false,
+            "The topic with TopicID = %1" },
         { "Flashcards", "Transferring flashcards...", true, &clsSiteSync::TransferFlashCard, "flashcards transfer %1",
-            false },
+            false, "The flashcard with FlashCardID = %1" },
         { "Questions", "Transferring questions...", true, &clsSiteSync::TransferQuestion, "Question transfer %1 of %2",
-            true },
+            true, "The question with QuestionID = %1" },
         { "Custom Test", "Transferring custom tests...", false, &clsSiteSync::TransferTest,
-            "Custom test transfer %1 of %2", false },
+            "Custom test transfer %1 of %2", false, "The custom test with CustomTestID = %1" },
         { "Question Types", "Transferring Question Types...", false, &clsSiteSync::TransferQuestionType,
-            "Custom Question Types transfer %1 of %2", false },
+            "Custom Question Types transfer %1 of %2", false, "The question type with QuestionTypeID = %1" },
     };
 
     const int count = int(ids.size());
@@ -445,10 +449,12 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
     // A row is marked right after the site took it; the marks reach the file in batches, as one
     // commit of the encrypted file costs more than sending a row. A batch spans the site's answers,
     // so it is committed once it is a quarter of a second old (or holds 500 marks): the file is not
-    // kept from its other users while the site is slow. Before the run waits on the user or the
-    // network, the marks made so far are committed (settleMarks). A mark is one UPDATE, which leaves
-    // nothing behind when it fails, so it needs no savepoint of its own (each would copy, and
-    // encrypt, its page once more).
+    // kept from its other users while the site is slow. While the run waits on the site or the FTP
+    // server, their waits commit it once it is that old (whileWaiting), so a server that stalls keeps
+    // no one out of the file and leaves no row on the site without its mark; before the run waits on
+    // the user or for the machine to come online, the marks made so far are committed at once
+    // (settleMarks). A mark is one UPDATE, which leaves nothing behind when it fails, so it needs no
+    // savepoint of its own (each would copy, and encrypt, its page once more).
     db::BatchedTransaction marks(*m_local, 500, 250, db::BatchedTransaction::Undo::Statement);
     m_marks = &marks;
     const auto finishMarks = qScopeGuard([&] {
@@ -482,6 +488,10 @@ qint32 clsSiteSync::SyncDB(const QString& entity, const QList<qint64>& ids)
         if (r == kRecordHeldBack) {
             // A picture of this row was not sent: the row waits for the next run.
             ++m_summary.heldBack;
+        } else if (r == kRecordGone) {
+            // Deleted from the file since the run was given it: nothing was sent, nothing is marked.
+            m_summary.leftOut << QString::fromLatin1(row->row).arg(id)
+                    + QStringLiteral(" was deleted from the database during the upload and was not sent.");
         } else if (r != 0) {
             result = r;
             LastSyncErrorNumber = r;
@@ -523,6 +533,7 @@ qint32 clsSiteSync::ConnectToDestDB()
     m_delete = std::make_unique<odbc::Connection>();
     m_lookup = std::make_unique<odbc::Connection>();
     for (odbc::Connection* c : { m_server.get(), m_delete.get(), m_lookup.get() }) {
+        c->setPulse([this] { whileWaiting(); });
         if (c->connect(RemoteDSN, DestMySqlUserID, QString(), 15) != 0) {
             SyncErrorText(16) = QStringLiteral("Can't connect to destination MySQL server using ") + RemoteDSN
                 + QStringLiteral(" DSN");
@@ -530,6 +541,17 @@ qint32 clsSiteSync::ConnectToDestDB()
         }
     }
     return 0;
+}
+
+void clsSiteSync::whileWaiting()
+{
+    if (!m_marks)
+        return;
+    try {
+        m_marks->commitIfOld();
+    } catch (const std::exception&) {
+        // The batch stays open; the next commit tries again, and the run's end reports a failure.
+    }
 }
 
 void clsSiteSync::settleMarks()
@@ -1012,7 +1034,7 @@ qint32 clsSiteSync::TransferBoard(qint32 id)
             routine.n, routine.loc, [&] { return localRows().board(id); }, row, found))
         return r;
     if (!found)
-        return 0;
+        return kRecordGone;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         u = QStringLiteral("UPDATE cc_board SET BoardName = ?, Description = ? WHERE BoardID = ?");
         up = { textValue(row.value(QStringLiteral("BoardName"))), textValue(row.value(QStringLiteral("Description"))),
@@ -1040,7 +1062,7 @@ qint32 clsSiteSync::TransferClass(qint32 id)
             routine.n, routine.loc, [&] { return localRows().classRow(id); }, row, found))
         return r;
     if (!found)
-        return 0;
+        return kRecordGone;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         u = QStringLiteral("UPDATE cc_class SET BoardID = ?, ClassName = ?, Description = ? WHERE ClassID = ?");
         up = { numberValue(row.value(QStringLiteral("BoardID"))), textValue(row.value(QStringLiteral("ClassName"))),
@@ -1068,7 +1090,7 @@ qint32 clsSiteSync::TransferSubject(qint32 id)
             routine.n, routine.loc, [&] { return localRows().subject(id); }, row, found))
         return r;
     if (!found)
-        return 0;
+        return kRecordGone;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         const QVariantList values = { numberValue(row.value(QStringLiteral("ClassID"))),
             textValue(row.value(QStringLiteral("SubjectName"))), textValue(row.value(QStringLiteral("Description"))),
@@ -1103,7 +1125,7 @@ qint32 clsSiteSync::TransferChapter(qint32 id)
             routine.n, routine.loc, [&] { return localRows().chapter(id); }, row, found))
         return r;
     if (!found)
-        return 0;
+        return kRecordGone;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         QString summary;
         if (!convertStoredText(row.value(QStringLiteral("Summary")), summary))
@@ -1144,7 +1166,7 @@ qint32 clsSiteSync::TransferTopic(qint32 id)
             routine.n, routine.loc, [&] { return localRows().topic(id); }, row, found))
         return r;
     if (!found)
-        return 0;
+        return kRecordGone;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         u = QStringLiteral("UPDATE cc_topic SET ChapterID = ?, TopicNo = ?, TopicName = ?, TopicDescription = ?, "
                            "LastUpdateDate = ? WHERE TopicID = ?");
@@ -1173,7 +1195,7 @@ qint32 clsSiteSync::TransferQuestionType(qint32 id)
             routine.n, routine.loc, [&] { return localRows().questionType(id); }, row, found))
         return r;
     if (!found)
-        return 0;
+        return kRecordGone;
     return transferCatalogueRow(routine, id, row, [&](QString& u, QVariantList& up, QString& i, QVariantList& ip) {
         u = QStringLiteral("UPDATE cc_questiontype SET QuestionTypeID1 = ?, QuestionTypeName = ? "
                            "WHERE QuestionTypeID = ?");
@@ -1200,6 +1222,7 @@ qint32 clsSiteSync::questionFailure(long number, const QString& description, con
     }
     settleMarks();
     m_view->showAlert(QString(), number, shown.isEmpty() ? description : shown, 0, QString());
+    m_summary.failureShown = true;
     if (SyncErrorIndex(number) != 0)
         SyncErrorText(7) = description;
     else if (number == kErrDuplicateKey)
@@ -1223,7 +1246,7 @@ qint32 clsSiteSync::TransferQuestion(qint32 id)
         if (!readAhead(rows, id, q, answers)) {
             const std::optional<Row> question = rows.question(id);
             if (!question)
-                return 0;
+                return kRecordGone;
             q = *question;
             answers = rows.answers(id);
         }
@@ -1564,6 +1587,7 @@ UploadFiles& clsSiteSync::fileSender()
         sender = m_ownSender.get();
     }
     sender->setStatusCallback([this](const QString& text) { AddMessage(text); });
+    sender->setWaitCallback([this] { whileWaiting(); });
     if (m_local && m_local->isOpen())
         sender->setExceptionDatabase(m_local.get());
     return *sender;
@@ -1604,7 +1628,7 @@ qint32 clsSiteSync::TransferFlashCard(qint32 id)
         return r;
     m_view->serveWindow();
     if (!found)
-        return 0;
+        return kRecordGone;
     const qint32 result = transferSiteRow(
         routine, id, row, [&](bool onSite, QString& u, QVariantList& up, QString& i, QVariantList& ip) {
             // The media file first: a card whose file was not sent waits for the next run.
@@ -1643,7 +1667,7 @@ qint32 clsSiteSync::TransferTest(qint32 id)
         // A test deleted since it was listed has nothing to send.
         const std::optional<Row> found = localRows().customTest(id);
         if (!found)
-            return 0;
+            return kRecordGone;
         test = *found;
     } catch (const std::exception& e) {
         SyncErrorText(18) = loc + kCrLf + failureOf(e).description;
@@ -1862,7 +1886,7 @@ qint32 clsSiteSync::TransferAll()
             int n = 0;
             for (const qint64 id : ids) {
                 const qint32 r = (this->*routine)(qint32(id));
-                if (r != 0 && r != kRecordHeldBack)
+                if (r != 0 && r != kRecordHeldBack && r != kRecordGone)
                     return r;
                 if (step)
                     step(++n);

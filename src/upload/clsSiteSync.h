@@ -57,6 +57,9 @@ inline constexpr long kErrConnectionFailed = -2147467259L;
 // Answered by a transfer routine for a row that was not written because a picture of it could not be
 // sent (counted and recorded for the exception window): the row stays unmarked and the run goes on.
 inline constexpr long kRecordHeldBack = 1;
+// Answered by a transfer routine for a row that is no longer in the local file (another user deleted
+// it after the run was given its id): nothing of it was sent, it is not marked, and the run goes on.
+inline constexpr long kRecordGone = 2;
 
 class clsSiteSync : public QObject
 {
@@ -119,8 +122,8 @@ public:
     // Writes a waiting or status text to the transfer label.
     void AddMessage(const QString& msg);
 
-    // The catalogue routines: 0, kRecordHeldBack, or an error number (error 20 for a parent missing
-    // on the server).
+    // The catalogue routines: 0, kRecordHeldBack, kRecordGone, or an error number (error 20 for a
+    // parent missing on the server).
     qint32 TransferBoard(qint32 id);
     qint32 TransferClass(qint32 id);
     qint32 TransferSubject(qint32 id);
@@ -129,7 +132,7 @@ public:
     qint32 TransferQuestionType(qint32 id);
 
     // A question with its answers and its group's passage, in one server transaction: 0,
-    // kRecordHeldBack, or error 7 (the text in SyncErrorText(7)). A connection lost on the way is
+    // kRecordHeldBack, kRecordGone, or error 7 (the text in SyncErrorText(7)). A connection lost on the way is
     // opened again and the whole question sent again.
     qint32 TransferQuestion(qint32 id);
     // The answers of a local question under the site's question id (the local id), each updated when
@@ -141,15 +144,15 @@ public:
     // upload it runs in the question's transaction, and a failure fails the question.
     qint16 TransferComprehension(const QString& questionGuid);
 
-    // A flash card with its media file and the pictures of its text: 0 (also for a card that is no
-    // longer there), kRecordHeldBack when a file was not sent (the card is not written), error 20
+    // A flash card with its media file and the pictures of its text: 0, kRecordGone for a card that
+    // is no longer there, kRecordHeldBack when a file was not sent (the card is not written), error 20
     // when its chapter is not on the site, or error 6. The media file goes into the remote folder its
     // kind chooses, and the site's row names that folder.
     qint32 TransferFlashCard(qint32 id);
 
     // A custom test with its question and subject rows, as one server transaction: the site gives
     // a new test its id (read back by RecordGUID), the test's type there is always 4, and a failure
-    // leaves the site as it was. 0 (also for a test that is no longer there), error 18, or the
+    // leaves the site as it was. 0, kRecordGone for a test that is no longer there, error 18, or the
     // error of its question rows (19, or 20 for a question not on the site).
     qint32 TransferTest(qint32 id);
     // The question rows of a test under the site's test id, replacing those the site holds when
@@ -224,6 +227,10 @@ private:
     qint32 MarkRecordUploaded(const QString& entity, qint32 id);
     // Commits the run's marks made so far, before the run waits on the user or the network.
     void settleMarks();
+    // Called again and again while the run waits on the site or the FTP server: commits the marks
+    // once their batch is old enough. For the site it runs on the watching thread of the connection
+    // while the run is held in the call.
+    void whileWaiting();
     void AddReportLine(const QString& table, qint32 inserted, qint32 updated);
 
     // The local rows, read on the engine's connection to the local file.

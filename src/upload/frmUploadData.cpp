@@ -1049,17 +1049,25 @@ void frmUploadData::showSuccess()
                 failed << path;
     const QString exceptionList = NamedFiles(failed) + QStringLiteral("You can see images in Exception image list.");
 
-    // Rows held back are no success: they wait for the next upload.
-    if (summary.heldBack > 0) {
-        QString text = QStringLiteral("Data was not uploaded completely: %1 of %2 records were uploaded, %3 %4 "
-                                      "held back because their files could not be sent.")
+    // Rows held back are no success: they wait for the next upload. Nor are rows another user
+    // deleted meanwhile: they were not sent at all.
+    if (summary.heldBack > 0 || !summary.leftOut.isEmpty()) {
+        QString text = QStringLiteral("Data was not uploaded completely: %1 of %2 records were uploaded")
                            .arg(summary.sent)
-                           .arg(summary.listed)
-                           .arg(summary.heldBack)
-                           .arg(summary.heldBack == 1 ? QStringLiteral("was") : QStringLiteral("were"));
-        if (!summary.heldBackReason.isEmpty())
-            text += kCrLf + summary.heldBackReason;
-        text += kCrLf + QStringLiteral("The next upload sends the records held back.");
+                           .arg(summary.listed);
+        if (summary.heldBack > 0)
+            text += QStringLiteral(", %1 %2 held back because their files could not be sent.")
+                        .arg(summary.heldBack)
+                        .arg(summary.heldBack == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+        else
+            text += QLatin1Char('.');
+        if (!summary.leftOut.isEmpty())
+            text += kCrLf + NamedFiles(summary.leftOut).chopped(kCrLf.size());
+        if (summary.heldBack > 0) {
+            if (!summary.heldBackReason.isEmpty())
+                text += kCrLf + summary.heldBackReason;
+            text += kCrLf + QStringLiteral("The next upload sends the records held back.");
+        }
         if (summary.filesNotSent > 0)
             text += kCrLf + exceptionList;
         ShowAlert(kDataUpload, -1, text, 48, kDataUpload);
@@ -1076,7 +1084,9 @@ void frmUploadData::showEngineError(qint32 result)
 {
     const int n = upload::SyncErrorIndex(result);
     const QString text = n > 0 ? m_lastRun.errorText : QStringLiteral("The upload stopped with error %1.").arg(result);
-    ShowAlert(kDataUpload, -1, text, 16, AppTitle);
+    // A question run shows its failure itself: the user is told once.
+    if (!m_lastRun.failureShown)
+        ShowAlert(kDataUpload, -1, text, 16, AppTitle);
     if (n == 16) {
         Cancelled = true;
         hide();

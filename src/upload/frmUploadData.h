@@ -110,8 +110,8 @@ public:
 
     // The staging folder of "Upload Images Only": db/uploadimages in the program folder.
     static QString UploadStagingFolder();
-    // Files named in a message: the first few, one a line, and how many more there are, so the
-    // message stays readable; the exception image list holds them all.
+    // Files (or rows) named in a message: the first few, one a line, and how many more there are,
+    // so the message stays readable; the exception image list holds all the files.
     static QString NamedFiles(const QStringList& files);
 
     // Shows a question's or a flash card's texts in the preview window ("Questions", "Flashcards");

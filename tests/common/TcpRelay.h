@@ -1,9 +1,11 @@
 #pragma once
 
-// Two loopback servers on threads of their own, for tests of clients that must live with a server
+// Loopback servers on threads of their own, for tests of clients that must live with a server
 // going away or going quiet:
 //  - TcpRelay passes connections through to a real server, the first `allowed` of them, and then
 //    stops listening: the server seems gone after that many sessions (connections are refused).
+//  - StallingRelay passes connections through until a client sends a given text, and then holds
+//    everything: the server seems to hang in the middle of that request.
 //  - SilentServer takes every connection and never says a word.
 
 #include <arpa/inet.h>
@@ -14,6 +16,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,6 +69,13 @@ public:
     int port() const { return m_port; }
     bool listening() const { return m_port > 0; }
     int accepted() const { return m_accepted; }
+    // Cuts every connection taken so far, both ways, as a server that stops would.
+    void cutAll()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const int fd : m_open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
 
 protected:
     void start()
@@ -129,19 +139,18 @@ private:
     std::vector<int> m_open;
 };
 
-class TcpRelay : public Acceptor
+// Passes each connection taken through to a real server, moving the bytes both ways on a thread of
+// its own until either side closes. A relay that derives from it may hold what a client sends
+// (hold), and hold everything (holding) until it lets go.
+class PassThrough : public Acceptor
 {
 public:
-    TcpRelay(int targetPort, int allowed)
+    explicit PassThrough(int targetPort)
         : m_target(targetPort)
-        , m_allowed(allowed)
     {
-        start();
     }
-    ~TcpRelay() override { stop(); }
 
 protected:
-    bool wantMore() const override { return accepted() < m_allowed; }
     void take(int client) override
     {
         const int server = connectLoopback(m_target);
@@ -150,13 +159,40 @@ protected:
             m_workers.emplace_back([this, client, server] { pump(client, server); });
         }
     }
+    // Whether nothing moves now, on any connection.
+    virtual bool holding() const { return false; }
+    // Whether these bytes from a client are held back (they go on once nothing is held); seen is
+    // that connection's own, for the relay to keep what it needs of the bytes before.
+    virtual bool hold(std::string& /*seen*/, const char* /*data*/, size_t /*size*/) { return false; }
 
 private:
-    void pump(int a, int b)
+    static bool writeAll(int fd, const char* data, size_t size)
+    {
+        for (size_t done = 0; done < size;) {
+            const ssize_t w = ::write(fd, data + done, size - done);
+            if (w <= 0)
+                return false;
+            done += size_t(w);
+        }
+        return true;
+    }
+
+    void pump(int client, int server)
     {
         char buffer[16384];
-        pollfd p[2] = { { a, POLLIN, 0 }, { b, POLLIN, 0 } };
+        std::string seen;
+        std::string held;
+        pollfd p[2] = { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
         while (!stopping()) {
+            if (holding()) {
+                ::usleep(20000);
+                continue;
+            }
+            if (!held.empty()) {
+                if (!writeAll(server, held.data(), held.size()))
+                    return;
+                held.clear();
+            }
             if (::poll(p, 2, 50) <= 0)
                 continue;
             for (int i = 0; i < 2; ++i) {
@@ -164,23 +200,80 @@ private:
                     continue;
                 const ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
                 if (n <= 0) {
-                    ::shutdown(a, SHUT_RDWR);
-                    ::shutdown(b, SHUT_RDWR);
+                    ::shutdown(client, SHUT_RDWR);
+                    ::shutdown(server, SHUT_RDWR);
                     return;
                 }
-                const int to = p[1 - i].fd;
-                for (ssize_t done = 0; done < n;) {
-                    const ssize_t w = ::write(to, buffer + done, size_t(n - done));
-                    if (w <= 0)
-                        return;
-                    done += w;
+                if (i == 0 && hold(seen, buffer, size_t(n))) {
+                    held.assign(buffer, size_t(n));
+                    break;
                 }
+                if (!writeAll(p[1 - i].fd, buffer, size_t(n)))
+                    return;
             }
         }
     }
 
     int m_target;
+};
+
+class TcpRelay : public PassThrough
+{
+public:
+    TcpRelay(int targetPort, int allowed)
+        : PassThrough(targetPort)
+        , m_allowed(allowed)
+    {
+        start();
+    }
+    ~TcpRelay() override { stop(); }
+
+protected:
+    bool wantMore() const override { return accepted() < m_allowed; }
+
+private:
     int m_allowed;
+};
+
+// Passes every connection through to a real server until a client sends `pattern`; from then on it
+// holds everything, both ways and on every connection (the bytes that carried the pattern
+// included), as a server or a link that has hung would, until release(). Only the first time the
+// pattern is seen stalls it.
+class StallingRelay : public PassThrough
+{
+public:
+    StallingRelay(int targetPort, std::string pattern)
+        : PassThrough(targetPort)
+        , m_pattern(std::move(pattern))
+    {
+        start();
+    }
+    ~StallingRelay() override { stop(); }
+
+    bool stalled() const { return m_stalled; }
+    void release() { m_stalled = false; }
+
+protected:
+    bool holding() const override { return m_stalled; }
+    bool hold(std::string& seen, const char* data, size_t size) override
+    {
+        if (m_tripped)
+            return false;
+        seen.append(data, size);
+        if (seen.find(m_pattern) != std::string::npos) {
+            m_tripped = true;
+            m_stalled = true;
+            return true;
+        }
+        if (seen.size() > m_pattern.size())
+            seen.erase(0, seen.size() - m_pattern.size());
+        return false;
+    }
+
+private:
+    std::string m_pattern;
+    std::atomic<bool> m_tripped { false };
+    std::atomic<bool> m_stalled { false };
 };
 
 class SilentServer : public Acceptor

@@ -13,9 +13,11 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
@@ -204,6 +206,59 @@ TEST_F(AlertBox, CaptionFallsBackToTitleAndActiveWindow)
     auto box = load(QStringLiteral("OK"));
     EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lblCaption"))->text(), QStringLiteral("Caption"));
     EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("txtprompt"))->text(), QStringLiteral("Message text"));
+}
+
+// A box shows its whole text: a few lines as it is made, a longer text in a taller box with the
+// buttons below it, a text longer than the screen in a box as tall as the screen, scrolling.
+TEST_F(AlertBox, ShowsItsWholeText)
+{
+    const QString longPath = QStringLiteral("/home/teacher/quizloom/db/uploadimages/") + QString(60, QLatin1Char('p'))
+        + QStringLiteral(".png");
+    QString manyLines;
+    for (int i = 1; i <= 200; ++i)
+        manyLines += QStringLiteral("Line %1 of a very long message\r\n").arg(i);
+    const struct
+    {
+        const char* name;
+        QString text;
+        bool grows;
+        bool scrolls;
+    } cases[] = {
+        { "a line", QStringLiteral("Message text"), false, false },
+        { "the held-back message",
+            QStringLiteral("Data was not uploaded completely: 6 of 10 records were uploaded, 4 were held back because "
+                           "their files could not be sent.\r\nThe server sent nothing for 60 seconds; the transfer "
+                           "was stopped.\r\nThe next upload sends the records held back.\r\n")
+                + longPath + QStringLiteral("\r\n") + longPath
+                + QStringLiteral("\r\nYou can see images in Exception image list."),
+            true, false },
+        { "more lines than the screen holds", manyLines, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = std::make_unique<frmAlert>();
+        box->Message = c.text;
+        box->ButtonType = QStringLiteral("OK");
+        box->ImageType = QStringLiteral("EXCLAMATION");
+        box->Form_Load();
+        auto* prompt = box->findChild<QLabel*>(QStringLiteral("txtprompt"));
+        auto* ok = box->findChild<QWidget*>(QStringLiteral("imgOK_0"));
+        ASSERT_TRUE(prompt && ok);
+        EXPECT_EQ(box->height() > 2940 / 15, c.grows);
+        EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("txtpromptScroll")) != nullptr, c.scrolls);
+        // The text's wrapped lines fit in the prompt, which lies above the buttons, all in the box.
+        if (!c.scrolls)
+            EXPECT_GE(prompt->height(), prompt->heightForWidth(prompt->width()));
+        const QWidget* shownArea = c.scrolls ? box->findChild<QWidget*>(QStringLiteral("txtpromptScroll")) : prompt;
+        const QRect area(shownArea->mapTo(box.get(), QPoint(0, 0)), shownArea->size());
+        EXPECT_TRUE(box->rect().contains(area));
+        EXPECT_LE(area.bottom(), ok->y());
+        EXPECT_TRUE(box->rect().contains(ok->geometry()));
+        EXPECT_EQ(ok->y() - area.bottom(), 2400 / 15 - (720 + 1575) / 15 + 1) << "the gap above the buttons";
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            EXPECT_LE(box->height(), qMax(2940 / 15, screen->availableGeometry().height()));
+        EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("imgBackground"))->size(), box->size());
+    }
 }
 
 TEST_F(AlertBox, ShowAlertGoesThroughTheSeam)

@@ -965,6 +965,72 @@ TEST_F(CardAndTestUploadTest, ATestThatFailsLeavesTheSiteAsItWas)
 
 namespace {
 
+// A row the run was given that another user has deleted from the file before its turn.
+struct GoneRowCase
+{
+    const char* entity;
+    const char* siteTable;
+    const char* named; // how the summary names row 2
+};
+
+class GoneRowTest : public CardAndTestUploadTest, public ::testing::WithParamInterface<GoneRowCase>
+{
+protected:
+    void addRow(const QString& entity, int id)
+    {
+        if (entity == QLatin1String("Boards")) {
+            local(QStringLiteral("INSERT INTO CC_Board (BoardID, BoardName, RecordGUID, dataSyncState) "
+                                 "VALUES (?, 'Board', ?, 1)"),
+                { id, QStringLiteral("{B-%1}").arg(id) });
+        } else if (entity == QLatin1String("Flashcards")) {
+            addCard(id, QVariant(), QStringLiteral("Card"));
+        } else if (entity == QLatin1String("Custom Test")) {
+            addTest(id, 4, QStringLiteral("Test"), QStringLiteral("Details"), { 100 }, { 3 });
+        } else {
+            local(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, QuestionTypeID, QuestionText, Marks, "
+                                 "RecordGUID, UploadStatus, dataSyncState) VALUES (?, 4, 1, ?, 1, ?, 'upload', 1)"),
+                { id, EncryptText(QStringLiteral("Question"), 1), QStringLiteral("{GQ-%1}").arg(id) });
+        }
+    }
+};
+
+} // namespace
+
+// Nothing of it is sent, it is neither marked nor announced, the run goes on, and the summary names
+// it and counts only what the site took.
+TEST_P(GoneRowTest, ARowNoLongerInTheFileIsLeftOutAndNamed)
+{
+    const GoneRowCase c = GetParam();
+    const QString entity = QLatin1String(c.entity);
+    addRow(entity, 1);
+    addRow(entity, 3);
+    const qint64 before = serverCount(QLatin1String(c.siteTable));
+
+    auto sync = engine();
+    ASSERT_EQ(sync->Entity2Transfer(entity, QStringLiteral("1,2,3")), 0) << sync->RunSummary().errorText.toStdString();
+    EXPECT_EQ(announced, (QList<qint32> { 1, 3 }));
+    EXPECT_EQ(serverCount(QLatin1String(c.siteTable)), before + 2);
+    const upload::SyncRunSummary& summary = sync->RunSummary();
+    EXPECT_EQ(summary.listed, 3);
+    EXPECT_EQ(summary.sent, 2);
+    EXPECT_EQ(summary.heldBack, 0);
+    EXPECT_EQ(summary.leftOut.join('|').toStdString(),
+        std::string(c.named) + " was deleted from the database during the upload and was not sent.");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, GoneRowTest,
+    ::testing::Values(GoneRowCase { "Boards", "cc_board", "The board with BoardID = 2" },
+        GoneRowCase { "Flashcards", "cc_flashcard", "The flashcard with FlashCardID = 2" },
+        GoneRowCase { "Custom Test", "t_customtest", "The custom test with CustomTestID = 2" },
+        GoneRowCase { "Questions", "cc_question", "The question with QuestionID = 2" }),
+    [](const ::testing::TestParamInfo<GoneRowCase>& info) {
+        std::string name = info.param.entity;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
+
+namespace {
+
 // Every character that the scrambler turns into a blank (one that trimming takes away), found by
 // scanning its table; characters that are blanks themselves are trimmed as plain text anyway.
 QList<QChar> scrambledToBlanks()
@@ -1336,8 +1402,11 @@ TEST_F(QuestionUploadTest, AQuestionChangedInTheFileDuringTheRunIsSentAsChanged)
     };
     ASSERT_EQ(sync->Entity2Transfer(QStringLiteral("Questions"), QStringLiteral("1,2,3")), 0)
         << SyncErrorText(7).toStdString();
-    // A question no longer there counts as done, as it always has; nothing of it reaches the site.
-    EXPECT_EQ(announced, (QList<qint32> { 1, 2, 3 }));
+    // A question no longer there is left out: nothing of it reaches the site, and it is not marked.
+    EXPECT_EQ(announced, (QList<qint32> { 1, 2 }));
+    EXPECT_EQ(sync->RunSummary().sent, 2);
+    EXPECT_EQ(sync->RunSummary().leftOut.join('|').toStdString(),
+        "The question with QuestionID = 3 was deleted from the database during the upload and was not sent.");
     const auto questions = server(QStringLiteral("SELECT QuestionID, QuestionText FROM cc_question ORDER BY 1"));
     ASSERT_EQ(questions.size(), 2);
     EXPECT_EQ(DecryptText(questions[1][1].toString(), 1), QStringLiteral("Two, as edited"));

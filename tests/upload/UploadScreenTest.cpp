@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace modMainModule;
@@ -515,6 +516,69 @@ TEST_F(UploadScreenServerTest, AFlashCardOfAChapterMissingOnTheSiteShowsItsError
     EXPECT_EQ(dialogs->last().text, upload::SyncErrorText(20));
     EXPECT_EQ(dialogs->last().style, 16);
     EXPECT_EQ(serverCount(QStringLiteral("cc_flashcard")), 0);
+}
+
+// The site's server stops once the first question has gone (its connections are cut and it takes
+// no new one): the question run says so once, in its own message.
+TEST_F(UploadScreenServerTest, ASiteThatStopsDuringAQuestionRunIsShownOnce)
+{
+    DBConnection->execute(QStringLiteral("UPDATE CC_Question SET UploadStatus = 'upload'"));
+    site.execute(
+        QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName) VALUES (7, 100, 'Algebra')"));
+    QString ini;
+    int sitePort = 0;
+    ASSERT_TRUE(siteDataSources(ini, sitePort)) << "no port in the data source of the test site";
+    testnet::TcpRelay relay(sitePort, 3); // the run's three connections, and no other
+    ASSERT_TRUE(relay.listening());
+    QTemporaryDir odbc;
+    const QByteArray savedIni = qgetenv("ODBCINI");
+    qputenv("ODBCINI",
+        siteDataSourcesThrough(
+            ini.replace(QStringLiteral("[%1]").arg(dsn), QStringLiteral("[relayedsite]")), relay.port(), odbc.path())
+            .toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("ODBCINI", savedIni); });
+    MySqlDSN = QStringLiteral("relayedsite");
+
+    frmUploadData w;
+    chooseMaths(w);
+    w.lstChapters()->setSelected(0, true);
+    // The window is served after the first question: the server stops there.
+    QTimer::singleShot(0, &w, [&] { relay.cutAll(); });
+    w.lblUpload_Click();
+    EXPECT_EQ(relay.accepted(), 3); // the run went through the relay
+    EXPECT_EQ(
+        dialogs->texts().join('|').toStdString(), "Can't connect to destination MySQL server using relayedsite DSN");
+    EXPECT_EQ(site.query(QStringLiteral("SELECT QuestionID FROM cc_question")), (QList<QVariantList> { { 4 } }));
+    EXPECT_FALSE(w.UploadBusy);
+}
+
+// Another user deletes a question the run was given, while the picture of the first question goes:
+// it is named as not sent, and the counts of the message are the rows the site holds.
+TEST_F(UploadScreenServerTest, AQuestionDeletedDuringTheRunIsNamedAsNotSent)
+{
+    DBConnection->execute(QStringLiteral("UPDATE CC_Question SET UploadStatus = 'upload', IsApproved = 0"));
+    localFile(QStringLiteral("db/images/p1.png"), "picture 1");
+    DBConnection->execute(QStringLiteral("UPDATE CC_Question SET QuestionText = ? WHERE QuestionID = 1"),
+        { EncryptText(QStringLiteral("Question 1 <img src=\"p1.png\">"), 1) });
+    site.execute(
+        QStringLiteral("INSERT INTO cc_chapter (ChapterID, SubjectID, ChapterName) VALUES (7, 100, 'Algebra')"));
+    frmUploadData w;
+    chooseMaths(w);
+    w.lstChapters()->setSelected(0, true);
+    // The window is served while the picture goes.
+    QTimer::singleShot(
+        0, &w, [&] { DBConnection->execute(QStringLiteral("DELETE FROM CC_Question WHERE QuestionID = 3")); });
+    w.lblUpload_Click();
+    ASSERT_EQ(dialogs->count(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->last().text.toStdString(),
+        "Data was not uploaded completely: 4 of 5 records were uploaded.\r\n"
+        "The question with QuestionID = 3 was deleted from the database during the upload and was not sent.");
+    EXPECT_EQ(dialogs->last().style, 48);
+    EXPECT_EQ(site.query(QStringLiteral("SELECT QuestionID FROM cc_question ORDER BY 1")),
+        (QList<QVariantList> { { 1 }, { 2 }, { 4 }, { 5 } }));
+    EXPECT_EQ(
+        DBConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM CC_Question WHERE UploadStatus = 'done'")).toInt(),
+        4);
 }
 
 TEST_F(UploadScreenServerTest, ConnectOfTheSettingsDialogOpensTheScreen)

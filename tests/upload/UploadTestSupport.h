@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -133,6 +134,33 @@ protected:
     QString home, port, user, password, logPath;
     qint64 logStart = 0;
 };
+
+// The data sources the test script wrote (its odbc.ini) and the test site's port in them; false when
+// there is none.
+inline bool siteDataSources(QString& ini, int& port)
+{
+    QFile f(qEnvironmentVariable("ODBCINI"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    ini = QString::fromUtf8(f.readAll());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(?m)^PORT\\s*=\\s*(\\d+)\\s*$")).match(ini);
+    if (!m.hasMatch())
+        return false;
+    port = m.captured(1).toInt();
+    return true;
+}
+
+// The same data sources reaching the site through another port (a relay's), written into folder;
+// answers the file's path.
+inline QString siteDataSourcesThrough(const QString& ini, int port, const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/odbc.ini");
+    QString text = ini;
+    text.replace(
+        QRegularExpression(QStringLiteral("(?m)^PORT\\s*=\\s*\\d+\\s*$")), QStringLiteral("PORT = %1").arg(port));
+    writeBytes(path, text.toUtf8());
+    return path;
+}
 
 // The same with the test site's MariaDB as well: its tables made afresh and the engine's error texts
 // cleared for every test. A derived fixture calls this first and returns when it skipped or failed.
