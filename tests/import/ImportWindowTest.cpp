@@ -210,8 +210,9 @@ TEST_F(ImportTest, NotesStayWithinTheWindowAndNameTheSampleFolders)
             all += note->text() + QLatin1Char('\n');
         }
         EXPECT_LE(bottom, w->height());
-        if (auto* word = qobject_cast<frmImportWord*>(w)) // above the lines a run shows
+        if (auto* word = qobject_cast<frmImportWord*>(w)) { // above the lines a run shows
             EXPECT_LE(bottom, word->Label9()->y());
+        }
         EXPECT_FALSE(all.contains(QLatin1String("C:\\"))) << all.toStdString();
         for (const QString& folder : c.folders) {
             const QString path = QDir::toNativeSeparators(QDir(platform::programFolder()).filePath(folder));

@@ -124,9 +124,10 @@ TEST_F(DialogDisplayTest, EveryDialogHasAReadableCaptionOnItsTitleBand)
         // Nothing of the dialog stands on it.
         for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (child != band && child->isVisibleTo(dialog) && child->objectName() != QLatin1String("imgClose")
-                && child->objectName() != QLatin1String("imgClose_1"))
+                && child->objectName() != QLatin1String("imgClose_1")) {
                 EXPECT_FALSE(child->geometry().intersects(band->geometry().adjusted(0, 0, 0, -3)))
                     << child->objectName().toStdString() << " at " << child->y();
+            }
         // The letters stand out from the band.
         const QImage shot = dialog->grab().toImage();
         const QRect letters(
