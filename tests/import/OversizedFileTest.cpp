@@ -8,9 +8,7 @@
 
 #include "import/ExcelQuestionSheet.h"
 #include "import/ExcelRowImport.h"
-#include "import/ImportWordRun.h"
 #include "import/SlideTransfer.h"
-#include "import/WordQuestionTable.h"
 #include "platform/XlsxReader.h"
 
 #include <QTemporaryDir>
@@ -135,27 +133,11 @@ protected:
         return dialogs->texts();
     }
 
-    // The one-type Word import of the document, as its window starts it: the messages shown after the
-    // confirmation.
+    // The one-type Word import of the document through its window: the messages shown.
     QStringList importDocument(const QString& path)
     {
-        WordImportChoices c;
-        c.boardChosen = c.classChosen = c.subjectChosen = true;
-        c.subjectId = 1;
-        c.filePath = path;
-        c.typeId = 1;
-        c.typeName = QStringLiteral("SINGLE CORRECT");
-        dialogs->answer(0); // OK at the confirmation
-        ImportWordRun run;
-        run.ImportSingleType(c);
-        QStringList shown;
-        bool confirmed = false;
-        for (const auto& r : dialogs->asked()) {
-            if (confirmed)
-                shown << r.text;
-            confirmed = confirmed || r.caption == QLatin1String("Import Confirmation");
-        }
-        return shown;
+        importFile(path, QStringLiteral("SINGLE CORRECT"));
+        return messages();
     }
 
     // The slide import of the presentation into chapter 1 of "Drawing": the messages shown.
