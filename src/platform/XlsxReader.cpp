@@ -3,9 +3,11 @@
 #include "platform/ErrorText.h"
 #include "platform/PackageXml.h"
 
+#include <QByteArrayMatcher>
 #include <QLocale>
 #include <QSet>
 #include <QVector>
+#include <cctype>
 #include <new>
 
 namespace platform {
@@ -124,60 +126,72 @@ QString splitAdvice(qint64 rows)
 // free when the rows that fit are counted, so that a sheet of that many rows is read.
 constexpr qsizetype kRoomAfterRows = 64 * 1024;
 
-// How many rows of a worksheet too large to be read fit in `room` bytes, as its first rows go: the
-// rows that end within that much of its beginning, and no more than the reader takes (its rows, and
-// its cells counted as rows times the widest row's columns).
-qint64 rowsThatFit(zip_t* archive, const QString& member, qsizetype room)
+// The end tags of an element ("</row>", or "</x:row>" with a prefix) that lie within `room` bytes of
+// the beginning of a part too large to be read: how many rows or items fit in that room. They are
+// counted in the bytes as these are unpacked, not parsed: parsing tens of megabytes only to count
+// takes seconds. A tag in a comment would count as well; the figure is told as an estimate.
+qint64 endTagsWithin(zip_t* archive, const QString& member, qsizetype room, const QByteArray& name)
 {
     if (room <= 0)
         return 0;
     PackageBudget look(room, room);
+    PackagePartDevice part(archive, member, look, PackagePartDevice::Reading::Beginning);
+    const QByteArray ending = name + '>';
+    const QByteArrayMatcher matcher(ending);
+    // What is carried from one piece into the next: enough for a tag with a prefix across the seam.
+    constexpr qsizetype kCarried = 64;
+    const auto isNameByte
+        = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; };
+    QByteArray bytes;
+    qint64 tags = 0;
+    char piece[64 * 1024];
+    for (qint64 got; part.isOpen() && (got = part.read(piece, sizeof piece)) > 0;) {
+        const qsizetype carried = bytes.size();
+        bytes.append(piece, got);
+        // An ending wholly within what was carried has been counted.
+        for (qsizetype at = matcher.indexIn(bytes, std::max<qsizetype>(0, carried - ending.size() + 1)); at >= 0;
+             at = matcher.indexIn(bytes, at + 1)) {
+            qsizetype before = at;
+            if (before > 0 && bytes.at(before - 1) == ':')
+                for (--before; before > 0 && isNameByte(bytes.at(before - 1)) && at - before < kCarried / 2;)
+                    --before;
+            if (before >= 2 && bytes.at(before - 1) == '/' && bytes.at(before - 2) == '<')
+                ++tags;
+        }
+        bytes.remove(0, std::max<qsizetype>(0, bytes.size() - kCarried));
+    }
+    return tags;
+}
+
+// How many rows of a worksheet too large to be read fit in `room` bytes, as its first rows go: the
+// rows that end within that much of its beginning, and no more than the reader takes (its rows, and
+// its cells counted as rows times the columns of its first rows).
+qint64 rowsThatFit(zip_t* archive, const QString& member, qsizetype room)
+{
+    qint64 fit = std::min<qint64>(endTagsWithin(archive, member, room, "row"), XlsxReader::kMaxRows);
+    // The columns, from the cells of its first megabyte.
+    constexpr qsizetype kFirstRows = 1024 * 1024;
+    PackageBudget look(kFirstRows, kFirstRows);
     PackageXmlStream xml(archive, member, look, PackagePartDevice::Reading::Beginning);
     bool inWorksheet = false, inData = false;
-    qint64 rows = 0;
     int columns = 0;
     while (xml.readNext()) {
         const int d = xml.depth();
-        if (xml.isStart()) {
-            if (d == 1) {
-                inWorksheet = xml.name() == u"worksheet";
-            } else if (d == 2 && inWorksheet && xml.name() == u"sheetData") {
-                inData = true;
-            } else if (d == 4 && inData && xml.name() == u"c") {
-                int r = 0, c = 0;
-                if (XlsxReader::parseAddress(xml.attribute(u"r").toString(), r, c))
-                    columns = std::max(columns, c);
-            }
-        } else if (xml.isEnd() && inData) {
-            if (d == 3 && xml.name() == u"row")
-                ++rows;
-            else if (d == 2)
-                break;
+        if (!xml.isStart())
+            continue;
+        if (d == 1) {
+            inWorksheet = xml.name() == u"worksheet";
+        } else if (d == 2 && inWorksheet && xml.name() == u"sheetData") {
+            inData = true;
+        } else if (d == 4 && inData && xml.name() == u"c") {
+            int r = 0, c = 0;
+            if (XlsxReader::parseAddress(xml.attribute(u"r").toString(), r, c))
+                columns = std::max(columns, c);
         }
     }
-    qint64 fit = std::min<qint64>(rows, XlsxReader::kMaxRows);
     if (columns > 0)
         fit = std::min<qint64>(fit, XlsxReader::kMaxCells / columns);
     return fit;
-}
-
-// How many items of a list of shared texts too large to be read end within `room` bytes of its
-// beginning.
-qint64 sharedTextsThatFit(zip_t* archive, qsizetype room)
-{
-    if (room <= 0)
-        return 0;
-    PackageBudget look(room, room);
-    PackageXmlStream xml(archive, QStringLiteral("xl/sharedStrings.xml"), look, PackagePartDevice::Reading::Beginning);
-    bool inList = false;
-    qint64 items = 0;
-    while (xml.readNext()) {
-        if (xml.isStart() && xml.depth() == 1)
-            inList = xml.name() == u"sst";
-        else if (xml.isEnd() && xml.depth() == 2 && inList && xml.name() == u"si")
-            ++items;
-    }
-    return items;
 }
 
 } // namespace
@@ -533,7 +547,8 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
         if (PackageBudget::tooLarge(r)) {
             // A sheet split into several workbooks takes along only the texts its rows show: the rows
             // before the first that shows a text past the room left fit.
-            const qint64 fitting = sharedTextsThatFit(archive, std::min(kMaxPartSize, budget.left()) - kRoomAfterRows);
+            const qint64 fitting = endTagsWithin(archive, QStringLiteral("xl/sharedStrings.xml"),
+                std::min(kMaxPartSize, budget.left()) - kRoomAfterRows, QByteArrayLiteral("si"));
             int firstRowBeyond = 0;
             for (auto it = sheet.m_cells.cbegin(); it != sheet.m_cells.cend(); ++it)
                 if (it->shared >= fitting) {

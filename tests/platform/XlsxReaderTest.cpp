@@ -501,6 +501,24 @@ INSTANTIATE_TEST_SUITE_P(Sheets, XlsxRowsThatFit,
                               return m;
                           },
                           55001, "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
+        // Elements named with a prefix, as some programs write them.
+        FitCase { "PrefixedRowsPastTheSheetsSize",
+            [](qint64 rows) {
+                QList<testpkg::Member> m = testpkg::workbookParts(1);
+                m << testpkg::Member { QStringLiteral("xl/worksheets/sheet1.xml"),
+                    R"(<x:worksheet xmlns:x="x"><x:sheetData>)",
+                    [](qint64 i) {
+                        const QByteArray r = QByteArray::number(i + 1);
+                        QByteArray cells;
+                        for (char col = 'A'; col <= 'H'; ++col)
+                            cells += "<x:c r=\"" + QByteArray(1, col) + r + "\" t=\"inlineStr\"><x:is><x:t>row " + r
+                                + " column " + QByteArray(1, col) + ", some ordinary text</x:t></x:is></x:c>";
+                        return "<x:row r=\"" + r + "\">" + cells + "</x:row>";
+                    },
+                    rows, "</x:sheetData></x:worksheet>" };
+                return m;
+            },
+            65000, "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
         FitCase { "OwnSharedTextsPastTheListsSize", [](qint64 rows) { return ownSharedTexts(rows, 2000); }, 20000,
             "The workbook is too large: its list of shared texts takes more than 32 MB." },
         // A text shared by every row counts once for each: the file is small, what it would store is not.
