@@ -1,14 +1,16 @@
-// The workbooks and presentations the imports refuse for their size (one sheet of 250 MiB, eight of
-// them, a sheet of 1,000,000 rows, 1,000,000 shared texts, one slide of 64 MiB listed 200 times, one
-// slide of 250 MiB, a slide list of 10,000 entries): the time the reader takes to refuse each and the
-// memory it takes meanwhile (its peak resident size above what the process held before), beside the
-// time to unzip the part the refusal is about. Prints each pair and the ratio. The largest sheet the
-// reader takes (65,536 rows of 16 number cells, 1,048,576 cells) is shown the same way, read
-// rather than refused.
+// The workbooks, presentations and Word documents the imports refuse for their size (one sheet of
+// 250 MiB, eight of them, a sheet of 1,000,000 rows, 1,000,000 shared texts, one slide of 64 MiB
+// listed 200 times, one slide of 250 MiB, a slide list of 10,000 entries, 1,000 slides of 100 KiB, a
+// shared text of 4 MiB in 5,000 rows, 55,000 rows of ordinary questions, a question cell holding 30 x
+// 30 tables of 30 x 30 cells): the time the reader takes to refuse each and the memory it takes
+// meanwhile (its peak resident size above what the process held before), beside the time to unzip the
+// part the refusal is about. Prints each pair and the ratio. The largest sheet the reader takes
+// (65,536 rows of 16 number cells, 1,048,576 cells) is shown the same way, read rather than refused.
 #include "RatioReporter.h"
 
 #include "GeneratedPackage.h"
 
+#include "platform/DocxReader.h"
 #include "platform/PptxReader.h"
 #include "platform/XlsxReader.h"
 #include "platform/ZipPackage.h"
@@ -44,6 +46,7 @@ struct Subject
     const char* name;
     testpkg::Oversized (*make)();
     bool read = false; // within the limits: read, not refused
+    testpkg::Oversized::Kind kind = testpkg::Oversized::Kind::Workbook;
     QString path;
     QString sheet;
     QString part;
@@ -61,6 +64,10 @@ QList<Subject>& subjects()
         { "SlideOf64MiBListed200Times", testpkg::slideListedTwoHundredTimes },
         { "OneSlideOf250MiB", testpkg::oneHugeSlide },
         { "TenThousandSlides", testpkg::tenThousandSlides },
+        { "ThousandSlidesOf100KiB", testpkg::thousandSlidesOf100KiB },
+        { "SharedTextOf4MiBInEveryRow", testpkg::sharedTextOf4MiBInEveryRow },
+        { "OrdinaryBigWorkbook", testpkg::ordinaryBigWorkbook },
+        { "TablesInsideCells", testpkg::tablesInsideCells },
         { "LargestSheetRead", fullSheet, true },
     };
     return list;
@@ -69,9 +76,15 @@ QList<Subject>& subjects()
 // True when the reader refused the file, as it must.
 bool refuse(const Subject& s)
 {
-    if (s.sheet.isEmpty()) {
+    if (s.kind == testpkg::Oversized::Kind::Presentation) {
         platform::PptxReader deck;
         return !deck.open(s.path);
+    }
+    if (s.kind == testpkg::Oversized::Kind::Document) {
+        platform::DocxDocument document;
+        platform::DocxTable table;
+        platform::DocxReader reader;
+        return !reader.readFirstTable(s.path, document, table);
     }
     platform::XlsxReader book;
     if (!book.open(s.path))
@@ -133,7 +146,11 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     for (Subject& s : subjects()) {
         const testpkg::Oversized made = s.make();
-        s.path = dir.filePath(QString::fromLatin1(s.name) + (made.sheet.isEmpty() ? ".pptx" : ".xlsx"));
+        s.kind = made.kind;
+        s.path = dir.filePath(QString::fromLatin1(s.name)
+            + (made.kind == testpkg::Oversized::Kind::Workbook            ? ".xlsx"
+                    : made.kind == testpkg::Oversized::Kind::Presentation ? ".pptx"
+                                                                          : ".docx"));
         s.sheet = made.sheet;
         s.part = made.part;
         QString error;

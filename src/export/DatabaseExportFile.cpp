@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -90,6 +91,14 @@ void StageBlank(const QString& blank, const QString& target)
     const QString unfinished = UnfinishedFile(target);
     if (!QFile::copy(blank, unfinished)) {
         QFile::remove(unfinished);
+        // The copy tells no cause; a disk without room for it is told as such.
+        const QString folder = QFileInfo(unfinished).absolutePath();
+        const QStorageInfo disk(folder);
+        if (disk.isValid() && disk.bytesAvailable() < QFileInfo(blank).size())
+            throw platform::Error(75,
+                QStringLiteral("The disk that holds the folder '%1' is full: the blank database cannot be copied "
+                               "into it. Make room on it, or choose a folder on another disk, and try again.")
+                    .arg(QDir::toNativeSeparators(folder)));
         throw platform::Error(75, QStringLiteral("Could not copy the blank database to ") + unfinished);
     }
     // A copy keeps the blank file's read-only mark, which the transfer could not write through.

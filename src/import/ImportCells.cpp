@@ -332,6 +332,9 @@ void writeBlocks(QTextCursor& cursor, const DocxCell& cell, const platform::Docx
             case DocxRun::Kind::PageBreak:
                 cursor.insertText(QString(QChar::LineSeparator), f);
                 break;
+            case DocxRun::Kind::Tab:
+                cursor.insertText(QStringLiteral("\t"), f);
+                break;
             case DocxRun::Kind::Picture: {
                 if (run.picture < 0 || run.picture >= document.pictures.size())
                     break;

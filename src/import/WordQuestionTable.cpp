@@ -80,6 +80,9 @@ QString WordQuestionTable::textOf(const platform::DocxCell& cell)
             case platform::DocxRun::Kind::PageBreak:
                 out += QLatin1Char('\v');
                 break;
+            case platform::DocxRun::Kind::Tab:
+                out += QLatin1Char('\t');
+                break;
             case platform::DocxRun::Kind::Picture:
                 out += QChar::ObjectReplacementCharacter;
                 break;

@@ -28,8 +28,23 @@ namespace {
 
 constexpr qint64 kChunkRows = 512;
 
+// What the user reads for an error of SQLite: its own text, except where a write failed for want of
+// room. SQLite says so itself only where it met the full disk writing a page ("database or disk is
+// full"); elsewhere, as in growing the shared memory beside a write-ahead log, it reports a "disk
+// I/O error" whose system error tells the cause.
 QString sqliteMessage(sqlite3* db, int rc)
 {
+    const int primary = rc & 0xff;
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT))) {
+        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        if (!file || !*file)
+            return QStringLiteral("The disk is full: the database cannot be written. Make room on the disk and try "
+                                  "again.");
+        return QStringLiteral("The disk that holds the folder '%1' is full: the database cannot be written. Make room "
+                              "on it, or choose a folder on another disk, and try again.")
+            .arg(QDir::toNativeSeparators(QFileInfo(QString::fromUtf8(file)).absolutePath()));
+    }
     if (db)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
@@ -714,7 +729,8 @@ void Connection::executeScript(const QString& sql)
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : sqliteMessage(m_db, rc);
+        // The text sqlite3_exec() hands back is the connection's own message.
+        const QString msg = sqliteMessage(m_db, rc);
         sqlite3_free(err);
         throw platform::Error(rc, msg);
     }

@@ -3,9 +3,11 @@
 #include "platform/ZipPackage.h"
 
 #include <QBuffer>
+#include <QByteArrayMatcher>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QLocale>
 #include <QRegularExpression>
 #include <pugixml.hpp>
 #include <string_view>
@@ -200,6 +202,20 @@ bool onOff(pugi::xml_node n)
     return !(v == "0" || v == "false" || v == "off" || v == "none");
 }
 
+// The start tags of cells in a document part, counted up to just past `limit`. Without parsing, a tag
+// in a comment counts as well: the count is never below the cells the part holds.
+qint64 cellTagsWithin(const QByteArray& part, qint64 limit)
+{
+    static const QByteArrayMatcher tag(QByteArrayLiteral("<w:tc"));
+    qint64 n = 0;
+    for (qsizetype at = tag.indexIn(part); at >= 0 && n <= limit; at = tag.indexIn(part, at + 5)) {
+        const char next = at + 5 < part.size() ? part.at(at + 5) : '\0';
+        if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n')
+            ++n;
+    }
+    return n;
+}
+
 // Word's first bytes of a compound file (Word 97-2003 ".doc").
 bool isCompoundFile(const QString& path)
 {
@@ -219,8 +235,11 @@ public:
     {
     }
 
-    enum class Status { Ok, TooLarge };
+    // TooLarge: past the package's budget; RowTooLarge: a row of the table past the cells of one
+    // question (tooLargeRow() tells which, from 1).
+    enum class Status { Ok, TooLarge, RowTooLarge };
     Status status() const { return m_status; }
+    int tooLargeRow() const { return m_row; }
 
     void loadRelationships() { m_rels = relationships(m_archive, QStringLiteral("word/_rels/document.xml.rels")); }
 
@@ -254,8 +273,15 @@ private:
         if (depth > kMaxNesting)
             return;
         for (pugi::xml_node c : container.children()) {
+            if (m_status != Status::Ok)
+                return;
             const std::string_view name = c.name();
             if (name == "w:tr") {
+                // A row of the question table is one question: its cells are counted afresh.
+                if (m_tableDepth == 1) {
+                    ++m_row;
+                    m_rowCells = 0;
+                }
                 table.rows.append(QList<DocxCell>());
                 cells(c, table.rows.last(), 0);
             } else if (isWrapper(name)) {
@@ -269,8 +295,14 @@ private:
         if (depth > kMaxNesting)
             return;
         for (pugi::xml_node c : container.children()) {
+            if (m_status != Status::Ok)
+                return;
             const std::string_view name = c.name();
             if (name == "w:tc") {
+                if (++m_rowCells > DocxReader::kMaxQuestionCells) {
+                    m_status = Status::RowTooLarge;
+                    return;
+                }
                 DocxCell cell;
                 const pugi::xml_node props = c.child("w:tcPr");
                 cell.gridSpan = qBound(1, props.child("w:gridSpan").attribute("w:val").as_int(1), 64);
@@ -300,6 +332,8 @@ private:
         if (depth > kMaxNesting)
             return;
         for (pugi::xml_node c : container.children()) {
+            if (m_status != Status::Ok)
+                return;
             const std::string_view name = c.name();
             if (name == "w:p") {
                 DocxBlock block;
@@ -537,6 +571,8 @@ private:
     PackageBudget& m_budget;
     Status m_status = Status::Ok;
     int m_tableDepth = 0;
+    int m_row = 0; // the row of the question table being read, from 1
+    qint64 m_rowCells = 0; // its cells so far, those of tables inside them counted
     QStringList* m_leftOut = nullptr; // of the cell being read
     QHash<QString, Relationship> m_rels;
     QHash<QString, int> m_byMember;
@@ -576,6 +612,12 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
         return refuse(Failure::NoDocument, QStringLiteral("'%1' is no Word document (.docx).").arg(path));
     if (PackageBudget::tooLarge(read))
         return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
+    // Each cell costs a few nodes once parsed: one that holds too many cells is refused unparsed.
+    if (read == PackageBudget::Result::Ok && cellTagsWithin(data, kMaxCells) > kMaxCells)
+        return refuse(Failure::TooLarge,
+            QStringLiteral("'%1' is too large to be a question document: its tables hold more than %2 cells, those "
+                           "of tables inside cells counted.")
+                .arg(path, QLocale(QLocale::English).toString(kMaxCells)));
     pugi::xml_document document;
     if (read != PackageBudget::Result::Ok || !parse(data, document))
         return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
@@ -588,9 +630,16 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
         return true;
     reader.loadRelationships();
     reader.readTable(tbl, table);
-    if (reader.status() == BodyTableReader::Status::TooLarge) {
+    if (reader.status() != BodyTableReader::Status::Ok) {
         table = {};
         into.pictures.resize(picturesBefore);
+        if (reader.status() == BodyTableReader::Status::RowTooLarge)
+            return refuse(Failure::TooLarge,
+                QStringLiteral("'%1' is too large to be a question document: row %2 of its table holds more than %3 "
+                               "cells, those of tables inside its cells counted, more than one question holds.")
+                    .arg(path)
+                    .arg(reader.tooLargeRow())
+                    .arg(QLocale(QLocale::English).toString(kMaxQuestionCells)));
         return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
     }
     return true;

@@ -39,6 +39,15 @@ public:
     // Sizes beyond which a package is refused unread: one part, and all the parts read together.
     static constexpr qsizetype kMaxBodyPartSize = 64 * 1024 * 1024;
     static constexpr qsizetype kMaxBodyTotalSize = 256 * 1024 * 1024;
+    // The cells of the document's tables, those of tables inside cells counted, and the cells of one
+    // row of its question table (one question) with the tables inside them. A question bank of 5,000
+    // rows of 17 columns holds 85,000 cells: the document's limit leaves room for three times as many
+    // rows, or for a small table in most of the questions. A question of 17 cells with a table of 100
+    // rows by 40 columns in one of them stays within the question's limit; a question past it is no
+    // question a person reads, and its conversion and storage would take minutes. Each is counted
+    // before it is read on: a document past its limit is not even parsed.
+    static constexpr qint64 kMaxCells = 250000;
+    static constexpr qint64 kMaxQuestionCells = 5000;
 
 private:
     bool refuse(Failure failure, const QString& text);

@@ -2,8 +2,9 @@
 
 namespace platform {
 
-PackageXmlStream::PackageXmlStream(zip_t* archive, const QString& member, PackageBudget& budget)
-    : m_part(archive, member, budget)
+PackageXmlStream::PackageXmlStream(
+    zip_t* archive, const QString& member, PackageBudget& budget, PackagePartDevice::Reading reading)
+    : m_part(archive, member, budget, reading)
 {
     // Parts name elements by prefix; their namespaces are not looked at, so a prefix nobody declares
     // is no fault.

@@ -14,7 +14,8 @@ namespace platform {
 class PackageXmlStream
 {
 public:
-    PackageXmlStream(zip_t* archive, const QString& member, PackageBudget& budget);
+    PackageXmlStream(zip_t* archive, const QString& member, PackageBudget& budget,
+        PackagePartDevice::Reading reading = PackagePartDevice::Reading::Whole);
 
     // Moves to the next start tag, end tag or text; false at the end of the part or where it cannot
     // be read on (result() then tells which).

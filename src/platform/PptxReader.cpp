@@ -163,6 +163,16 @@ bool PptxReader::read(const QString& path)
         members << member;
     }
 
+    // The sizes the package states for its slides are held against the budget before any is read: a
+    // deck too large as a whole is refused at once rather than after the budget's worth of slides.
+    qsizetype refused = -1;
+    const Result stated = budget.admit(archive, members, &refused);
+    if (PackageBudget::tooLarge(stated))
+        return tooLarge(stated, QStringLiteral("slide %1").arg(refused + 1));
+    if (stated != Result::Ok)
+        return refuse(
+            Failure::Damaged, QStringLiteral("Slide %1 of '%2' is missing or damaged.").arg(refused + 1).arg(path));
+
     QList<QStringList> slides;
     for (int i = 0; i < members.size(); ++i) {
         PackageXmlStream xml(archive, members.at(i), budget);

@@ -3,9 +3,11 @@
 #include "platform/ErrorText.h"
 #include "platform/PackageXml.h"
 
+#include <QByteArrayMatcher>
 #include <QLocale>
 #include <QSet>
 #include <QVector>
+#include <cctype>
 #include <new>
 
 namespace platform {
@@ -56,8 +58,9 @@ QString count(qint64 n)
 }
 
 // The text of a string item (<si> or <is>), whose start tag was just read: its <t>, or the <t> of
-// each of its runs <r>.
-QString runText(PackageXmlStream& xml)
+// each of its runs <r>. No more than `cap` + 1 characters are kept: enough to tell a text longer
+// than a cell holds, without holding what a hostile file may pack into one item.
+QString runText(PackageXmlStream& xml, qsizetype cap)
 {
     const int item = xml.depth();
     QString out;
@@ -73,8 +76,8 @@ QString runText(PackageXmlStream& xml)
                 textDepth = d;
             }
         } else if (xml.isText()) {
-            if (d == textDepth)
-                out += xml.text();
+            if (d == textDepth && out.size() <= cap)
+                out += xml.text().left(cap + 1 - out.size());
         } else if (d == item) {
             break;
         } else if (d == textDepth) {
@@ -84,6 +87,111 @@ QString runText(PackageXmlStream& xml)
         }
     }
     return out;
+}
+
+// A text's size as UTF-8, as a sheet holds it.
+qint64 utf8Size(QStringView text)
+{
+    qint64 n = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // A character beyond the first 65,536 is two surrogates, four bytes in all.
+        n += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return n;
+}
+
+// A cell's address as a sheet shows it ("B12").
+QString cellAddress(int row, int col)
+{
+    QString letters;
+    for (int c = col; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row);
+}
+
+// What a teacher can do with a sheet too large to be read: how many rows of it the program takes at
+// a time, and splitting it. Nothing when no more than the row of column names fits.
+QString splitAdvice(qint64 rows)
+{
+    if (rows < 2)
+        return {};
+    return QStringLiteral(" The program takes about %1 rows like its first ones from one worksheet: split the rows "
+                          "into several worksheets or workbooks of no more rows than that, each with the row of "
+                          "column names at its top, and import them one after another.")
+        .arg(count(rows));
+}
+
+// What a sheet holds after its rows (its page settings and the like) and a list after its items: kept
+// free when the rows that fit are counted, so that a sheet of that many rows is read.
+constexpr qsizetype kRoomAfterRows = 64 * 1024;
+
+// The end tags of an element ("</row>", or "</x:row>" with a prefix) that lie within `room` bytes of
+// the beginning of a part too large to be read: how many rows or items fit in that room. They are
+// counted in the bytes as these are unpacked, not parsed: parsing tens of megabytes only to count
+// takes seconds. A tag in a comment would count as well; the figure is told as an estimate.
+qint64 endTagsWithin(zip_t* archive, const QString& member, qsizetype room, const QByteArray& name)
+{
+    if (room <= 0)
+        return 0;
+    PackageBudget look(room, room);
+    PackagePartDevice part(archive, member, look, PackagePartDevice::Reading::Beginning);
+    const QByteArray ending = name + '>';
+    const QByteArrayMatcher matcher(ending);
+    // What is carried from one piece into the next: enough for a tag with a prefix across the seam.
+    constexpr qsizetype kCarried = 64;
+    const auto isNameByte
+        = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; };
+    QByteArray bytes;
+    qint64 tags = 0;
+    char piece[64 * 1024];
+    for (qint64 got; part.isOpen() && (got = part.read(piece, sizeof piece)) > 0;) {
+        const qsizetype carried = bytes.size();
+        bytes.append(piece, got);
+        // An ending wholly within what was carried has been counted.
+        for (qsizetype at = matcher.indexIn(bytes, std::max<qsizetype>(0, carried - ending.size() + 1)); at >= 0;
+             at = matcher.indexIn(bytes, at + 1)) {
+            qsizetype before = at;
+            if (before > 0 && bytes.at(before - 1) == ':')
+                for (--before; before > 0 && isNameByte(bytes.at(before - 1)) && at - before < kCarried / 2;)
+                    --before;
+            if (before >= 2 && bytes.at(before - 1) == '/' && bytes.at(before - 2) == '<')
+                ++tags;
+        }
+        bytes.remove(0, std::max<qsizetype>(0, bytes.size() - kCarried));
+    }
+    return tags;
+}
+
+// How many rows of a worksheet too large to be read fit in `room` bytes, as its first rows go: the
+// rows that end within that much of its beginning, and no more than the reader takes (its rows, and
+// its cells counted as rows times the columns of its first rows).
+qint64 rowsThatFit(zip_t* archive, const QString& member, qsizetype room)
+{
+    qint64 fit = std::min<qint64>(endTagsWithin(archive, member, room, "row"), XlsxReader::kMaxRows);
+    // The columns, from the cells of its first megabyte.
+    constexpr qsizetype kFirstRows = 1024 * 1024;
+    PackageBudget look(kFirstRows, kFirstRows);
+    PackageXmlStream xml(archive, member, look, PackagePartDevice::Reading::Beginning);
+    bool inWorksheet = false, inData = false;
+    int columns = 0;
+    while (xml.readNext()) {
+        const int d = xml.depth();
+        if (!xml.isStart())
+            continue;
+        if (d == 1) {
+            inWorksheet = xml.name() == u"worksheet";
+        } else if (d == 2 && inWorksheet && xml.name() == u"sheetData") {
+            inData = true;
+        } else if (d == 4 && inData && xml.name() == u"c") {
+            int r = 0, c = 0;
+            if (XlsxReader::parseAddress(xml.attribute(u"r").toString(), r, c))
+                columns = std::max(columns, c);
+        }
+    }
+    if (columns > 0)
+        fit = std::min<qint64>(fit, XlsxReader::kMaxCells / columns);
+    return fit;
 }
 
 } // namespace
@@ -247,13 +355,21 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
     const auto damaged = [&] {
         return refuse(Failure::Damaged, QStringLiteral("The worksheet \"%1\" cannot be read: it is damaged.").arg(entry.name));
     };
-    const auto tooLarge = [&](Result r, const QString& part) {
+    const auto tooLarge = [&](Result r, const QString& part, const QString& advice = {}) {
         return refuse(Failure::TooLarge,
-            r == Result::PartTooLarge
-                ? QStringLiteral("The workbook is too large: %1 takes more than %2.").arg(part, megabytes(kMaxPartSize))
-                : QStringLiteral("The workbook is too large: the worksheet \"%1\" and the texts and formats it uses "
-                                 "take more than %2 together.")
-                      .arg(entry.name, megabytes(kMaxTotalSize)));
+            (r == Result::PartTooLarge
+                    ? QStringLiteral("The workbook is too large: %1 takes more than %2.")
+                          .arg(part, megabytes(kMaxPartSize))
+                    : QStringLiteral("The workbook is too large: the worksheet \"%1\" and the texts and formats it "
+                                     "uses take more than %2 together.")
+                          .arg(entry.name, megabytes(kMaxTotalSize)))
+                + advice);
+    };
+    const auto cellTooLong = [&](int row, int col) {
+        return refuse(Failure::TooLarge,
+            QStringLiteral("The worksheet \"%1\" cannot be imported: its cell %2 holds more than %3 characters, more "
+                           "than a cell of a workbook can hold.")
+                .arg(entry.name, cellAddress(row, col), count(kMaxCellLength)));
     };
     const ZipReadArchive package(m_path);
     zip_t* archive = package.get();
@@ -336,13 +452,13 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
                     valueSeen = inValue = true;
                 } else if (d == 5 && inCell && !inlineSeen && xml.name() == u"is") {
                     inlineSeen = true;
-                    inlineText = runText(xml);
+                    inlineText = runText(xml, kMaxCellLength);
                 }
                 continue;
             }
             if (xml.isText()) {
-                if (inValue && d == 5)
-                    value += xml.text();
+                if (inValue && d == 5 && value.size() <= kMaxCellLength)
+                    value += xml.text().left(kMaxCellLength + 1 - value.size());
                 continue;
             }
             // An end tag.
@@ -377,6 +493,8 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
                 } else {
                     cell.text = value;
                 }
+                if (cell.text.size() > kMaxCellLength)
+                    return cellTooLong(r, col);
                 // Numbers carry no type or "n"; a formula's text result is "str", a boolean "b".
                 cell.number = (type.isEmpty() || type == u"n") && !value.isEmpty();
                 cell.bold = styled ? boldOf(style) : (rowStyled && boldOf(rowStyle));
@@ -389,11 +507,14 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
         }
         const Result r = xml.result();
         if (PackageBudget::tooLarge(r))
-            return tooLarge(r, QStringLiteral("the worksheet \"%1\"").arg(entry.name));
+            return tooLarge(r, QStringLiteral("the worksheet \"%1\"").arg(entry.name),
+                splitAdvice(
+                    rowsThatFit(archive, entry.member, std::min(kMaxPartSize, budget.left()) - kRoomAfterRows)));
         if (r != Result::Ok)
             return damaged();
     }
 
+    // Without shared texts, what the cells hold is no more than the sheet's own size.
     if (sharedUsed.isEmpty())
         return true;
     // Only the shared texts the sheet shows are kept; reading stops after the last of them.
@@ -413,7 +534,7 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
             } else if (xml.depth() == 2 && inList && xml.name() == u"si") {
                 ++item;
                 if (sharedUsed.contains(item))
-                    shared.insert(item, runText(xml));
+                    shared.insert(item, runText(xml, kMaxCellLength));
                 else
                     xml.skipElement();
                 if (item >= last) {
@@ -423,12 +544,61 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
             }
         }
         const Result r = xml.result();
-        if (PackageBudget::tooLarge(r))
-            return tooLarge(r, QStringLiteral("its list of shared texts"));
+        if (PackageBudget::tooLarge(r)) {
+            // A sheet split into several workbooks takes along only the texts its rows show: the rows
+            // before the first that shows a text past the room left fit.
+            const qint64 fitting = endTagsWithin(archive, QStringLiteral("xl/sharedStrings.xml"),
+                std::min(kMaxPartSize, budget.left()) - kRoomAfterRows, QByteArrayLiteral("si"));
+            int firstRowBeyond = 0;
+            for (auto it = sheet.m_cells.cbegin(); it != sheet.m_cells.cend(); ++it)
+                if (it->shared >= fitting) {
+                    const int row = int(it.key() >> 32);
+                    firstRowBeyond = firstRowBeyond == 0 ? row : std::min(firstRowBeyond, row);
+                }
+            return tooLarge(r, QStringLiteral("its list of shared texts"),
+                firstRowBeyond > 0 ? splitAdvice(firstRowBeyond - 1) : QString());
+        }
         // Shared texts that cannot be read leave the cells that show them empty.
         if (r != Result::Ok && !complete)
             shared.clear();
     }
+
+    // Each shared text once: its length against a cell's, its size for the rows that show it.
+    QHash<int, qint64> sharedSize;
+    quint64 firstTooLong = 0; // the key of the first cell showing a text too long, 0 for none
+    for (auto it = sheet.m_cells.cbegin(); it != sheet.m_cells.cend(); ++it) {
+        if (it->shared < 0)
+            continue;
+        const auto text = shared.constFind(it->shared);
+        if (text == shared.constEnd())
+            continue;
+        if (text->size() > kMaxCellLength && (firstTooLong == 0 || it.key() < firstTooLong))
+            firstTooLong = it.key();
+        if (!sharedSize.contains(it->shared))
+            sharedSize.insert(it->shared, utf8Size(*text));
+    }
+    if (firstTooLong != 0)
+        return cellTooLong(int(firstTooLong >> 32), int(firstTooLong & 0xffffffffu));
+
+    // What the rows hand on to be stored, each cell counted, before any of it is made.
+    QVector<qint64> rowText(sheet.m_rows + 1, 0);
+    qint64 total = 0;
+    for (auto it = sheet.m_cells.cbegin(); it != sheet.m_cells.cend(); ++it) {
+        const qint64 n = it->shared >= 0 ? sharedSize.value(it->shared) : utf8Size(it->text);
+        rowText[int(it.key() >> 32)] += n;
+        total += n;
+    }
+    if (total > kMaxSheetText) {
+        qint64 fitting = 0, sum = 0;
+        while (fitting < sheet.m_rows && sum + rowText.at(fitting + 1) <= kMaxSheetText)
+            sum += rowText.at(++fitting);
+        return refuse(Failure::TooLarge,
+            QStringLiteral("The workbook is too large: the texts of the worksheet \"%1\" come to more than %2, a "
+                           "text that several cells show counted once for each of them.")
+                    .arg(entry.name, megabytes(kMaxSheetText))
+                + splitAdvice(fitting));
+    }
+
     for (XlsxSheet::Cell& cell : sheet.m_cells)
         if (cell.shared >= 0)
             cell.text = shared.value(cell.shared);

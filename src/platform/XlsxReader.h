@@ -42,7 +42,8 @@ private:
 
 // Reads an .xlsx workbook: open() reads its list of sheets, readSheet() one sheet with the shared
 // texts and cell formats it uses. A sheet is read as it is unpacked and only what it holds is kept,
-// within limits no question sheet comes near; a workbook past them is refused, naming the limit.
+// within limits no question sheet comes near; a workbook past them is refused, naming the limit and,
+// where a sheet is too large, how many rows like its first ones the reader takes.
 class XlsxReader
 {
 public:
@@ -55,6 +56,12 @@ public:
     // The rows of a sheet, and its cells counted as rows times columns.
     static constexpr int kMaxRows = 65536;
     static constexpr qint64 kMaxCells = 1048576;
+    // The characters one cell holds at most in the programs that write workbooks.
+    static constexpr int kMaxCellLength = 32767;
+    // The texts of a sheet's cells together (as UTF-8), a text shared by several cells counted once
+    // for each: what the rows hand on to be stored, which the shared texts would otherwise multiply
+    // far past what the file holds.
+    static constexpr qint64 kMaxSheetText = kMaxTotalSize;
 
     // Answers false with errorString() set when the file is missing or no workbook.
     bool open(const QString& path);
@@ -82,6 +89,7 @@ private:
     };
     bool refuse(Failure failure, const QString& text);
     bool readSheetPart(int index, XlsxSheet& sheet);
+    bool checkSheetTexts(const QString& sheetName, const XlsxSheet& sheet);
 
     QString m_path;
     QList<SheetEntry> m_sheets;

@@ -58,8 +58,36 @@ PackageBudget::Result PackageBudget::read(zip_t* archive, const QString& member,
     return r;
 }
 
-PackagePartDevice::PackagePartDevice(zip_t* archive, const QString& member, PackageBudget& budget)
+PackageBudget::Result PackageBudget::admit(zip_t* archive, const QStringList& members, qsizetype* refused) const
+{
+    if (refused)
+        *refused = -1;
+    quint64 total = 0;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (!archive || members.at(i).isEmpty() || zip_stat(archive, members.at(i).toUtf8().constData(), 0, &st) != 0
+            || !(st.valid & ZIP_STAT_SIZE)) {
+            if (refused)
+                *refused = i;
+            return Result::Missing;
+        }
+        if (st.size > zip_uint64_t(m_partCap)) {
+            if (refused)
+                *refused = i;
+            return Result::PartTooLarge;
+        }
+        // Each part is at most the cap: the sum cannot overflow before it passes what is left.
+        total += st.size;
+        if (total > zip_uint64_t(qMax<qsizetype>(0, m_left)))
+            return Result::BudgetSpent;
+    }
+    return Result::Ok;
+}
+
+PackagePartDevice::PackagePartDevice(zip_t* archive, const QString& member, PackageBudget& budget, Reading reading)
     : m_budget(budget)
+    , m_reading(reading)
 {
     using Result = PackageBudget::Result;
     zip_stat_t st;
@@ -70,11 +98,13 @@ PackagePartDevice::PackagePartDevice(zip_t* archive, const QString& member, Pack
         m_result = Result::Missing;
         return;
     }
-    if (st.size > zip_uint64_t(budget.m_partCap)) {
+    quint64 size = st.size;
+    if (reading == Reading::Beginning) {
+        size = qMin<quint64>(size, quint64(qMin(budget.m_partCap, qMax<qsizetype>(0, budget.m_left))));
+    } else if (st.size > zip_uint64_t(budget.m_partCap)) {
         m_result = Result::PartTooLarge;
         return;
-    }
-    if (st.size > zip_uint64_t(budget.m_left)) {
+    } else if (st.size > zip_uint64_t(budget.m_left)) {
         m_result = Result::BudgetSpent;
         return;
     }
@@ -83,7 +113,7 @@ PackagePartDevice::PackagePartDevice(zip_t* archive, const QString& member, Pack
         m_result = Result::Damaged;
         return;
     }
-    m_stated = st.size;
+    m_stated = size;
     QIODevice::open(QIODevice::ReadOnly);
 }
 
@@ -109,8 +139,11 @@ qint64 PackagePartDevice::readData(char* data, qint64 maxSize)
         return -1;
     if (maxSize <= 0)
         return 0;
-    // Never ask for more than the part states: the rest of what it holds is not wanted.
-    const quint64 wanted = qMin<quint64>(quint64(maxSize), m_stated - m_read + 1);
+    // Never ask for more than the part states (or than the beginning taken): the rest of what it holds
+    // is not wanted. One byte more of a whole part tells whether it holds more than it states.
+    if (m_reading == Reading::Beginning && m_read >= m_stated)
+        return 0;
+    const quint64 wanted = qMin<quint64>(quint64(maxSize), m_stated - m_read + (m_reading == Reading::Whole ? 1 : 0));
     const zip_int64_t n = zip_fread(m_file, data, wanted);
     if (n < 0) {
         m_result = Result::Damaged;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 struct zip;
 typedef struct zip zip_t;
@@ -58,6 +59,11 @@ public:
 
     // One part read whole within the budget.
     Result read(zip_t* archive, const QString& member, QByteArray& out);
+    // The sizes the package states for parts about to be read, held against the budget before any of
+    // them is unpacked: Ok, or Missing, PartTooLarge or BudgetSpent (all of them together state more
+    // than is left), with `refused` set to the index of the part that is missing or too large (-1 when
+    // none is). Nothing is charged: each part is still counted as it is read.
+    Result admit(zip_t* archive, const QStringList& members, qsizetype* refused = nullptr) const;
 
     qsizetype partCap() const { return m_partCap; }
     qsizetype total() const { return m_total; }
@@ -77,7 +83,12 @@ private:
 class PackagePartDevice : public QIODevice
 {
 public:
-    PackagePartDevice(zip_t* archive, const QString& member, PackageBudget& budget);
+    // Whole: the part as it is, refused when it states more than the budget allows. Beginning: only as
+    // much of its beginning as the budget allows, however much it states, for a look at how a part
+    // too large to be read begins.
+    enum class Reading { Whole, Beginning };
+
+    PackagePartDevice(zip_t* archive, const QString& member, PackageBudget& budget, Reading reading = Reading::Whole);
     ~PackagePartDevice() override;
 
     // Ok while the part is being read and once it has been read to its stated end; otherwise why it
@@ -94,7 +105,8 @@ private:
     PackageBudget& m_budget;
     zip_file_t* m_file = nullptr;
     PackageBudget::Result m_result = PackageBudget::Result::Ok;
-    quint64 m_stated = 0;
+    Reading m_reading = Reading::Whole;
+    quint64 m_stated = 0; // what is read of it: the size it states, or the beginning taken
     quint64 m_read = 0;
 };
 

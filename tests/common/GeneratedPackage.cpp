@@ -221,6 +221,145 @@ Member textSlide(const QString& name, qint64 bytes)
         bytes, "</p:spTree></p:cSld></p:sld>");
 }
 
+namespace {
+
+QByteArray inlineCell(const QByteArray& address, const QByteArray& text)
+{
+    return "<c r=\"" + address + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+QByteArray numberCell(const QByteArray& address, qint64 value)
+{
+    return "<c r=\"" + address + "\"><v>" + n(value) + "</v></c>";
+}
+
+const char* const kQuestionColumns[] = { "No", "Question Text", "A", "B", "C", "D", "E", "Correct Answer",
+    "Explanation", "Hint", "Difficulty Level", "Marks", "Time Duration", "Chapter No", "Topic No", "Paragraph Text" };
+
+// The texts of an ordinary single-correct question, each row its own.
+struct OrdinaryQuestion
+{
+    QByteArray question, options[4], explanation, hint;
+};
+
+OrdinaryQuestion ordinaryQuestion(qint64 i)
+{
+    const QByteArray mass = n(2 + i % 17), speed = n(3 + i % 29);
+    return { "Question " + n(i) + ": a body of mass " + mass + " kg moves along a straight line at " + speed
+            + " m/s while a steady force acts on it for a while. Which of the statements below holds for its "
+              "motion once the force stops acting on it, and why does it hold?",
+        { "It keeps moving at the speed it has, " + speed + " m/s.", "It slows down and comes to rest at once.",
+            "It turns back along the line it came.", "It speeds up until it leaves the line." },
+        "No force acts on the body any more, so by the first law of motion it keeps its velocity (case " + n(i)
+            + ") for as long as nothing else acts on it.",
+        "Think of the first law of motion (" + n(i % 7) + ")." };
+}
+
+QByteArray sheetRow(qint64 row, const QByteArray& cells)
+{
+    return "<row r=\"" + n(row) + "\">" + cells + "</row>";
+}
+
+QByteArray headerRow()
+{
+    QByteArray cells;
+    for (int c = 0; c < 16; ++c)
+        cells += inlineCell(QByteArray(1, char('A' + c)) + "1", kQuestionColumns[c]);
+    return sheetRow(1, cells);
+}
+
+// Question i (from 1) on sheet row i + 1, its question text given as a whole cell.
+QByteArray questionRow(qint64 i, const QByteArray& questionCell)
+{
+    const QByteArray r = n(i + 1);
+    const auto at = [&](char column) { return QByteArray(1, column) + r; };
+    const OrdinaryQuestion q = ordinaryQuestion(i);
+    QByteArray cells = numberCell(at('A'), i) + questionCell;
+    for (int o = 0; o < 4; ++o)
+        cells += inlineCell(at(char('C' + o)), q.options[o]);
+    cells += inlineCell(at('H'), "A") + inlineCell(at('I'), q.explanation) + inlineCell(at('J'), q.hint)
+        + numberCell(at('K'), 1) + numberCell(at('L'), 1) + numberCell(at('M'), 1) + numberCell(at('N'), 1);
+    return sheetRow(i + 1, cells);
+}
+
+QByteArray wordCell(const QByteArray& text)
+{
+    return "<w:tc><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
+}
+
+// A table of `size` by `size` cells of one letter.
+QByteArray wordTable(int size)
+{
+    QByteArray row = "<w:tr>";
+    for (int c = 0; c < size; ++c)
+        row += wordCell("x");
+    row += "</w:tr>";
+    return "<w:tbl>" + row.repeated(size) + "</w:tbl>";
+}
+
+const char* const kWordColumns[] = { "No", "Question", "A", "B", "C", "D", "E", "Correct", "Explanation", "Hint",
+    "Level", "Mark", "Time Duration", "Chapter No", "Topic No" };
+
+// The cells of question i after its question cell, and the row's end.
+QByteArray wordQuestionRest(qint64 i)
+{
+    const OrdinaryQuestion q = ordinaryQuestion(i);
+    QByteArray cells;
+    for (const QByteArray& option : q.options)
+        cells += wordCell(option);
+    return cells + "<w:tc><w:p/></w:tc>" + wordCell("A") + wordCell(q.explanation) + wordCell(q.hint) + wordCell("1")
+        + wordCell("1") + wordCell("1") + wordCell("1") + "<w:tc><w:p/></w:tc></w:tr>";
+}
+
+QByteArray wordQuestionRow(qint64 i)
+{
+    return "<w:tr>" + wordCell(n(i)) + wordCell(ordinaryQuestion(i).question) + wordQuestionRest(i);
+}
+
+} // namespace
+
+Member questionSheet(qint64 rows)
+{
+    return { QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>",
+        [](qint64 i) {
+            if (i == 0)
+                return headerRow();
+            return questionRow(i, inlineCell("B" + n(i + 1), ordinaryQuestion(i).question));
+        },
+        rows + 1, "</sheetData></worksheet>" };
+}
+
+Member questionDocument(qint64 rows, int nestedRow, int outer, int inner)
+{
+    QByteArray head = R"(<w:document xmlns:w="w"><w:body><w:tbl><w:tblGrid>)";
+    for (int c = 0; c < 15; ++c)
+        head += R"(<w:gridCol w:w="600"/>)";
+    head += "</w:tblGrid><w:tr>";
+    for (const char* column : kWordColumns)
+        head += wordCell(column);
+    head += "</w:tr>";
+    const qint64 nestedCells = nestedRow > 0 ? qint64(outer) * outer : 0;
+    // Pieces: the rows before the nested one; its start; its outer cells, each with its inner table;
+    // its end; the rows after it.
+    const QByteArray innerTable = inner > 0 ? wordTable(inner) : QByteArray();
+    auto piece = [=](qint64 i) -> QByteArray {
+        if (nestedRow <= 0 || i < nestedRow - 1)
+            return wordQuestionRow(i + 1);
+        if (i == nestedRow - 1)
+            return "<w:tr>" + wordCell(n(nestedRow)) + "<w:tc><w:p><w:r><w:t>Question " + n(nestedRow)
+                + "</w:t></w:r></w:p><w:tbl>";
+        const qint64 k = i - nestedRow;
+        if (k < nestedCells)
+            return (k % outer == 0 ? QByteArray("<w:tr>") : QByteArray()) + "<w:tc>" + innerTable + "<w:p/></w:tc>"
+                + (k % outer == outer - 1 ? QByteArray("</w:tr>") : QByteArray());
+        if (k == nestedCells)
+            return "</w:tbl><w:p/></w:tc>" + wordQuestionRest(nestedRow);
+        return wordQuestionRow(i - nestedCells);
+    };
+    return { QStringLiteral("word/document.xml"), head, piece, rows + (nestedRow > 0 ? nestedCells + 1 : 0),
+        "</w:tbl><w:p/></w:body></w:document>" };
+}
+
 Oversized oneHugeSheet()
 {
     QList<Member> m = workbookParts(1);
@@ -257,14 +396,14 @@ Oversized slideListedTwoHundredTimes()
 {
     QList<Member> m = presentationParts(QStringList(200, QStringLiteral("slides/slide1.xml")));
     m << textSlide(QStringLiteral("ppt/slides/slide1.xml"), 64 * kMiB);
-    return { m, {}, QStringLiteral("ppt/slides/slide1.xml") };
+    return { m, {}, QStringLiteral("ppt/slides/slide1.xml"), Oversized::Kind::Presentation };
 }
 
 Oversized oneHugeSlide()
 {
     QList<Member> m = presentationParts({ QStringLiteral("slides/slide1.xml") });
     m << textSlide(QStringLiteral("ppt/slides/slide1.xml"), 250 * kMiB);
-    return { m, {}, QStringLiteral("ppt/slides/slide1.xml") };
+    return { m, {}, QStringLiteral("ppt/slides/slide1.xml"), Oversized::Kind::Presentation };
 }
 
 Oversized tenThousandSlides()
@@ -277,7 +416,52 @@ Oversized tenThousandSlides()
         m << fixed(QStringLiteral("ppt/slides/slide%1.xml").arg(i),
             R"(<p:sld xmlns:a="a" xmlns:p="p"><p:cSld><p:spTree><p:sp><p:txBody><a:p><a:r><a:t>card )" + n(i)
                 + "</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>");
-    return { m, {}, QStringLiteral("ppt/presentation.xml") };
+    return { m, {}, QStringLiteral("ppt/presentation.xml"), Oversized::Kind::Presentation };
+}
+
+Oversized thousandSlidesOf100KiB()
+{
+    QStringList targets;
+    for (int i = 1; i <= 1000; ++i)
+        targets << QStringLiteral("slides/slide%1.xml").arg(i);
+    QList<Member> m = presentationParts(targets);
+    for (int i = 1; i <= 1000; ++i)
+        m << repeated(
+            QStringLiteral("ppt/slides/slide%1.xml").arg(i), R"(<p:sld xmlns:a="a" xmlns:p="p"><p:cSld><p:spTree>)",
+            [i](qint64 j) {
+                return "<p:sp><p:txBody><a:p><a:r><a:t>slide " + n(i) + " line " + n(j)
+                    + "</a:t></a:r></a:p></p:txBody></p:sp>";
+            },
+            100 * 1024, "</p:spTree></p:cSld></p:sld>");
+    return { m, {}, QStringLiteral("ppt/slides/slide1.xml"), Oversized::Kind::Presentation };
+}
+
+Oversized sharedTextOf4MiBInEveryRow()
+{
+    QList<Member> m = workbookParts(1);
+    m << Member { QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>",
+        [](qint64 i) {
+            if (i == 0)
+                return headerRow();
+            return questionRow(i, "<c r=\"B" + n(i + 1) + "\" t=\"s\"><v>0</v></c>");
+        },
+        5001, "</sheetData></worksheet>" };
+    m << repeated(
+        QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>", [](qint64) { return QByteArray(1024, 'q'); }, 4 * kMiB,
+        "</t></si></sst>");
+    return { m, QStringLiteral("Sheet1"), QStringLiteral("xl/sharedStrings.xml") };
+}
+
+Oversized ordinaryBigWorkbook()
+{
+    QList<Member> m = workbookParts(1);
+    m << questionSheet(55000);
+    return { m, QStringLiteral("Sheet1"), QStringLiteral("xl/worksheets/sheet1.xml") };
+}
+
+Oversized tablesInsideCells()
+{
+    return { { questionDocument(1, 1, 30, 30) }, {}, QStringLiteral("word/document.xml"), Oversized::Kind::Document };
 }
 
 } // namespace testpkg

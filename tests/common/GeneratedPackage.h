@@ -48,14 +48,25 @@ Member tallSheet(qint64 rows);
 Member sharedTexts(qint64 entries, const QByteArray& text);
 // A slide of text boxes, to at least `bytes`.
 Member textSlide(const QString& name, qint64 bytes);
+// A question sheet (xl/worksheets/sheet1.xml) of the standard sixteen columns: the row of column
+// names, then `rows` single-correct questions of ordinary text in chapter 1, each its own, the texts
+// written in the cells; about 900 bytes a row.
+Member questionSheet(qint64 rows);
+// A Word document part (word/document.xml) whose first table is a question table of fifteen columns,
+// its header row then `rows` questions; the question cell of the row `nestedRow` (from 1 for the
+// first question, 0 for none) holds a table of `outer` by `outer` cells, each cell a table of
+// `inner` by `inner` cells (none when `inner` is 0).
+Member questionDocument(qint64 rows, int nestedRow = 0, int outer = 0, int inner = 0);
 
 // Files an import must refuse: their members, the worksheet the import names (empty for a
-// presentation) and the member whose size the refusal is about.
+// presentation or a document), the member whose size the refusal is about, and what the file is.
 struct Oversized
 {
+    enum class Kind { Workbook, Presentation, Document };
     QList<Member> members;
     QString sheet;
     QString part;
+    Kind kind = Kind::Workbook;
 };
 Oversized oneHugeSheet(); // one sheet of 250 MiB
 Oversized eightHugeSheets(); // eight of them, the import naming the last
@@ -64,5 +75,9 @@ Oversized millionLongSharedTexts(); // 1,000,000 shared texts of about 50 bytes
 Oversized slideListedTwoHundredTimes(); // one slide of 64 MiB, listed 200 times
 Oversized oneHugeSlide(); // one slide of 250 MiB
 Oversized tenThousandSlides(); // a slide list of 10,000 small slides
+Oversized thousandSlidesOf100KiB(); // 1,000 slides of 100 KiB, each its own
+Oversized sharedTextOf4MiBInEveryRow(); // one shared text of 4 MiB, the question text of 5,000 rows
+Oversized ordinaryBigWorkbook(); // 55,000 rows of ordinary questions, 49 MiB of sheet
+Oversized tablesInsideCells(); // a question cell holding 30 x 30 tables of 30 x 30 cells (810,000 cells)
 
 } // namespace testpkg

@@ -90,8 +90,9 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
-        if (size > 0)
+        if (size > 0) {
             ASSERT_TRUE(f.resize(size));
+        }
     }
     void TearDown() override
     {

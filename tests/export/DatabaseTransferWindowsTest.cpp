@@ -527,6 +527,112 @@ TEST_F(TransferWindowsTest, AnExportCutOffAnywhereLeavesTheEarlierDatabaseOrTheW
     EXPECT_EQ(left, QStringList { "Brenlow.mdb" });
 }
 
+namespace {
+
+// Two exports in programs of their own onto a disk of `bytes` mounted on the folder `disk` (a file
+// system in memory, in a namespace of their own, as a user may mount one without being root): first
+// the subject rows `first`, then the rows `second` over it. Their output lines, and what the disk
+// holds after each, copied into `saved` ("first/", "second/").
+QStringList exportsOnASmallDisk(const QString& programFolder, const QString& disk, qint64 bytes, const QString& first,
+    const QString& second, const QString& saved)
+{
+    const QString script = QStringLiteral("set -e\n"
+                                          "mount -t tmpfs -o size=\"$1\" quizloom-test \"$2\"\n"
+                                          "\"$3\" \"$4\" \"$2\" \"$5\" none\n"
+                                          "mkdir -p \"$7/first\" \"$7/second\"\n"
+                                          "cp -a \"$2/.\" \"$7/first/\"\n"
+                                          "\"$3\" \"$4\" \"$2\" \"$6\" none\n"
+                                          "cp -a \"$2/.\" \"$7/second/\"\n");
+    QProcess child;
+    child.start(QStringLiteral("unshare"),
+        { QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
+            QStringLiteral("-c"), script, QStringLiteral("sh"), QString::number(bytes), disk,
+            QStringLiteral(QL_EXPORTER), programFolder, first, second, saved });
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        ADD_FAILURE() << "the exports did not end";
+    }
+    EXPECT_EQ(child.exitCode(), 0) << "a small disk of our own could not be had: "
+                                   << child.readAllStandardError().toStdString();
+    return QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// An export that runs out of disk says that the disk is full, wherever it runs out: copying the blank
+// database, writing the rows, or folding the write-ahead log into the new file at the end (where
+// SQLite itself says "disk I/O error"). The earlier database stays whole and nothing else is left.
+TEST_F(TransferWindowsTest, AFullDiskIsToldAsSuchAndTheEarlierDatabaseStays)
+{
+    addCourse(local(), folder->file(QStringLiteral("db/images")));
+    // Chemistry and Biology hold far more than Physics: 2 MB of question text each.
+    local().begin();
+    for (qint64 s : { 15, 16 })
+        for (qint64 q = 1; q <= 200; ++q)
+            local().execute(QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, "
+                                           "QuestionLevelID, QuestionText, Marks, IsDemo, RecordGUID, IsApproved) "
+                                           "VALUES (?, ?, ?, 1, 1, ?, 2, 0, ?, 1)"),
+                { s * 1000 + q, s * 10, s * 10,
+                    scrambled(QStringLiteral("<P>%1 %2</P>").arg(q).arg(QString(10000, QLatin1Char('w')))),
+                    QStringLiteral("Q%1-%2").arg(s).arg(q) });
+    local().commit();
+
+    // What the exports make on a disk with room enough.
+    QTemporaryDir roomy;
+    ASSERT_FALSE(
+        exportInAnotherProgram(folder->path(), roomy.path(), QStringLiteral("0"), QStringLiteral("none")).killed);
+    const qint64 physics = QFileInfo(roomy.path() + QStringLiteral("/db/Brenlow.mdb")).size();
+    ASSERT_FALSE(
+        exportInAnotherProgram(folder->path(), roomy.path(), QStringLiteral("0,1,2"), QStringLiteral("none")).killed);
+    const qint64 all = QFileInfo(roomy.path() + QStringLiteral("/db/Brenlow.mdb")).size();
+    ASSERT_GT(all, physics + 3000000);
+
+    // Disks on which the export of Physics fits and the export of all three subjects beside it does
+    // not, running out at each step.
+    const struct
+    {
+        const char* name;
+        qint64 bytes;
+    } cases[] = {
+        { "no room for the blank database", physics + 100000 },
+        { "no room for the rows", 2 * physics + 1000000 },
+        { "no room to fold the log into the file", all + physics + 1000000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir disk;
+        QTemporaryDir saved;
+        const QStringList lines = exportsOnASmallDisk(
+            folder->path(), disk.path(), c.bytes, QStringLiteral("0"), QStringLiteral("0,1,2"), saved.path());
+        const QString earlier = saved.path() + QStringLiteral("/first/db/Brenlow.mdb");
+        const QString after = saved.path() + QStringLiteral("/second/db/Brenlow.mdb");
+        const std::string output = lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(lines.count(QStringLiteral("shown: Export completed successfully.")), 1) << output;
+        // The failure's message is the last the second export shows.
+        QString shown;
+        for (const QString& line : lines)
+            if (line.startsWith(QLatin1String("shown: ")))
+                shown = line;
+        EXPECT_TRUE(shown.startsWith(
+            QStringLiteral("shown: The disk that holds the folder '%1/db' is full: the ").arg(disk.path())))
+            << output;
+        EXPECT_TRUE(
+            shown.endsWith(QStringLiteral(" Make room on it, or choose a folder on another disk, and try again.")))
+            << output;
+        EXPECT_EQ(readBytes(after), readBytes(earlier)) << "the earlier database stays as it was";
+        {
+            db::Connection c;
+            c.open(after, modMainModule::DatabaseKey());
+            EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CC_Subject")).toLongLong(), 1);
+        }
+        QStringList left = QDir(saved.path() + QStringLiteral("/second/db")).entryList(QDir::Files);
+        left.removeAll(QStringLiteral("Brenlow.mdb-lock"));
+        EXPECT_EQ(left, QStringList { "Brenlow.mdb" }) << "nothing of the failed export is left";
+    }
+}
+
 TEST_F(TransferWindowsTest, PicturesOfAMovedDatabaseAreCopiedAndThoseNotCopiedAreShown)
 {
     const QString images = folder->file(QStringLiteral("db/images"));

@@ -94,8 +94,9 @@ TEST(ExportTargetTest, NamesStayInTheChosenFolder)
     for (const Case& c : cases) {
         const std::optional<QString> target = exportdata::exportTarget(c.folder, c.board, c.className, c.subject);
         EXPECT_EQ(target, c.target) << c.board.toStdString();
-        if (target)
+        if (target) {
             EXPECT_EQ(QFileInfo(*target).absolutePath(), QDir::cleanPath(c.folder));
+        }
     }
 }
 

@@ -119,8 +119,9 @@ TEST_P(CatalogueRecordFill, APageHasItsRowsAndNoMore)
     }
     EXPECT_EQ(filled, c.failAt == 0);
     ASSERT_EQ(dialogs.count(), c.failAt == 0 ? 0 : 1);
-    if (c.failAt != 0)
+    if (c.failAt != 0) {
         EXPECT_EQ(dialogs.last().location, QStringLiteral("NumberedList - RetriveGrid"));
+    }
     const int written = c.failAt == 0 ? c.shown : c.failAt - c.firstShown + 1;
     ASSERT_EQ(grid.Rows(), written + 1) << "the rows written, and no empty row after them";
     EXPECT_EQ(grid.Row(), written) << "the current cell ends on the last row written";
@@ -136,8 +137,9 @@ TEST_P(CatalogueRecordFill, APageHasItsRowsAndNoMore)
         for (int col = 0; col < grid.Cols(); ++col) {
             const QVariant back = grid.model()->index(r, col).data(Qt::BackgroundRole);
             EXPECT_EQ(back.isValid(), r % 2 == 0) << r << "," << col;
-            if (back.isValid())
+            if (back.isValid()) {
                 EXPECT_EQ(back.value<QBrush>().color(), QColor(229, 229, 229));
+            }
         }
     }
 }

@@ -219,8 +219,9 @@ TEST_F(ImportTest, ShippedSampleTablesImportCleanly)
             importFile(folder.filePath(file), s.type);
             EXPECT_EQ(messages().join(QLatin1Char('|')).toStdString(), "Import completed successfully.");
             EXPECT_GT(count(QStringLiteral("CC_Question")), before);
-            if (s.type.isEmpty()) // every row names its own type: more than one type arrives
+            if (s.type.isEmpty()) { // every row names its own type: more than one type arrives
                 EXPECT_GT(value(QStringLiteral("SELECT COUNT(DISTINCT QuestionTypeID) FROM CC_Question")).toInt(), 1);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
-// Workbooks and presentations far larger than any question sheet or deck, made by the small
-// generators of GeneratedPackage: each import refuses the file with its own message naming the limit, stores nothing, and
-// does so in a child process that may take no more than 1 GiB of memory.
+// Workbooks, presentations and Word documents far larger than any question sheet, deck or question
+// table, made by the small generators of GeneratedPackage: each import refuses the file with its own
+// message naming the limit, stores nothing, and does so in a child process that may take no more than
+// 1 GiB of memory. Ordinary files of as many rows are imported.
 
 #include "GeneratedPackage.h"
 #include "ImportTestSupport.h"
@@ -36,8 +37,10 @@ struct Case
 {
     const char* name;
     testpkg::Oversized (*make)();
-    // What the import shows, after "'<path>'" for a presentation.
+    // What the import shows, after "'<path>'" for a presentation or a document.
     const char* message;
+    // The message is shown whole; else it starts with `message` (and goes on to say what can be done).
+    bool whole = true;
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -130,6 +133,13 @@ protected:
         return dialogs->texts();
     }
 
+    // The one-type Word import of the document through its window: the messages shown.
+    QStringList importDocument(const QString& path)
+    {
+        importFile(path, QStringLiteral("SINGLE CORRECT"));
+        return messages();
+    }
+
     // The slide import of the presentation into chapter 1 of "Drawing": the messages shown.
     QStringList importPresentation(const QString& path)
     {
@@ -148,34 +158,48 @@ protected:
 
 TEST_P(OversizedFileTest, RefusedWithItsMessageWithinTheMemoryLimitAndNothingStored)
 {
+    using Kind = testpkg::Oversized::Kind;
     const Case& c = GetParam();
     QTemporaryDir dir;
     const testpkg::Oversized made = c.make();
-    const bool workbook = !made.sheet.isEmpty();
-    const QString path = dir.filePath(workbook ? QStringLiteral("big.xlsx") : QStringLiteral("big.pptx"));
+    const QString path = dir.filePath(made.kind == Kind::Workbook ? QStringLiteral("big.xlsx")
+            : made.kind == Kind::Presentation                     ? QStringLiteral("big.pptx")
+                                                                  : QStringLiteral("big.docx"));
     QString error;
     ASSERT_TRUE(testpkg::write(path, made.members, &error)) << error.toStdString();
 
     dialogs->clear();
     const ChildRun run = runLimited([&] {
-        QStringList shown = workbook ? importWorkbook(path, made.sheet) : importPresentation(path);
+        QStringList shown = made.kind == Kind::Workbook ? importWorkbook(path, made.sheet)
+            : made.kind == Kind::Presentation           ? importPresentation(path)
+                                                        : importDocument(path);
         shown << QStringLiteral("stored %1").arg(stored());
         return shown;
     });
     ASSERT_TRUE(run.exited) << "the child ended on signal " << run.signal;
-    const QString expected = workbook
-        ? QLatin1String(c.message)
-        : QStringLiteral("321: \r\n'%1' %2").arg(path, QLatin1String(c.message));
-    EXPECT_EQ(run.lines.join(QLatin1Char('|')).toStdString(), (expected + QStringLiteral("|stored 0")).toStdString());
+    const QString expected = made.kind == Kind::Workbook ? QLatin1String(c.message)
+        : made.kind == Kind::Presentation ? QStringLiteral("321: \r\n'%1' %2").arg(path, QLatin1String(c.message))
+                                          : QStringLiteral("'%1' %2").arg(path, QLatin1String(c.message));
+    ASSERT_EQ(run.lines.size(), 2) << run.lines.join(QLatin1Char('|')).toStdString();
+    if (c.whole)
+        EXPECT_EQ(run.lines.first().toStdString(), expected.toStdString());
+    else
+        EXPECT_TRUE(run.lines.first().startsWith(expected)) << run.lines.first().toStdString();
+    EXPECT_EQ(run.lines.last().toStdString(), "stored 0");
     EXPECT_EQ(stored(), 0);
 }
 
+// What a sheet too large is told: the rows of it the program takes, and splitting it.
+#define QL_SPLIT(rows)                                                                                                 \
+    " The program takes about " rows " rows like its first ones from one worksheet: split the rows into several "      \
+    "worksheets or workbooks of no more rows than that, each with the row of column names at its top, and import "     \
+    "them one after another."
 INSTANTIATE_TEST_SUITE_P(Files, OversizedFileTest,
     ::testing::Values(
         Case { "OneSheetOf250MiB", testpkg::oneHugeSheet,
-            "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
+            "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." QL_SPLIT("65,536") },
         Case { "EightSheetsOf250MiB", testpkg::eightHugeSheets,
-            "The workbook is too large: the worksheet \"Sheet8\" takes more than 32 MB." },
+            "The workbook is too large: the worksheet \"Sheet8\" takes more than 32 MB." QL_SPLIT("65,536") },
         Case { "MillionRows", testpkg::millionRows,
             "The workbook is too large: the worksheet \"Sheet1\" holds more than 65,536 rows." },
         Case { "MillionSharedTexts", testpkg::millionLongSharedTexts,
@@ -183,8 +207,22 @@ INSTANTIATE_TEST_SUITE_P(Files, OversizedFileTest,
         Case { "SlideOf64MiBListed200Times", testpkg::slideListedTwoHundredTimes,
             "cannot be read: its slide list names the slide \"ppt/slides/slide1.xml\" more than once." },
         Case { "OneSlideOf250MiB", testpkg::oneHugeSlide, "is too large: slide 1 takes more than 16 MB." },
-        Case { "TenThousandSlides", testpkg::tenThousandSlides, "is too large: its slide list holds more than 1,000 slides." }),
+        Case { "TenThousandSlides", testpkg::tenThousandSlides,
+            "is too large: its slide list holds more than 1,000 slides." },
+        Case { "ThousandSlidesOf100KiB", testpkg::thousandSlidesOf100KiB,
+            "is too large: its slides take more than 64 MB together." },
+        Case { "SharedTextOf4MiBInEveryRow", testpkg::sharedTextOf4MiBInEveryRow,
+            "The worksheet \"Sheet1\" cannot be imported: its cell B2 holds more than 32,767 characters, more than a "
+            "cell of a workbook can hold." },
+        // How many rows the program takes, and splitting the sheet, follow (XlsxReaderTest holds the figure).
+        Case { "OrdinaryBigWorkbook", testpkg::ordinaryBigWorkbook,
+            "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB. The program takes about ",
+            false },
+        Case { "TablesInsideCells", testpkg::tablesInsideCells,
+            "is too large to be a question document: its tables hold more than 250,000 cells, those of tables inside "
+            "cells counted." }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+#undef QL_SPLIT
 
 // A million shared texts small enough to be read: only the two the sheet shows are kept, and they
 // are read within the same limit.
@@ -210,4 +248,27 @@ TEST_F(ImportTest, OnlyTheSharedTextsASheetShowsAreKept)
     });
     ASSERT_TRUE(run.exited) << "the child ended on signal " << run.signal;
     EXPECT_EQ(run.lines.join(QLatin1Char('|')).toStdString(), "t999999|t0");
+}
+
+// As many rows as the workbook whose one shared text of 4 MiB is refused above, of ordinary
+// questions: every row is stored.
+TEST_F(ImportTest, AnOrdinaryWorkbookOfFiveThousandRowsIsImported)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("questions.xlsx"));
+    QList<Member> m = testpkg::workbookParts(1);
+    m << testpkg::questionSheet(5000);
+    ASSERT_TRUE(testpkg::write(path, m));
+    platform::XlsxReader book;
+    ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+    ExcelImportChoices c;
+    c.connected = true;
+    c.workbook = &book;
+    c.sheetName = QStringLiteral("Sheet1");
+    c.typeId = 1;
+    c.typeText = QStringLiteral("SINGLE CORRECT");
+    c.subjectId = 1;
+    EXPECT_EQ(ExcelRowImport::ImportStandardFormat(c), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 5000);
+    EXPECT_EQ(count(QStringLiteral("CC_Answer")), 20000);
 }

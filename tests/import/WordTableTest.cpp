@@ -2,9 +2,11 @@
 // which cells, what the layout makes of their texts, and what a file that is no such document gives.
 
 #include "FifoFeeder.h"
+#include "GeneratedPackage.h"
 #include "ImportFixtureList.h"
 #include "ImportFixtures.h"
 
+#include "import/ImportCells.h"
 #include "import/TabularQuestionLayout.h"
 #include "import/WordQuestionTable.h"
 #include "platform/DocxReader.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -122,6 +125,92 @@ TEST(WordTableTest, RunsCarryTheirFormatsBreaksAndTabs)
     EXPECT_EQ(scripts, 3);
     EXPECT_EQ(table.text(caseRow(table, QStringLiteral("breaks")), 2), QStringLiteral("t1\tt2\vt3"));
     EXPECT_EQ(table.text(caseRow(table, QStringLiteral("empty")), 2), QString());
+}
+
+// A tab stays a tab in the text the checks read and in the content stored, whether the cell holds it
+// as a run of its own or inside a text.
+TEST(WordTableTest, ATabStaysATab)
+{
+    const auto run = [](DocxRun::Kind kind, const QString& text = {}) {
+        DocxRun r;
+        r.kind = kind;
+        r.text = text;
+        return r;
+    };
+    using Kind = DocxRun::Kind;
+    const struct
+    {
+        const char* name;
+        QList<DocxRun> runs;
+        const char* text;
+    } cases[] = {
+        { "in a text", { run(Kind::Text, QStringLiteral("a\tb")) }, "a\tb" },
+        { "a run between texts",
+            { run(Kind::Text, QStringLiteral("a")), run(Kind::Tab), run(Kind::Text, QStringLiteral("b")) }, "a\tb" },
+        { "runs alone", { run(Kind::Tab), run(Kind::Tab) }, "\t\t" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DocxCell cell;
+        cell.blocks << platform::DocxBlock();
+        cell.blocks[0].paragraph.runs = c.runs;
+        EXPECT_EQ(WordQuestionTable::textOf(cell).toStdString(), c.text);
+        QTextDocument converted;
+        ImportCells::toTextDocument(cell, platform::DocxDocument(), converted, [](int) { return QString(); });
+        EXPECT_EQ(converted.toPlainText().toStdString(), c.text);
+    }
+}
+
+// Tables inside cells are counted: one question (a row of the table) holds at most 5,000 cells, those
+// of the tables inside them counted, and the document 250,000. Past either, the document is refused
+// with its reason and nothing of it is kept; a bank of 5,000 questions, one holding a table as large
+// as a question takes, is read.
+TEST(WordTableTest, CellsAreCountedForEachQuestionAndForTheDocument)
+{
+    const struct
+    {
+        const char* name;
+        testpkg::Member document;
+        const char* refusal; // after the path; "" when it is read
+        int rows;
+    } cases[] = {
+        { "5,000 questions, the third holding a table of 70 by 70 cells", testpkg::questionDocument(5000, 3, 70), "",
+            5001 },
+        { "the third question holding a table of 71 by 71 cells", testpkg::questionDocument(20, 3, 71),
+            " is too large to be a question document: row 4 of its table holds more than 5,000 cells, those of tables "
+            "inside its cells counted, more than one question holds.",
+            0 },
+        { "17,000 questions", testpkg::questionDocument(17000),
+            " is too large to be a question document: its tables hold more than 250,000 cells, those of tables inside "
+            "cells counted.",
+            0 },
+        { "a table of 30 by 30 tables of 30 by 30 cells", testpkg::questionDocument(1, 1, 30, 30),
+            " is too large to be a question document: its tables hold more than 250,000 cells, those of tables inside "
+            "cells counted.",
+            0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("questions.docx"));
+        ASSERT_TRUE(testpkg::write(path, { c.document }));
+        platform::DocxDocument document;
+        platform::DocxTable table;
+        DocxReader reader;
+        const bool read = reader.readFirstTable(path, document, table);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(read) << reader.errorString().toStdString();
+            EXPECT_EQ(table.rows.size(), c.rows);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(reader.failure(), DocxReader::Failure::TooLarge);
+        EXPECT_EQ(reader.errorString().toStdString(), QStringLiteral("'%1'").arg(path).toStdString() + c.refusal);
+        EXPECT_TRUE(table.rows.isEmpty());
+        WordQuestionTable wrapped;
+        EXPECT_FALSE(wrapped.open(path));
+        EXPECT_EQ(wrapped.errorString(), reader.errorString());
+    }
 }
 
 // Inline and anchored pictures are read from the package, one part once however often it is shown.

@@ -519,8 +519,9 @@ TEST(ExportFileNames, LongNamesAreCutBetweenCharactersSoEveryDocumentFits)
             ASSERT_TRUE(whole.startsWith(part));
             if (part == whole)
                 continue;
-            if (e.sets == 1 && e.keys && e.answers)
+            if (e.sets == 1 && e.keys && e.answers) {
                 EXPECT_TRUE(c.cut);
+            }
             QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, whole);
             if (part.size() < characters.toNextBoundary()) {
                 // The first character alone is longer than the room: cut between code points.
@@ -534,9 +535,10 @@ TEST(ExportFileNames, LongNamesAreCutBetweenCharactersSoEveryDocumentFits)
             const qsizetype next = characters.toNextBoundary();
             EXPECT_GT(bytes(whole.left(next)) + longest, kMaxDocumentNameBytes);
         }
-        if (!c.cut)
+        if (!c.cut) {
             EXPECT_EQ(
                 QFileInfo(ExportDocuments(QStringLiteral("/f"), c.name, 1, true, true).first().path).fileName(), whole);
+        }
     }
 }
 

@@ -161,8 +161,9 @@ TEST_F(DatabaseTest, BatchedTransactionKeepsRecordsWholeAndCommitsInBatches)
             }
             conn.execute(QStringLiteral("INSERT INTO T VALUES (?, 'second half')"), { i * 10 + 1 });
             batch.commitRecord();
-            if (i == 3)
+            if (i == 3) {
                 EXPECT_EQ(otherSees(), 6) << "the first batch of three records is committed";
+            }
         }
         EXPECT_EQ(batch.batchesCommitted(), 2);
         EXPECT_EQ(otherSees(), 12) << "records 4, 6 and 7 made the second batch";

@@ -65,7 +65,7 @@ DocxDocument everything()
 
     auto inner = std::make_shared<DocxTable>();
     inner->gridTwips = { 500, 500 };
-    inner->rows = { { DocxCell { 1, {}, {}, { para({ text(QStringLiteral("inner")) }) } }, DocxCell {} } };
+    inner->rows = { { DocxCell { 1, {}, {}, { para({ text(QStringLiteral("inner")) }) }, {} }, DocxCell {} } };
     auto outer = std::make_shared<DocxTable>();
     outer->gridTwips = { 1000, 1000, 1000 };
     outer->borderEighths = 8;
@@ -170,14 +170,14 @@ TEST(DocxWriterTest, TablesThatFollowEachOtherStayTwoTables)
     auto table = [](int width) {
         auto t = std::make_shared<DocxTable>();
         t->gridTwips = { width, width };
-        t->rows = { { DocxCell { 1, {}, {}, { para({ text(QStringLiteral("cell")) }) } }, DocxCell {} } };
+        t->rows = { { DocxCell { 1, {}, {}, { para({ text(QStringLiteral("cell")) }) }, {} }, DocxCell {} } };
         return DocxBlock { {}, t };
     };
     DocxDocument d;
     d.body = { table(1000), table(3000), para({ text(QStringLiteral("after")) }), table(500) };
     auto outer = std::make_shared<DocxTable>();
     outer->gridTwips = { 8000 };
-    outer->rows = { { DocxCell { 1, {}, {}, { table(700), table(900) } } } };
+    outer->rows = { { DocxCell { 1, {}, {}, { table(700), table(900) }, {} } } };
     d.body.append(DocxBlock { {}, outer });
     const DocxPackage package = DocxPackage::fromBytes(DocxWriter::toBytes(d));
     EXPECT_EQ(package.structuralFaults(), QStringList());
@@ -243,7 +243,7 @@ TEST(DocxTableFitTest, NoColumnIsNarrowerThanItsLongestWord)
         t.gridTwips = grid;
         QList<DocxCell> row;
         for (const QString& w : words)
-            row.append(DocxCell { 1, {}, {}, { para({ text(w) }) } });
+            row.append(DocxCell { 1, {}, {}, { para({ text(w) }) }, {} });
         t.rows = { row };
         return t;
     };
@@ -278,8 +278,9 @@ TEST(DocxTableFitTest, NoColumnIsNarrowerThanItsLongestWord)
         EXPECT_EQ(total, c.total < 0 ? least.at(0) + least.at(1) : c.total);
         for (qsizetype k = 0; k < 2; ++k)
             EXPECT_GE(t.gridTwips.at(k), least.at(k)) << k;
-        if (c.rowKeepsItsShares)
+        if (c.rowKeepsItsShares) {
             EXPECT_GT(t.gridTwips.at(1), t.gridTwips.at(0));
+        }
     }
 }
 
@@ -359,9 +360,10 @@ TEST_P(DocxPlaceholderTest, IsReplacedOnceInBoldTimesWhereverTheRunsSplitIt)
     EXPECT_EQ(package.structuralFaults(), QStringList());
     const QString all = package.text(part);
     EXPECT_EQ(all, c.expected);
-    if (c.found)
+    if (c.found) {
         EXPECT_TRUE(package.xml(part).select_node("//w:r[w:t='Mid-term' and w:rPr/w:b and w:rPr/w:sz[@w:val='24'] "
                                                   "and w:rPr/w:rFonts[@w:ascii='Times New Roman']]"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DocxPlaceholderTest,

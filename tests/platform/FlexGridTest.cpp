@@ -832,8 +832,9 @@ TEST(FlexGrid, RowsTakenAwayComeBackEmpty)
             EXPECT_FALSE(i.data(Qt::TextAlignmentRole).isValid());
             EXPECT_EQ(i.data(Qt::BackgroundRole).isValid(), r == 5 && c == 2);
             EXPECT_EQ(i.data(Qt::FontRole).isValid(), r == 4 && c == 2);
-            if (const QTableWidgetItem* it = grid->item(r, c))
+            if (const QTableWidgetItem* it = grid->item(r, c)) {
                 EXPECT_EQ(it->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            }
         }
     }
     EXPECT_EQ(grid->TextMatrix(4, 2), QStringLiteral("new"));

@@ -110,11 +110,13 @@ TEST_P(PagingOrderTest, EveryMoveShowsThePageOfTheWholeList)
     EXPECT_EQ(page(rs, pages), expectedPage(all, pages)) << "last";
     EXPECT_EQ(page(rs, 1), expectedPage(all, 1)) << "first";
     for (qint64 p : { pages / 2 + 1, qint64(2), pages - 1, qint64(1) }) { // jumps with no neighbour held
-        if (p >= 1 && p <= pages)
+        if (p >= 1 && p <= pages) {
             EXPECT_EQ(page(rs, p), expectedPage(all, p)) << "jump to page " << p;
+        }
     }
-    if (order.keyed)
+    if (order.keyed) {
         EXPECT_LE(rs.cachedRowCount(), kPage) << "a page move read more than its page";
+    }
 
     // Beyond the last page there is no page; past the last row is end of file.
     EXPECT_THROW(rs.setAbsolutePage(pages + 1), platform::Error);

@@ -110,7 +110,24 @@ INSTANTIATE_TEST_SUITE_P(Decks, PptxRefusal,
         RefusalCase { "SlidePastItsCap", [] { return slides(1, 17 * kMiB); },
             "'%1' is too large: slide 1 takes more than 16 MB.", PptxReader::Failure::TooLarge },
         RefusalCase { "SlidesPastTheTotal", [] { return slides(5, 15 * kMiB); },
-            "'%1' is too large: its slides take more than 64 MB together.", PptxReader::Failure::TooLarge }),
+            "'%1' is too large: its slides take more than 64 MB together.", PptxReader::Failure::TooLarge },
+        // The sizes the package states are held against the limits before any slide is read: the
+        // first slide, which is not even well-formed, is never reached.
+        RefusalCase { "ThousandSlidesOf100KiBBeforeAnyIsRead",
+            [] {
+                QList<testpkg::Member> m = slides(1000, 100 * 1024);
+                m[2] = testpkg::fixed(QStringLiteral("ppt/slides/slide1.xml"), "<p:sld>");
+                return m;
+            },
+            "'%1' is too large: its slides take more than 64 MB together.", PptxReader::Failure::TooLarge },
+        RefusalCase { "ThirdSlidePastItsCapBeforeAnyIsRead",
+            [] {
+                QList<testpkg::Member> m = slides(3, 1024);
+                m[2] = testpkg::fixed(QStringLiteral("ppt/slides/slide1.xml"), "<p:sld>");
+                m[4] = testpkg::textSlide(QStringLiteral("ppt/slides/slide3.xml"), 17 * kMiB);
+                return m;
+            },
+            "'%1' is too large: slide 3 takes more than 16 MB.", PptxReader::Failure::TooLarge }),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "GeneratedPackage.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -82,17 +84,17 @@ TEST_P(XlsxAddress, ReadsTheSheetsAddressesAndRefusesTheRest)
 INSTANTIATE_TEST_SUITE_P(Addresses, XlsxAddress,
     ::testing::Values(AddressCase { "A1", true, 1, 1 }, AddressCase { "b12", true, 12, 2 },
         AddressCase { "AB7", true, 7, 28 }, AddressCase { "XFD1048576", true, 1048576, 16384 },
-        AddressCase { "XFE1", false }, AddressCase { "A1048577", false }, AddressCase { "A0", false },
-        AddressCase { "12", false }, AddressCase { "A", false }, AddressCase { "", false },
+        AddressCase { "XFE1", false, 0, 0 }, AddressCase { "A1048577", false, 0, 0 }, AddressCase { "A0", false, 0, 0 },
+        AddressCase { "12", false, 0, 0 }, AddressCase { "A", false, 0, 0 }, AddressCase { "", false, 0, 0 },
         // Letters enough to overflow the column number if it were summed unchecked.
-        AddressCase { "ZZZZZZZZZZZZZZZZZZZZ1", false },
+        AddressCase { "ZZZZZZZZZZZZZZZZZZZZ1", false, 0, 0 },
         // Letters of other scripts are no column letters.
         AddressCase { "\xC3\x89"
                       "1",
-            false },
+            false, 0, 0 },
         AddressCase { "\xCE\xA9"
                       "3",
-            false }));
+            false, 0, 0 }));
 
 TEST(XlsxReader, SkipsCellsWithAddressesOutsideTheSheet)
 {
@@ -296,5 +298,233 @@ TEST(XlsxReader, RefusesAPackageWhoseMembersHoldMoreThanTheyState)
     EXPECT_EQ(book.failure(), XlsxReader::Failure::NotAWorkbook);
     EXPECT_EQ(book.errorString(), QStringLiteral("'%1' is no workbook.").arg(path));
 }
+
+} // namespace
+
+namespace {
+
+// A cell holds at most what the programs that write workbooks put in one: 32,767 characters, in a
+// cell of its own or in a shared text. A longer one is refused naming the first cell (by row, then
+// column) that shows it.
+struct CellLengthCase
+{
+    const char* name;
+    QByteArray cells; // of sheet row 2 onwards, after the row of column names
+    QByteArray shared; // the shared texts, "" for none
+    const char* refusal; // "" when the sheet is read
+};
+
+void PrintTo(const CellLengthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class XlsxCellLength : public ::testing::TestWithParam<CellLengthCase>
+{
+};
+
+QByteArray chars(int n)
+{
+    return QByteArray(n, 'w');
+}
+
+QByteArray sharedList(const QList<QByteArray>& texts)
+{
+    QByteArray out = "<sst>";
+    for (const QByteArray& t : texts)
+        out += "<si><t>" + t + "</t></si>";
+    return out + "</sst>";
+}
+
+TEST_P(XlsxCellLength, ReadsCellsUpToTheLengthACellHoldsAndRefusesLongerOnes)
+{
+    const CellLengthCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = writeWorkbook(dir,
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Question Text</t></is></c></row>"
+            + c.cells + "</sheetData></worksheet>",
+        c.shared);
+    XlsxReader book;
+    ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+    XlsxSheet sheet;
+    const bool read = book.readSheet(0, sheet);
+    if (*c.refusal == 0) {
+        ASSERT_TRUE(read) << book.errorString().toStdString();
+        int longest = 0;
+        for (int r = 2; r <= sheet.rowCount(); ++r)
+            for (int col = 1; col <= sheet.columnCount(); ++col)
+                longest = std::max(longest, int(sheet.text(r, col).size()));
+        EXPECT_EQ(longest, 32767);
+    } else {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(book.failure(), XlsxReader::Failure::TooLarge);
+        EXPECT_EQ(book.errorString().toStdString(), std::string(c.refusal));
+        EXPECT_EQ(sheet.rowCount(), 0);
+    }
+}
+
+// The cells of `rows` rows from sheet row 2, each showing shared text 0 in column B.
+QByteArray sharedInRows(int rows)
+{
+    QByteArray out;
+    for (int r = 2; r < rows + 2; ++r)
+        out += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"B" + QByteArray::number(r)
+            + "\" t=\"s\"><v>0</v></c></row>";
+    return out;
+}
+
+#define QL_TOO_LONG(cell)                                                                                              \
+    "The worksheet \"One\" cannot be imported: its cell " cell " holds more than 32,767 characters, more than a "      \
+    "cell of a workbook can hold."
+INSTANTIATE_TEST_SUITE_P(Cells, XlsxCellLength,
+    ::testing::Values(
+        CellLengthCase { "InlineAtTheLength",
+            R"(<row r="2"><c r="B2" t="inlineStr"><is><t>)" + chars(32767) + "</t></is></c></row>", {}, "" },
+        CellLengthCase { "InlinePastIt",
+            R"(<row r="2"><c r="B2" t="inlineStr"><is><r><t>)" + chars(32000) + "</t></r><r><t>" + chars(768)
+                + "</t></r></is></c></row>",
+            {}, QL_TOO_LONG("B2") },
+        CellLengthCase { "NumberPastIt", R"(<row r="3"><c r="C3"><v>)" + QByteArray(32768, '7') + "</v></c></row>", {},
+            QL_TOO_LONG("C3") },
+        CellLengthCase { "FormulaTextPastIt",
+            R"(<row r="4"><c r="AB4" t="str"><f>A1</f><v>)" + chars(32768) + "</v></c></row>", {}, QL_TOO_LONG("AB4") },
+        CellLengthCase { "SharedAtTheLength", sharedInRows(3), sharedList({ chars(32767) }), "" },
+        // The first cell that shows the text is named, whatever order the rows come in.
+        CellLengthCase { "SharedPastIt",
+            R"(<row r="9"><c r="A9" t="s"><v>1</v></c><c r="D9" t="s"><v>0</v></c></row>)"
+            R"(<row r="7"><c r="E7" t="s"><v>1</v></c><c r="C7" t="s"><v>0</v></c></row>)",
+            sharedList({ chars(32768), "short" }), QL_TOO_LONG("C7") },
+        // A shared text of 4 MiB shown as the question of 5,000 rows, as a hostile file has it.
+        CellLengthCase {
+            "SharedOf4MiBIn5000Rows", sharedInRows(5000), sharedList({ chars(4 * 1024 * 1024) }), QL_TOO_LONG("B2") }),
+    [](const ::testing::TestParamInfo<CellLengthCase>& info) { return std::string(info.param.name); });
+#undef QL_TOO_LONG
+
+// The rows a refusal for size says the reader takes: a sheet of that many rows like the first ones is
+// read, and one of a hundredth more is refused. Each file's rows are alike in size; the figure is
+// read back from the message.
+struct FitCase
+{
+    const char* name;
+    // The members of a workbook of `rows` rows (the row of column names counted).
+    std::function<QList<testpkg::Member>(qint64 rows)> make;
+    qint64 rows; // the file refused
+    const char* refusal; // what the message starts with
+};
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class XlsxRowsThatFit : public ::testing::TestWithParam<FitCase>
+{
+};
+
+// Reads the sheet; "" when it is read, else the reader's message.
+std::string readBack(const QString& path)
+{
+    XlsxReader book;
+    if (!book.open(path))
+        return book.errorString().toStdString();
+    XlsxSheet sheet;
+    return book.readSheet(0, sheet) ? std::string() : book.errorString().toStdString();
+}
+
+TEST_P(XlsxRowsThatFit, TheRowsTheRefusalNamesAreRead)
+{
+    const FitCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.xlsx"));
+    ASSERT_TRUE(testpkg::write(path, c.make(c.rows)));
+    const QString refusal = QString::fromStdString(readBack(path));
+    ASSERT_TRUE(refusal.startsWith(QLatin1String(c.refusal))) << refusal.toStdString();
+    static const QRegularExpression figure(QStringLiteral(
+        " The program takes about ([0-9,]+) rows like its first ones from one worksheet: split the rows into several "
+        "worksheets or workbooks of no more rows than that, each with the row of column names at its top, and import "
+        "them one after another.$"));
+    const QRegularExpressionMatch m = figure.match(refusal);
+    ASSERT_TRUE(m.hasMatch()) << refusal.toStdString();
+    const qint64 fit = m.captured(1).remove(QLatin1Char(',')).toLongLong();
+    ASSERT_GT(fit, 1);
+    ASSERT_LT(fit, c.rows);
+
+    const QString smaller = dir.filePath(QStringLiteral("fits.xlsx"));
+    ASSERT_TRUE(testpkg::write(smaller, c.make(fit)));
+    EXPECT_EQ(readBack(smaller), "") << fit << " rows";
+    const QString larger = dir.filePath(QStringLiteral("more.xlsx"));
+    ASSERT_TRUE(testpkg::write(larger, c.make(fit + fit / 100)));
+    EXPECT_NE(readBack(larger), "") << fit + fit / 100 << " rows";
+}
+
+// Rows whose second cell shows a shared text of its own, of `length` characters.
+QList<testpkg::Member> ownSharedTexts(qint64 rows, int length)
+{
+    QList<testpkg::Member> m = testpkg::workbookParts(1);
+    m << testpkg::Member { QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>",
+        [](qint64 i) {
+            const QByteArray r = QByteArray::number(i + 1);
+            return "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c><c r=\"B" + r + "\" t=\"s\"><v>"
+                + QByteArray::number(i) + "</v></c></row>";
+        },
+        rows, "</sheetData></worksheet>" };
+    m << testpkg::Member { QStringLiteral("xl/sharedStrings.xml"), "<sst>",
+        [length](qint64 i) {
+            const QByteArray number = QByteArray::number(i);
+            return "<si><t>" + number + QByteArray(length - number.size(), 's') + "</t></si>";
+        },
+        rows, "</sst>" };
+    return m;
+}
+
+// Rows whose second cell shows the one shared text, of `length` characters.
+QList<testpkg::Member> oneSharedText(qint64 rows, int length)
+{
+    QList<testpkg::Member> m = testpkg::workbookParts(1);
+    m << testpkg::Member { QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>",
+        [](qint64 i) {
+            const QByteArray r = QByteArray::number(i + 1);
+            return "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c><c r=\"B" + r
+                + "\" t=\"s\"><v>0</v></c></row>";
+        },
+        rows, "</sheetData></worksheet>" };
+    m << testpkg::fixed(
+        QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>" + QByteArray(length, 'o') + "</t></si></sst>");
+    return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, XlsxRowsThatFit,
+    ::testing::Values(FitCase { "OrdinaryQuestionsPastTheSheetsSize",
+                          [](qint64 rows) {
+                              QList<testpkg::Member> m = testpkg::workbookParts(1);
+                              m << testpkg::questionSheet(rows - 1);
+                              return m;
+                          },
+                          55001, "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
+        // Elements named with a prefix, as some programs write them.
+        FitCase { "PrefixedRowsPastTheSheetsSize",
+            [](qint64 rows) {
+                QList<testpkg::Member> m = testpkg::workbookParts(1);
+                m << testpkg::Member { QStringLiteral("xl/worksheets/sheet1.xml"),
+                    R"(<x:worksheet xmlns:x="x"><x:sheetData>)",
+                    [](qint64 i) {
+                        const QByteArray r = QByteArray::number(i + 1);
+                        QByteArray cells;
+                        for (char col = 'A'; col <= 'H'; ++col)
+                            cells += "<x:c r=\"" + QByteArray(1, col) + r + "\" t=\"inlineStr\"><x:is><x:t>row " + r
+                                + " column " + QByteArray(1, col) + ", some ordinary text</x:t></x:is></x:c>";
+                        return "<x:row r=\"" + r + "\">" + cells + "</x:row>";
+                    },
+                    rows, "</x:sheetData></x:worksheet>" };
+                return m;
+            },
+            65000, "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
+        FitCase { "OwnSharedTextsPastTheListsSize", [](qint64 rows) { return ownSharedTexts(rows, 2000); }, 20000,
+            "The workbook is too large: its list of shared texts takes more than 32 MB." },
+        // A text shared by every row counts once for each: the file is small, what it would store is not.
+        FitCase { "OneSharedTextInEveryRowPastTheTexts", [](qint64 rows) { return oneSharedText(rows, 30000); }, 5001,
+            "The workbook is too large: the texts of the worksheet \"Sheet1\" come to more than 64 MB, a text that "
+            "several cells show counted once for each of them." }),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 } // namespace

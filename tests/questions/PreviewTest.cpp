@@ -185,8 +185,9 @@ TEST_P(PreviewOnScreen, TheWindowOpensWithinTheScreen)
                 // Centred: as much room on the left as on the right.
                 const QRect whole = withFrame(w);
                 EXPECT_LE(std::abs(whole.left() - (area.right() - whole.right())), 2);
-                if (screen.roomy)
+                if (screen.roomy) {
                     EXPECT_EQ(w.width(), 14730 / 15);
+                }
             }
         });
         frmQuestionPreview::ShowModal();

@@ -195,9 +195,9 @@ TEST_F(PasteTest, NamesFollowTheirFormatWithAFixedClock)
         const char* user;
         const char* expected;
     } cases[] = {
-        { "import", { 15, 0, 2 }, "admin", "0_2_2_16_42_admin_1490000000" },
-        { "nothing chosen, empty chapter", { 3, -1, -1 }, "admin", "0_0_0_4_0_admin_1490000000" },
-        { "a user id that is no file name", { 3, 0, 0 }, "../x/y", "0_0_0_4_0__._x_y_1490000000" },
+        { "import", { 15, 0, 2, {} }, "admin", "0_2_2_16_42_admin_1490000000" },
+        { "nothing chosen, empty chapter", { 3, -1, -1, {} }, "admin", "0_0_0_4_0_admin_1490000000" },
+        { "a user id that is no file name", { 3, 0, 0, {} }, "../x/y", "0_0_0_4_0__._x_y_1490000000" },
     };
     for (const auto& c : cases) {
         modMainModule::CurrentUserIdValue = QLatin1String(c.user);
@@ -245,7 +245,7 @@ TEST_F(PasteTest, EntryNamesCountTheChosenChapterByItsId)
 TEST_F(PasteTest, NoChapterShowsTheMessageAndPastesNothing)
 {
     modMainModule::PictureFileName = QStringLiteral("earlier");
-    EXPECT_TRUE(modRTBPicExtract::MakeImportPictureName({ -1, 0, 0 }));
+    EXPECT_TRUE(modRTBPicExtract::MakeImportPictureName({ -1, 0, 0, {} }));
     EXPECT_EQ(modMainModule::PictureFileName, QStringLiteral("earlier"));
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Please select a chapter before inserting a picture."));
@@ -265,7 +265,7 @@ TEST_F(PasteTest, NamesAreFreshEvenWithinOneSecond)
     QFile earlier(images + QStringLiteral("/0_2_2_16_42_admin_1490000000_0.bmp"));
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.close();
-    modRTBPicExtract::MakeImportPictureName({ 15, 0, 2 });
+    modRTBPicExtract::MakeImportPictureName({ 15, 0, 2, {} });
     EXPECT_EQ(modMainModule::PictureFileName, QStringLiteral("0_2_2_16_43_admin_1490000000"));
 
     // Two bare pictures and two conversions in the same second, in an editor and in the

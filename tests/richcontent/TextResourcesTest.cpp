@@ -65,8 +65,9 @@ TEST_P(PictureFiles, OnlyRegularLocalFilesBelowTheCapAreRead)
     const QUrl name = GetParam().make(dir.path());
     const QImage picture = loadLocalPicture(name);
     EXPECT_EQ(!picture.isNull(), GetParam().shown);
-    if (GetParam().shown)
+    if (GetParam().shown) {
         EXPECT_EQ(picture.size(), QSize(8, 6));
+    }
     // Whatever the answer, the document gets one: an empty answer makes it read the file itself.
     const QVariant answer = loadTextResource(QTextDocument::ImageResource, name);
     ASSERT_EQ(answer.typeId(), QMetaType::QImage);

@@ -263,8 +263,9 @@ TEST_P(SummaryLayout, HeaderResultsAndTotal)
     EXPECT_EQ(sheet.text(1, 2), QStringLiteral("Question Bank Summary"));
     EXPECT_TRUE(sheet.isBold(1, 2));
     EXPECT_EQ(sheet.text(2, 1), c.user ? QStringLiteral("User Name :") : QString());
-    if (c.user)
+    if (c.user) {
         EXPECT_EQ(sheet.text(2, 2), QStringLiteral("admin"));
+    }
     const int dateRow = c.user ? 4 : 3;
     if (c.dates) {
         EXPECT_EQ(sheet.text(dateRow, 1), QStringLiteral("From Date :"));

@@ -280,8 +280,9 @@ TEST_F(TemplateStoreTest, SelectsListEntriesByDataAndByMark)
         EXPECT_EQ(picked, p.index >= 0) << p.value;
         EXPECT_EQ(pickedList, p.index >= 0) << p.value;
         EXPECT_EQ(combo.ListIndex(), p.index) << p.value;
-        if (p.index >= 0)
+        if (p.index >= 0) {
             EXPECT_EQ(list.ListIndex(), p.index) << p.value;
+        }
     }
     QLineEdit other;
     EXPECT_FALSE(clsTemplate::SelectItemData(&other, 12));

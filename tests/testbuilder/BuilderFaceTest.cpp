@@ -401,8 +401,9 @@ TEST_F(BuilderFace, PanelHeadingsShowWholeAndColumnsKeepApart)
             EXPECT_LT(w->cboRange(column)->geometry().right(), w->lblItemsInRange(column)->x());
             EXPECT_LT(w->lblItemsInRange(column)->geometry().right(), w->txtSelected(column)->x());
             EXPECT_EQ(w->cboRange(column)->x(), heading->x());
-            if (column > 0)
+            if (column > 0) {
                 EXPECT_LT(w->txtSelected(column - 1)->geometry().right(), w->cboRange(column)->x());
+            }
         }
     }
 }

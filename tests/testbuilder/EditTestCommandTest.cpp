@@ -253,8 +253,9 @@ TEST_F(EditTestCommand, RefusedWithoutTheRightAndIdleWhileLoading)
         EXPECT_EQ(shown, c.opens ? 1 : 0) << label.toStdString();
         const bool refused = !c.loading && !c.opens;
         EXPECT_EQ(dialogs->saw(kEditRefused), refused) << label.toStdString();
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_EQ(dialogs->count(), refused ? 1 : 0) << label.toStdString();
+        }
         EXPECT_EQ(frmBrowseQue::loaded(), nullptr);
         EXPECT_EQ(storedQuestions(22), QStringLiteral("701,702,703"));
         w->DistributionLoading = false;

@@ -500,8 +500,9 @@ TEST_F(GenerateCommand, DialogPositionsGenerateFromTheirSelection)
         EXPECT_EQ(
             count(QStringLiteral("T_CustomTestQues"), QStringLiteral("CustomTestID = %1").arg(id)), c.questionCount)
             << c.position;
-        if (!c.questions.isEmpty())
+        if (!c.questions.isEmpty()) {
             EXPECT_EQ(storedQuestions(id), c.questions) << c.position;
+        }
         EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(SectionName, '')) FROM (SELECT SectionName FROM "
                                        "T_CustomTestQues WHERE CustomTestID = ? ORDER BY ID)"),
                       { id })
@@ -650,7 +651,9 @@ TEST_F(GenerateCommand, GenerateWhileOneRunsDoesNothing)
         asked << r.text;
         if (asked.size() == 1)
             w->lblGenerate_Click();
-        return dialogs::Answer { 6 };
+        dialogs::Answer answer;
+        answer.result = 6;
+        return answer;
     });
     const qint64 before = newestTestId();
     w->lblGenerate_Click();

@@ -109,8 +109,9 @@ TEST_F(SettingsDialogFtpTest, TheLogOnTestSaysWhetherTheServerTookTheLogOn)
         EXPECT_EQ(w.LogOnTest(), c.result);
         ASSERT_EQ(dialogs->count(), 1);
         EXPECT_EQ(dialogs->last().text, c.message);
-        if (!c.caption.isEmpty())
+        if (!c.caption.isEmpty()) {
             EXPECT_EQ(dialogs->last().caption, c.caption);
+        }
         EXPECT_EQ(w.lblMsg()->text(), c.status);
         EXPECT_EQ(bool(w.FtpSession && w.FtpSession->Connected()), c.result);
         EXPECT_EQ(count(QStringLiteral("LOGIN")), c.logOns);
@@ -212,8 +213,9 @@ TEST_F(UploadTest, TheProgressRoutinesWriteTheBarTheFrameAndTheTransferLabel)
         }
         EXPECT_EQ(bar->minimum(), s.min);
         EXPECT_EQ(bar->maximum(), s.max);
-        if (s.value >= 0)
+        if (s.value >= 0) {
             EXPECT_EQ(bar->value(), s.value);
+        }
         EXPECT_EQ(w.Frame1()->title(), QLatin1String(s.frame));
         EXPECT_EQ(w.lblQuetransfer()->text(), QLatin1String(s.label));
     }
