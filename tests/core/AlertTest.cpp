@@ -247,16 +247,18 @@ TEST_F(AlertBox, ShowsItsWholeText)
         EXPECT_EQ(box->height() > 2940 / 15, c.grows);
         EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("txtpromptScroll")) != nullptr, c.scrolls);
         // The text's wrapped lines fit in the prompt, which lies above the buttons, all in the box.
-        if (!c.scrolls)
+        if (!c.scrolls) {
             EXPECT_GE(prompt->height(), prompt->heightForWidth(prompt->width()));
+        }
         const QWidget* shownArea = c.scrolls ? box->findChild<QWidget*>(QStringLiteral("txtpromptScroll")) : prompt;
         const QRect area(shownArea->mapTo(box.get(), QPoint(0, 0)), shownArea->size());
         EXPECT_TRUE(box->rect().contains(area));
         EXPECT_LE(area.bottom(), ok->y());
         EXPECT_TRUE(box->rect().contains(ok->geometry()));
         EXPECT_EQ(ok->y() - area.bottom(), 2400 / 15 - (720 + 1575) / 15 + 1) << "the gap above the buttons";
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             EXPECT_LE(box->height(), qMax(2940 / 15, screen->availableGeometry().height()));
+        }
         EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("imgBackground"))->size(), box->size());
     }
 }
