@@ -47,17 +47,13 @@ bool IsDatabaseFolder(const QString& folder)
 
 bool IsInsideDatabaseFolder(const QString& folder)
 {
-    using namespace modMainModule;
+    if (IsDatabaseFolder(folder))
+        return true;
     if (folder.trimmed().isEmpty())
         return false;
     const QString chosen = comparable(folder);
-    QStringList own { comparable(platform::programPath(QStringLiteral("db"))) };
-    if (!QuestionImagePath.isEmpty())
-        own << comparable(QFileInfo(QDir::cleanPath(QuestionImagePath)).absolutePath());
-    for (const QString& root : own)
-        if (chosen == root || chosen.startsWith(root + QLatin1Char('/')))
-            return true;
-    return false;
+    const QString own = comparable(platform::programPath(QStringLiteral("db")));
+    return chosen == own || chosen.startsWith(own + QLatin1Char('/'));
 }
 
 QString ExportStartFolder()

@@ -23,8 +23,8 @@ void RememberExportFolder(const QString& folder);
 // the path is spelt: links, "..", a closing separator).
 bool IsDatabaseFolder(const QString& folder);
 
-// True for the program's own "db" folder, the folder of the database file in use (which may lie
-// elsewhere), and any folder inside either of them, however the path is spelt.
+// True for the folders IsDatabaseFolder names (the database in use may lie elsewhere), and for the
+// program's own "db" folder and any folder inside it, however the path is spelt.
 bool IsInsideDatabaseFolder(const QString& folder);
 
 } // namespace modUtility

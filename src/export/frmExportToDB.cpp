@@ -415,7 +415,7 @@ void frmExportToDB::lblExport_Click()
         }
         // The export replaces the database it makes: never the one in use (reached through the
         // program folder, a link to it or any other spelling), which it reads from. Nor does a new
-        // database go inside the program's "db" folder or the folder of the database in use.
+        // database go into a folder of the database in use, or anywhere inside the program's "db" folder.
         target = dbexport::TargetFile(folder);
         QString refused;
         if (dbexport::IsOneOf(target,
@@ -423,8 +423,8 @@ void frmExportToDB::lblExport_Click()
                     LocalDatabasePath() }))
             refused = QStringLiteral(" holds the database in use, which cannot be replaced by an export.");
         else if (modUtility::IsInsideDatabaseFolder(folder))
-            refused = QStringLiteral(" lies in the folder of the database in use; an exported database cannot be "
-                                     "made there.");
+            refused = QStringLiteral(" is a folder of the database in use or lies in the program's database "
+                                     "folder; an exported database cannot be made there.");
         if (!refused.isEmpty()) {
             dialogs::plainMessage(QStringLiteral("The folder ") + folder + refused
                     + QStringLiteral(" Please select another destination folder."),

@@ -304,8 +304,9 @@ TEST_F(TransferWindowsTest, TheDatabasesOwnFoldersAreRefusedAsDestination)
         w->lblExport_Click();
         EXPECT_EQ(joined(dialogs->texts()),
             (QStringLiteral("The folder ") + destination
-                + QStringLiteral(" lies in the folder of the database in use; an exported database cannot be made "
-                                 "there. Please select another destination folder."))
+                + QStringLiteral(" is a folder of the database in use or lies in the program's database folder; "
+                                 "an exported database cannot be made there. Please select another destination "
+                                 "folder."))
                 .toStdString());
         EXPECT_FALSE(w->ExportRunning);
         EXPECT_EQ(joined(QDir(folder->file(QStringLiteral("db"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)),
@@ -327,7 +328,8 @@ TEST_F(TransferWindowsTest, TheDatabasesOwnFoldersAreRefusedAsDestination)
         dialogs->clear();
         dialogs->answer(1);
         w->lblExport_Click();
-        EXPECT_TRUE(dialogs->saw(QStringLiteral(" lies in the folder of the database in use")));
+        EXPECT_TRUE(dialogs->saw(
+            QStringLiteral(" is a folder of the database in use or lies in the program's database folder")));
         EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/db")));
         delete w;
     }
@@ -376,8 +378,8 @@ TEST_F(TransferWindowsTest, AFailedExportLeavesTheEarlierDatabaseAsItWas)
     delete w;
 
     // An answer of Chemistry that cannot be copied stops the content run after Physics is written.
-    local().execute(QStringLiteral(
-        "INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) VALUES (1599, 1500, 0, '', NULL)"));
+    local().execute(QStringLiteral("INSERT INTO CC_Answer (AnswerID, QuestionID, IsCorrect, AnswerText, RecordGUID) "
+                                   "VALUES (1599, 1500, 0, '', NULL)"));
     w = exportWindow({ 0, 1 });
     w->txtDestinationPath()->setText(target.path());
     dialogs->clear();
@@ -386,7 +388,8 @@ TEST_F(TransferWindowsTest, AFailedExportLeavesTheEarlierDatabaseAsItWas)
     w->lblExport_Click();
     EXPECT_FALSE(dialogs->saw(QStringLiteral("Export completed successfully.")));
     EXPECT_EQ(dialogs->last().location, QStringLiteral("Export To DB"));
-    EXPECT_TRUE(dialogs->last().text.contains(QStringLiteral("Invalid use of Null"))) << dialogs->last().text.toStdString();
+    EXPECT_TRUE(dialogs->last().text.contains(QStringLiteral("Invalid use of Null")))
+        << dialogs->last().text.toStdString();
     EXPECT_EQ(readBytes(file), earlier);
     EXPECT_EQ(QDir(target.path() + QStringLiteral("/db")).entryList(QDir::Files), QStringList { "Brenlow.mdb" });
     delete w;
@@ -474,17 +477,19 @@ TEST_F(TransferWindowsTest, AnExportCutOffAnywhereLeavesTheEarlierDatabaseOrTheW
     QTemporaryDir measure;
     const ChildRun whole = exportInAnotherProgram(folder->path(), measure.path(), all, QStringLiteral("none"));
     ASSERT_FALSE(whole.killed);
-    ASSERT_TRUE(whole.lines.contains(QStringLiteral("shown: Export completed successfully."))) << whole.lines.join(
-        QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(whole.lines.contains(QStringLiteral("shown: Export completed successfully.")))
+        << whole.lines.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(wholeExport(measure.path() + QStringLiteral("/db/Brenlow.mdb")), QString());
     QMap<int, int> runOfTick;
     for (const QString& line : whole.lines)
         if (line.startsWith(QLatin1String("tick ")))
-            runOfTick.insert(line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 3, 3).toInt());
+            runOfTick.insert(
+                line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 3, 3).toInt());
     ASSERT_TRUE(runOfTick.values().contains(1) && runOfTick.values().contains(2)) << "turns in both runs";
 
     // The earlier database: Physics alone.
-    ASSERT_FALSE(exportInAnotherProgram(folder->path(), target.path(), QStringLiteral("0"), QStringLiteral("none")).killed);
+    ASSERT_FALSE(
+        exportInAnotherProgram(folder->path(), target.path(), QStringLiteral("0"), QStringLiteral("none")).killed);
     const QByteArray earlier = readBytes(file);
     ASSERT_FALSE(earlier.isEmpty());
 
@@ -638,10 +643,10 @@ TEST_F(TransferWindowsTest, PicturesOfAMovedDatabaseAreCopiedAndThoseNotCopiedAr
     const QString images = folder->file(QStringLiteral("db/images"));
     addCourse(local(), images);
     writeBytes(images + QStringLiteral("/moved.png"), "moved picture");
-    local().execute(QStringLiteral(
-                        "INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
-                        "QuestionText, Marks, IsDemo, RecordGUID, IsApproved) VALUES (1201, 120, 120, 1, 1, ?, 2, 0, "
-                        "'Q1201', 1)"),
+    local().execute(
+        QStringLiteral("INSERT INTO CC_Question (QuestionID, ChapterID, TopicID, QuestionTypeID, QuestionLevelID, "
+                       "QuestionText, Marks, IsDemo, RecordGUID, IsApproved) VALUES (1201, 120, 120, 1, 1, ?, 2, 0, "
+                       "'Q1201', 1)"),
         { scrambled(QStringLiteral("<P><IMG src=\"/home/teacher/old-place/db/images/moved.png\"> "
                                    "<IMG src=\"gone.bmp\"> <IMG src=\"../../etc/passwd\"></P>")) });
     frmExportToDB* w = exportWindow({ 0 });
@@ -658,10 +663,10 @@ TEST_F(TransferWindowsTest, PicturesOfAMovedDatabaseAreCopiedAndThoseNotCopiedAr
     delete w;
     db::Connection dest;
     dest.open(target.path() + QStringLiteral("/db/Brenlow.mdb"), modMainModule::DatabaseKey());
-    EXPECT_EQ(modMainModule::DecryptText(
-                  dest.scalar(QStringLiteral("SELECT QuestionText FROM CC_Question WHERE RecordGUID = 'Q1201'"))
-                      .toString(),
-                  1),
+    EXPECT_EQ(
+        modMainModule::DecryptText(
+            dest.scalar(QStringLiteral("SELECT QuestionText FROM CC_Question WHERE RecordGUID = 'Q1201'")).toString(),
+            1),
         QStringLiteral("<P><IMG src=\"%1/moved.png\"> <IMG src=\"%1/gone.bmp\"> <IMG src=\"../../etc/passwd\"></P>")
             .arg(copied));
 }
