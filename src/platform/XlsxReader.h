@@ -89,7 +89,6 @@ private:
     };
     bool refuse(Failure failure, const QString& text);
     bool readSheetPart(int index, XlsxSheet& sheet);
-    bool checkSheetTexts(const QString& sheetName, const XlsxSheet& sheet);
 
     QString m_path;
     QList<SheetEntry> m_sheets;

@@ -316,8 +316,8 @@ frmQuestionEntry::frmQuestionEntry(QWidget* parent)
 void frmQuestionEntry::beforeLoadLists()
 {
     // The course kept from the last visit is chosen before the load lists: the first list is that
-    // course's, as the boxes show it.
-    const ChosenCourse& kept = chosenCourse();
+    // course's, as the boxes show it. A copy: what the boxes do as they are set may keep a course anew.
+    const ChosenCourse kept = chosenCourse();
     if (!keptForNow(kept))
         return;
     chain()->showRecord(kept.ids);
