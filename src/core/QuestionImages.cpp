@@ -36,6 +36,13 @@ bool isSeparator(QChar ch)
     return ch == QLatin1Char('/') || ch == QLatin1Char('\\');
 }
 
+// Folders are compared without regard to case, as the stored texts were written where letter case
+// did not count.
+bool sameFolder(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(slashes(a)).compare(QDir::cleanPath(slashes(b)), Qt::CaseInsensitive) == 0;
+}
+
 // The stored form every copied picture gets, whatever images folder the open database has.
 QString storedImagesFolder()
 {
@@ -188,8 +195,16 @@ QString CopyQuestionImages(const QString& html, QList<LeftOutPicture>* leftOut, 
             --cut;
         const QString folder = path.left(cut + 1);
         const QString name = path.mid(cut + 1);
-        if (name.isEmpty() || slashes(folder).compare(stored, Qt::CaseInsensitive) == 0)
+        if (name.isEmpty())
             continue;
+        // Only a picture beside the database in use is there already. The stored form names the
+        // program folder's own images folder, which is another folder while the database file of
+        // another program folder is in use: a picture taken from there must be copied too.
+        if (sameFolder(folder, ImageTargetFolder)) {
+            if (!sameFolder(folder, stored))
+                from = replaceAllTracking(text, path, stored + name, end + 1);
+            continue;
+        }
         try {
             // A missing file keeps its old reference (CopyMediaFile says it is missing). Any other
             // file is copied only when the program shows it: a src must not make the images folder

@@ -17,9 +17,11 @@ struct LeftOutPicture
     QString reason;
 };
 
-// Copies every picture of an HTML text that lies outside the program folder's "db/images" into
-// the images folder of the open database and points its src there (program folder +
-// "/db/images/" + the name the copy got). Only existing files that the program's own picture
+// Copies every picture of an HTML text that lies outside the images folder of the open database
+// into that folder and points its src there in the stored form (program folder + "/db/images/" +
+// the name the copy got, whatever the database in use); a picture already there is only named in
+// that form. On a database file of another program folder, the program folder's own "db/images"
+// is outside and its pictures are copied too. Only existing files that the program's own picture
 // reader shows are copied (the editor, the preview, the export and the upload would leave any
 // other out). With `leftOut` given, the IMG elements of such files are taken out of the text and
 // listed there, each file once; without it they keep their path. A src naming no file keeps it too.

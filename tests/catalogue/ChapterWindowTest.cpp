@@ -2,6 +2,7 @@
 // rights of normal users, and the values an edit must keep.
 
 #include "CatalogueTestSupport.h"
+#include "SharedDatabaseFile.h"
 #include "SignedInUser.h"
 
 #include "catalogue/frmChapter.h"
@@ -322,6 +323,38 @@ TEST_F(ChapterWindow, SummaryIsStoredScrambledWithItsPicturesCopied)
     EXPECT_EQ(modHTML::StripHTMLTags(again), modHTML::StripHTMLTags(saved));
     EXPECT_EQ(src.match(again).captured(1), src.match(saved).captured(1));
     EXPECT_EQ(QDir(QuestionImagePath).entryList(QDir::Files).size(), 1) << "no second copy of the picture";
+}
+
+// On the database file of another program folder, a picture from this program folder's own images
+// folder is copied beside that file: the summary shows it here and in the program whose file it is.
+TEST_F(ChapterWindow, OnASharedFileAPictureFromTheProgramsOwnImagesGoesBesideThatFile)
+{
+    SharedDatabaseFile shared;
+    const QString picture = shared.ownPicture(QStringLiteral("cell.png"));
+
+    frmChapter* w = open();
+    w->ExecuteAction(action::INT_ADD, -1);
+    chooseSubject(w, "North", "One", "Maths");
+    w->txtChapter()->setText(QStringLiteral("Cells"));
+    w->ctrlSummary()->setText(QStringLiteral("<HTML><HEAD></HEAD><BODY><P>Cells divide.</P>"
+                                             "<P><IMG src=\"%1\" align=absMiddle></P></BODY></HTML>")
+                                  .arg(picture));
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0);
+    EXPECT_EQ(shared.besideTheFile(QStringLiteral("cell.png")), QColor(Qt::red));
+
+    for (const bool owner : { false, true }) {
+        SCOPED_TRACE(owner ? "in the program whose file it is" : "in this program");
+        if (owner) {
+            Forms::unload(QStringLiteral("frmChapter"));
+            shared.asOwner();
+            w = open();
+        }
+        w->ExecuteAction(action::INT_LIST, -1);
+        openForEdit(w, QStringLiteral("Cells"));
+        const QString shown = w->ctrlSummary()->Text();
+        EXPECT_EQ(SharedDatabaseFile::shown(w->ctrlSummary()->designEditor(), shown), QList<QColor> { Qt::red })
+            << shown.toStdString();
+    }
 }
 
 TEST_F(ChapterWindow, EditKeepsWeightageSubmitterAndDateAndExcludesTheRowShown)

@@ -3,6 +3,7 @@
 // validation, the scrambled search and the preview.
 
 #include "ScriptedDialogs.h"
+#include "SharedDatabaseFile.h"
 #include "TestProgramFolder.h"
 
 #include "catalogue/clsFlashCard.h"
@@ -435,6 +436,44 @@ TEST_F(FlashCardTest, ThePreviewGetsTheCardsHtmlInOneFieldInFlashCardMode)
     shown = false;
     w.ctrlFlashCard()->imgActionOver_Click(ctrlEditor::BtnPreview);
     EXPECT_TRUE(shown);
+}
+
+// On the database file of another program folder, a picture from this program folder's own images
+// folder is copied beside that file: the card shows it in the editor and the preview, here and in
+// the program whose file it is.
+TEST_F(FlashCardTest, OnASharedFileAPictureFromTheProgramsOwnImagesGoesBesideThatFile)
+{
+    SharedDatabaseFile shared;
+    const QString picture = shared.ownPicture(QStringLiteral("leaf.png"));
+    {
+        frmFlashCard w;
+        chooseParents(w, 1, 1);
+        w.ExecuteAction(1, -1);
+        w.ctrlFlashCard()->setText(
+            QStringLiteral("<HTML><HEAD></HEAD><BODY><P>A leaf <IMG src=\"%1\"></P></BODY></HTML>").arg(picture));
+        ASSERT_EQ(w.ExecuteAction(2, -1), 0);
+    }
+    EXPECT_EQ(shared.besideTheFile(QStringLiteral("leaf.png")), QColor(Qt::red));
+
+    for (const bool owner : { false, true }) {
+        SCOPED_TRACE(owner ? "in the program whose file it is" : "in this program");
+        if (owner)
+            shared.asOwner();
+        frmFlashCard w;
+        chooseParents(w, 1, 1);
+        ASSERT_EQ(w.grid()->TextMatrix(1, 0), QStringLiteral("1"));
+        w.grid()->setRow(1);
+        w.ExecuteAction(9, -1);
+        ASSERT_EQ(w.ScreenMode(), 1);
+        const QString text = w.ctrlFlashCard()->Text();
+        EXPECT_EQ(SharedDatabaseFile::shown(w.ctrlFlashCard()->designEditor(), text), QList<QColor> { Qt::red })
+            << text.toStdString();
+        QList<QColor> previewed;
+        frmQuestionPreview::setTestDriver(
+            [&](frmQuestionPreview& p) { previewed = SharedDatabaseFile::shown(p.wbSummary(), p.page()); });
+        EXPECT_EQ(w.ExecuteAction(11, -1), 0);
+        EXPECT_EQ(previewed, QList<QColor> { Qt::red });
+    }
 }
 
 } // namespace

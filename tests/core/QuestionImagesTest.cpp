@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -238,6 +239,73 @@ TEST_F(QuestionImagesTest, EverySrcIsFoundAfterAnEarlierMentionWasReplaced)
     };
     for (const auto& c : cases)
         EXPECT_EQ(modUtility::CopyQuestionImages(c.input), c.expected) << c.name;
+}
+
+// On the database file of another program folder, the pictures of this program folder's own
+// "db/images" lie outside the images folder in use: they are copied beside that file like any other,
+// while a picture already there is only named in the stored form. The saved text then shows its
+// pictures in this program and in the program whose own file it is.
+TEST_F(QuestionImagesTest, OnADatabaseFileOfAnotherFolderEveryPictureEndsBesideThatFile)
+{
+    QTemporaryDir other;
+    const QString shared = other.path() + QStringLiteral("/db/images");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    modMainModule::ConnectedDatabaseText = other.path() + QStringLiteral("/db/Brenlow.mdb");
+    modMainModule::QuestionImagePath = shared;
+    const QString own = folder->file(QStringLiteral("db/images"));
+    auto picture = [](const QString& path, Qt::GlobalColor colour) {
+        QImage image(3, 3, QImage::Format_RGB32);
+        image.fill(colour);
+        return image.save(path);
+    };
+    ASSERT_TRUE(picture(own + QStringLiteral("/own.png"), Qt::red));
+    ASSERT_TRUE(picture(own + QStringLiteral("/clash.png"), Qt::red));
+    ASSERT_TRUE(picture(shared + QStringLiteral("/clash.png"), Qt::blue));
+    ASSERT_TRUE(picture(shared + QStringLiteral("/there.png"), Qt::green));
+
+    const struct
+    {
+        const char* name;
+        QString src;
+        QString copy; // the file the text names, in the shared images folder
+        Qt::GlobalColor colour;
+    } cases[] = {
+        { "FromTheProgramFoldersOwnImages", own + QStringLiteral("/own.png"), QStringLiteral("own.png"), Qt::red },
+        { "SameNameAsAnotherPictureThere", own + QStringLiteral("/clash.png"), QStringLiteral("clash_1.png"), Qt::red },
+        { "FromTheDesktop", desk + QStringLiteral("/pic.png"), QStringLiteral("pic.png"), Qt::red },
+        { "AlreadyBesideTheFile", shared + QStringLiteral("/there.png"), QStringLiteral("there.png"), Qt::green },
+        { "AlreadyThereSpeltOtherwise", other.path() + QStringLiteral("/db/./images//there.png"),
+            QStringLiteral("there.png"), Qt::green },
+    };
+    ScriptedDialogs dialogs;
+    modUtility::PictureCopies promised;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // At once, and promised until the record is stored (as the question window saves).
+        for (modUtility::PictureCopies* later : { static_cast<modUtility::PictureCopies*>(nullptr), &promised }) {
+            const QString saved = modUtility::CopyQuestionImages(img(c.src), nullptr, later);
+            if (later)
+                later->carryOut();
+            EXPECT_EQ(saved, img(stored(c.copy)));
+            EXPECT_EQ(QImage(shared + QLatin1Char('/') + c.copy).pixelColor(0, 0), QColor(c.colour));
+
+            // Shown here, and in the program whose own file it is.
+            EXPECT_EQ(modUtility::RebaseImagePaths(saved), img(shared + QLatin1Char('/') + c.copy));
+            const QString here = platform::programFolder();
+            platform::setProgramFolder(other.path());
+            const QString connected = std::exchange(modMainModule::ConnectedDatabaseText, QString());
+            EXPECT_EQ(modUtility::RebaseImagePaths(saved), img(shared + QLatin1Char('/') + c.copy));
+            modMainModule::ConnectedDatabaseText = connected;
+            platform::setProgramFolder(here);
+        }
+    }
+    // Saved twice each way, every picture is there once.
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files),
+        (QStringList { QStringLiteral("clash.png"), QStringLiteral("clash_1.png"), QStringLiteral("own.png"),
+            QStringLiteral("pic.png"), QStringLiteral("there.png") }));
+    EXPECT_EQ(
+        QDir(own).entryList(QDir::Files), (QStringList { QStringLiteral("clash.png"), QStringLiteral("own.png") }));
+    EXPECT_EQ(dialogs.count(), 0);
 }
 
 TEST_F(QuestionImagesTest, TextWithoutPicturesComesBackUnchanged)

@@ -3,11 +3,13 @@
 // the unapproval question, and comprehension groups with their passage window.
 
 #include "QuestionEntryFixture.h"
+#include "SharedDatabaseFile.h"
 
 #include "core/BlankAnswers.h"
 #include "core/Modal.h"
 #include "core/Scrambler.h"
 #include "platform/ProgramFolder.h"
+#include "questions/frmQuestionPreview.h"
 #include "questions/frmcompque.h"
 #include "richcontent/ctrlEditor.h"
 
@@ -304,6 +306,39 @@ TEST_F(QuestionSave, SingleCorrectWithPicturesOpensAsSaved)
     EXPECT_TRUE(w->rows().at(2).txtAnswerText->isHidden());
     EXPECT_EQ(w->rows().at(2).msfLblAnswerText->text(), QStringLiteral("Contains image..."));
     EXPECT_TRUE(w->rows().at(2).txtAnswerHTML->text().contains(images));
+}
+
+// On the database file of another program folder, a picture from this program folder's own images
+// folder is copied beside that file: the question shows it in the editor and the preview, here and
+// in the program whose file it is.
+TEST_F(QuestionSave, OnASharedFileAPictureFromTheProgramsOwnImagesGoesBesideThatFile)
+{
+    SharedDatabaseFile shared;
+    const QString picture = shared.ownPicture(QStringLiteral("angle.png"));
+    frmQuestionEntry* w = startQuestion();
+    fillSingleCorrect(w, QStringLiteral("Which angle? <IMG src=\"%1\" align=absMiddle>").arg(picture));
+    dialogs->clear();
+    ASSERT_EQ(w->ExecuteAction(action::INT_SAVE, -1), 0) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shared.besideTheFile(QStringLiteral("angle.png")), QColor(Qt::red));
+
+    for (const bool owner : { false, true }) {
+        SCOPED_TRACE(owner ? "in the program whose file it is" : "in this program");
+        if (owner) {
+            Forms::unload(QStringLiteral("frmQuestionEntry"));
+            shared.asOwner();
+            w = open();
+        }
+        editFirstListed(w);
+        const QString text = w->CtrDOCTYPEHTML()->Text();
+        EXPECT_EQ(SharedDatabaseFile::shown(w->CtrDOCTYPEHTML()->designEditor(), text), QList<QColor> { Qt::red })
+            << text.toStdString();
+        QList<QColor> previewed;
+        frmQuestionPreview::setTestDriver(
+            [&](frmQuestionPreview& p) { previewed = SharedDatabaseFile::shown(p.wbSummary(), p.page()); });
+        w->PreviewQuestion(QStringLiteral("Answer"));
+        frmQuestionPreview::setTestDriver(nullptr);
+        EXPECT_EQ(previewed, QList<QColor> { Qt::red });
+    }
 }
 
 // A picture the program cannot show is not copied into the images folder: the save says which and
