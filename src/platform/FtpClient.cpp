@@ -1,5 +1,7 @@
 #include "platform/FtpClient.h"
 
+#include "platform/CallWatcher.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QUrl>
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <curl/curl.h>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -32,6 +35,8 @@ CURLM* multiHandle(void* multi)
 
 // How long a request waits for the network before it looks at its pulse and its stall time.
 constexpr int kPollMilliseconds = 50;
+// A step that has gone this long without a pulse waits inside the transfer library.
+constexpr std::chrono::milliseconds kStepHeld { 200 };
 
 } // namespace
 
@@ -42,7 +47,7 @@ struct FtpClientHooks
     {
         auto* client = static_cast<FtpClient*>(self);
         if (type == CURLINFO_DATA_IN || type == CURLINFO_DATA_OUT || type == CURLINFO_HEADER_IN)
-            ++client->m_activity;
+            client->m_lastMove = std::chrono::steady_clock::now();
         if (type != CURLINFO_HEADER_IN)
             return 0;
         const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
@@ -52,6 +57,12 @@ struct FtpClientHooks
         if (line.front() == QLatin1Char('4') || line.front() == QLatin1Char('5'))
             client->m_lastRefusal = line;
         return 0;
+    }
+
+    // Comes with every step, and once a second while a step waits for a reply.
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<FtpClient*>(self)->pulseInsideStep() ? 0 : 1;
     }
 
     static size_t onRead(char* buffer, size_t size, size_t count, void* file)
@@ -73,6 +84,34 @@ struct FtpClientHooks
     }
 };
 
+template <typename Call> void FtpClient::held(Call call)
+{
+    if (!m_waitPulse) {
+        call();
+        return;
+    }
+    if (!m_watcher)
+        m_watcher = std::make_unique<CallWatcher>(m_waitPulse);
+    CallWatcher::Watched watched(*m_watcher);
+    call();
+}
+
+bool FtpClient::pulseInsideStep()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_pulse || now - m_lastPulse < kStepHeld)
+        return true;
+    // The pulse runs on this thread: the wait pulse keeps off meanwhile.
+    std::optional<CallWatcher::Released> released;
+    if (m_watcher)
+        released.emplace(*m_watcher);
+    m_lastPulse = now;
+    if (m_pulse())
+        return true;
+    m_stoppedInStep = true;
+    return false;
+}
+
 FtpClient::FtpClient()
 {
     initialiseOnce();
@@ -86,11 +125,13 @@ FtpClient::FtpClient()
 
 FtpClient::~FtpClient()
 {
-    if (m_curl)
-        curl_easy_cleanup(handle(m_curl));
-    // The open connection goes with the multi handle (QUIT is sent on it).
-    if (m_multi)
-        curl_multi_cleanup(multiHandle(m_multi));
+    held([this] {
+        if (m_curl)
+            curl_easy_cleanup(handle(m_curl));
+        // The open connection goes with the multi handle (QUIT is sent on it).
+        if (m_multi)
+            curl_multi_cleanup(multiHandle(m_multi));
+    });
 }
 
 void FtpClient::setServer(const QString& host, int port)
@@ -178,6 +219,14 @@ void FtpClient::prepare(const QString& remotePath, bool forbidReuse)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, forbidReuse ? 1L : 0L);
+    // Bounds each reply the library awaits, those it awaits inside one step (the server's word that
+    // a file has arrived, its answer to QUIT) among them, which the request's own stall test cannot
+    // see.
+    if (m_stallSeconds > 0)
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_stallSeconds));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &FtpClientHooks::onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &FtpClientHooks::onDebug);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
@@ -195,15 +244,18 @@ bool FtpClient::perform()
     bool stalled = false;
     bool stopped = false;
     m_busy = true;
+    m_stoppedInStep = false;
+    m_lastPulse = Clock::now();
     if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
         rc = CURLE_FAILED_INIT;
     } else {
-        quint64 seen = m_activity;
         curl_off_t sentBefore = 0;
-        Clock::time_point lastMove = Clock::now();
+        m_lastMove = Clock::now();
         for (;;) {
             int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            CURLMcode step = CURLM_OK;
+            held([&] { step = curl_multi_perform(multi, &running); });
+            if (step != CURLM_OK) {
                 rc = CURLE_FAILED_INIT;
                 break;
             }
@@ -213,26 +265,31 @@ bool FtpClient::perform()
                 while (CURLMsg* msg = curl_multi_info_read(multi, &left))
                     if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
                         rc = msg->data.result;
+                // A reply awaited past the stall time, and no byte since: a stall like any other.
+                if (rc == CURLE_OPERATION_TIMEDOUT && m_stallSeconds > 0
+                    && Clock::now() - m_lastMove >= std::chrono::seconds(m_stallSeconds))
+                    stalled = true;
+                stopped = rc == CURLE_ABORTED_BY_CALLBACK && m_stoppedInStep;
                 break;
             }
             curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+            m_lastPulse = Clock::now();
             if (m_pulse && !m_pulse()) {
                 stopped = true;
                 break;
             }
             curl_off_t sent = 0;
             curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
-            if (m_activity != seen || sent != sentBefore) {
-                seen = m_activity;
+            if (sent != sentBefore) {
                 sentBefore = sent;
-                lastMove = Clock::now();
-            } else if (m_stallSeconds > 0 && Clock::now() - lastMove >= std::chrono::seconds(m_stallSeconds)) {
+                m_lastMove = Clock::now();
+            } else if (m_stallSeconds > 0 && Clock::now() - m_lastMove >= std::chrono::seconds(m_stallSeconds)) {
                 stalled = true;
                 break;
             }
         }
         // A request stopped half-way leaves its connection unusable; removing it closes it.
-        curl_multi_remove_handle(multi, curl);
+        held([&] { curl_multi_remove_handle(multi, curl); });
     }
     m_busy = false;
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
@@ -345,8 +402,10 @@ void FtpClient::close()
         m_closeWhenDone = true;
         return;
     }
-    curl_easy_cleanup(handle(m_curl));
-    curl_multi_cleanup(multiHandle(m_multi));
+    held([this] {
+        curl_easy_cleanup(handle(m_curl));
+        curl_multi_cleanup(multiHandle(m_multi));
+    });
     m_curl = curl_easy_init();
     m_multi = curl_multi_init();
     if (!m_multi && m_curl) {

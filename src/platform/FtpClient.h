@@ -7,13 +7,20 @@
 // an error text or the client's record of server replies.
 //
 // A request runs on the caller's thread and hands control to the caller's pulse between its steps,
-// at least ten times a second, so a window can be served while a file goes. A request in which the
-// server neither replies nor moves a byte for the stall time fails.
+// at least ten times a second, so a window can be served while a file goes. Some waits happen inside
+// one step (the library waits there for the server's reply to a file sent and to QUIT): there the
+// pulse comes once a second, and the wait pulse, given one, runs on a thread of the client's own as
+// the site connections' pulse does. A request in which the server neither replies nor moves a byte
+// for the stall time fails, a reply awaited inside one step included.
 
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <memory>
 
 namespace platform {
+
+class CallWatcher;
 
 class FtpClient
 {
@@ -30,6 +37,11 @@ public:
     // request of the same client is refused and closing waits for the running one to end.
     using Pulse = std::function<bool()>;
     void setPulse(Pulse pulse) { m_pulse = std::move(pulse); }
+    // Run while a step of a request holds the calling thread in the transfer library: once it has
+    // been held 50 ms, and about every 50 ms after, on a thread of the client's own; the calling
+    // thread goes on only once a running wait pulse has ended. Set before the first request. It
+    // must not use the client.
+    void setWaitPulse(std::function<void()> pulse) { m_waitPulse = std::move(pulse); }
     // Seconds without a reply or a byte moved after which a request fails (0: no limit).
     void setStallTimeout(int seconds) { m_stallSeconds = seconds; }
     int stallTimeout() const { return m_stallSeconds; }
@@ -70,16 +82,26 @@ private:
     // True (with the reason as the last error) while a request runs.
     bool refusedWhileBusy();
 
+    // Runs a call into the transfer library, watched when there is a wait pulse.
+    template <typename Call> void held(Call call);
+    // The pulse, from inside a step that has gone long without one; false when it asks to stop.
+    bool pulseInsideStep();
+
     // libcurl's callbacks, defined beside the client.
     friend struct FtpClientHooks;
 
     void* m_curl = nullptr; // CURL*
     void* m_multi = nullptr; // CURLM*: drives the requests and keeps the open connection
     Pulse m_pulse;
+    std::function<void()> m_waitPulse;
+    std::unique_ptr<CallWatcher> m_watcher; // made at the first call with a wait pulse
+    std::chrono::steady_clock::time_point m_lastPulse; // the pulse's last run in this request
+    bool m_stoppedInStep = false; // the pulse, run inside a step, asked to stop
     int m_stallSeconds = 0;
     bool m_busy = false; // a request runs (the pulse may call back into the client)
     bool m_closeWhenDone = false;
-    quint64 m_activity = 0; // replies and data seen, for the stall test
+    // When a reply or data last came or data last went, for the stall test.
+    std::chrono::steady_clock::time_point m_lastMove;
     QString m_host;
     int m_port = 21;
     QByteArray m_user;

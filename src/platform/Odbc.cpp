@@ -1,16 +1,14 @@
 #include "platform/Odbc.h"
 
+#include "platform/CallWatcher.h"
+
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <iterator>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -288,83 +286,13 @@ bool Error::connectionLost() const
     return isConnectionLost(m_sqlState) || number() == 2006 || number() == 2013 || number() == 2055;
 }
 
-// Watches a connection's calls: one that has waited on the server for 50 ms gets the pulse, and
-// again about every 50 ms until it ends. The pulse runs on the watcher's thread while the calling thread is
-// held in the call; the calling thread goes on only once a pulse that runs has ended.
-class Connection::Waiter
-{
-public:
-    explicit Waiter(Pulse pulse)
-        : m_pulse(std::move(pulse))
-        , m_thread([this] { watch(); })
-    {
-    }
-    ~Waiter()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_quit = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-    Waiter(const Waiter&) = delete;
-    Waiter& operator=(const Waiter&) = delete;
-
-    void callStarts()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_inCall = true;
-        m_started = std::chrono::steady_clock::now();
-    }
-    // Waits for a pulse that runs.
-    void callEnded()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_inCall = false;
-    }
-
-private:
-    void watch()
-    {
-        using namespace std::chrono;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_wake.wait_for(lock, milliseconds(50), [this] { return m_quit; })) {
-            if (!m_inCall || steady_clock::now() - m_started < milliseconds(50))
-                continue;
-            // The mutex stays held while the pulse runs: the call's end waits for it.
-            try {
-                m_pulse();
-            } catch (...) {
-            }
-        }
-    }
-
-    Pulse m_pulse;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_inCall = false;
-    bool m_quit = false;
-    std::chrono::steady_clock::time_point m_started;
-    std::thread m_thread; // last: it starts once the rest is there
-};
-
 template <typename Call> auto Connection::waiting(Call call) -> decltype(call())
 {
     if (!m_pulse)
         return call();
     if (!m_waiter)
-        m_waiter = std::make_unique<Waiter>(m_pulse);
-    struct Watched
-    {
-        Waiter& waiter;
-        explicit Watched(Waiter& w)
-            : waiter(w)
-        {
-            waiter.callStarts();
-        }
-        ~Watched() { waiter.callEnded(); }
-    } watched(*m_waiter);
+        m_waiter = std::make_unique<platform::CallWatcher>(m_pulse);
+    platform::CallWatcher::Watched watched(*m_waiter);
     return call();
 }
 

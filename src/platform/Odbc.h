@@ -24,6 +24,10 @@
 // and every 50 ms after, until it ends. The pulse runs on a thread of the connection's own while the
 // calling thread is held in the call, and the call returns only once a running pulse has ended. A
 // call that the server answers at once never sees the pulse.
+namespace platform {
+class CallWatcher;
+}
+
 namespace odbc {
 
 // Number answered when the driver manager or driver reports a failure without a native error number.
@@ -92,8 +96,7 @@ public:
     void setPulse(Pulse pulse) { m_pulse = std::move(pulse); }
 
 private:
-    class Waiter;
-    // Runs a call, watched by the waiter when there is a pulse.
+    // Runs a call, watched when there is a pulse.
     template <typename Call> auto waiting(Call call) -> decltype(call());
 
     long connectNow(const QString& dsn, const QString& user, const QString& password, int loginTimeoutSeconds);
@@ -128,7 +131,7 @@ private:
     std::vector<KeptStatement> m_kept;
     quint64 m_uses = 0;
     Pulse m_pulse;
-    std::unique_ptr<Waiter> m_waiter; // made at the first call with a pulse, with that pulse
+    std::unique_ptr<platform::CallWatcher> m_waiter; // made at the first call with a pulse, with that pulse
 
 public:
     // The SQLSTATE of the last failed connect ("" when it gave none).

@@ -71,6 +71,12 @@ clsFTP::clsFTP()
             m_wait();
         return true;
     });
+    // While the transfer library holds this thread in a wait of its own (the server's word that a
+    // file arrived, its answer to QUIT), the caller's wait runs from the client's thread.
+    m_client->setWaitPulse([this] {
+        if (m_wait)
+            m_wait();
+    });
 }
 
 clsFTP::~clsFTP() = default;

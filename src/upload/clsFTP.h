@@ -89,7 +89,9 @@ public:
 
     void setStatusCallback(StatusCallback callback) { m_status = std::move(callback); }
     // Called again and again, after the window system was served, while a log-on or transfer waits
-    // on the server.
+    // on the server. While the transfer library holds the calling thread in a wait of its own, it is
+    // called from another thread, the calling thread held until it has ended (as a site connection's
+    // pulse is). Set before the first log-on.
     void setWaitCallback(std::function<void()> callback) { m_wait = std::move(callback); }
 
     // Why the last log-on or transfer failed, with the server's reply; "" after a success.

@@ -5,7 +5,9 @@
 //  - TcpRelay passes connections through to a real server, the first `allowed` of them, and then
 //    stops listening: the server seems gone after that many sessions (connections are refused).
 //  - StallingRelay passes connections through until a client sends a given text, and then holds
-//    everything: the server seems to hang in the middle of that request.
+//    everything: the server seems to hang in the middle of that request. Given a reply too, it
+//    holds from the server's first such reply after that text on: the server seems to hang just
+//    before it answers.
 //  - SilentServer takes every connection and never says a word.
 
 #include <arpa/inet.h>
@@ -164,6 +166,9 @@ protected:
     // Whether these bytes from a client are held back (they go on once nothing is held); seen is
     // that connection's own, for the relay to keep what it needs of the bytes before.
     virtual bool hold(std::string& /*seen*/, const char* /*data*/, size_t /*size*/) { return false; }
+    // Of these bytes from the server, how many go on to the client now: the rest are held back
+    // until nothing is held. seen as above.
+    virtual size_t passReply(std::string& /*seen*/, const char* /*data*/, size_t size) { return size; }
 
 private:
     static bool writeAll(int fd, const char* data, size_t size)
@@ -181,7 +186,9 @@ private:
     {
         char buffer[16384];
         std::string seen;
+        std::string seenReplies;
         std::string held;
+        int heldFor = server;
         pollfd p[2] = { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
         while (!stopping()) {
             if (holding()) {
@@ -189,7 +196,7 @@ private:
                 continue;
             }
             if (!held.empty()) {
-                if (!writeAll(server, held.data(), held.size()))
+                if (!writeAll(heldFor, held.data(), held.size()))
                     return;
                 held.clear();
             }
@@ -206,10 +213,17 @@ private:
                 }
                 if (i == 0 && hold(seen, buffer, size_t(n))) {
                     held.assign(buffer, size_t(n));
+                    heldFor = server;
                     break;
                 }
-                if (!writeAll(p[1 - i].fd, buffer, size_t(n)))
+                const size_t passed = i == 1 ? passReply(seenReplies, buffer, size_t(n)) : size_t(n);
+                if (passed > 0 && !writeAll(p[1 - i].fd, buffer, passed))
                     return;
+                if (passed < size_t(n)) {
+                    held.assign(buffer + passed, size_t(n) - passed);
+                    heldFor = client;
+                    break;
+                }
             }
         }
     }
@@ -242,9 +256,12 @@ private:
 class StallingRelay : public PassThrough
 {
 public:
-    StallingRelay(int targetPort, std::string pattern)
+    // With a reply ("226"), the relay holds from the first line of the server's that begins with it
+    // after a client sent the pattern: the lines before it go on, that one and all else wait.
+    StallingRelay(int targetPort, std::string pattern, std::string reply = {})
         : PassThrough(targetPort)
         , m_pattern(std::move(pattern))
+        , m_reply(std::move(reply))
     {
         start();
     }
@@ -260,18 +277,42 @@ protected:
         if (m_tripped)
             return false;
         seen.append(data, size);
-        if (seen.find(m_pattern) != std::string::npos) {
-            m_tripped = true;
-            m_stalled = true;
-            return true;
+        if (!m_armed && seen.find(m_pattern) != std::string::npos) {
+            m_armed = true;
+            if (m_reply.empty()) {
+                m_tripped = true;
+                m_stalled = true;
+                return true;
+            }
         }
         if (seen.size() > m_pattern.size())
             seen.erase(0, seen.size() - m_pattern.size());
         return false;
     }
+    size_t passReply(std::string& seen, const char* data, size_t size) override
+    {
+        if (m_reply.empty() || !m_armed || m_tripped)
+            return size;
+        if (seen.empty())
+            seen = "\n"; // a reply at the very start begins a line too
+        const size_t before = seen.size();
+        seen.append(data, size);
+        const size_t at = seen.find("\n" + m_reply);
+        if (at == std::string::npos) {
+            if (seen.size() > m_reply.size())
+                seen.erase(0, seen.size() - m_reply.size());
+            return size;
+        }
+        m_tripped = true;
+        m_stalled = true;
+        const size_t line = at + 1;
+        return line > before ? line - before : 0;
+    }
 
 private:
     std::string m_pattern;
+    std::string m_reply;
+    std::atomic<bool> m_armed { false };
     std::atomic<bool> m_tripped { false };
     std::atomic<bool> m_stalled { false };
 };

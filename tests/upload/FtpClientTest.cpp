@@ -1,11 +1,22 @@
 // The FTP client: how server addresses and stored file names are read, and the session's members
-// against the test FTP server (log-on, a second log-on, puts, gets, the errors it raises).
+// against the test FTP server (log-on, a second log-on, puts, gets, the errors it raises, a server
+// that hangs before a reply).
 
+#include "TcpRelay.h"
 #include "UploadTestSupport.h"
 
 #include "platform/Error.h"
 #include "platform/FtpClient.h"
 #include "upload/clsFTP.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <vector>
 
 using namespace upload;
 
@@ -215,4 +226,92 @@ TEST_F(FtpServerTest, FilesGoAndComeBackByteForByte)
     writeBytes(back, "kept");
     EXPECT_FALSE(ftp.GetFile(QStringLiteral("media/missing.bin"), back, FTP_TRANSFER_TYPE_BINARY));
     EXPECT_EQ(readBytes(back), QByteArray("kept"));
+}
+
+// A server that hangs before a reply of a put: before it takes the file (STOR), before it says that
+// the file arrived (226) and before it answers QUIT (221); the last two the transfer library awaits
+// inside one call. In every case the caller's wait keeps coming, never beside the client's own
+// pulse, the window system is served, and the stall time ends the wait: the put fails unless the
+// server had said that the file arrived.
+TEST_F(FtpServerTest, AServerThatHangsBeforeAReplyIsBoundByTheStallTimeAndTheWaitsGoOn)
+{
+    const int kStall = 2;
+    const int savedStall = modMainModule::FtpStallTimeoutSeconds;
+    modMainModule::FtpStallTimeoutSeconds = kStall;
+    const auto restore = qScopeGuard([&] { modMainModule::FtpStallTimeoutSeconds = savedStall; });
+    const QByteArray bytes(200000, 'p');
+    const QString local = localFile(QStringLiteral("held.png"), bytes);
+
+    struct Case
+    {
+        const char* name;
+        const char* reply; // held from this reply on; none: the STOR itself is held
+        bool sent;
+    };
+    const Case cases[] = {
+        { "TheCommandItself", "", false },
+        { "TheWordThatTheFileArrived", "226", false },
+        { "TheAnswerToQuit", "221", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testnet::StallingRelay relay(port.toInt(), "STOR", c.reply);
+        ASSERT_TRUE(relay.listening());
+        using Clock = std::chrono::steady_clock;
+        std::mutex mutex;
+        std::vector<Clock::time_point> waits;
+        std::atomic<int> inWait { 0 };
+        std::atomic<int> overlaps { 0 };
+        clsFTP ftp;
+        ftp.PSERVER = QStringLiteral("ftp://127.0.0.1:%1").arg(relay.port());
+        ftp.PUser = user;
+        ftp.PPassword = password;
+        ftp.setWaitCallback([&] {
+            if (inWait.fetch_add(1) != 0)
+                ++overlaps;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                waits.push_back(Clock::now());
+            }
+            --inWait;
+        });
+        ASSERT_TRUE(ftp.FCONNECT()) << ftp.LastResponseText().toStdString();
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(100);
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        QElapsedTimer clock;
+        clock.start();
+        const Clock::time_point began = Clock::now();
+        const bool sent = ftp.PutFile(local, QStringLiteral("images/held.png"), FTP_TRANSFER_TYPE_BINARY);
+        const qint64 spent = clock.elapsed();
+        const Clock::time_point ended = Clock::now();
+        timer.stop();
+
+        EXPECT_TRUE(relay.stalled());
+        EXPECT_EQ(sent, c.sent) << ftp.LastResponseText().toStdString();
+        if (!c.sent) {
+            EXPECT_TRUE(ftp.LastResponseText().contains(QStringLiteral("The server sent nothing for 2 seconds")))
+                << ftp.LastResponseText().toStdString();
+        }
+        if (*c.reply) {
+            EXPECT_EQ(readBytes(remote(QStringLiteral("images/held.png"))), bytes);
+        }
+        // Ended by the stall time, not by the library's own minute or two.
+        EXPECT_GE(spent, kStall * 1000 - 100);
+        EXPECT_LT(spent, (kStall + 2) * 1000);
+        EXPECT_GE(ticks, 1) << "the window system was served while the reply was awaited";
+        EXPECT_EQ(overlaps, 0) << "the wait ran beside the client's pulse";
+        // The caller's wait came all along, so a batch of marks never waits a second for its commit.
+        std::lock_guard<std::mutex> lock(mutex);
+        waits.push_back(ended);
+        Clock::time_point last = began;
+        Clock::duration longest {};
+        for (const Clock::time_point t : waits) {
+            longest = std::max(longest, t - last);
+            last = t;
+        }
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 1000);
+    }
 }

@@ -1,8 +1,8 @@
 // A question upload whose server hangs in the middle of a request, against the test servers
 // (scripts/test-servers.sh) reached through a relay that stalls: the upload runs in a program of its
-// own (tests/helpers/uploader.cpp). While it waits, another user of the database file saves, and
-// sees as uploaded every question the site holds; cut off while it waits, the run leaves no question
-// on the site without its mark.
+// own (tests/helpers/uploader.cpp). While it waits, another user of the database file saves within a
+// second, and sees as uploaded every question the site holds; cut off while it waits, the run leaves
+// no question on the site without its mark.
 
 #include "TcpRelay.h"
 #include "UploadTestSupport.h"
@@ -19,9 +19,10 @@ using namespace modMainModule;
 
 namespace {
 
-// Where the site hangs: the FTP server as the picture of question 5 goes (the relay carries the FTP
-// commands; the server's data connection goes straight to the client), or the MariaDB server as the
-// first answer of question 5 is written (the relay carries every connection to the site).
+// Where the site hangs: the FTP server as the picture of question 5 goes, before it takes the file or
+// before one of its replies after it (the relay carries the FTP commands and replies; the server's
+// data connection goes straight to the client), or the MariaDB server as the first answer of
+// question 5 is written (the relay carries every connection to the site).
 enum class Hung { FtpTransfer, SiteStatement };
 
 struct StallCase
@@ -29,6 +30,7 @@ struct StallCase
     const char* name;
     Hung where;
     const char* pattern; // what the client sends when the server hangs
+    const char* reply = ""; // the server's reply after it that it hangs before, if any
 };
 
 class UploadStallTest : public SiteServerTest, public ::testing::WithParamInterface<StallCase>
@@ -74,12 +76,12 @@ protected:
         return ids;
     }
 
-    // Another user of the file: its own connection, waiting at most two seconds for the file.
+    // Another user of the file: its own connection, waiting at most one second for the file.
     std::unique_ptr<db::Connection> anotherUser()
     {
         auto c = std::make_unique<db::Connection>();
         c->open(folder->databasePath(), TestProgramFolder::key().toUtf8());
-        c->execute(QStringLiteral("PRAGMA busy_timeout = 2000"));
+        c->execute(QStringLiteral("PRAGMA busy_timeout = 1000"));
         return c;
     }
 
@@ -95,7 +97,7 @@ TEST_P(UploadStallTest, WhileTheServerHangsOthersSaveAndSeeTheMarksAndACutLeaves
     int sitePort = 0;
     ASSERT_TRUE(siteDataSources(ini, sitePort)) << "no port in the data source of the test site";
     const int target = c.where == Hung::FtpTransfer ? port.toInt() : sitePort;
-    testnet::StallingRelay relay(target, c.pattern);
+    testnet::StallingRelay relay(target, c.pattern, c.reply);
     ASSERT_TRUE(relay.listening());
 
     QTemporaryDir odbc;
@@ -152,5 +154,7 @@ TEST_P(UploadStallTest, WhileTheServerHangsOthersSaveAndSeeTheMarksAndACutLeaves
 
 INSTANTIATE_TEST_SUITE_P(Questions, UploadStallTest,
     ::testing::Values(StallCase { "WhileAPictureGoes", Hung::FtpTransfer, "STOR" },
+        StallCase { "WhileThePicturesArrivalIsAwaited", Hung::FtpTransfer, "STOR", "226" },
+        StallCase { "WhileTheAnswerToQuitIsAwaited", Hung::FtpTransfer, "STOR", "221" },
         StallCase { "WhileTheSiteWritesAnAnswer", Hung::SiteStatement, "{A-5-0}" }),
     [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
