@@ -52,6 +52,12 @@ void PackageXmlStream::skipElement()
             return;
 }
 
+void PackageXmlStream::readToEnd()
+{
+    char buffer[64 * 1024];
+    while (m_part.isOpen() && m_part.read(buffer, sizeof buffer) > 0) { }
+}
+
 QStringView PackageXmlStream::name() const
 {
     const QStringView name = m_xml.qualifiedName();

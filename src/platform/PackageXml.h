@@ -22,6 +22,9 @@ public:
     bool readNext();
     // Passes over the rest of the element whose start tag was just read, to its end tag.
     void skipElement();
+    // Unpacks the rest of the part unparsed: a reader that has what it wants still learns whether the
+    // part holds what the package states (its size and checksum are known only at its end).
+    void readToEnd();
 
     bool isStart() const { return m_xml.tokenType() == QXmlStreamReader::StartElement; }
     bool isEnd() const { return m_xml.tokenType() == QXmlStreamReader::EndElement; }

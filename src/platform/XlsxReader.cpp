@@ -543,6 +543,8 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
                 }
             }
         }
+        if (complete)
+            xml.readToEnd();
         const Result r = xml.result();
         if (PackageBudget::tooLarge(r)) {
             // A sheet split into several workbooks takes along only the texts its rows show: the rows
@@ -558,9 +560,13 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
             return tooLarge(r, QStringLiteral("its list of shared texts"),
                 firstRowBeyond > 0 ? splitAdvice(firstRowBeyond - 1) : QString());
         }
-        // Shared texts that cannot be read leave the cells that show them empty.
-        if (r != Result::Ok && !complete)
-            shared.clear();
+        // The cells that show them would be stored empty, or with what a damaged part made of them.
+        if (r == Result::Missing)
+            return refuse(
+                Failure::Damaged, QStringLiteral("The workbook cannot be read: its list of shared texts is missing."));
+        if (r != Result::Ok)
+            return refuse(
+                Failure::Damaged, QStringLiteral("The workbook cannot be read: its list of shared texts is damaged."));
     }
 
     // Each shared text once: its length against a cell's, its size for the rows that show it.

@@ -1,6 +1,7 @@
 #include "GeneratedPackage.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <cstring>
 #include <memory>
 #include <zip.h>
@@ -146,7 +147,7 @@ bool write(const QString& path, const QList<Member>& members, QString* error)
             zip_discard(z);
             return fail(QStringLiteral("cannot add %1").arg(m.name));
         }
-        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+        zip_set_file_compression(z, zip_uint64_t(index), m.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, m.stored ? 0 : 6);
     }
     if (zip_close(z) != 0) {
         const QString text = QString::fromUtf8(zip_strerror(z));
@@ -154,6 +155,44 @@ bool write(const QString& path, const QList<Member>& members, QString* error)
         return fail(QStringLiteral("cannot write %1: %2").arg(path, text));
     }
     return true;
+}
+
+bool restate(const QString& path, const QString& member, quint32 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const QByteArray name = member.toUtf8();
+    bool found = false;
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0 && at + 46 <= bytes.size();
+         at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        if (qFromLittleEndian<quint16>(bytes.constData() + at + 28) != name.size()
+            || bytes.mid(at + 46, name.size()) != name)
+            continue;
+        const quint32 local = qFromLittleEndian<quint32>(bytes.constData() + at + 42);
+        if (qsizetype(local) + 30 > bytes.size() || !bytes.mid(local, 4).startsWith("PK\x03\x04"))
+            return false;
+        qToLittleEndian(size, bytes.data() + at + 24);
+        qToLittleEndian(size, bytes.data() + local + 22);
+        found = true;
+    }
+    if (!found)
+        return false;
+    file.seek(0);
+    return file.write(bytes) == bytes.size();
+}
+
+bool changeByte(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qsizetype at = file.readAll().indexOf(text);
+    if (at < 0 || text.isEmpty())
+        return false;
+    file.seek(at);
+    return file.write(QByteArray(1, char(text.at(0) ^ 0x20))) == 1;
 }
 
 QList<Member> workbookParts(int sheets)
@@ -327,6 +366,40 @@ Member questionSheet(qint64 rows)
             return questionRow(i, inlineCell("B" + n(i + 1), ordinaryQuestion(i).question));
         },
         rows + 1, "</sheetData></worksheet>" };
+}
+
+QList<Member> sharedAnswerWorkbook(int rows, bool namesShared, qint64 listBytes)
+{
+    QList<QByteArray> shared;
+    const auto sharedCell = [&shared](const QByteArray& address, const QByteArray& text) {
+        shared << text;
+        return "<c r=\"" + address + "\" t=\"s\"><v>" + n(shared.size() - 1) + "</v></c>";
+    };
+    QByteArray cells;
+    for (int c = 0; c < 16; ++c) {
+        const QByteArray address = QByteArray(1, char('A' + c)) + "1";
+        cells += namesShared ? sharedCell(address, kQuestionColumns[c]) : inlineCell(address, kQuestionColumns[c]);
+    }
+    QByteArray sheet = "<worksheet><sheetData>" + sheetRow(1, cells);
+    for (int i = 1; i <= rows; ++i) {
+        const QByteArray r = n(i + 1);
+        const auto at = [&](char column) { return QByteArray(1, column) + r; };
+        cells = numberCell(at('A'), i) + inlineCell(at('B'), "Question " + n(i));
+        for (char o = 'A'; o <= 'D'; ++o)
+            cells += sharedCell(at(char('C' + o - 'A')), "option " + QByteArray(1, o) + " of " + n(i));
+        cells += inlineCell(at('H'), "A") + numberCell(at('K'), 1) + numberCell(at('L'), 1) + numberCell(at('M'), 1)
+            + numberCell(at('N'), 1);
+        sheet += sheetRow(i + 1, cells);
+    }
+    QByteArray list = "<sst>";
+    for (const QByteArray& text : std::as_const(shared))
+        list += "<si><t>" + text + "</t></si>";
+    Member texts = repeated(
+        QStringLiteral("xl/sharedStrings.xml"), list, [](qint64 i) { return "<si><t>filler " + n(i) + "</t></si>"; },
+        listBytes, "</sst>");
+    QList<Member> m = workbookParts(1);
+    m << fixed(QStringLiteral("xl/worksheets/sheet1.xml"), sheet + "</sheetData></worksheet>") << texts;
+    return m;
 }
 
 Member questionDocument(qint64 rows, int nestedRow, int outer, int inner)

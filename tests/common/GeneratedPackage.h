@@ -19,6 +19,8 @@ struct Member
     std::function<QByteArray(qint64)> piece;
     qint64 pieces = 0;
     QByteArray tail;
+    // Kept as it is rather than deflated: its bytes stand in the package as the member holds them.
+    bool stored = false;
 
     qint64 size() const; // what the member unpacks to (made once to count it when it has pieces)
 };
@@ -31,6 +33,12 @@ Member repeated(const QString& name, const QByteArray& head, const std::function
 
 // Writes the package; false with `error` set when it cannot.
 bool write(const QString& path, const QList<Member>& members, QString* error = nullptr);
+// Makes the package written at `path` state `size` bytes for the member, in its header and in the
+// directory, its data left as it is.
+bool restate(const QString& path, const QString& member, quint32 size);
+// Changes one byte of the package written at `path`: the first of `text`, where a stored member holds
+// it as it is. False when the package holds no such bytes.
+bool changeByte(const QString& path, const QByteArray& text);
 
 // The parts of a workbook around its sheets: the workbook part naming sheets "Sheet1" to
 // "Sheet<n>" (members xl/worksheets/sheet<i>.xml) and its relationships.
@@ -52,6 +60,11 @@ Member textSlide(const QString& name, qint64 bytes);
 // names, then `rows` single-correct questions of ordinary text in chapter 1, each its own, the texts
 // written in the cells; about 900 bytes a row.
 Member questionSheet(qint64 rows);
+// A question workbook of the standard sixteen columns and `rows` single-correct questions whose
+// question texts are written in their cells and whose options ("option <letter> of <row>") are shared
+// texts; the column names are shared texts too when `namesShared`. The shared texts, its last member,
+// end with fillers to at least `listBytes`.
+QList<Member> sharedAnswerWorkbook(int rows, bool namesShared, qint64 listBytes = 0);
 // A Word document part (word/document.xml) whose first table is a question table of fifteen columns,
 // its header row then `rows` questions; the question cell of the row `nestedRow` (from 1 for the
 // first question, 0 for none) holds a table of `outer` by `outer` cells, each cell a table of
