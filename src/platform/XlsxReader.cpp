@@ -128,14 +128,14 @@ constexpr qsizetype kRoomAfterRows = 64 * 1024;
 
 // The end tags of an element ("</row>", or "</x:row>" with a prefix) that lie within `room` bytes of
 // the beginning of a part too large to be read: how many rows or items fit in that room. They are
-// counted in the bytes as these are unpacked, not parsed: parsing tens of megabytes only to count
-// takes seconds. A tag in a comment would count as well; the figure is told as an estimate.
+// counted in the text as it is unpacked and decoded, not parsed: parsing tens of megabytes only to
+// count takes seconds. A tag in a comment would count as well; the figure is told as an estimate.
 qint64 endTagsWithin(zip_t* archive, const QString& member, qsizetype room, const QByteArray& name)
 {
     if (room <= 0)
         return 0;
     PackageBudget look(room, room);
-    PackagePartDevice part(archive, member, look, PackagePartDevice::Reading::Beginning);
+    PackageTextDevice part(archive, member, look, PackagePartDevice::Reading::Beginning);
     const QByteArray ending = name + '>';
     const QByteArrayMatcher matcher(ending);
     // What is carried from one piece into the next: enough for a tag with a prefix across the seam.

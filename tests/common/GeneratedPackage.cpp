@@ -1,6 +1,7 @@
 #include "GeneratedPackage.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <cstring>
 #include <memory>
@@ -155,6 +156,21 @@ bool write(const QString& path, const QList<Member>& members, QString* error)
         return fail(QStringLiteral("cannot write %1: %2").arg(path, text));
     }
     return true;
+}
+
+Member inUtf16(const Member& member)
+{
+    // Every piece holds whole characters: each is encoded on its own.
+    const auto encode = [](const QByteArray& utf8) {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        return QByteArray(encoder(QString::fromUtf8(utf8)));
+    };
+    Member out = member;
+    out.head = "\xFF\xFE" + encode(member.head);
+    out.tail = encode(member.tail);
+    if (member.piece)
+        out.piece = [piece = member.piece, encode](qint64 i) { return encode(piece(i)); };
+    return out;
 }
 
 bool restate(const QString& path, const QString& member, quint32 size)

@@ -31,6 +31,9 @@ Member fixed(const QString& name, const QByteArray& bytes);
 Member repeated(const QString& name, const QByteArray& head, const std::function<QByteArray(qint64)>& piece,
     qint64 bytes, const QByteArray& tail);
 
+// The member written in UTF-16 (little-endian, after a byte-order mark), as a part may be.
+Member inUtf16(const Member& member);
+
 // Writes the package; false with `error` set when it cannot.
 bool write(const QString& path, const QList<Member>& members, QString* error = nullptr);
 // Makes the package written at `path` state `size` bytes for the member, in its header and in the

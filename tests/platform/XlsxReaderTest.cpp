@@ -590,6 +590,21 @@ INSTANTIATE_TEST_SUITE_P(Sheets, XlsxRowsThatFit,
             65000, "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
         FitCase { "OwnSharedTextsPastTheListsSize", [](qint64 rows) { return ownSharedTexts(rows, 2000); }, 20000,
             "The workbook is too large: its list of shared texts takes more than 32 MB." },
+        // The rows are counted in what the parts say once decoded, not in their bytes.
+        FitCase { "OrdinaryQuestionsInUtf16PastTheSheetsSize",
+            [](qint64 rows) {
+                QList<testpkg::Member> m = testpkg::workbookParts(1);
+                m << testpkg::inUtf16(testpkg::questionSheet(rows - 1));
+                return m;
+            },
+            40001, "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
+        FitCase { "OwnSharedTextsInUtf16PastTheListsSize",
+            [](qint64 rows) {
+                QList<testpkg::Member> m = ownSharedTexts(rows, 2000);
+                m.last() = testpkg::inUtf16(m.last());
+                return m;
+            },
+            10000, "The workbook is too large: its list of shared texts takes more than 32 MB." },
         // A text shared by every row counts once for each: the file is small, what it would store is not.
         FitCase { "OneSharedTextInEveryRowPastTheTexts", [](qint64 rows) { return oneSharedText(rows, 30000); }, 5001,
             "The workbook is too large: the texts of the worksheet \"Sheet1\" come to more than 64 MB, a text that "
