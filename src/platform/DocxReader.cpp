@@ -1,9 +1,9 @@
 #include "platform/DocxReader.h"
 
+#include "platform/PackageXml.h"
 #include "platform/ZipPackage.h"
 
 #include <QBuffer>
-#include <QByteArrayMatcher>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -202,19 +202,102 @@ bool onOff(pugi::xml_node n)
     return !(v == "0" || v == "false" || v == "off" || v == "none");
 }
 
-// The start tags of cells in a document part, counted up to just past `limit`. Without parsing, a tag
-// in a comment counts as well: the count is never below the cells the part holds.
-qint64 cellTagsWithin(const QByteArray& part, qint64 limit)
+// The tables of a document part, counted in its text (UTF-8) before it is parsed: every cell, the cells
+// of tables inside cells, and the rows of the first table ended before either count passed its limit.
+// Comments, character data and instructions are passed over as a parser passes over them; any other
+// declaration only to its first ">", so that what it holds may count but never hides a cell.
+struct TableCount
 {
-    static const QByteArrayMatcher tag(QByteArrayLiteral("<w:tc"));
-    qint64 n = 0;
-    for (qsizetype at = tag.indexIn(part); at >= 0 && n <= limit; at = tag.indexIn(part, at + 5)) {
-        const char next = at + 5 < part.size() ? part.at(at + 5) : '\0';
-        if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n')
-            ++n;
+    enum class Past { None, Cells, InnerCells };
+    Past past = Past::None;
+    qint64 firstTableRows = 0;
+};
+
+TableCount countTables(QByteArrayView part)
+{
+    const std::string_view xml(part.data(), size_t(part.size()));
+    constexpr auto npos = std::string_view::npos;
+    TableCount count;
+    qint64 cells = 0, innerCells = 0, tables = 0;
+    int depth = 0; // the tables open around the tag
+    for (size_t at = xml.find('<'); at != npos; at = xml.find('<', at)) {
+        const std::string_view rest = xml.substr(at);
+        const auto passTo = [&](std::string_view start, std::string_view end) {
+            const size_t found = xml.find(end, at + start.size());
+            at = found == npos ? npos : found + end.size();
+        };
+        if (rest.starts_with("<!--")) {
+            passTo("<!--", "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            passTo("<![CDATA[", "]]>");
+        } else if (rest.starts_with("<?")) {
+            passTo("<?", "?>");
+        } else if (rest.starts_with("<!")) {
+            passTo("<!", ">");
+        } else {
+            const bool closing = rest.starts_with("</");
+            const size_t nameAt = at + (closing ? 2 : 1);
+            const size_t nameEnd = xml.find_first_of(" \t\r\n/>", nameAt);
+            if (nameEnd == npos)
+                break;
+            const std::string_view name = xml.substr(nameAt, nameEnd - nameAt);
+            // The tag ends at the first ">" outside its attributes' values.
+            size_t end = nameEnd;
+            for (char quote = 0; end < xml.size() && (quote || xml[end] != '>'); ++end) {
+                if (quote && xml[end] == quote)
+                    quote = 0;
+                else if (!quote && (xml[end] == '"' || xml[end] == '\''))
+                    quote = xml[end];
+            }
+            if (end >= xml.size())
+                break;
+            const bool empty = !closing && xml[end - 1] == '/';
+            at = end + 1;
+            if (closing) {
+                if (name == "w:tbl" && depth > 0)
+                    --depth;
+                else if (name == "w:tr" && depth == 1 && tables == 1)
+                    ++count.firstTableRows;
+            } else if (name == "w:tbl") {
+                if (depth == 0)
+                    ++tables;
+                if (!empty)
+                    ++depth;
+            } else if (name == "w:tc") {
+                if (++cells > DocxReader::kMaxCells)
+                    count.past = TableCount::Past::Cells;
+                else if (depth >= 2 && ++innerCells > DocxReader::kMaxInnerCells)
+                    count.past = TableCount::Past::InnerCells;
+                if (count.past != TableCount::Past::None)
+                    return count;
+            }
+        }
+        if (at == npos)
+            break;
     }
-    return n;
+    return count;
 }
+
+QString count(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+// What a teacher can do with a document too large to be read: how many questions of it the program
+// takes at a time, and splitting it. Nothing when not even one question fits.
+QString splitAdvice(qint64 questions)
+{
+    if (questions < 1)
+        return {};
+    return QStringLiteral(" The program takes about %1 %2 like its first ones from one document: split the table "
+                          "into several documents of no more questions than that, each table with its row of column "
+                          "names at its top, and import them one after another.")
+        .arg(count(questions), questions == 1 ? QStringLiteral("question") : QStringLiteral("questions"));
+}
+
+// What a document holds after its question table (its section settings and the like): kept free when
+// the questions that fit are counted, so that a document of that many questions is read.
+constexpr qsizetype kRoomAfterRows = 64 * 1024;
 
 // Word's first bytes of a compound file (Word 97-2003 ".doc").
 bool isCompoundFile(const QString& path)
@@ -604,22 +687,44 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
             Failure::NotAPackage, QStringLiteral("'%1' cannot be opened as a Word document (.docx).").arg(path));
 
     // A package states its parts' sizes before they are unpacked: one that states more than a
-    // question document ever holds is refused before anything is unpacked.
+    // question document ever holds is refused before anything is unpacked. The part is read as its
+    // text says, whatever encoding it is written in, and parsed as that text.
+    const QString member = QStringLiteral("word/document.xml");
     PackageBudget budget(kMaxBodyPartSize, kMaxBodyTotalSize);
     QByteArray data;
-    const PackageBudget::Result read = budget.read(archive, QStringLiteral("word/document.xml"), data);
+    PackageBudget::Result read = PackageBudget::Result::Ok;
+    {
+        PackageTextDevice part(archive, member, budget);
+        if (part.result() == PackageBudget::Result::Ok)
+            data = part.readAll();
+        read = part.result();
+    }
     if (read == PackageBudget::Result::Missing)
         return refuse(Failure::NoDocument, QStringLiteral("'%1' is no Word document (.docx).").arg(path));
-    if (PackageBudget::tooLarge(read))
-        return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
-    // Each cell costs a few nodes once parsed: one that holds too many cells is refused unparsed.
-    if (read == PackageBudget::Result::Ok && cellTagsWithin(data, kMaxCells) > kMaxCells)
+    const auto tooLarge = [&](const QString& why, qint64 questions) {
         return refuse(Failure::TooLarge,
-            QStringLiteral("'%1' is too large to be a question document: its tables hold more than %2 cells, those "
-                           "of tables inside cells counted.")
-                .arg(path, QLocale(QLocale::English).toString(kMaxCells)));
+            QStringLiteral("'%1' is too large to be a question document%2").arg(path, why) + splitAdvice(questions));
+    };
+    if (PackageBudget::tooLarge(read)) {
+        // The questions of its table that end within as much of its beginning as a part may hold.
+        PackageBudget look(kMaxBodyPartSize - kRoomAfterRows, kMaxBodyPartSize - kRoomAfterRows);
+        PackageTextDevice beginning(archive, member, look, PackagePartDevice::Reading::Beginning);
+        return tooLarge(QStringLiteral("."), countTables(beginning.readAll()).firstTableRows - 1);
+    }
+    if (read != PackageBudget::Result::Ok)
+        return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
+    // Each cell costs a few nodes once parsed: a part that holds too many cells is refused unparsed.
+    const TableCount cells = countTables(data);
+    if (cells.past == TableCount::Past::InnerCells)
+        return tooLarge(
+            QStringLiteral(": the tables inside its cells hold more than %1 cells.").arg(count(kMaxInnerCells)),
+            cells.firstTableRows - 1);
+    if (cells.past == TableCount::Past::Cells)
+        return tooLarge(
+            QStringLiteral(": its tables hold more than %1 cells.").arg(count(kMaxCells)), cells.firstTableRows - 1);
     pugi::xml_document document;
-    if (read != PackageBudget::Result::Ok || !parse(data, document))
+    if (!document.load_buffer(
+            data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8))
         return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
 
     const qsizetype picturesBefore = into.pictures.size();
@@ -634,13 +739,14 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
         table = {};
         into.pictures.resize(picturesBefore);
         if (reader.status() == BodyTableReader::Status::RowTooLarge)
-            return refuse(Failure::TooLarge,
-                QStringLiteral("'%1' is too large to be a question document: row %2 of its table holds more than %3 "
-                               "cells, those of tables inside its cells counted, more than one question holds.")
-                    .arg(path)
-                    .arg(reader.tooLargeRow())
-                    .arg(QLocale(QLocale::English).toString(kMaxQuestionCells)));
-        return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
+            return tooLarge(QStringLiteral(": row %1 of its table holds more than %2 cells, those of tables inside "
+                                           "its cells counted, more than one question holds.")
+                                .arg(reader.tooLargeRow())
+                                .arg(count(kMaxQuestionCells)),
+                0);
+        // The pictures of its rows came to more than the package may unpack: the questions before the row
+        // that passed it fit.
+        return tooLarge(QStringLiteral("."), reader.tooLargeRow() - 2);
     }
     return true;
 }

@@ -449,6 +449,18 @@ Member questionDocument(qint64 rows, int nestedRow, int outer, int inner)
         "</w:tbl><w:p/></w:body></w:document>" };
 }
 
+Member questionDocumentWithTables(qint64 rows, int size)
+{
+    Member m = questionDocument(0);
+    const QByteArray table = wordTable(size);
+    m.piece = [table](qint64 i) {
+        return "<w:tr>" + wordCell(n(i + 1)) + "<w:tc><w:p><w:r><w:t>Question " + n(i + 1) + "</w:t></w:r></w:p>"
+            + table + "<w:p/></w:tc>" + wordQuestionRest(i + 1);
+    };
+    m.pieces = rows;
+    return m;
+}
+
 Oversized oneHugeSheet()
 {
     QList<Member> m = workbookParts(1);
@@ -551,6 +563,17 @@ Oversized ordinaryBigWorkbook()
 Oversized tablesInsideCells()
 {
     return { { questionDocument(1, 1, 30, 30) }, {}, QStringLiteral("word/document.xml"), Oversized::Kind::Document };
+}
+
+Oversized tablesInsideCellsInUtf16()
+{
+    return { { inUtf16(questionDocumentWithTables(100, 70)) }, {}, QStringLiteral("word/document.xml"),
+        Oversized::Kind::Document };
+}
+
+Oversized ordinaryBigDocument()
+{
+    return { { questionDocument(55000) }, {}, QStringLiteral("word/document.xml"), Oversized::Kind::Document };
 }
 
 } // namespace testpkg

@@ -73,6 +73,9 @@ QList<Member> sharedAnswerWorkbook(int rows, bool namesShared, qint64 listBytes 
 // first question, 0 for none) holds a table of `outer` by `outer` cells, each cell a table of
 // `inner` by `inner` cells (none when `inner` is 0).
 Member questionDocument(qint64 rows, int nestedRow = 0, int outer = 0, int inner = 0);
+// The same question table of `rows` questions, each question cell holding a table of `size` by `size`
+// cells after its text.
+Member questionDocumentWithTables(qint64 rows, int size);
 
 // Files an import must refuse: their members, the worksheet the import names (empty for a
 // presentation or a document), the member whose size the refusal is about, and what the file is.
@@ -95,5 +98,7 @@ Oversized thousandSlidesOf100KiB(); // 1,000 slides of 100 KiB, each its own
 Oversized sharedTextOf4MiBInEveryRow(); // one shared text of 4 MiB, the question text of 5,000 rows
 Oversized ordinaryBigWorkbook(); // 55,000 rows of ordinary questions, 49 MiB of sheet
 Oversized tablesInsideCells(); // a question cell holding 30 x 30 tables of 30 x 30 cells (810,000 cells)
+Oversized tablesInsideCellsInUtf16(); // 100 questions each holding a table of 70 x 70 cells, in UTF-16
+Oversized ordinaryBigDocument(); // 55,000 rows of ordinary questions, 67 MB of document
 
 } // namespace testpkg
