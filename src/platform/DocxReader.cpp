@@ -278,6 +278,18 @@ TableCount countTables(QByteArrayView part)
     return count;
 }
 
+// The number of UTF-16 units of a UTF-8 text, as it will be held.
+qint64 utf16Length(std::string_view utf8)
+{
+    qint64 n = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        // A lead of four bytes makes two units; continuation bytes none.
+        n += (b & 0xC0) == 0x80 ? 0 : b >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
 QString count(qint64 n)
 {
     return QLocale(QLocale::English).toString(n);
@@ -319,10 +331,12 @@ public:
     }
 
     // TooLarge: past the package's budget; RowTooLarge: a row of the table past the cells of one
-    // question (tooLargeRow() tells which, from 1).
-    enum class Status { Ok, TooLarge, RowTooLarge };
+    // question; CellTooLong: a cell of it past the characters one holds. tooLargeRow() tells which
+    // row (from 1), tooLongCell() which cell of it (from 1).
+    enum class Status { Ok, TooLarge, RowTooLarge, CellTooLong };
     Status status() const { return m_status; }
     int tooLargeRow() const { return m_row; }
+    int tooLongCell() const { return m_cell; }
 
     void loadRelationships() { m_rels = relationships(m_archive, QStringLiteral("word/_rels/document.xml.rels")); }
 
@@ -364,6 +378,7 @@ private:
                 if (m_tableDepth == 1) {
                     ++m_row;
                     m_rowCells = 0;
+                    m_cell = 0;
                 }
                 table.rows.append(QList<DocxCell>());
                 cells(c, table.rows.last(), 0);
@@ -385,6 +400,13 @@ private:
                 if (++m_rowCells > DocxReader::kMaxQuestionCells) {
                     m_status = Status::RowTooLarge;
                     return;
+                }
+                // A cell of the question table is one field of a question, with what its tables hold.
+                if (m_tableDepth == 1) {
+                    ++m_cell;
+                    m_cellLength = 0;
+                } else {
+                    holds(1); // the inner cell's end, as its text is read
                 }
                 DocxCell cell;
                 const pugi::xml_node props = c.child("w:tcPr");
@@ -419,6 +441,8 @@ private:
                 return;
             const std::string_view name = c.name();
             if (name == "w:p") {
+                if (!out.isEmpty())
+                    holds(1); // the paragraph's separator
                 DocxBlock block;
                 const std::string_view jc = c.child("w:pPr").child("w:jc").attribute("w:val").value();
                 if (jc == "center")
@@ -445,6 +469,8 @@ private:
         if (depth > kMaxNesting)
             return;
         for (pugi::xml_node c : container.children()) {
+            if (m_status != Status::Ok)
+                return;
             const std::string_view name = c.name();
             if (name == "w:r")
                 run(c, out);
@@ -468,7 +494,8 @@ private:
         QString text;
         for (const pugi::xpath_node& t : math.select_nodes(".//m:t"))
             text += QString::fromUtf8(t.node().text().get());
-        appendText(out, DocxRun(), text);
+        if (holds(text.size()))
+            appendText(out, DocxRun(), text);
         leaveOut(QStringLiteral("an equation (kept as its text)"));
     }
 
@@ -522,18 +549,27 @@ private:
         if (depth > kMaxNesting)
             return;
         for (pugi::xml_node c : r.children()) {
+            if (m_status != Status::Ok)
+                return;
             const std::string_view name = c.name();
             if (name == "mc:AlternateContent") {
                 // The first form a reader may take; the fallback where none is offered.
                 pugi::xml_node choice = c.child("mc:Choice");
                 runContent(choice ? choice : c.child("mc:Fallback"), f, out, depth + 1);
             } else if (name == "w:t") {
-                appendText(out, f, QString::fromUtf8(c.text().get()));
+                // Measured before it is made: a text far past what a cell holds is never held.
+                const std::string_view text = c.text().get();
+                if (holds(utf16Length(text)))
+                    appendText(out, f, QString::fromUtf8(text.data(), qsizetype(text.size())));
             } else if (name == "w:tab" || name == "w:ptab") {
-                appendText(out, f, QStringLiteral("\t"));
+                if (holds(1))
+                    appendText(out, f, QStringLiteral("\t"));
             } else if (name == "w:noBreakHyphen") {
-                appendText(out, f, QStringLiteral("-"));
+                if (holds(1))
+                    appendText(out, f, QStringLiteral("-"));
             } else if (name == "w:br" || name == "w:cr") {
+                if (!holds(1))
+                    return;
                 DocxRun b = f;
                 b.kind = std::string_view(c.attribute("w:type").value()) == "page" ? DocxRun::Kind::PageBreak
                                                                                    : DocxRun::Kind::LineBreak;
@@ -543,7 +579,7 @@ private:
                 // it apart from Unicode text).
                 bool ok = false;
                 const uint code = QString::fromUtf8(c.attribute("w:char").value()).toUInt(&ok, 16);
-                if (ok && code > 0 && code <= 0xFFFF && !QChar::isSurrogate(char16_t(code))) {
+                if (ok && code > 0 && code <= 0xFFFF && !QChar::isSurrogate(char16_t(code)) && holds(1)) {
                     DocxRun s = f;
                     const QString font = QString::fromUtf8(c.attribute("w:font").value());
                     if (!font.isEmpty())
@@ -561,7 +597,7 @@ private:
                 const qsizetype before = out.size();
                 for (const pugi::xpath_node& data : c.select_nodes(".//v:imagedata")) {
                     const int index = embedded(QString::fromUtf8(data.node().attribute("r:id").value()));
-                    if (index >= 0) {
+                    if (index >= 0 && holds(1)) {
                         out.append(pictureRun(f, index));
                         break;
                     }
@@ -602,7 +638,7 @@ private:
             const std::string_view name = c.name();
             if (name == "a:blip") {
                 const int index = embedded(QString::fromUtf8(c.attribute("r:embed").value()));
-                if (index < 0)
+                if (index < 0 || !holds(1))
                     continue;
                 out.append(pictureRun(f, index));
                 if (m_into.pictures[index].widthEmu == 0) {
@@ -649,12 +685,26 @@ private:
         return index;
     }
 
+    // Counts `characters` more in the cell of the question table being read, as its text holds them (a
+    // break, a tab, a picture, the end of a paragraph or of an inner cell one each); false, the cell
+    // refused, past what one holds.
+    bool holds(qint64 characters)
+    {
+        m_cellLength += characters;
+        if (m_cellLength <= DocxReader::kMaxCellLength)
+            return true;
+        m_status = Status::CellTooLong;
+        return false;
+    }
+
     zip_t* m_archive;
     DocxDocument& m_into;
     PackageBudget& m_budget;
     Status m_status = Status::Ok;
     int m_tableDepth = 0;
     int m_row = 0; // the row of the question table being read, from 1
+    int m_cell = 0; // the cell of that row being read, from 1
+    qint64 m_cellLength = 0; // its characters so far, those of tables inside it counted
     qint64 m_rowCells = 0; // its cells so far, those of tables inside them counted
     QStringList* m_leftOut = nullptr; // of the cell being read
     QHash<QString, Relationship> m_rels;
@@ -738,15 +788,25 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
     if (reader.status() != BodyTableReader::Status::Ok) {
         table = {};
         into.pictures.resize(picturesBefore);
-        if (reader.status() == BodyTableReader::Status::RowTooLarge)
+        switch (reader.status()) {
+        case BodyTableReader::Status::RowTooLarge:
             return tooLarge(QStringLiteral(": row %1 of its table holds more than %2 cells, those of tables inside "
                                            "its cells counted, more than one question holds.")
                                 .arg(reader.tooLargeRow())
                                 .arg(count(kMaxQuestionCells)),
                 0);
-        // The pictures of its rows came to more than the package may unpack: the questions before the row
-        // that passed it fit.
-        return tooLarge(QStringLiteral("."), reader.tooLargeRow() - 2);
+        case BodyTableReader::Status::CellTooLong:
+            return tooLarge(QStringLiteral(": cell %1 of row %2 of its table holds more than %3 characters, far more "
+                                           "than a question holds.")
+                                .arg(reader.tooLongCell())
+                                .arg(reader.tooLargeRow())
+                                .arg(count(kMaxCellLength)),
+                0);
+        default:
+            // The pictures of its rows came to more than the package may unpack: the questions before the
+            // row that passed it fit.
+            return tooLarge(QStringLiteral("."), reader.tooLargeRow() - 2);
+        }
     }
     return true;
 }

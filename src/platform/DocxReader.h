@@ -29,8 +29,8 @@ public:
     // them (the extension is the part's own), each part once however often it is shown; a picture
     // linked to a file outside the package is never opened and gives no run. A document without a
     // table answers true with an empty table; a file that is not a readable .docx (no zip, a Word
-    // 97-2003 file, no document part, a part that is not well-formed, a part, a total size or cells
-    // beyond what a question document comes near) answers false with errorString() and
+    // 97-2003 file, no document part, a part that is not well-formed, a part, a total size, cells or
+    // a cell's text beyond what a question document comes near) answers false with errorString() and
     // failure() set; a refusal for its size says how many questions of it the program takes.
     bool readFirstTable(const QString& path, DocxDocument& into, DocxTable& table);
 
@@ -51,6 +51,9 @@ public:
     // cell with a word in it takes more than 32 bytes), while as many empty cells cost as much to hold
     // as that bank. The document's counts are taken before it is parsed: past them it is not parsed.
     static constexpr qint64 kMaxCells = kMaxBodyPartSize / 32;
+    // The characters of one cell of the question table, those of tables inside it counted: a question
+    // of a few pages holds some 10,000.
+    static constexpr qint64 kMaxCellLength = 100000;
 
 private:
     bool refuse(Failure failure, const QString& text);

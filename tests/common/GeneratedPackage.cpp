@@ -461,6 +461,23 @@ Member questionDocumentWithTables(qint64 rows, int size)
     return m;
 }
 
+Member questionDocumentWithLongCell(qint64 rows, qint64 bytes)
+{
+    Member m = questionDocument(0);
+    m.head += "<w:tr>" + wordCell("1") + "<w:tc><w:p>";
+    QByteArray words;
+    while (words.size() < 4096)
+        words += "words of a question that goes on and on ";
+    const QByteArray run = R"(<w:r><w:t xml:space="preserve">)" + words + "</w:t></w:r>";
+    m.piece = [run](qint64) { return run; };
+    m.pieces = (bytes + words.size() - 1) / words.size();
+    QByteArray after = "</w:p></w:tc>" + wordQuestionRest(1);
+    for (qint64 i = 2; i <= rows; ++i)
+        after += wordQuestionRow(i);
+    m.tail = after + m.tail;
+    return m;
+}
+
 Oversized oneHugeSheet()
 {
     QList<Member> m = workbookParts(1);
@@ -568,6 +585,12 @@ Oversized tablesInsideCells()
 Oversized tablesInsideCellsInUtf16()
 {
     return { { inUtf16(questionDocumentWithTables(100, 70)) }, {}, QStringLiteral("word/document.xml"),
+        Oversized::Kind::Document };
+}
+
+Oversized cellOf40MiB()
+{
+    return { { questionDocumentWithLongCell(5, 40 * kMiB) }, {}, QStringLiteral("word/document.xml"),
         Oversized::Kind::Document };
 }
 

@@ -76,6 +76,9 @@ Member questionDocument(qint64 rows, int nestedRow = 0, int outer = 0, int inner
 // The same question table of `rows` questions, each question cell holding a table of `size` by `size`
 // cells after its text.
 Member questionDocumentWithTables(qint64 rows, int size);
+// The same question table of `rows` questions, the question cell of the first holding `bytes` of
+// words in one paragraph.
+Member questionDocumentWithLongCell(qint64 rows, qint64 bytes);
 
 // Files an import must refuse: their members, the worksheet the import names (empty for a
 // presentation or a document), the member whose size the refusal is about, and what the file is.
@@ -99,6 +102,7 @@ Oversized sharedTextOf4MiBInEveryRow(); // one shared text of 4 MiB, the questio
 Oversized ordinaryBigWorkbook(); // 55,000 rows of ordinary questions, 49 MiB of sheet
 Oversized tablesInsideCells(); // a question cell holding 30 x 30 tables of 30 x 30 cells (810,000 cells)
 Oversized tablesInsideCellsInUtf16(); // 100 questions each holding a table of 70 x 70 cells, in UTF-16
+Oversized cellOf40MiB(); // 5 questions, the first of 40 MiB of words
 Oversized ordinaryBigDocument(); // 55,000 rows of ordinary questions, 67 MB of document
 
 } // namespace testpkg

@@ -229,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(Files, OversizedFileTest,
         Case { "TablesInsideCellsInUtf16", testpkg::tablesInsideCellsInUtf16,
             "is too large to be a question document: the tables inside its cells hold more than 250,000 "
             "cells." QL_DOCUMENT_SPLIT("51") },
+        Case { "CellOf40MiB", testpkg::cellOf40MiB,
+            "is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
         // How many questions the program takes, and splitting the table, follow (WordTableTest holds the figure).
         Case { "OrdinaryBigDocument", testpkg::ordinaryBigDocument,
             "is too large to be a question document. The program takes about ", false }),

@@ -235,6 +235,92 @@ TEST(WordTableTest, CellsAreCountedForEachQuestionAndForTheDocument)
     }
 }
 
+namespace {
+
+// A document part whose table has a row of column names, then a row for each question cell given
+// (whole <w:tc> elements), each after a cell of its number.
+testpkg::Member questionCells(const QList<QByteArray>& cells)
+{
+    QByteArray xml = R"(<w:document xmlns:w="w"><w:body><w:tbl><w:tr><w:tc><w:p><w:r><w:t>No</w:t></w:r></w:p></w:tc>)"
+                     "<w:tc><w:p><w:r><w:t>Question</w:t></w:r></w:p></w:tc></w:tr>";
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        xml += "<w:tr><w:tc><w:p><w:r><w:t>" + QByteArray::number(i + 1) + "</w:t></w:r></w:p></w:tc>" + cells.at(i)
+            + "</w:tr>";
+    return testpkg::fixed(QStringLiteral("word/document.xml"), xml + "</w:tbl></w:body></w:document>");
+}
+
+QByteArray textRun(const QByteArray& text)
+{
+    return "<w:r><w:t>" + text + "</w:t></w:r>";
+}
+
+QByteArray textCell(const QByteArray& text)
+{
+    return "<w:tc><w:p>" + textRun(text) + "</w:p></w:tc>";
+}
+
+} // namespace
+
+// A cell of the question table holds at most 100,000 characters as the import reads its text, those of
+// the tables inside it counted: a cell past them is refused naming it, nothing of the document kept.
+TEST(WordTableTest, ACellHoldsAtMostAHundredThousandCharacters)
+{
+    const QByteArray outsideTheFirstPlane = "\xF0\x9D\x90\x80"; // U+1D400, two UTF-16 units
+    const QByteArray innerRow = "<w:tr>" + textCell(QByteArray(25000, 'i')).repeated(4) + "</w:tr>";
+    const struct
+    {
+        const char* name;
+        testpkg::Member document;
+        const char* refusal; // after the path; "" when it is read
+    } cases[] = {
+        { "at the length, in three runs",
+            questionCells({ "<w:tc><w:p>" + textRun(QByteArray(40000, 'a')) + textRun(QByteArray(40000, 'b'))
+                + textRun(QByteArray(20000, 'c')) + "</w:p></w:tc>" }),
+            "" },
+        { "past it in the second question", questionCells({ textCell("short"), textCell(QByteArray(100001, 'q')) }),
+            " is too large to be a question document: cell 2 of row 3 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "past it with the break between two paragraphs",
+            questionCells({ "<w:tc><w:p>" + textRun(QByteArray(50000, 'p')) + "</w:p><w:p>"
+                + textRun(QByteArray(50000, 'p')) + "</w:p></w:tc>" }),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "characters beyond the first plane at the length",
+            questionCells({ textCell(outsideTheFirstPlane.repeated(50000)) }), "" },
+        { "characters beyond the first plane past it",
+            questionCells({ textCell(outsideTheFirstPlane.repeated(50000) + "x") }),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "past it in a table inside the cell",
+            questionCells({ "<w:tc><w:p/><w:tbl>" + innerRow + "</w:tbl><w:p/></w:tc>" }),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "past it in line breaks",
+            questionCells({ "<w:tc><w:p><w:r>" + QByteArray("<w:br/>").repeated(100001) + "</w:r></w:p></w:tc>" }),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "40 MiB of words", testpkg::questionDocumentWithLongCell(5, 40 * 1024 * 1024),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("questions.docx"));
+        ASSERT_TRUE(testpkg::write(path, { c.document }));
+        WordQuestionTable table;
+        const bool read = table.open(path);
+        if (*c.refusal == 0) {
+            ASSERT_TRUE(read) << table.errorString().toStdString();
+            EXPECT_EQ(table.text(2, 2).size(), DocxReader::kMaxCellLength);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(table.errorString().toStdString(), QStringLiteral("'%1'").arg(path).toStdString() + c.refusal);
+        EXPECT_EQ(table.rowCount(), 0);
+    }
+}
+
 // The questions a refusal for size says the program takes: a document of that many questions like the
 // first ones is read, and one of a hundredth more (one at least) is refused. The figure is read back
 // from the message.
