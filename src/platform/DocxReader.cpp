@@ -1,9 +1,9 @@
 #include "platform/DocxReader.h"
 
+#include "platform/PackageXml.h"
 #include "platform/ZipPackage.h"
 
 #include <QBuffer>
-#include <QByteArrayMatcher>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -202,19 +202,114 @@ bool onOff(pugi::xml_node n)
     return !(v == "0" || v == "false" || v == "off" || v == "none");
 }
 
-// The start tags of cells in a document part, counted up to just past `limit`. Without parsing, a tag
-// in a comment counts as well: the count is never below the cells the part holds.
-qint64 cellTagsWithin(const QByteArray& part, qint64 limit)
+// The tables of a document part, counted in its text (UTF-8) before it is parsed: every cell, the cells
+// of tables inside cells, and the rows of the first table ended before either count passed its limit.
+// Comments, character data and instructions are passed over as a parser passes over them; any other
+// declaration only to its first ">", so that what it holds may count but never hides a cell.
+struct TableCount
 {
-    static const QByteArrayMatcher tag(QByteArrayLiteral("<w:tc"));
+    enum class Past { None, Cells, InnerCells };
+    Past past = Past::None;
+    qint64 firstTableRows = 0;
+};
+
+TableCount countTables(QByteArrayView part)
+{
+    const std::string_view xml(part.data(), size_t(part.size()));
+    constexpr auto npos = std::string_view::npos;
+    TableCount count;
+    qint64 cells = 0, innerCells = 0, tables = 0;
+    int depth = 0; // the tables open around the tag
+    for (size_t at = xml.find('<'); at != npos; at = xml.find('<', at)) {
+        const std::string_view rest = xml.substr(at);
+        const auto passTo = [&](std::string_view start, std::string_view end) {
+            const size_t found = xml.find(end, at + start.size());
+            at = found == npos ? npos : found + end.size();
+        };
+        if (rest.starts_with("<!--")) {
+            passTo("<!--", "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            passTo("<![CDATA[", "]]>");
+        } else if (rest.starts_with("<?")) {
+            passTo("<?", "?>");
+        } else if (rest.starts_with("<!")) {
+            passTo("<!", ">");
+        } else {
+            const bool closing = rest.starts_with("</");
+            const size_t nameAt = at + (closing ? 2 : 1);
+            const size_t nameEnd = xml.find_first_of(" \t\r\n/>", nameAt);
+            if (nameEnd == npos)
+                break;
+            const std::string_view name = xml.substr(nameAt, nameEnd - nameAt);
+            // The tag ends at the first ">" outside its attributes' values.
+            size_t end = nameEnd;
+            for (char quote = 0; end < xml.size() && (quote || xml[end] != '>'); ++end) {
+                if (quote && xml[end] == quote)
+                    quote = 0;
+                else if (!quote && (xml[end] == '"' || xml[end] == '\''))
+                    quote = xml[end];
+            }
+            if (end >= xml.size())
+                break;
+            const bool empty = !closing && xml[end - 1] == '/';
+            at = end + 1;
+            if (closing) {
+                if (name == "w:tbl" && depth > 0)
+                    --depth;
+                else if (name == "w:tr" && depth == 1 && tables == 1)
+                    ++count.firstTableRows;
+            } else if (name == "w:tbl") {
+                if (depth == 0)
+                    ++tables;
+                if (!empty)
+                    ++depth;
+            } else if (name == "w:tc") {
+                if (++cells > DocxReader::kMaxCells)
+                    count.past = TableCount::Past::Cells;
+                else if (depth >= 2 && ++innerCells > DocxReader::kMaxInnerCells)
+                    count.past = TableCount::Past::InnerCells;
+                if (count.past != TableCount::Past::None)
+                    return count;
+            }
+        }
+        if (at == npos)
+            break;
+    }
+    return count;
+}
+
+// The number of UTF-16 units of a UTF-8 text, as it will be held.
+qint64 utf16Length(std::string_view utf8)
+{
     qint64 n = 0;
-    for (qsizetype at = tag.indexIn(part); at >= 0 && n <= limit; at = tag.indexIn(part, at + 5)) {
-        const char next = at + 5 < part.size() ? part.at(at + 5) : '\0';
-        if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n')
-            ++n;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        // A lead of four bytes makes two units; continuation bytes none.
+        n += (b & 0xC0) == 0x80 ? 0 : b >= 0xF0 ? 2 : 1;
     }
     return n;
 }
+
+QString count(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+// What a teacher can do with a document too large to be read: how many questions of it the program
+// takes at a time, and splitting it. Nothing when not even one question fits.
+QString splitAdvice(qint64 questions)
+{
+    if (questions < 1)
+        return {};
+    return QStringLiteral(" The program takes about %1 %2 like its first ones from one document: split the table "
+                          "into several documents of no more questions than that, each table with its row of column "
+                          "names at its top, and import them one after another.")
+        .arg(count(questions), questions == 1 ? QStringLiteral("question") : QStringLiteral("questions"));
+}
+
+// What a document holds after its question table (its section settings and the like): kept free when
+// the questions that fit are counted, so that a document of that many questions is read.
+constexpr qsizetype kRoomAfterRows = 64 * 1024;
 
 // Word's first bytes of a compound file (Word 97-2003 ".doc").
 bool isCompoundFile(const QString& path)
@@ -236,10 +331,12 @@ public:
     }
 
     // TooLarge: past the package's budget; RowTooLarge: a row of the table past the cells of one
-    // question (tooLargeRow() tells which, from 1).
-    enum class Status { Ok, TooLarge, RowTooLarge };
+    // question; CellTooLong: a cell of it past the characters one holds. tooLargeRow() tells which
+    // row (from 1), tooLongCell() which cell of it (from 1).
+    enum class Status { Ok, TooLarge, RowTooLarge, CellTooLong };
     Status status() const { return m_status; }
     int tooLargeRow() const { return m_row; }
+    int tooLongCell() const { return m_cell; }
 
     void loadRelationships() { m_rels = relationships(m_archive, QStringLiteral("word/_rels/document.xml.rels")); }
 
@@ -281,6 +378,7 @@ private:
                 if (m_tableDepth == 1) {
                     ++m_row;
                     m_rowCells = 0;
+                    m_cell = 0;
                 }
                 table.rows.append(QList<DocxCell>());
                 cells(c, table.rows.last(), 0);
@@ -302,6 +400,13 @@ private:
                 if (++m_rowCells > DocxReader::kMaxQuestionCells) {
                     m_status = Status::RowTooLarge;
                     return;
+                }
+                // A cell of the question table is one field of a question, with what its tables hold.
+                if (m_tableDepth == 1) {
+                    ++m_cell;
+                    m_cellLength = 0;
+                } else {
+                    holds(1); // the inner cell's end, as its text is read
                 }
                 DocxCell cell;
                 const pugi::xml_node props = c.child("w:tcPr");
@@ -336,6 +441,8 @@ private:
                 return;
             const std::string_view name = c.name();
             if (name == "w:p") {
+                if (!out.isEmpty())
+                    holds(1); // the paragraph's separator
                 DocxBlock block;
                 const std::string_view jc = c.child("w:pPr").child("w:jc").attribute("w:val").value();
                 if (jc == "center")
@@ -362,6 +469,8 @@ private:
         if (depth > kMaxNesting)
             return;
         for (pugi::xml_node c : container.children()) {
+            if (m_status != Status::Ok)
+                return;
             const std::string_view name = c.name();
             if (name == "w:r")
                 run(c, out);
@@ -385,7 +494,8 @@ private:
         QString text;
         for (const pugi::xpath_node& t : math.select_nodes(".//m:t"))
             text += QString::fromUtf8(t.node().text().get());
-        appendText(out, DocxRun(), text);
+        if (holds(text.size()))
+            appendText(out, DocxRun(), text);
         leaveOut(QStringLiteral("an equation (kept as its text)"));
     }
 
@@ -439,18 +549,27 @@ private:
         if (depth > kMaxNesting)
             return;
         for (pugi::xml_node c : r.children()) {
+            if (m_status != Status::Ok)
+                return;
             const std::string_view name = c.name();
             if (name == "mc:AlternateContent") {
                 // The first form a reader may take; the fallback where none is offered.
                 pugi::xml_node choice = c.child("mc:Choice");
                 runContent(choice ? choice : c.child("mc:Fallback"), f, out, depth + 1);
             } else if (name == "w:t") {
-                appendText(out, f, QString::fromUtf8(c.text().get()));
+                // Measured before it is made: a text far past what a cell holds is never held.
+                const std::string_view text = c.text().get();
+                if (holds(utf16Length(text)))
+                    appendText(out, f, QString::fromUtf8(text.data(), qsizetype(text.size())));
             } else if (name == "w:tab" || name == "w:ptab") {
-                appendText(out, f, QStringLiteral("\t"));
+                if (holds(1))
+                    appendText(out, f, QStringLiteral("\t"));
             } else if (name == "w:noBreakHyphen") {
-                appendText(out, f, QStringLiteral("-"));
+                if (holds(1))
+                    appendText(out, f, QStringLiteral("-"));
             } else if (name == "w:br" || name == "w:cr") {
+                if (!holds(1))
+                    return;
                 DocxRun b = f;
                 b.kind = std::string_view(c.attribute("w:type").value()) == "page" ? DocxRun::Kind::PageBreak
                                                                                    : DocxRun::Kind::LineBreak;
@@ -460,7 +579,7 @@ private:
                 // it apart from Unicode text).
                 bool ok = false;
                 const uint code = QString::fromUtf8(c.attribute("w:char").value()).toUInt(&ok, 16);
-                if (ok && code > 0 && code <= 0xFFFF && !QChar::isSurrogate(char16_t(code))) {
+                if (ok && code > 0 && code <= 0xFFFF && !QChar::isSurrogate(char16_t(code)) && holds(1)) {
                     DocxRun s = f;
                     const QString font = QString::fromUtf8(c.attribute("w:font").value());
                     if (!font.isEmpty())
@@ -478,7 +597,7 @@ private:
                 const qsizetype before = out.size();
                 for (const pugi::xpath_node& data : c.select_nodes(".//v:imagedata")) {
                     const int index = embedded(QString::fromUtf8(data.node().attribute("r:id").value()));
-                    if (index >= 0) {
+                    if (index >= 0 && holds(1)) {
                         out.append(pictureRun(f, index));
                         break;
                     }
@@ -519,7 +638,7 @@ private:
             const std::string_view name = c.name();
             if (name == "a:blip") {
                 const int index = embedded(QString::fromUtf8(c.attribute("r:embed").value()));
-                if (index < 0)
+                if (index < 0 || !holds(1))
                     continue;
                 out.append(pictureRun(f, index));
                 if (m_into.pictures[index].widthEmu == 0) {
@@ -566,12 +685,26 @@ private:
         return index;
     }
 
+    // Counts `characters` more in the cell of the question table being read, as its text holds them (a
+    // break, a tab, a picture, the end of a paragraph or of an inner cell one each); false, the cell
+    // refused, past what one holds.
+    bool holds(qint64 characters)
+    {
+        m_cellLength += characters;
+        if (m_cellLength <= DocxReader::kMaxCellLength)
+            return true;
+        m_status = Status::CellTooLong;
+        return false;
+    }
+
     zip_t* m_archive;
     DocxDocument& m_into;
     PackageBudget& m_budget;
     Status m_status = Status::Ok;
     int m_tableDepth = 0;
     int m_row = 0; // the row of the question table being read, from 1
+    int m_cell = 0; // the cell of that row being read, from 1
+    qint64 m_cellLength = 0; // its characters so far, those of tables inside it counted
     qint64 m_rowCells = 0; // its cells so far, those of tables inside them counted
     QStringList* m_leftOut = nullptr; // of the cell being read
     QHash<QString, Relationship> m_rels;
@@ -604,22 +737,44 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
             Failure::NotAPackage, QStringLiteral("'%1' cannot be opened as a Word document (.docx).").arg(path));
 
     // A package states its parts' sizes before they are unpacked: one that states more than a
-    // question document ever holds is refused before anything is unpacked.
+    // question document ever holds is refused before anything is unpacked. The part is read as its
+    // text says, whatever encoding it is written in, and parsed as that text.
+    const QString member = QStringLiteral("word/document.xml");
     PackageBudget budget(kMaxBodyPartSize, kMaxBodyTotalSize);
     QByteArray data;
-    const PackageBudget::Result read = budget.read(archive, QStringLiteral("word/document.xml"), data);
+    PackageBudget::Result read = PackageBudget::Result::Ok;
+    {
+        PackageTextDevice part(archive, member, budget);
+        if (part.result() == PackageBudget::Result::Ok)
+            data = part.readAll();
+        read = part.result();
+    }
     if (read == PackageBudget::Result::Missing)
         return refuse(Failure::NoDocument, QStringLiteral("'%1' is no Word document (.docx).").arg(path));
-    if (PackageBudget::tooLarge(read))
-        return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
-    // Each cell costs a few nodes once parsed: one that holds too many cells is refused unparsed.
-    if (read == PackageBudget::Result::Ok && cellTagsWithin(data, kMaxCells) > kMaxCells)
+    const auto tooLarge = [&](const QString& why, qint64 questions) {
         return refuse(Failure::TooLarge,
-            QStringLiteral("'%1' is too large to be a question document: its tables hold more than %2 cells, those "
-                           "of tables inside cells counted.")
-                .arg(path, QLocale(QLocale::English).toString(kMaxCells)));
+            QStringLiteral("'%1' is too large to be a question document%2").arg(path, why) + splitAdvice(questions));
+    };
+    if (PackageBudget::tooLarge(read)) {
+        // The questions of its table that end within as much of its beginning as a part may hold.
+        PackageBudget look(kMaxBodyPartSize - kRoomAfterRows, kMaxBodyPartSize - kRoomAfterRows);
+        PackageTextDevice beginning(archive, member, look, PackagePartDevice::Reading::Beginning);
+        return tooLarge(QStringLiteral("."), countTables(beginning.readAll()).firstTableRows - 1);
+    }
+    if (read != PackageBudget::Result::Ok)
+        return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
+    // Each cell costs a few nodes once parsed: a part that holds too many cells is refused unparsed.
+    const TableCount cells = countTables(data);
+    if (cells.past == TableCount::Past::InnerCells)
+        return tooLarge(
+            QStringLiteral(": the tables inside its cells hold more than %1 cells.").arg(count(kMaxInnerCells)),
+            cells.firstTableRows - 1);
+    if (cells.past == TableCount::Past::Cells)
+        return tooLarge(
+            QStringLiteral(": its tables hold more than %1 cells.").arg(count(kMaxCells)), cells.firstTableRows - 1);
     pugi::xml_document document;
-    if (read != PackageBudget::Result::Ok || !parse(data, document))
+    if (!document.load_buffer(
+            data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8))
         return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
 
     const qsizetype picturesBefore = into.pictures.size();
@@ -633,14 +788,25 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
     if (reader.status() != BodyTableReader::Status::Ok) {
         table = {};
         into.pictures.resize(picturesBefore);
-        if (reader.status() == BodyTableReader::Status::RowTooLarge)
-            return refuse(Failure::TooLarge,
-                QStringLiteral("'%1' is too large to be a question document: row %2 of its table holds more than %3 "
-                               "cells, those of tables inside its cells counted, more than one question holds.")
-                    .arg(path)
-                    .arg(reader.tooLargeRow())
-                    .arg(QLocale(QLocale::English).toString(kMaxQuestionCells)));
-        return refuse(Failure::TooLarge, QStringLiteral("'%1' is too large to be a question document.").arg(path));
+        switch (reader.status()) {
+        case BodyTableReader::Status::RowTooLarge:
+            return tooLarge(QStringLiteral(": row %1 of its table holds more than %2 cells, those of tables inside "
+                                           "its cells counted, more than one question holds.")
+                                .arg(reader.tooLargeRow())
+                                .arg(count(kMaxQuestionCells)),
+                0);
+        case BodyTableReader::Status::CellTooLong:
+            return tooLarge(QStringLiteral(": cell %1 of row %2 of its table holds more than %3 characters, far more "
+                                           "than a question holds.")
+                                .arg(reader.tooLongCell())
+                                .arg(reader.tooLargeRow())
+                                .arg(count(kMaxCellLength)),
+                0);
+        default:
+            // The pictures of its rows came to more than the package may unpack: the questions before the
+            // row that passed it fit.
+            return tooLarge(QStringLiteral("."), reader.tooLargeRow() - 2);
+        }
     }
     return true;
 }

@@ -29,8 +29,9 @@ public:
     // them (the extension is the part's own), each part once however often it is shown; a picture
     // linked to a file outside the package is never opened and gives no run. A document without a
     // table answers true with an empty table; a file that is not a readable .docx (no zip, a Word
-    // 97-2003 file, no document part, a part that is not well-formed, a part or a total size beyond
-    // what a question document comes near) answers false with errorString() and failure() set.
+    // 97-2003 file, no document part, a part that is not well-formed, a part, a total size, cells or
+    // a cell's text beyond what a question document comes near) answers false with errorString() and
+    // failure() set; a refusal for its size says how many questions of it the program takes.
     bool readFirstTable(const QString& path, DocxDocument& into, DocxTable& table);
 
     QString errorString() const { return m_error; }
@@ -39,15 +40,20 @@ public:
     // Sizes beyond which a package is refused unread: one part, and all the parts read together.
     static constexpr qsizetype kMaxBodyPartSize = 64 * 1024 * 1024;
     static constexpr qsizetype kMaxBodyTotalSize = 256 * 1024 * 1024;
-    // The cells of the document's tables, those of tables inside cells counted, and the cells of one
-    // row of its question table (one question) with the tables inside them. A question bank of 5,000
-    // rows of 17 columns holds 85,000 cells: the document's limit leaves room for three times as many
-    // rows, or for a small table in most of the questions. A question of 17 cells with a table of 100
-    // rows by 40 columns in one of them stays within the question's limit; a question past it is no
-    // question a person reads, and its conversion and storage would take minutes. Each is counted
-    // before it is read on: a document past its limit is not even parsed.
-    static constexpr qint64 kMaxCells = 250000;
+    // The cells of the tables inside cells, all of them together, and the cells of one row of the
+    // question table (one question) with the tables inside them. A question of 17 cells with a table
+    // of 100 rows by 40 columns in one of them stays within the question's limit, and 60 such
+    // questions within the document's; a question past it is no question a person reads, and its
+    // conversion and storage would take minutes.
+    static constexpr qint64 kMaxInnerCells = 250000;
     static constexpr qint64 kMaxQuestionCells = 5000;
+    // The cells of all its tables. A bank of plain rows as large as the part may be stays below it (a
+    // cell with a word in it takes more than 32 bytes), while as many empty cells cost as much to hold
+    // as that bank. The document's counts are taken before it is parsed: past them it is not parsed.
+    static constexpr qint64 kMaxCells = kMaxBodyPartSize / 32;
+    // The characters of one cell of the question table, those of tables inside it counted: a question
+    // of a few pages holds some 10,000.
+    static constexpr qint64 kMaxCellLength = 100000;
 
 private:
     bool refuse(Failure failure, const QString& text);

@@ -1,6 +1,50 @@
 #include "platform/PackageXml.h"
 
+#include <QRegularExpression>
+#include <cstring>
+
 namespace platform {
+
+namespace {
+
+// The encoding an XML parser gives a part by its first bytes; none for UTF-8 (and the 8-bit encodings
+// other than Latin-1, which parsers read as UTF-8).
+std::optional<QStringConverter::Encoding> xmlEncoding(QByteArrayView first)
+{
+    using E = QStringConverter::Encoding;
+    const auto starts = [&](std::initializer_list<unsigned char> bytes) {
+        if (first.size() < qsizetype(bytes.size()))
+            return false;
+        qsizetype i = 0;
+        for (const unsigned char b : bytes)
+            if (static_cast<unsigned char>(first.at(i++)) != b)
+                return false;
+        return true;
+    };
+    if (starts({ 0xEF, 0xBB, 0xBF }))
+        return std::nullopt;
+    if (starts({ 0x00, 0x00, 0xFE, 0xFF }) || starts({ 0x00, 0x00, 0x00, '<' }))
+        return E::Utf32BE;
+    if (starts({ 0xFF, 0xFE, 0x00, 0x00 }) || starts({ '<', 0x00, 0x00, 0x00 }))
+        return E::Utf32LE;
+    if (starts({ 0xFE, 0xFF }) || starts({ 0x00, '<' }))
+        return E::Utf16BE;
+    if (starts({ 0xFF, 0xFE }) || starts({ '<', 0x00 }))
+        return E::Utf16LE;
+    if (first.startsWith("<?xml")) {
+        static const QRegularExpression declared(
+            QStringLiteral("^<\\?xml\\s[^?>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._-]*)[\"']"));
+        const qsizetype end = first.indexOf("?>");
+        const QString declaration = QString::fromLatin1(first.first(end < 0 ? first.size() : end));
+        const QString name = declared.match(declaration).captured(1);
+        if (name.compare(QLatin1String("iso-8859-1"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("latin1"), Qt::CaseInsensitive) == 0)
+            return E::Latin1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 PackageXmlStream::PackageXmlStream(
     zip_t* archive, const QString& member, PackageBudget& budget, PackagePartDevice::Reading reading)
@@ -52,6 +96,12 @@ void PackageXmlStream::skipElement()
             return;
 }
 
+void PackageXmlStream::readToEnd()
+{
+    char buffer[64 * 1024];
+    while (m_part.isOpen() && m_part.read(buffer, sizeof buffer) > 0) { }
+}
+
 QStringView PackageXmlStream::name() const
 {
     const QStringView name = m_xml.qualifiedName();
@@ -92,6 +142,42 @@ PackageBudget::Result PackageXmlStream::result() const
     if (m_xml.hasError())
         return PackageBudget::Result::Damaged;
     return PackageBudget::Result::Ok;
+}
+
+PackageTextDevice::PackageTextDevice(
+    zip_t* archive, const QString& member, PackageBudget& budget, PackagePartDevice::Reading reading)
+    : m_part(archive, member, budget, reading)
+{
+    if (m_part.isOpen())
+        QIODevice::open(QIODevice::ReadOnly);
+}
+
+qint64 PackageTextDevice::readData(char* data, qint64 maxSize)
+{
+    // A piece of the part at a time: its first piece holds what tells its encoding (a declaration
+    // comes first, and is short).
+    constexpr qsizetype kPiece = 64 * 1024;
+    while (m_handed >= m_decoded.size()) {
+        m_decoded.resize(kPiece);
+        m_handed = 0;
+        const qint64 got = m_part.read(m_decoded.data(), kPiece);
+        if (got <= 0) {
+            m_decoded.clear();
+            return got < 0 || m_part.result() != PackageBudget::Result::Ok ? -1 : 0;
+        }
+        m_decoded.resize(got);
+        if (!m_started) {
+            m_started = true;
+            if (const auto encoding = xmlEncoding(m_decoded))
+                m_decoder.emplace(*encoding);
+        }
+        if (m_decoder)
+            m_decoded = QString((*m_decoder)(m_decoded)).toUtf8();
+    }
+    const qint64 n = qMin<qint64>(maxSize, m_decoded.size() - m_handed);
+    memcpy(data, m_decoded.constData() + m_handed, size_t(n));
+    m_handed += n;
+    return n;
 }
 
 PackageBudget::Result readRelationships(

@@ -6,8 +6,10 @@
 #include "platform/ZipPackage.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <QStringView>
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace platform {
 
@@ -22,6 +24,9 @@ public:
     bool readNext();
     // Passes over the rest of the element whose start tag was just read, to its end tag.
     void skipElement();
+    // Unpacks the rest of the part unparsed: a reader that has what it wants still learns whether the
+    // part holds what the package states (its size and checksum are known only at its end).
+    void readToEnd();
 
     bool isStart() const { return m_xml.tokenType() == QXmlStreamReader::StartElement; }
     bool isEnd() const { return m_xml.tokenType() == QXmlStreamReader::EndElement; }
@@ -50,6 +55,32 @@ private:
     mutable bool m_attributesTaken = false;
     int m_depth = 0;
     bool m_closing = false;
+};
+
+// A part of a package as UTF-8, whatever encoding it is written in. The encoding is decided as an XML
+// parser decides it: a byte-order mark, a first "<" written in two or four bytes, or a declaration of
+// Latin-1; anything else is taken as UTF-8, as it is. What is counted in its bytes is what the part
+// says, and a parser told they are UTF-8 reads what it would have read from the part.
+class PackageTextDevice : public QIODevice
+{
+public:
+    PackageTextDevice(zip_t* archive, const QString& member, PackageBudget& budget,
+        PackagePartDevice::Reading reading = PackagePartDevice::Reading::Whole);
+
+    // As the part's own device: the budget and the sizes hold for the bytes as the package holds them.
+    PackageBudget::Result result() const { return m_part.result(); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    PackagePartDevice m_part;
+    bool m_started = false;
+    std::optional<QStringDecoder> m_decoder; // none: the part is handed on as it is
+    QByteArray m_decoded; // decoded and not handed on yet, from m_handed
+    qsizetype m_handed = 0;
 };
 
 // The relationships of a part ("<folder>/_rels/<name>.rels"): target by id. Ok, or why they could

@@ -128,14 +128,14 @@ constexpr qsizetype kRoomAfterRows = 64 * 1024;
 
 // The end tags of an element ("</row>", or "</x:row>" with a prefix) that lie within `room` bytes of
 // the beginning of a part too large to be read: how many rows or items fit in that room. They are
-// counted in the bytes as these are unpacked, not parsed: parsing tens of megabytes only to count
-// takes seconds. A tag in a comment would count as well; the figure is told as an estimate.
+// counted in the text as it is unpacked and decoded, not parsed: parsing tens of megabytes only to
+// count takes seconds. A tag in a comment would count as well; the figure is told as an estimate.
 qint64 endTagsWithin(zip_t* archive, const QString& member, qsizetype room, const QByteArray& name)
 {
     if (room <= 0)
         return 0;
     PackageBudget look(room, room);
-    PackagePartDevice part(archive, member, look, PackagePartDevice::Reading::Beginning);
+    PackageTextDevice part(archive, member, look, PackagePartDevice::Reading::Beginning);
     const QByteArray ending = name + '>';
     const QByteArrayMatcher matcher(ending);
     // What is carried from one piece into the next: enough for a tag with a prefix across the seam.
@@ -543,6 +543,8 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
                 }
             }
         }
+        if (complete)
+            xml.readToEnd();
         const Result r = xml.result();
         if (PackageBudget::tooLarge(r)) {
             // A sheet split into several workbooks takes along only the texts its rows show: the rows
@@ -558,9 +560,13 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
             return tooLarge(r, QStringLiteral("its list of shared texts"),
                 firstRowBeyond > 0 ? splitAdvice(firstRowBeyond - 1) : QString());
         }
-        // Shared texts that cannot be read leave the cells that show them empty.
-        if (r != Result::Ok && !complete)
-            shared.clear();
+        // The cells that show them would be stored empty, or with what a damaged part made of them.
+        if (r == Result::Missing)
+            return refuse(
+                Failure::Damaged, QStringLiteral("The workbook cannot be read: its list of shared texts is missing."));
+        if (r != Result::Ok)
+            return refuse(
+                Failure::Damaged, QStringLiteral("The workbook cannot be read: its list of shared texts is damaged."));
     }
 
     // Each shared text once: its length against a cell's, its size for the rows that show it.

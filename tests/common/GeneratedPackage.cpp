@@ -1,6 +1,8 @@
 #include "GeneratedPackage.h"
 
 #include <QFile>
+#include <QStringEncoder>
+#include <QtEndian>
 #include <cstring>
 #include <memory>
 #include <zip.h>
@@ -146,7 +148,7 @@ bool write(const QString& path, const QList<Member>& members, QString* error)
             zip_discard(z);
             return fail(QStringLiteral("cannot add %1").arg(m.name));
         }
-        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+        zip_set_file_compression(z, zip_uint64_t(index), m.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, m.stored ? 0 : 6);
     }
     if (zip_close(z) != 0) {
         const QString text = QString::fromUtf8(zip_strerror(z));
@@ -154,6 +156,59 @@ bool write(const QString& path, const QList<Member>& members, QString* error)
         return fail(QStringLiteral("cannot write %1: %2").arg(path, text));
     }
     return true;
+}
+
+Member inUtf16(const Member& member)
+{
+    // Every piece holds whole characters: each is encoded on its own.
+    const auto encode = [](const QByteArray& utf8) {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        return QByteArray(encoder(QString::fromUtf8(utf8)));
+    };
+    Member out = member;
+    out.head = "\xFF\xFE" + encode(member.head);
+    out.tail = encode(member.tail);
+    if (member.piece)
+        out.piece = [piece = member.piece, encode](qint64 i) { return encode(piece(i)); };
+    return out;
+}
+
+bool restate(const QString& path, const QString& member, quint32 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const QByteArray name = member.toUtf8();
+    bool found = false;
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0 && at + 46 <= bytes.size();
+         at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        if (qFromLittleEndian<quint16>(bytes.constData() + at + 28) != name.size()
+            || bytes.mid(at + 46, name.size()) != name)
+            continue;
+        const quint32 local = qFromLittleEndian<quint32>(bytes.constData() + at + 42);
+        if (qsizetype(local) + 30 > bytes.size() || !bytes.mid(local, 4).startsWith("PK\x03\x04"))
+            return false;
+        qToLittleEndian(size, bytes.data() + at + 24);
+        qToLittleEndian(size, bytes.data() + local + 22);
+        found = true;
+    }
+    if (!found)
+        return false;
+    file.seek(0);
+    return file.write(bytes) == bytes.size();
+}
+
+bool changeByte(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qsizetype at = file.readAll().indexOf(text);
+    if (at < 0 || text.isEmpty())
+        return false;
+    file.seek(at);
+    return file.write(QByteArray(1, char(text.at(0) ^ 0x20))) == 1;
 }
 
 QList<Member> workbookParts(int sheets)
@@ -329,6 +384,40 @@ Member questionSheet(qint64 rows)
         rows + 1, "</sheetData></worksheet>" };
 }
 
+QList<Member> sharedAnswerWorkbook(int rows, bool namesShared, qint64 listBytes)
+{
+    QList<QByteArray> shared;
+    const auto sharedCell = [&shared](const QByteArray& address, const QByteArray& text) {
+        shared << text;
+        return "<c r=\"" + address + "\" t=\"s\"><v>" + n(shared.size() - 1) + "</v></c>";
+    };
+    QByteArray cells;
+    for (int c = 0; c < 16; ++c) {
+        const QByteArray address = QByteArray(1, char('A' + c)) + "1";
+        cells += namesShared ? sharedCell(address, kQuestionColumns[c]) : inlineCell(address, kQuestionColumns[c]);
+    }
+    QByteArray sheet = "<worksheet><sheetData>" + sheetRow(1, cells);
+    for (int i = 1; i <= rows; ++i) {
+        const QByteArray r = n(i + 1);
+        const auto at = [&](char column) { return QByteArray(1, column) + r; };
+        cells = numberCell(at('A'), i) + inlineCell(at('B'), "Question " + n(i));
+        for (char o = 'A'; o <= 'D'; ++o)
+            cells += sharedCell(at(char('C' + o - 'A')), "option " + QByteArray(1, o) + " of " + n(i));
+        cells += inlineCell(at('H'), "A") + numberCell(at('K'), 1) + numberCell(at('L'), 1) + numberCell(at('M'), 1)
+            + numberCell(at('N'), 1);
+        sheet += sheetRow(i + 1, cells);
+    }
+    QByteArray list = "<sst>";
+    for (const QByteArray& text : std::as_const(shared))
+        list += "<si><t>" + text + "</t></si>";
+    Member texts = repeated(
+        QStringLiteral("xl/sharedStrings.xml"), list, [](qint64 i) { return "<si><t>filler " + n(i) + "</t></si>"; },
+        listBytes, "</sst>");
+    QList<Member> m = workbookParts(1);
+    m << fixed(QStringLiteral("xl/worksheets/sheet1.xml"), sheet + "</sheetData></worksheet>") << texts;
+    return m;
+}
+
 Member questionDocument(qint64 rows, int nestedRow, int outer, int inner)
 {
     QByteArray head = R"(<w:document xmlns:w="w"><w:body><w:tbl><w:tblGrid>)";
@@ -358,6 +447,35 @@ Member questionDocument(qint64 rows, int nestedRow, int outer, int inner)
     };
     return { QStringLiteral("word/document.xml"), head, piece, rows + (nestedRow > 0 ? nestedCells + 1 : 0),
         "</w:tbl><w:p/></w:body></w:document>" };
+}
+
+Member questionDocumentWithTables(qint64 rows, int size)
+{
+    Member m = questionDocument(0);
+    const QByteArray table = wordTable(size);
+    m.piece = [table](qint64 i) {
+        return "<w:tr>" + wordCell(n(i + 1)) + "<w:tc><w:p><w:r><w:t>Question " + n(i + 1) + "</w:t></w:r></w:p>"
+            + table + "<w:p/></w:tc>" + wordQuestionRest(i + 1);
+    };
+    m.pieces = rows;
+    return m;
+}
+
+Member questionDocumentWithLongCell(qint64 rows, qint64 bytes)
+{
+    Member m = questionDocument(0);
+    m.head += "<w:tr>" + wordCell("1") + "<w:tc><w:p>";
+    QByteArray words;
+    while (words.size() < 4096)
+        words += "words of a question that goes on and on ";
+    const QByteArray run = R"(<w:r><w:t xml:space="preserve">)" + words + "</w:t></w:r>";
+    m.piece = [run](qint64) { return run; };
+    m.pieces = (bytes + words.size() - 1) / words.size();
+    QByteArray after = "</w:p></w:tc>" + wordQuestionRest(1);
+    for (qint64 i = 2; i <= rows; ++i)
+        after += wordQuestionRow(i);
+    m.tail = after + m.tail;
+    return m;
 }
 
 Oversized oneHugeSheet()
@@ -462,6 +580,23 @@ Oversized ordinaryBigWorkbook()
 Oversized tablesInsideCells()
 {
     return { { questionDocument(1, 1, 30, 30) }, {}, QStringLiteral("word/document.xml"), Oversized::Kind::Document };
+}
+
+Oversized tablesInsideCellsInUtf16()
+{
+    return { { inUtf16(questionDocumentWithTables(100, 70)) }, {}, QStringLiteral("word/document.xml"),
+        Oversized::Kind::Document };
+}
+
+Oversized cellOf40MiB()
+{
+    return { { questionDocumentWithLongCell(5, 40 * kMiB) }, {}, QStringLiteral("word/document.xml"),
+        Oversized::Kind::Document };
+}
+
+Oversized ordinaryBigDocument()
+{
+    return { { questionDocument(55000) }, {}, QStringLiteral("word/document.xml"), Oversized::Kind::Document };
 }
 
 } // namespace testpkg

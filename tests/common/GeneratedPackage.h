@@ -19,6 +19,8 @@ struct Member
     std::function<QByteArray(qint64)> piece;
     qint64 pieces = 0;
     QByteArray tail;
+    // Kept as it is rather than deflated: its bytes stand in the package as the member holds them.
+    bool stored = false;
 
     qint64 size() const; // what the member unpacks to (made once to count it when it has pieces)
 };
@@ -29,8 +31,17 @@ Member fixed(const QString& name, const QByteArray& bytes);
 Member repeated(const QString& name, const QByteArray& head, const std::function<QByteArray(qint64)>& piece,
     qint64 bytes, const QByteArray& tail);
 
+// The member written in UTF-16 (little-endian, after a byte-order mark), as a part may be.
+Member inUtf16(const Member& member);
+
 // Writes the package; false with `error` set when it cannot.
 bool write(const QString& path, const QList<Member>& members, QString* error = nullptr);
+// Makes the package written at `path` state `size` bytes for the member, in its header and in the
+// directory, its data left as it is.
+bool restate(const QString& path, const QString& member, quint32 size);
+// Changes one byte of the package written at `path`: the first of `text`, where a stored member holds
+// it as it is. False when the package holds no such bytes.
+bool changeByte(const QString& path, const QByteArray& text);
 
 // The parts of a workbook around its sheets: the workbook part naming sheets "Sheet1" to
 // "Sheet<n>" (members xl/worksheets/sheet<i>.xml) and its relationships.
@@ -52,11 +63,22 @@ Member textSlide(const QString& name, qint64 bytes);
 // names, then `rows` single-correct questions of ordinary text in chapter 1, each its own, the texts
 // written in the cells; about 900 bytes a row.
 Member questionSheet(qint64 rows);
+// A question workbook of the standard sixteen columns and `rows` single-correct questions whose
+// question texts are written in their cells and whose options ("option <letter> of <row>") are shared
+// texts; the column names are shared texts too when `namesShared`. The shared texts, its last member,
+// end with fillers to at least `listBytes`.
+QList<Member> sharedAnswerWorkbook(int rows, bool namesShared, qint64 listBytes = 0);
 // A Word document part (word/document.xml) whose first table is a question table of fifteen columns,
 // its header row then `rows` questions; the question cell of the row `nestedRow` (from 1 for the
 // first question, 0 for none) holds a table of `outer` by `outer` cells, each cell a table of
 // `inner` by `inner` cells (none when `inner` is 0).
 Member questionDocument(qint64 rows, int nestedRow = 0, int outer = 0, int inner = 0);
+// The same question table of `rows` questions, each question cell holding a table of `size` by `size`
+// cells after its text.
+Member questionDocumentWithTables(qint64 rows, int size);
+// The same question table of `rows` questions, the question cell of the first holding `bytes` of
+// words in one paragraph.
+Member questionDocumentWithLongCell(qint64 rows, qint64 bytes);
 
 // Files an import must refuse: their members, the worksheet the import names (empty for a
 // presentation or a document), the member whose size the refusal is about, and what the file is.
@@ -79,5 +101,8 @@ Oversized thousandSlidesOf100KiB(); // 1,000 slides of 100 KiB, each its own
 Oversized sharedTextOf4MiBInEveryRow(); // one shared text of 4 MiB, the question text of 5,000 rows
 Oversized ordinaryBigWorkbook(); // 55,000 rows of ordinary questions, 49 MiB of sheet
 Oversized tablesInsideCells(); // a question cell holding 30 x 30 tables of 30 x 30 cells (810,000 cells)
+Oversized tablesInsideCellsInUtf16(); // 100 questions each holding a table of 70 x 70 cells, in UTF-16
+Oversized cellOf40MiB(); // 5 questions, the first of 40 MiB of words
+Oversized ordinaryBigDocument(); // 55,000 rows of ordinary questions, 67 MB of document
 
 } // namespace testpkg

@@ -3,6 +3,7 @@
 // per test program).
 
 #include "ConversionCache.h"
+#include "GeneratedPackage.h"
 #include "ImportTestSupport.h"
 
 #include "core/BlankAnswers.h"
@@ -500,6 +501,52 @@ TEST_F(ExcelImportTest, UnreadableWorkbooksAreRefused)
     connectTo(QStringLiteral("Qs"));
     EXPECT_TRUE(importAs(QStringLiteral("SINGLE CORRECT")).contains(QStringLiteral("Import completed successfully.")));
     EXPECT_EQ(count(QStringLiteral("CC_Question")), 1);
+}
+
+// Five questions whose options are shared texts, and their column names too or not: with the list of
+// shared texts damaged, Import says so and stores nothing; intact, every question and option is stored.
+TEST_F(ExcelImportTest, ADamagedListOfSharedTextsIsRefusedAndNothingIsStored)
+{
+    const auto changeByte = [](const QString& path) { return testpkg::changeByte(path, "option B of 4"); };
+    const auto restate
+        = [](const QString& path) { return testpkg::restate(path, QStringLiteral("xl/sharedStrings.xml"), 4000); };
+    const struct
+    {
+        const char* name;
+        bool namesShared;
+        qint64 listBytes; // the fillers after the texts the sheet shows
+        std::function<bool(const QString& path)> damage; // none for the intact workbook
+    } cases[] = {
+        { "a byte changed", false, 0, changeByte },
+        { "a byte changed, the column names shared too", true, 0, changeByte },
+        { "stating 4,000 bytes, 100 MiB unpacked", false, 100 * 1024 * 1024, restate },
+        { "stating 4,000 bytes, 100 MiB unpacked, the column names shared too", true, 100 * 1024 * 1024, restate },
+        { "intact", true, 0, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<testpkg::Member> members = testpkg::sharedAnswerWorkbook(5, c.namesShared, c.listBytes);
+        // Kept as it is, where one byte of it is to be changed.
+        members.last().stored = c.listBytes == 0;
+        const QString path = folder->file(QStringLiteral("shared.xlsx"));
+        ASSERT_TRUE(testpkg::write(path, members));
+        if (c.damage) {
+            ASSERT_TRUE(c.damage(path));
+        }
+        connectTo(QStringLiteral("Sheet1"), false, path);
+        const QStringList shown = importAs(QStringLiteral("SINGLE CORRECT"));
+        if (c.damage) {
+            // The import's own closing word follows, as after any sheet that cannot be read.
+            EXPECT_EQ(
+                shown.value(0).toStdString(), "The workbook cannot be read: its list of shared texts is damaged.");
+            EXPECT_FALSE(shown.contains(QStringLiteral("Import completed successfully.")));
+        } else {
+            EXPECT_TRUE(shown.contains(QStringLiteral("Import completed successfully.")))
+                << shown.join('|').toStdString();
+        }
+        EXPECT_EQ(count(QStringLiteral("CC_Question")), c.damage ? 0 : 5);
+        EXPECT_EQ(count(QStringLiteral("CC_Answer")), c.damage ? 0 : 20);
+    }
 }
 
 TEST_F(ExcelImportTest, ImportStopsAtTheCourseChoicesFirst)

@@ -194,6 +194,11 @@ TEST_P(OversizedFileTest, RefusedWithItsMessageWithinTheMemoryLimitAndNothingSto
     " The program takes about " rows " rows like its first ones from one worksheet: split the rows into several "      \
     "worksheets or workbooks of no more rows than that, each with the row of column names at its top, and import "     \
     "them one after another."
+// What a document too large is told: the questions of it the program takes, and splitting it.
+#define QL_DOCUMENT_SPLIT(questions)                                                                                   \
+    " The program takes about " questions " questions like its first ones from one document: split the table into "    \
+    "several documents of no more questions than that, each table with its row of column names at its top, and "       \
+    "import them one after another."
 INSTANTIATE_TEST_SUITE_P(Files, OversizedFileTest,
     ::testing::Values(
         Case { "OneSheetOf250MiB", testpkg::oneHugeSheet,
@@ -219,10 +224,20 @@ INSTANTIATE_TEST_SUITE_P(Files, OversizedFileTest,
             "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB. The program takes about ",
             false },
         Case { "TablesInsideCells", testpkg::tablesInsideCells,
-            "is too large to be a question document: its tables hold more than 250,000 cells, those of tables inside "
-            "cells counted." }),
+            "is too large to be a question document: the tables inside its cells hold more than 250,000 cells." },
+        // The cells are counted in what the part says once decoded, not in its bytes.
+        Case { "TablesInsideCellsInUtf16", testpkg::tablesInsideCellsInUtf16,
+            "is too large to be a question document: the tables inside its cells hold more than 250,000 "
+            "cells." QL_DOCUMENT_SPLIT("51") },
+        Case { "CellOf40MiB", testpkg::cellOf40MiB,
+            "is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        // How many questions the program takes, and splitting the table, follow (WordTableTest holds the figure).
+        Case { "OrdinaryBigDocument", testpkg::ordinaryBigDocument,
+            "is too large to be a question document. The program takes about ", false }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 #undef QL_SPLIT
+#undef QL_DOCUMENT_SPLIT
 
 // A million shared texts small enough to be read: only the two the sheet shows are kept, and they
 // are read within the same limit.
@@ -271,4 +286,17 @@ TEST_F(ImportTest, AnOrdinaryWorkbookOfFiveThousandRowsIsImported)
     EXPECT_EQ(ExcelRowImport::ImportStandardFormat(c), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("CC_Question")), 5000);
     EXPECT_EQ(count(QStringLiteral("CC_Answer")), 20000);
+}
+
+// A Word bank of 20,000 ordinary rows, as many cells as the tables inside cells may hold together and
+// more: every row is stored.
+TEST_F(ImportTest, AnOrdinaryWordBankOfTwentyThousandRowsIsImported)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("questions.docx"));
+    ASSERT_TRUE(testpkg::write(path, { testpkg::questionDocument(20000) }));
+    importFile(path, QStringLiteral("SINGLE CORRECT"));
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("Import completed successfully.") });
+    EXPECT_EQ(count(QStringLiteral("CC_Question")), 20000);
+    EXPECT_EQ(count(QStringLiteral("CC_Answer")), 80000);
 }

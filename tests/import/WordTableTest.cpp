@@ -16,8 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -161,12 +163,25 @@ TEST(WordTableTest, ATabStaysATab)
     }
 }
 
-// Tables inside cells are counted: one question (a row of the table) holds at most 5,000 cells, those
-// of the tables inside them counted, and the document 250,000. Past either, the document is refused
-// with its reason and nothing of it is kept; a bank of 5,000 questions, one holding a table as large
-// as a question takes, is read.
+// What a document too large is told: the questions of it the program takes, and splitting it.
+#define QL_DOCUMENT_SPLIT(questions)                                                                                   \
+    " The program takes about " questions " questions like its first ones from one document: split the table into "    \
+    "several documents of no more questions than that, each table with its row of column names at its top, and "       \
+    "import them one after another."
+
+// Cells are counted: one question (a row of the table) holds at most 5,000 cells, those of the tables
+// inside them counted, the tables inside cells 250,000 together, and all the tables of the document
+// 2,097,152. Past any of them the document is refused with its reason and nothing of it is kept; a bank
+// of 5,000 questions, one holding a table as large as a question takes, and a bank of 20,000 plain
+// questions are read. The cells are counted in what the part says, whatever encoding it is written in.
 TEST(WordTableTest, CellsAreCountedForEachQuestionAndForTheDocument)
 {
+    const auto emptyCells = [] {
+        testpkg::Member m = testpkg::questionDocument(0);
+        m.piece = [](qint64) { return "<w:tr>" + QByteArray("<w:tc><w:p/></w:tc>").repeated(16) + "</w:tr>"; };
+        m.pieces = 200000;
+        return m;
+    };
     const struct
     {
         const char* name;
@@ -180,13 +195,20 @@ TEST(WordTableTest, CellsAreCountedForEachQuestionAndForTheDocument)
             " is too large to be a question document: row 4 of its table holds more than 5,000 cells, those of tables "
             "inside its cells counted, more than one question holds.",
             0 },
-        { "17,000 questions", testpkg::questionDocument(17000),
-            " is too large to be a question document: its tables hold more than 250,000 cells, those of tables inside "
-            "cells counted.",
-            0 },
+        { "20,000 questions of plain cells", testpkg::questionDocument(20000), "", 20001 },
         { "a table of 30 by 30 tables of 30 by 30 cells", testpkg::questionDocument(1, 1, 30, 30),
-            " is too large to be a question document: its tables hold more than 250,000 cells, those of tables inside "
-            "cells counted.",
+            " is too large to be a question document: the tables inside its cells hold more than 250,000 cells.", 0 },
+        { "100 questions each holding a table of 70 by 70 cells", testpkg::questionDocumentWithTables(100, 70),
+            " is too large to be a question document: the tables inside its cells hold more than 250,000 "
+            "cells." QL_DOCUMENT_SPLIT("51"),
+            0 },
+        { "the same in UTF-16", testpkg::inUtf16(testpkg::questionDocumentWithTables(100, 70)),
+            " is too large to be a question document: the tables inside its cells hold more than 250,000 "
+            "cells." QL_DOCUMENT_SPLIT("51"),
+            0 },
+        { "200,000 rows of sixteen empty cells", emptyCells(),
+            " is too large to be a question document: its tables hold more than 2,097,152 cells." QL_DOCUMENT_SPLIT(
+                "131,071"),
             0 },
     };
     for (const auto& c : cases) {
@@ -212,6 +234,149 @@ TEST(WordTableTest, CellsAreCountedForEachQuestionAndForTheDocument)
         EXPECT_EQ(wrapped.errorString(), reader.errorString());
     }
 }
+
+namespace {
+
+// A document part whose table has a row of column names, then a row for each question cell given
+// (whole <w:tc> elements), each after a cell of its number.
+testpkg::Member questionCells(const QList<QByteArray>& cells)
+{
+    QByteArray xml = R"(<w:document xmlns:w="w"><w:body><w:tbl><w:tr><w:tc><w:p><w:r><w:t>No</w:t></w:r></w:p></w:tc>)"
+                     "<w:tc><w:p><w:r><w:t>Question</w:t></w:r></w:p></w:tc></w:tr>";
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        xml += "<w:tr><w:tc><w:p><w:r><w:t>" + QByteArray::number(i + 1) + "</w:t></w:r></w:p></w:tc>" + cells.at(i)
+            + "</w:tr>";
+    return testpkg::fixed(QStringLiteral("word/document.xml"), xml + "</w:tbl></w:body></w:document>");
+}
+
+QByteArray textRun(const QByteArray& text)
+{
+    return "<w:r><w:t>" + text + "</w:t></w:r>";
+}
+
+QByteArray textCell(const QByteArray& text)
+{
+    return "<w:tc><w:p>" + textRun(text) + "</w:p></w:tc>";
+}
+
+} // namespace
+
+// A cell of the question table holds at most 100,000 characters as the import reads its text, those of
+// the tables inside it counted: a cell past them is refused naming it, nothing of the document kept.
+TEST(WordTableTest, ACellHoldsAtMostAHundredThousandCharacters)
+{
+    const QByteArray outsideTheFirstPlane = "\xF0\x9D\x90\x80"; // U+1D400, two UTF-16 units
+    const QByteArray innerRow = "<w:tr>" + textCell(QByteArray(25000, 'i')).repeated(4) + "</w:tr>";
+    const struct
+    {
+        const char* name;
+        testpkg::Member document;
+        const char* refusal; // after the path; "" when it is read
+    } cases[] = {
+        { "at the length, in three runs",
+            questionCells({ "<w:tc><w:p>" + textRun(QByteArray(40000, 'a')) + textRun(QByteArray(40000, 'b'))
+                + textRun(QByteArray(20000, 'c')) + "</w:p></w:tc>" }),
+            "" },
+        { "past it in the second question", questionCells({ textCell("short"), textCell(QByteArray(100001, 'q')) }),
+            " is too large to be a question document: cell 2 of row 3 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "past it with the break between two paragraphs",
+            questionCells({ "<w:tc><w:p>" + textRun(QByteArray(50000, 'p')) + "</w:p><w:p>"
+                + textRun(QByteArray(50000, 'p')) + "</w:p></w:tc>" }),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "characters beyond the first plane at the length",
+            questionCells({ textCell(outsideTheFirstPlane.repeated(50000)) }), "" },
+        { "characters beyond the first plane past it",
+            questionCells({ textCell(outsideTheFirstPlane.repeated(50000) + "x") }),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "past it in a table inside the cell",
+            questionCells({ "<w:tc><w:p/><w:tbl>" + innerRow + "</w:tbl><w:p/></w:tc>" }),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "past it in line breaks",
+            questionCells({ "<w:tc><w:p><w:r>" + QByteArray("<w:br/>").repeated(100001) + "</w:r></w:p></w:tc>" }),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+        { "40 MiB of words", testpkg::questionDocumentWithLongCell(5, 40 * 1024 * 1024),
+            " is too large to be a question document: cell 2 of row 2 of its table holds more than 100,000 "
+            "characters, far more than a question holds." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("questions.docx"));
+        ASSERT_TRUE(testpkg::write(path, { c.document }));
+        WordQuestionTable table;
+        const bool read = table.open(path);
+        if (*c.refusal == 0) {
+            ASSERT_TRUE(read) << table.errorString().toStdString();
+            EXPECT_EQ(table.text(2, 2).size(), DocxReader::kMaxCellLength);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(table.errorString().toStdString(), QStringLiteral("'%1'").arg(path).toStdString() + c.refusal);
+        EXPECT_EQ(table.rowCount(), 0);
+    }
+}
+
+// The questions a refusal for size says the program takes: a document of that many questions like the
+// first ones is read, and one of a hundredth more (one at least) is refused. The figure is read back
+// from the message.
+TEST(WordTableTest, TheQuestionsARefusalForSizeNamesAreRead)
+{
+    const struct
+    {
+        const char* name;
+        std::function<testpkg::Member(qint64 questions)> make;
+        qint64 questions; // the document refused
+        const char* refusal; // what the message starts with, after the path
+    } cases[] = {
+        { "ordinary questions in UTF-16 past the part's size",
+            [](qint64 questions) { return testpkg::inUtf16(testpkg::questionDocument(questions)); }, 30000,
+            " is too large to be a question document." },
+        { "questions each holding a table of 70 by 70 cells",
+            [](qint64 questions) { return testpkg::questionDocumentWithTables(questions, 70); }, 100,
+            " is too large to be a question document: the tables inside its cells hold more than 250,000 cells." },
+        { "the same in UTF-16",
+            [](qint64 questions) { return testpkg::inUtf16(testpkg::questionDocumentWithTables(questions, 70)); }, 100,
+            " is too large to be a question document: the tables inside its cells hold more than 250,000 cells." },
+    };
+    static const QRegularExpression figure(QStringLiteral(
+        " The program takes about ([0-9,]+) questions like its first ones from one document: split the table into "
+        "several documents of no more questions than that, each table with its row of column names at its top, and "
+        "import them one after another.$"));
+    // Reads the document; "" when it is read, else the reader's message after the path.
+    const auto readBack = [](const QString& path) {
+        platform::DocxDocument document;
+        platform::DocxTable table;
+        DocxReader reader;
+        return reader.readFirstTable(path, document, table) ? QString() : reader.errorString().mid(path.size() + 2);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.docx"));
+        ASSERT_TRUE(testpkg::write(path, { c.make(c.questions) }));
+        const QString refusal = readBack(path);
+        ASSERT_TRUE(refusal.startsWith(QLatin1String(c.refusal))) << refusal.toStdString();
+        const QRegularExpressionMatch m = figure.match(refusal);
+        ASSERT_TRUE(m.hasMatch()) << refusal.toStdString();
+        const qint64 fit = m.captured(1).remove(QLatin1Char(',')).toLongLong();
+        ASSERT_GT(fit, 1);
+        ASSERT_LT(fit, c.questions);
+
+        const QString smaller = dir.filePath(QStringLiteral("fits.docx"));
+        ASSERT_TRUE(testpkg::write(smaller, { c.make(fit) }));
+        EXPECT_EQ(readBack(smaller).toStdString(), "") << fit << " questions";
+        const QString larger = dir.filePath(QStringLiteral("more.docx"));
+        const qint64 more = fit + std::max<qint64>(1, fit / 100);
+        ASSERT_TRUE(testpkg::write(larger, { c.make(more) }));
+        EXPECT_NE(readBack(larger).toStdString(), "") << more << " questions";
+    }
+}
+#undef QL_DOCUMENT_SPLIT
 
 // Inline and anchored pictures are read from the package, one part once however often it is shown.
 TEST(WordTableTest, PicturesComeFromThePackageOncePerPart)

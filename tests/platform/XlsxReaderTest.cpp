@@ -303,6 +303,75 @@ TEST(XlsxReader, RefusesAPackageWhoseMembersHoldMoreThanTheyState)
 
 namespace {
 
+// A list of shared texts that cannot be read whole as the package states it refuses the workbook as
+// damaged: the cells showing its texts would be stored empty, or with what the damage made of them.
+// The texts of an intact list are read.
+TEST(XlsxReader, RefusesADamagedListOfSharedTexts)
+{
+    const QString damaged = QStringLiteral("The workbook cannot be read: its list of shared texts is damaged.");
+    const struct
+    {
+        const char* name;
+        qint64 listBytes; // the fillers after the texts the sheet shows
+        std::function<bool(const QString& path)> damage;
+        QString refusal; // "" when it is read
+    } cases[] = {
+        { "intact", 0, [](const QString&) { return true; }, {} },
+        { "a byte of a text the sheet shows changed", 0,
+            [](const QString& path) { return testpkg::changeByte(path, "option C of 3"); }, damaged },
+        // Its checksum tells only once the list has been read to its end, after every text the sheet shows.
+        { "a byte after the last text the sheet shows changed", 100000,
+            [](const QString& path) { return testpkg::changeByte(path, "filler 4000<"); }, damaged },
+        { "stating 4,000 bytes and unpacking to 100 MiB", 100 * 1024 * 1024,
+            [](const QString& path) { return testpkg::restate(path, QStringLiteral("xl/sharedStrings.xml"), 4000); },
+            damaged },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+        QList<testpkg::Member> members = testpkg::sharedAnswerWorkbook(5, true, c.listBytes);
+        // Kept as it is, where one byte of it is to be changed.
+        members.last().stored = c.listBytes < 1024 * 1024;
+        ASSERT_TRUE(testpkg::write(path, members));
+        ASSERT_TRUE(c.damage(path));
+        XlsxReader book;
+        ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+        XlsxSheet sheet;
+        const bool read = book.readSheet(0, sheet);
+        if (c.refusal.isEmpty()) {
+            ASSERT_TRUE(read) << book.errorString().toStdString();
+            EXPECT_EQ(sheet.text(1, 2), QStringLiteral("Question Text"));
+            EXPECT_EQ(sheet.text(4, 5), QStringLiteral("option C of 3"));
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(book.failure(), XlsxReader::Failure::Damaged);
+        EXPECT_EQ(book.errorString(), c.refusal);
+        EXPECT_EQ(sheet.rowCount(), 0);
+    }
+}
+
+// A sheet that shows shared texts in a workbook without a list of them is refused as well.
+TEST(XlsxReader, RefusesASheetShowingSharedTextsOfAMissingList)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    QList<testpkg::Member> members = testpkg::sharedAnswerWorkbook(5, false);
+    members.removeLast();
+    ASSERT_TRUE(testpkg::write(path, members));
+    XlsxReader book;
+    ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+    XlsxSheet sheet;
+    EXPECT_FALSE(book.readSheet(0, sheet));
+    EXPECT_EQ(book.failure(), XlsxReader::Failure::Damaged);
+    EXPECT_EQ(book.errorString(), QStringLiteral("The workbook cannot be read: its list of shared texts is missing."));
+}
+
+} // namespace
+
+namespace {
+
 // A cell holds at most what the programs that write workbooks put in one: 32,767 characters, in a
 // cell of its own or in a shared text. A longer one is refused naming the first cell (by row, then
 // column) that shows it.
@@ -521,6 +590,21 @@ INSTANTIATE_TEST_SUITE_P(Sheets, XlsxRowsThatFit,
             65000, "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
         FitCase { "OwnSharedTextsPastTheListsSize", [](qint64 rows) { return ownSharedTexts(rows, 2000); }, 20000,
             "The workbook is too large: its list of shared texts takes more than 32 MB." },
+        // The rows are counted in what the parts say once decoded, not in their bytes.
+        FitCase { "OrdinaryQuestionsInUtf16PastTheSheetsSize",
+            [](qint64 rows) {
+                QList<testpkg::Member> m = testpkg::workbookParts(1);
+                m << testpkg::inUtf16(testpkg::questionSheet(rows - 1));
+                return m;
+            },
+            40001, "The workbook is too large: the worksheet \"Sheet1\" takes more than 32 MB." },
+        FitCase { "OwnSharedTextsInUtf16PastTheListsSize",
+            [](qint64 rows) {
+                QList<testpkg::Member> m = ownSharedTexts(rows, 2000);
+                m.last() = testpkg::inUtf16(m.last());
+                return m;
+            },
+            10000, "The workbook is too large: its list of shared texts takes more than 32 MB." },
         // A text shared by every row counts once for each: the file is small, what it would store is not.
         FitCase { "OneSharedTextInEveryRowPastTheTexts", [](qint64 rows) { return oneSharedText(rows, 30000); }, 5001,
             "The workbook is too large: the texts of the worksheet \"Sheet1\" come to more than 64 MB, a text that "
