@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
-#include <QLocale>
 #include <QRegularExpression>
 #include <pugixml.hpp>
 #include <string_view>
@@ -290,11 +289,6 @@ qint64 utf16Length(std::string_view utf8)
     return n;
 }
 
-QString count(qint64 n)
-{
-    return QLocale(QLocale::English).toString(n);
-}
-
 // What a teacher can do with a document too large to be read: how many questions of it the program
 // takes at a time, and splitting it. Nothing when not even one question fits.
 QString splitAdvice(qint64 questions)
@@ -304,7 +298,7 @@ QString splitAdvice(qint64 questions)
     return QStringLiteral(" The program takes about %1 %2 like its first ones from one document: split the table "
                           "into several documents of no more questions than that, each table with its row of column "
                           "names at its top, and import them one after another.")
-        .arg(count(questions), questions == 1 ? QStringLiteral("question") : QStringLiteral("questions"));
+        .arg(countText(questions), questions == 1 ? QStringLiteral("question") : QStringLiteral("questions"));
 }
 
 // What a document holds after its question table (its section settings and the like): kept free when
@@ -767,11 +761,11 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
     const TableCount cells = countTables(data);
     if (cells.past == TableCount::Past::InnerCells)
         return tooLarge(
-            QStringLiteral(": the tables inside its cells hold more than %1 cells.").arg(count(kMaxInnerCells)),
+            QStringLiteral(": the tables inside its cells hold more than %1 cells.").arg(countText(kMaxInnerCells)),
             cells.firstTableRows - 1);
     if (cells.past == TableCount::Past::Cells)
-        return tooLarge(
-            QStringLiteral(": its tables hold more than %1 cells.").arg(count(kMaxCells)), cells.firstTableRows - 1);
+        return tooLarge(QStringLiteral(": its tables hold more than %1 cells.").arg(countText(kMaxCells)),
+            cells.firstTableRows - 1);
     pugi::xml_document document;
     if (!document.load_buffer(
             data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8))
@@ -793,14 +787,14 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
             return tooLarge(QStringLiteral(": row %1 of its table holds more than %2 cells, those of tables inside "
                                            "its cells counted, more than one question holds.")
                                 .arg(reader.tooLargeRow())
-                                .arg(count(kMaxQuestionCells)),
+                                .arg(countText(kMaxQuestionCells)),
                 0);
         case BodyTableReader::Status::CellTooLong:
             return tooLarge(QStringLiteral(": cell %1 of row %2 of its table holds more than %3 characters, far more "
                                            "than a question holds.")
                                 .arg(reader.tooLongCell())
                                 .arg(reader.tooLargeRow())
-                                .arg(count(kMaxCellLength)),
+                                .arg(countText(kMaxCellLength)),
                 0);
         default:
             // The pictures of its rows came to more than the package may unpack: the questions before the

@@ -1,5 +1,6 @@
 #include "platform/PackageXml.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cstring>
 
@@ -178,6 +179,16 @@ qint64 PackageTextDevice::readData(char* data, qint64 maxSize)
     memcpy(data, m_decoded.constData() + m_handed, size_t(n));
     m_handed += n;
     return n;
+}
+
+QString countText(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+QString megabytesText(qsizetype bytes)
+{
+    return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
 }
 
 PackageBudget::Result readRelationships(

@@ -83,6 +83,11 @@ private:
     qsizetype m_handed = 0;
 };
 
+// Figures as the readers' messages write them: a count with its thousands grouped ("250,000"), a size
+// in whole megabytes ("64 MB").
+QString countText(qint64 n);
+QString megabytesText(qsizetype bytes);
+
 // The relationships of a part ("<folder>/_rels/<name>.rels"): target by id. Ok, or why they could
 // not be read (then `targets` is empty).
 PackageBudget::Result readRelationships(

@@ -4,7 +4,6 @@
 #include "platform/PackageXml.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 #include <new>
 
@@ -21,11 +20,6 @@ QString memberOf(const QString& target)
     if (target.startsWith(QLatin1Char('/')))
         return target.mid(1);
     return QStringLiteral("ppt/") + target;
-}
-
-QString megabytes(qsizetype bytes)
-{
-    return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
 }
 
 // The paragraphs of a slide, in document order: every a:p, each the text of its runs and fields
@@ -104,10 +98,10 @@ bool PptxReader::read(const QString& path)
     PackageBudget budget(kMaxPartSize, kMaxTotalSize);
     const auto tooLarge = [&](Result r, const QString& part) {
         return refuse(Failure::TooLarge,
-            r == Result::PartTooLarge
-                ? QStringLiteral("'%1' is too large: %2 takes more than %3.").arg(path, part, megabytes(kMaxPartSize))
-                : QStringLiteral("'%1' is too large: its slides take more than %2 together.")
-                      .arg(path, megabytes(kMaxTotalSize)));
+            r == Result::PartTooLarge ? QStringLiteral("'%1' is too large: %2 takes more than %3.")
+                                            .arg(path, part, megabytesText(kMaxPartSize))
+                                      : QStringLiteral("'%1' is too large: its slides take more than %2 together.")
+                                            .arg(path, megabytesText(kMaxTotalSize)));
     };
 
     // The slide list: relationship ids in the presentation's order.
@@ -126,7 +120,7 @@ bool PptxReader::read(const QString& path)
                     if (ids.size() == kMaxSlides)
                         return refuse(Failure::TooLarge,
                             QStringLiteral("'%1' is too large: its slide list holds more than %2 slides.")
-                                .arg(path, QLocale(QLocale::English).toString(kMaxSlides)));
+                                .arg(path, countText(kMaxSlides)));
                     ids << xml.relationshipId();
                 }
             } else if (xml.isEnd() && d == 2 && inList) {

@@ -4,7 +4,6 @@
 #include "platform/PackageXml.h"
 
 #include <QByteArrayMatcher>
-#include <QLocale>
 #include <QSet>
 #include <QVector>
 #include <cctype>
@@ -45,16 +44,6 @@ bool truth(QStringView text)
         return false;
     const QChar c = text.front();
     return c == u'1' || c == u't' || c == u'T' || c == u'y' || c == u'Y';
-}
-
-QString megabytes(qsizetype bytes)
-{
-    return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
-}
-
-QString count(qint64 n)
-{
-    return QLocale(QLocale::English).toString(n);
 }
 
 // The text of a string item (<si> or <is>), whose start tag was just read: its <t>, or the <t> of
@@ -119,7 +108,7 @@ QString splitAdvice(qint64 rows)
     return QStringLiteral(" The program takes about %1 rows like its first ones from one worksheet: split the rows "
                           "into several worksheets or workbooks of no more rows than that, each with the row of "
                           "column names at its top, and import them one after another.")
-        .arg(count(rows));
+        .arg(countText(rows));
 }
 
 // What a sheet holds after its rows (its page settings and the like) and a list after its items: kept
@@ -289,7 +278,7 @@ bool XlsxReader::open(const QString& path)
             if (PackageBudget::tooLarge(r))
                 return refuse(Failure::TooLarge,
                     QStringLiteral("'%1' is too large: its list of sheets takes more than %2.")
-                        .arg(path, megabytes(kMaxPartSize)));
+                        .arg(path, megabytesText(kMaxPartSize)));
             if (r != Result::Ok)
                 return refuse(Failure::NotAWorkbook, QStringLiteral("'%1' is no workbook.").arg(path));
         }
@@ -299,7 +288,7 @@ bool XlsxReader::open(const QString& path)
         if (PackageBudget::tooLarge(rels))
             return refuse(Failure::TooLarge,
                 QStringLiteral("'%1' is too large: its relationships take more than %2.")
-                    .arg(path, megabytes(kMaxPartSize)));
+                    .arg(path, megabytesText(kMaxPartSize)));
         for (const auto& [name, rid] : listed) {
             const QString target = targets.value(rid);
             m_sheets.append({ name, target.isEmpty() ? QString() : memberOf(target) });
@@ -359,17 +348,17 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
         return refuse(Failure::TooLarge,
             (r == Result::PartTooLarge
                     ? QStringLiteral("The workbook is too large: %1 takes more than %2.")
-                          .arg(part, megabytes(kMaxPartSize))
+                          .arg(part, megabytesText(kMaxPartSize))
                     : QStringLiteral("The workbook is too large: the worksheet \"%1\" and the texts and formats it "
                                      "uses take more than %2 together.")
-                          .arg(entry.name, megabytes(kMaxTotalSize)))
+                          .arg(entry.name, megabytesText(kMaxTotalSize)))
                 + advice);
     };
     const auto cellTooLong = [&](int row, int col) {
         return refuse(Failure::TooLarge,
             QStringLiteral("The worksheet \"%1\" cannot be imported: its cell %2 holds more than %3 characters, more "
                            "than a cell of a workbook can hold.")
-                .arg(entry.name, cellAddress(row, col), count(kMaxCellLength)));
+                .arg(entry.name, cellAddress(row, col), countText(kMaxCellLength)));
     };
     const ZipReadArchive package(m_path);
     zip_t* archive = package.get();
@@ -475,14 +464,14 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
                 if (r > kMaxRows)
                     return refuse(Failure::TooLarge,
                         QStringLiteral("The workbook is too large: the worksheet \"%1\" holds more than %2 rows.")
-                            .arg(entry.name, count(kMaxRows)));
+                            .arg(entry.name, countText(kMaxRows)));
                 sheet.m_rows = std::max(sheet.m_rows, r);
                 sheet.m_cols = std::max(sheet.m_cols, col);
                 if (qint64(sheet.m_rows) * sheet.m_cols > kMaxCells)
                     return refuse(Failure::TooLarge,
                         QStringLiteral("The workbook is too large: the worksheet \"%1\" spans more than %2 cells (its "
                                        "rows times its columns).")
-                            .arg(entry.name, count(kMaxCells)));
+                            .arg(entry.name, countText(kMaxCells)));
                 XlsxSheet::Cell cell;
                 if (type == u"s") {
                     cell.shared = value.toInt();
@@ -601,7 +590,7 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
         return refuse(Failure::TooLarge,
             QStringLiteral("The workbook is too large: the texts of the worksheet \"%1\" come to more than %2, a "
                            "text that several cells show counted once for each of them.")
-                    .arg(entry.name, megabytes(kMaxSheetText))
+                    .arg(entry.name, megabytesText(kMaxSheetText))
                 + splitAdvice(fitting));
     }
 
