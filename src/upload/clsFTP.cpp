@@ -79,7 +79,12 @@ clsFTP::clsFTP()
     });
 }
 
-clsFTP::~clsFTP() = default;
+clsFTP::~clsFTP()
+{
+    // Closing may wait on the server, and meanwhile the client calls back for the caller's wait: it goes
+    // while that wait is still there.
+    m_client.reset();
+}
 
 void clsFTP::status(const QString& text) const
 {
