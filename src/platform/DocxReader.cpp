@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <pugixml.hpp>
 #include <string_view>
+#include <vector>
 #include <zip.h>
 
 namespace platform {
@@ -19,26 +20,29 @@ namespace {
 // Parts and pictures of a header are small; a larger member is not one we copy.
 constexpr qsizetype kMaxPartSize = 16 * 1024 * 1024;
 
-bool parse(const QByteArray& data, pugi::xml_document& doc)
+// A part's text (UTF-8) as a tree. A part that declares a document type is refused with those that are
+// not well-formed: no part may hold one.
+bool parse(QByteArrayView text, pugi::xml_document& doc)
 {
-    return doc.load_buffer(data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!doc.load_buffer(text.data(), size_t(text.size()),
+            pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype, pugi::encoding_utf8))
+        return false;
+    for (const pugi::xml_node n : doc.children())
+        if (n.type() == pugi::node_doctype)
+            return false;
+    return true;
 }
 
-// A relationship's target as a member name, relative to the folder of the part that holds it.
-QString memberOf(const QString& partFolder, const QString& target)
+// A part read as its text says, whatever encoding it is written in, and parsed; false when it is
+// missing, larger than `cap`, written in an encoding that is not read, or not a well-formed part.
+bool readPart(zip_t* archive, const QString& member, pugi::xml_document& doc, qsizetype cap = kMaxPartSize)
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    QStringList parts = partFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (piece == QLatin1String(".."))
-            parts.removeLast();
-        else if (piece != QLatin1String("."))
-            parts.append(piece);
-        if (parts.size() > 32)
-            return {};
-    }
-    return parts.join(QLatin1Char('/'));
+    PackageBudget budget(cap, cap);
+    PackageTextDevice part(archive, member, budget);
+    QByteArray text;
+    if (part.result() == PackageBudget::Result::Ok)
+        text = part.readAll();
+    return part.result() == PackageBudget::Result::Ok && parse(text, doc);
 }
 
 struct Relationship
@@ -51,9 +55,8 @@ struct Relationship
 QHash<QString, Relationship> relationships(zip_t* archive, const QString& relsMember)
 {
     QHash<QString, Relationship> out;
-    QByteArray data;
     pugi::xml_document doc;
-    if (!readPackageMember(archive, relsMember, data, kMaxPartSize) || !parse(data, doc))
+    if (!readPart(archive, relsMember, doc))
         return out;
     for (pugi::xml_node r : doc.child("Relationships").children("Relationship"))
         out.insert(QString::fromUtf8(r.attribute("Id").value()),
@@ -95,9 +98,8 @@ bool DocxReader::readHeaderFooter(const QString& path, Story story, DocxDocument
         return false;
     }
 
-    QByteArray data;
     pugi::xml_document document;
-    if (!readPackageMember(archive, QStringLiteral("word/document.xml"), data) || !parse(data, document)) {
+    if (!readPart(archive, QStringLiteral("word/document.xml"), document, kMaxPackageMemberSize)) {
         m_error = QStringLiteral("'%1' is no .docx document.").arg(path);
         return false;
     }
@@ -117,9 +119,9 @@ bool DocxReader::readHeaderFooter(const QString& path, Story story, DocxDocument
     const auto found = documentRels.constFind(id);
     if (found == documentRels.constEnd() || found->external)
         return true;
-    const QString partName = memberOf(QStringLiteral("word"), found->target);
+    const QString partName = resolveTarget(QStringLiteral("word"), found->target);
     pugi::xml_document part;
-    if (partName.isEmpty() || !readPackageMember(archive, partName, data, kMaxPartSize) || !parse(data, part)) {
+    if (partName.isEmpty() || !readPart(archive, partName, part)) {
         m_error = QStringLiteral("'%1' holds a damaged header or footer.").arg(path);
         return false;
     }
@@ -145,7 +147,7 @@ bool DocxReader::readHeaderFooter(const QString& path, Story story, DocxDocument
                     index = pictures.value(rid, -1);
                     if (index < 0) {
                         QByteArray bytes;
-                        const QString member = memberOf(folder, rel->target);
+                        const QString member = resolveTarget(folder, rel->target);
                         if (!member.isEmpty() && readPackageMember(archive, member, bytes, kMaxPartSize)) {
                             const QString extension = pictureExtension(bytes);
                             if (!extension.isEmpty()) {
@@ -199,82 +201,6 @@ bool onOff(pugi::xml_node n)
         return false;
     const std::string_view v = n.attribute("w:val").value();
     return !(v == "0" || v == "false" || v == "off" || v == "none");
-}
-
-// The tables of a document part, counted in its text (UTF-8) before it is parsed: every cell, the cells
-// of tables inside cells, and the rows of the first table ended before either count passed its limit.
-// Comments, character data and instructions are passed over as a parser passes over them; any other
-// declaration only to its first ">", so that what it holds may count but never hides a cell.
-struct TableCount
-{
-    enum class Past { None, Cells, InnerCells };
-    Past past = Past::None;
-    qint64 firstTableRows = 0;
-};
-
-TableCount countTables(QByteArrayView part)
-{
-    const std::string_view xml(part.data(), size_t(part.size()));
-    constexpr auto npos = std::string_view::npos;
-    TableCount count;
-    qint64 cells = 0, innerCells = 0, tables = 0;
-    int depth = 0; // the tables open around the tag
-    for (size_t at = xml.find('<'); at != npos; at = xml.find('<', at)) {
-        const std::string_view rest = xml.substr(at);
-        const auto passTo = [&](std::string_view start, std::string_view end) {
-            const size_t found = xml.find(end, at + start.size());
-            at = found == npos ? npos : found + end.size();
-        };
-        if (rest.starts_with("<!--")) {
-            passTo("<!--", "-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            passTo("<![CDATA[", "]]>");
-        } else if (rest.starts_with("<?")) {
-            passTo("<?", "?>");
-        } else if (rest.starts_with("<!")) {
-            passTo("<!", ">");
-        } else {
-            const bool closing = rest.starts_with("</");
-            const size_t nameAt = at + (closing ? 2 : 1);
-            const size_t nameEnd = xml.find_first_of(" \t\r\n/>", nameAt);
-            if (nameEnd == npos)
-                break;
-            const std::string_view name = xml.substr(nameAt, nameEnd - nameAt);
-            // The tag ends at the first ">" outside its attributes' values.
-            size_t end = nameEnd;
-            for (char quote = 0; end < xml.size() && (quote || xml[end] != '>'); ++end) {
-                if (quote && xml[end] == quote)
-                    quote = 0;
-                else if (!quote && (xml[end] == '"' || xml[end] == '\''))
-                    quote = xml[end];
-            }
-            if (end >= xml.size())
-                break;
-            const bool empty = !closing && xml[end - 1] == '/';
-            at = end + 1;
-            if (closing) {
-                if (name == "w:tbl" && depth > 0)
-                    --depth;
-                else if (name == "w:tr" && depth == 1 && tables == 1)
-                    ++count.firstTableRows;
-            } else if (name == "w:tbl") {
-                if (depth == 0)
-                    ++tables;
-                if (!empty)
-                    ++depth;
-            } else if (name == "w:tc") {
-                if (++cells > DocxReader::kMaxCells)
-                    count.past = TableCount::Past::Cells;
-                else if (depth >= 2 && ++innerCells > DocxReader::kMaxInnerCells)
-                    count.past = TableCount::Past::InnerCells;
-                if (count.past != TableCount::Past::None)
-                    return count;
-            }
-        }
-        if (at == npos)
-            break;
-    }
-    return count;
 }
 
 // The number of UTF-16 units of a UTF-8 text, as it will be held.
@@ -659,7 +585,7 @@ private:
         const auto rel = m_rels.constFind(id);
         if (rel == m_rels.constEnd() || rel->external || !rel->type.endsWith(QLatin1String("/image")))
             return -1;
-        const QString member = memberOf(QStringLiteral("word"), rel->target);
+        const QString member = resolveTarget(QStringLiteral("word"), rel->target);
         if (member.isEmpty())
             return -1;
         const auto known = m_byMember.constFind(member);
@@ -706,6 +632,101 @@ private:
 };
 
 } // namespace
+
+DocxReader::TableCount DocxReader::countTables(QByteArrayView text)
+{
+    const std::string_view xml(text.data(), size_t(text.size()));
+    constexpr auto npos = std::string_view::npos;
+    TableCount count;
+    qint64 tables = 0;
+    int depth = 0; // the tables open around the tag
+    for (size_t at = xml.find('<'); at != npos; at = xml.find('<', at)) {
+        const std::string_view rest = xml.substr(at);
+        const auto passTo = [&](std::string_view start, std::string_view end) {
+            const size_t found = xml.find(end, at + start.size());
+            at = found == npos ? npos : found + end.size();
+        };
+        if (rest.starts_with("<!--")) {
+            passTo("<!--", "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            passTo("<![CDATA[", "]]>");
+        } else if (rest.starts_with("<?")) {
+            passTo("<?", "?>");
+        } else if (rest.starts_with("<!")) {
+            // A document type, or a declaration a parser refuses anyway: the part is refused here.
+            count.declaration = true;
+            return count;
+        } else {
+            const bool closing = rest.starts_with("</");
+            const size_t nameAt = at + (closing ? 2 : 1);
+            const size_t nameEnd = xml.find_first_of(" \t\r\n/>", nameAt);
+            if (nameEnd == npos)
+                break;
+            const std::string_view name = xml.substr(nameAt, nameEnd - nameAt);
+            // The tag ends at the first ">" outside its attributes' values.
+            size_t end = nameEnd;
+            for (char quote = 0; end < xml.size() && (quote || xml[end] != '>'); ++end) {
+                if (quote && xml[end] == quote)
+                    quote = 0;
+                else if (!quote && (xml[end] == '"' || xml[end] == '\''))
+                    quote = xml[end];
+            }
+            if (end >= xml.size())
+                break;
+            const bool empty = !closing && xml[end - 1] == '/';
+            at = end + 1;
+            if (closing) {
+                if (name == "w:tbl" && depth > 0)
+                    --depth;
+                else if (name == "w:tr" && depth == 1 && tables == 1)
+                    ++count.firstTableRows;
+            } else if (name == "w:tbl") {
+                if (depth == 0)
+                    ++tables;
+                if (!empty)
+                    ++depth;
+            } else if (name == "w:tc") {
+                ++count.cells;
+                if (depth >= 2)
+                    ++count.innerCells;
+                if (count.past())
+                    return count;
+            }
+        }
+        if (at == npos)
+            break;
+    }
+    return count;
+}
+
+std::optional<DocxReader::TableCount> DocxReader::parsedTables(QByteArrayView text)
+{
+    pugi::xml_document document;
+    if (!parse(text, document))
+        return std::nullopt;
+    // Walked without recursion: the tree may be as deep as the part allows.
+    struct Counter : pugi::xml_tree_walker
+    {
+        TableCount count;
+        std::vector<int> tables; // the depths of the tables around the node
+        bool for_each(pugi::xml_node& node) override
+        {
+            while (!tables.empty() && tables.back() >= depth())
+                tables.pop_back();
+            const std::string_view name = node.name();
+            if (name == "w:tc") {
+                ++count.cells;
+                if (tables.size() >= 2)
+                    ++count.innerCells;
+            } else if (name == "w:tbl") {
+                tables.push_back(depth());
+            }
+            return true;
+        }
+    } counter;
+    document.traverse(counter);
+    return counter.count;
+}
 
 bool DocxReader::refuse(Failure failure, const QString& text)
 {
@@ -759,16 +780,17 @@ bool DocxReader::readFirstTable(const QString& path, DocxDocument& into, DocxTab
         return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
     // Each cell costs a few nodes once parsed: a part that holds too many cells is refused unparsed.
     const TableCount cells = countTables(data);
-    if (cells.past == TableCount::Past::InnerCells)
+    if (cells.declaration)
+        return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
+    if (cells.cells > kMaxCells)
+        return tooLarge(QStringLiteral(": its tables hold more than %1 cells.").arg(countText(kMaxCells)),
+            cells.firstTableRows - 1);
+    if (cells.innerCells > kMaxInnerCells)
         return tooLarge(
             QStringLiteral(": the tables inside its cells hold more than %1 cells.").arg(countText(kMaxInnerCells)),
             cells.firstTableRows - 1);
-    if (cells.past == TableCount::Past::Cells)
-        return tooLarge(QStringLiteral(": its tables hold more than %1 cells.").arg(countText(kMaxCells)),
-            cells.firstTableRows - 1);
     pugi::xml_document document;
-    if (!document.load_buffer(
-            data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8))
+    if (!parse(data, document))
         return refuse(Failure::Damaged, QStringLiteral("'%1' is a damaged Word document.").arg(path));
 
     const qsizetype picturesBefore = into.pictures.size();

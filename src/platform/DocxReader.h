@@ -5,7 +5,9 @@
 
 #include "platform/DocxDocument.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -54,6 +56,25 @@ public:
     // The characters of one cell of the question table, those of tables inside it counted: a question
     // of a few pages holds some 10,000.
     static constexpr qint64 kMaxCellLength = 100000;
+
+    // What a document part's text (UTF-8) holds in tables: every cell, the cells of tables inside cells,
+    // and the rows of its first table.
+    struct TableCount
+    {
+        qint64 cells = 0;
+        qint64 innerCells = 0;
+        qint64 firstTableRows = 0; // those ended before the count stopped
+        bool declaration = false; // it declares a document type (or holds another "<!" no parser takes)
+        bool past() const { return cells > kMaxCells || innerCells > kMaxInnerCells; }
+    };
+    // The tables counted in the text before it is parsed, up to the first count past its limit or the
+    // first declaration, where the count stops: a part past a limit or holding a declaration is refused
+    // unparsed. Comments, character data and instructions are passed over as the parser passes over
+    // them, so that the parser never sees a cell the count did not.
+    static TableCount countTables(QByteArrayView text);
+    // The cells and inner cells of the tree the parser makes of the same text; none when it refuses
+    // the text (not well-formed, or declaring a document type, which no part may).
+    static std::optional<TableCount> parsedTables(QByteArrayView text);
 
 private:
     bool refuse(Failure failure, const QString& text);

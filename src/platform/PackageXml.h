@@ -44,7 +44,9 @@ public:
     // its end tag.
     int depth() const { return m_depth; }
 
-    // Ok when the part is present, within the budget and (once read through) well-formed.
+    // Ok when the part is present, within the budget and (once read through) well-formed; Damaged as
+    // well when it is written in an encoding no reader here takes or declares a document type, which
+    // no part may.
     PackageBudget::Result result() const;
 
 private:
@@ -55,20 +57,28 @@ private:
     mutable bool m_attributesTaken = false;
     int m_depth = 0;
     bool m_closing = false;
+    bool m_refused = false; // its encoding or a document type declaration: read no further
 };
 
 // A part of a package as UTF-8, whatever encoding it is written in. The encoding is decided as an XML
 // parser decides it: a byte-order mark, a first "<" written in two or four bytes, or a declaration of
-// Latin-1; anything else is taken as UTF-8, as it is. What is counted in its bytes is what the part
-// says, and a parser told they are UTF-8 reads what it would have read from the part.
+// Latin-1; a part of single bytes that declares no encoding, or UTF-8, is handed on as it is. What is
+// counted in its bytes is what the part says, and a parser told they are UTF-8 reads what it would
+// have read from the part. A part that declares any other encoding is not read: it is Damaged.
 class PackageTextDevice : public QIODevice
 {
 public:
     PackageTextDevice(zip_t* archive, const QString& member, PackageBudget& budget,
         PackagePartDevice::Reading reading = PackagePartDevice::Reading::Whole);
 
-    // As the part's own device: the budget and the sizes hold for the bytes as the package holds them.
-    PackageBudget::Result result() const { return m_part.result(); }
+    // As the part's own device: the budget and the sizes hold for the bytes as the package holds them;
+    // Damaged as well when it declares an encoding that is not decoded.
+    PackageBudget::Result result() const
+    {
+        return m_part.result() != PackageBudget::Result::Ok ? m_part.result()
+            : m_refused                                     ? PackageBudget::Result::Damaged
+                                                            : PackageBudget::Result::Ok;
+    }
     bool isSequential() const override { return true; }
 
 protected:
@@ -78,6 +88,7 @@ protected:
 private:
     PackagePartDevice m_part;
     bool m_started = false;
+    bool m_refused = false; // it declares an encoding that is not decoded
     std::optional<QStringDecoder> m_decoder; // none: the part is handed on as it is
     QByteArray m_decoded; // decoded and not handed on yet, from m_handed
     qsizetype m_handed = 0;
@@ -88,9 +99,25 @@ private:
 QString countText(qint64 n);
 QString megabytesText(qsizetype bytes);
 
-// The relationships of a part ("<folder>/_rels/<name>.rels"): target by id. Ok, or why they could
-// not be read (then `targets` is empty).
+// The relationships of a part ("<folder>/_rels/<name>.rels"): target by id, and the target of the
+// first relationship of each kind (the last segment of its type: "sharedStrings", "styles") that lies
+// inside the package.
+struct PackageRelationships
+{
+    QHash<QString, QString> targets;
+    QHash<QString, QString> firstOfKind;
+};
+
+// Ok, or why the relationships could not be read (then they are empty).
 PackageBudget::Result readRelationships(
-    zip_t* archive, const QString& member, PackageBudget& budget, QHash<QString, QString>& targets);
+    zip_t* archive, const QString& member, PackageBudget& budget, PackageRelationships& relationships);
+
+// A relationship's target as a part name: relative to the folder of the part that holds the
+// relationship ("xl"), or from the package's root when it starts with "/". Empty when it is none.
+QString resolveTarget(const QString& folder, const QString& target);
+
+// The member a part name names: part names are the same whatever case their ASCII letters are
+// written in. Empty when the package holds none.
+QString findMember(zip_t* archive, const QString& partName);
 
 } // namespace platform

@@ -13,13 +13,11 @@ namespace {
 
 using Result = PackageBudget::Result;
 
-// A relationship target of ppt/presentation.xml as a member name ("slides/slide1.xml" or an
-// absolute "/ppt/slides/slide1.xml").
+// A relationship target of ppt/presentation.xml as a part name ("slides/slide1.xml" or an absolute
+// "/ppt/slides/slide1.xml").
 QString memberOf(const QString& target)
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    return QStringLiteral("ppt/") + target;
+    return resolveTarget(QStringLiteral("ppt"), target);
 }
 
 // The paragraphs of a slide, in document order: every a:p, each the text of its runs and fields
@@ -134,8 +132,9 @@ bool PptxReader::read(const QString& path)
         if (r != Result::Ok)
             return refuse(Failure::NotAPresentation, damaged);
     }
-    QHash<QString, QString> targets;
-    const Result rels = readRelationships(archive, QStringLiteral("ppt/_rels/presentation.xml.rels"), budget, targets);
+    PackageRelationships relationships;
+    const Result rels
+        = readRelationships(archive, QStringLiteral("ppt/_rels/presentation.xml.rels"), budget, relationships);
     if (PackageBudget::tooLarge(rels))
         return tooLarge(rels, QStringLiteral("its relationships"));
     if (rels != Result::Ok)
@@ -145,10 +144,11 @@ bool PptxReader::read(const QString& path)
     QStringList members;
     QSet<QString> named;
     for (int i = 0; i < ids.size(); ++i) {
-        const QString target = targets.value(ids.at(i));
+        const QString target = relationships.targets.value(ids.at(i));
         const QString member = target.isEmpty() ? QString() : memberOf(target);
         if (member.isEmpty())
-            return refuse(Failure::Damaged, QStringLiteral("Slide %1 of '%2' is missing or damaged.").arg(i + 1).arg(path));
+            return refuse(
+                Failure::Damaged, QStringLiteral("Slide %1 of '%2' is missing or damaged.").arg(i + 1).arg(path));
         if (named.contains(member))
             return refuse(Failure::Damaged,
                 QStringLiteral("'%1' cannot be read: its slide list names the slide \"%2\" more than once.")
@@ -175,7 +175,8 @@ bool PptxReader::read(const QString& path)
         if (PackageBudget::tooLarge(r))
             return tooLarge(r, QStringLiteral("slide %1").arg(i + 1));
         if (r != Result::Ok)
-            return refuse(Failure::Damaged, QStringLiteral("Slide %1 of '%2' is missing or damaged.").arg(i + 1).arg(path));
+            return refuse(
+                Failure::Damaged, QStringLiteral("Slide %1 of '%2' is missing or damaged.").arg(i + 1).arg(path));
         slides << paragraphs;
     }
     m_slides = slides;

@@ -15,12 +15,10 @@ namespace {
 
 using Result = PackageBudget::Result;
 
-// A target of a relationship of xl/workbook.xml, as a member name.
+// A target of a relationship of xl/workbook.xml, as a part name.
 QString memberOf(const QString& target)
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    return QStringLiteral("xl/") + target;
+    return resolveTarget(QStringLiteral("xl"), target);
 }
 
 bool hasAttribute(const PackageXmlStream& xml, QStringView name)
@@ -245,6 +243,7 @@ bool XlsxReader::open(const QString& path)
 {
     m_path = path;
     m_sheets.clear();
+    m_sharedStrings.clear();
     m_error.clear();
     m_failure = Failure::None;
     try {
@@ -282,17 +281,23 @@ bool XlsxReader::open(const QString& path)
             if (r != Result::Ok)
                 return refuse(Failure::NotAWorkbook, QStringLiteral("'%1' is no workbook.").arg(path));
         }
-        QHash<QString, QString> targets;
+        PackageRelationships rels;
         // Without its relationships no sheet can be found; each then reads as damaged.
-        const Result rels = readRelationships(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), budget, targets);
-        if (PackageBudget::tooLarge(rels))
+        const Result read = readRelationships(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), budget, rels);
+        if (PackageBudget::tooLarge(read))
             return refuse(Failure::TooLarge,
                 QStringLiteral("'%1' is too large: its relationships take more than %2.")
                     .arg(path, megabytesText(kMaxPartSize)));
         for (const auto& [name, rid] : listed) {
-            const QString target = targets.value(rid);
+            const QString target = rels.targets.value(rid);
             m_sheets.append({ name, target.isEmpty() ? QString() : memberOf(target) });
         }
+        // The shared texts are where the workbook's relationship names them; a workbook that names none
+        // keeps them under their usual name.
+        const QString named = rels.firstOfKind.value(QStringLiteral("sharedStrings"));
+        m_sharedStrings = named.isEmpty() ? QString() : findMember(archive, memberOf(named));
+        if (m_sharedStrings.isEmpty())
+            m_sharedStrings = findMember(archive, QStringLiteral("xl/sharedStrings.xml"));
         if (m_sheets.isEmpty())
             return refuse(Failure::NotAWorkbook, QStringLiteral("'%1' holds no sheet.").arg(path));
         return true;
@@ -342,7 +347,8 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
         return refuse(Failure::Damaged, QStringLiteral("The workbook has no sheet %1.").arg(index + 1));
     const SheetEntry& entry = m_sheets.at(index);
     const auto damaged = [&] {
-        return refuse(Failure::Damaged, QStringLiteral("The worksheet \"%1\" cannot be read: it is damaged.").arg(entry.name));
+        return refuse(
+            Failure::Damaged, QStringLiteral("The worksheet \"%1\" cannot be read: it is damaged.").arg(entry.name));
     };
     const auto tooLarge = [&](Result r, const QString& part, const QString& advice = {}) {
         return refuse(Failure::TooLarge,
@@ -380,9 +386,7 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
                 if (d == 1) {
                     inStyles = xml.name() == u"styleSheet";
                 } else if (d == 2 && inStyles) {
-                    list = xml.name() == u"fonts" ? List::Fonts
-                        : xml.name() == u"cellXfs"   ? List::Formats
-                                                     : List::None;
+                    list = xml.name() == u"fonts" ? List::Fonts : xml.name() == u"cellXfs" ? List::Formats : List::None;
                 } else if (d == 3 && list == List::Fonts) {
                     boldFont << false;
                     bSeen = false;
@@ -512,7 +516,7 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
         int last = 0;
         for (int i : sharedUsed)
             last = std::max(last, i);
-        PackageXmlStream xml(archive, QStringLiteral("xl/sharedStrings.xml"), budget);
+        PackageXmlStream xml(archive, m_sharedStrings, budget);
         bool inList = false, complete = false;
         int item = -1;
         while (xml.readNext()) {
@@ -538,7 +542,7 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
         if (PackageBudget::tooLarge(r)) {
             // A sheet split into several workbooks takes along only the texts its rows show: the rows
             // before the first that shows a text past the room left fit.
-            const qint64 fitting = endTagsWithin(archive, QStringLiteral("xl/sharedStrings.xml"),
+            const qint64 fitting = endTagsWithin(archive, m_sharedStrings,
                 std::min(kMaxPartSize, budget.left()) - kRoomAfterRows, QByteArrayLiteral("si"));
             int firstRowBeyond = 0;
             for (auto it = sheet.m_cells.cbegin(); it != sheet.m_cells.cend(); ++it)

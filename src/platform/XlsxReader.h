@@ -92,6 +92,7 @@ private:
 
     QString m_path;
     QList<SheetEntry> m_sheets;
+    QString m_sharedStrings; // the member holding the shared texts; empty when there is none
     QString m_error;
     Failure m_failure = Failure::None;
 };

@@ -253,7 +253,8 @@ Member numberSheet(const QString& name, qint64 bytes)
     for (char col = 'A'; col <= 'P'; ++col)
         row += "<c r=\"" + QByteArray(1, col) + "1\"><v>42</v></c>";
     row += "</row>";
-    return repeated(name, "<worksheet><sheetData>", [row](qint64) { return row; }, bytes, "</sheetData></worksheet>");
+    return repeated(
+        name, "<worksheet><sheetData>", [row](qint64) { return row; }, bytes, "</sheetData></worksheet>");
 }
 
 Member tallSheet(qint64 rows)
@@ -418,6 +419,21 @@ QList<Member> sharedAnswerWorkbook(int rows, bool namesShared, qint64 listBytes)
     return m;
 }
 
+QList<Member> sharedTextsNamed(int rows, const QByteArray& target, const QString& member)
+{
+    QList<Member> m = sharedAnswerWorkbook(rows, true);
+    if (!target.isEmpty())
+        m[1].head.replace("</Relationships>",
+            R"(<Relationship Id="rIdTexts" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)"
+            R"(sharedStrings" Target=")"
+                + target + R"("/></Relationships>)");
+    if (member.isEmpty())
+        m.removeLast();
+    else
+        m.last().name = member;
+    return m;
+}
+
 Member questionDocument(qint64 rows, int nestedRow, int outer, int inner)
 {
     QByteArray head = R"(<w:document xmlns:w="w"><w:body><w:tbl><w:tblGrid>)";
@@ -475,6 +491,29 @@ Member questionDocumentWithLongCell(qint64 rows, qint64 bytes)
     for (qint64 i = 2; i <= rows; ++i)
         after += wordQuestionRow(i);
     m.tail = after + m.tail;
+    return m;
+}
+
+Member emptyCellRows(qint64 rows)
+{
+    Member m = questionDocument(0);
+    m.piece = [](qint64) { return "<w:tr>" + QByteArray("<w:tc><w:p/></w:tc>").repeated(16) + "</w:tr>"; };
+    m.pieces = rows;
+    return m;
+}
+
+Member behindDocumentType(const Member& member, const QByteArray& declaration)
+{
+    Member out = member;
+    out.head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + declaration + "\n" + member.head;
+    return out;
+}
+
+Member questionDocumentDeclaring(const QByteArray& encoding, qint64 questions)
+{
+    Member m = questionDocument(questions);
+    m.head = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + m.head;
+    m.piece = [piece = m.piece](qint64 i) { return piece(i).replace("Question ", "caf\xe9 na\xefve \xbd "); };
     return m;
 }
 
@@ -597,6 +636,18 @@ Oversized cellOf40MiB()
 Oversized ordinaryBigDocument()
 {
     return { { questionDocument(55000) }, {}, QStringLiteral("word/document.xml"), Oversized::Kind::Document };
+}
+
+Oversized tablesInsideCellsBehindADocumentType()
+{
+    return { { behindDocumentType(questionDocumentWithTables(100, 70)) }, {}, QStringLiteral("word/document.xml"),
+        Oversized::Kind::Document };
+}
+
+Oversized emptyCellRowsBehindADocumentType()
+{
+    return { { behindDocumentType(emptyCellRows(200000)) }, {}, QStringLiteral("word/document.xml"),
+        Oversized::Kind::Document };
 }
 
 } // namespace testpkg

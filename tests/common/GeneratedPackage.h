@@ -68,6 +68,9 @@ Member questionSheet(qint64 rows);
 // texts; the column names are shared texts too when `namesShared`. The shared texts, its last member,
 // end with fillers to at least `listBytes`.
 QList<Member> sharedAnswerWorkbook(int rows, bool namesShared, qint64 listBytes = 0);
+// That workbook with its list of shared texts moved to `member` (left out when empty), and the
+// workbook's relationships naming `target` as its list (no such relationship when empty).
+QList<Member> sharedTextsNamed(int rows, const QByteArray& target, const QString& member);
 // A Word document part (word/document.xml) whose first table is a question table of fifteen columns,
 // its header row then `rows` questions; the question cell of the row `nestedRow` (from 1 for the
 // first question, 0 for none) holds a table of `outer` by `outer` cells, each cell a table of
@@ -79,6 +82,16 @@ Member questionDocumentWithTables(qint64 rows, int size);
 // The same question table of `rows` questions, the question cell of the first holding `bytes` of
 // words in one paragraph.
 Member questionDocumentWithLongCell(qint64 rows, qint64 bytes);
+// The question table's row of column names, then `rows` rows of sixteen empty cells.
+Member emptyCellRows(qint64 rows);
+// A document type declaration whose entity holds a ">" and the start of a comment.
+inline constexpr char kHidingDocumentType[] = R"(<!DOCTYPE w:document [ <!ENTITY hide "a><!--"> ]>)";
+// The part behind an XML declaration and, on the next line, the document type declaration.
+Member behindDocumentType(const Member& member, const QByteArray& declaration = kHidingDocumentType);
+// A question document of `questions` questions whose texts start "café naïve ½ <n>", written in single
+// bytes (these letters are the same bytes in Latin-1 and windows-1252) after a declaration of
+// `encoding`.
+Member questionDocumentDeclaring(const QByteArray& encoding, qint64 questions);
 
 // Files an import must refuse: their members, the worksheet the import names (empty for a
 // presentation or a document), the member whose size the refusal is about, and what the file is.
@@ -104,5 +117,9 @@ Oversized tablesInsideCells(); // a question cell holding 30 x 30 tables of 30 x
 Oversized tablesInsideCellsInUtf16(); // 100 questions each holding a table of 70 x 70 cells, in UTF-16
 Oversized cellOf40MiB(); // 5 questions, the first of 40 MiB of words
 Oversized ordinaryBigDocument(); // 55,000 rows of ordinary questions, 67 MB of document
+// 100 questions each holding a table of 70 x 70 cells, behind a document type declaration
+Oversized tablesInsideCellsBehindADocumentType();
+// 200,000 rows of sixteen empty cells, behind a document type declaration
+Oversized emptyCellRowsBehindADocumentType();
 
 } // namespace testpkg

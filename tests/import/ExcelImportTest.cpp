@@ -549,6 +549,44 @@ TEST_F(ExcelImportTest, ADamagedListOfSharedTextsIsRefusedAndNothingIsStored)
     }
 }
 
+// A sheet behind a document type, which no part may declare, is refused as damaged with nothing stored;
+// a workbook whose list of shared texts lies where its relationship names it imports whole.
+TEST_F(ExcelImportTest, ASheetDeclaringADocumentTypeIsRefusedAndAListNamedElsewhereIsRead)
+{
+    QList<testpkg::Member> behindADocumentType = testpkg::sharedAnswerWorkbook(5, false);
+    behindADocumentType[2].head.prepend(R"(<!DOCTYPE worksheet [ <!ENTITY e "x"> ]>)");
+    const struct
+    {
+        const char* name;
+        QList<testpkg::Member> members;
+        const char* refusal; // none when it is imported
+    } cases[] = {
+        { "a sheet behind a small document type", behindADocumentType,
+            "The worksheet \"Sheet1\" cannot be read: it is damaged." },
+        { "the list at xl/strings.xml", testpkg::sharedTextsNamed(5, "strings.xml", QStringLiteral("xl/strings.xml")),
+            nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder->file(QStringLiteral("declared.xlsx"));
+        ASSERT_TRUE(testpkg::write(path, c.members));
+        EXPECT_TRUE(
+            connectTo(QStringLiteral("Sheet1"), false, path).contains(QStringLiteral("File connected successfully")));
+        const qint64 questions = count(QStringLiteral("CC_Question")), answers = count(QStringLiteral("CC_Answer"));
+        const QStringList shown = importAs(QStringLiteral("SINGLE CORRECT"));
+        if (c.refusal) {
+            EXPECT_EQ(shown.value(0).toStdString(), c.refusal);
+            EXPECT_FALSE(shown.contains(QStringLiteral("Import completed successfully.")));
+            EXPECT_EQ(count(QStringLiteral("CC_Question")), questions);
+            EXPECT_EQ(count(QStringLiteral("CC_Answer")), answers);
+            continue;
+        }
+        EXPECT_TRUE(shown.contains(QStringLiteral("Import completed successfully."))) << shown.join('|').toStdString();
+        EXPECT_EQ(count(QStringLiteral("CC_Question")), questions + 5);
+        EXPECT_EQ(count(QStringLiteral("CC_Answer")), answers + 20);
+    }
+}
+
 TEST_F(ExcelImportTest, ImportStopsAtTheCourseChoicesFirst)
 {
     auto* w = new frmImportExcel;

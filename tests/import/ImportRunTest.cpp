@@ -2,6 +2,7 @@
 // each check of the table with its own message, none of which writes anything.
 
 #include "FifoFeeder.h"
+#include "GeneratedPackage.h"
 #include "ImportFixtures.h"
 #include "ImportTestSupport.h"
 #include "LibreOffice.h"
@@ -196,6 +197,40 @@ TEST_F(ImportTest, AFileThatIsNoWordDocumentEndsTheRunWithItsMessage)
     ASSERT_EQ(dialogs->count(), 2);
     EXPECT_TRUE(dialogs->last().text.contains(QLatin1String(".docx"))) << dialogs->last().text.toStdString();
     EXPECT_EQ(dialogs->last().caption, QStringLiteral("Import Word"));
+}
+
+// A document whose part declares a document type, or an encoding that is not read, is refused through
+// the window as damaged, nothing stored; the same document in Latin-1 imports whole.
+TEST_F(ImportTest, ADocumentDeclaringWhatNoPartMayIsRefusedAndNothingStored)
+{
+    const struct
+    {
+        const char* name;
+        testpkg::Member document;
+        bool imported;
+    } cases[] = {
+        { "two questions behind a declaration of entities only",
+            testpkg::behindDocumentType(
+                testpkg::questionDocument(2), R"(<!DOCTYPE w:document [ <!ENTITY q "Question"> ]>)"),
+            false },
+        { "written in windows-1252", testpkg::questionDocumentDeclaring("windows-1252", 5), false },
+        { "written in Latin-1", testpkg::questionDocumentDeclaring("ISO-8859-1", 5), true },
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<qint64> before = tableCounts();
+        const QString path = dir.filePath(QStringLiteral("questions.docx"));
+        ASSERT_TRUE(testpkg::write(path, { c.document }));
+        importFile(path, kSingle);
+        if (c.imported) {
+            EXPECT_EQ(messages(), QStringList { QStringLiteral("Import completed successfully.") });
+            EXPECT_EQ(count(QStringLiteral("CC_Question")), before.first() + 5);
+            continue;
+        }
+        EXPECT_EQ(messages(), QStringList { QStringLiteral("'%1' is a damaged Word document.").arg(path) });
+        EXPECT_EQ(tableCounts(), before);
+    }
 }
 
 // The question tables the program ships beside itself for its users to copy: each imports whole.

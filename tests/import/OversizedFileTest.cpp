@@ -153,7 +153,10 @@ protected:
         return dialogs->texts();
     }
 
-    qint64 stored() { return count(QStringLiteral("CC_Question")) + count(QStringLiteral("CC_FlashCard")); }
+    qint64 stored()
+    {
+        return count(QStringLiteral("CC_Question")) + count(QStringLiteral("CC_FlashCard"));
+    }
 };
 
 TEST_P(OversizedFileTest, RefusedWithItsMessageWithinTheMemoryLimitAndNothingStored)
@@ -234,7 +237,13 @@ INSTANTIATE_TEST_SUITE_P(Files, OversizedFileTest,
             "characters, far more than a question holds." },
         // How many questions the program takes, and splitting the table, follow (WordTableTest holds the figure).
         Case { "OrdinaryBigDocument", testpkg::ordinaryBigDocument,
-            "is too large to be a question document. The program takes about ", false }),
+            "is too large to be a question document. The program takes about ", false },
+        // A document type declaration, which no part may hold, is refused before the cells behind it are
+        // counted or parsed.
+        Case { "TablesInsideCellsBehindADocumentType", testpkg::tablesInsideCellsBehindADocumentType,
+            "is a damaged Word document." },
+        Case { "EmptyCellRowsBehindADocumentType", testpkg::emptyCellRowsBehindADocumentType,
+            "is a damaged Word document." }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 #undef QL_SPLIT
 #undef QL_DOCUMENT_SPLIT

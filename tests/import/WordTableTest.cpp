@@ -176,12 +176,6 @@ TEST(WordTableTest, ATabStaysATab)
 // questions are read. The cells are counted in what the part says, whatever encoding it is written in.
 TEST(WordTableTest, CellsAreCountedForEachQuestionAndForTheDocument)
 {
-    const auto emptyCells = [] {
-        testpkg::Member m = testpkg::questionDocument(0);
-        m.piece = [](qint64) { return "<w:tr>" + QByteArray("<w:tc><w:p/></w:tc>").repeated(16) + "</w:tr>"; };
-        m.pieces = 200000;
-        return m;
-    };
     const struct
     {
         const char* name;
@@ -206,7 +200,7 @@ TEST(WordTableTest, CellsAreCountedForEachQuestionAndForTheDocument)
             " is too large to be a question document: the tables inside its cells hold more than 250,000 "
             "cells." QL_DOCUMENT_SPLIT("51"),
             0 },
-        { "200,000 rows of sixteen empty cells", emptyCells(),
+        { "200,000 rows of sixteen empty cells", testpkg::emptyCellRows(200000),
             " is too large to be a question document: its tables hold more than 2,097,152 cells." QL_DOCUMENT_SPLIT(
                 "131,071"),
             0 },
@@ -510,6 +504,99 @@ TEST(WordTableTest, FilesThatAreNoWordDocumentAreRefused)
     }
 }
 
+// A part that declares a document type, which no part may, or an encoding that is not read is refused
+// as damaged before a cell of it is counted or parsed, whatever stands behind the declaration. Latin-1
+// and UTF-16 are read as they say.
+TEST(WordTableTest, APartDeclaringADocumentTypeOrAnEncodingNotReadIsDamaged)
+{
+    testpkg::Member secondBody = testpkg::questionDocument(2);
+    secondBody.tail += R"(<!DOCTYPE w:document [ <!ENTITY hide "<!--"> ]>)" + testpkg::questionDocument(0).head
+        + "</w:tbl></w:body></w:document>";
+    const struct
+    {
+        const char* name;
+        testpkg::Member document;
+        const char* firstQuestion; // how its first question starts; none when it is refused as damaged
+    } cases[] = {
+        { "100 questions each holding a table of 70 by 70 cells, behind a declaration hiding them",
+            testpkg::tablesInsideCellsBehindADocumentType().members.first(), nullptr },
+        { "200,000 rows of sixteen empty cells, behind it", testpkg::emptyCellRowsBehindADocumentType().members.first(),
+            nullptr },
+        { "two questions behind a declaration of entities only",
+            testpkg::behindDocumentType(
+                testpkg::questionDocument(2), R"(<!DOCTYPE w:document [ <!ENTITY q "Question"> ]>)"),
+            nullptr },
+        { "a declaration of an outside file",
+            testpkg::behindDocumentType(
+                testpkg::questionDocument(2), R"(<!DOCTYPE w:document SYSTEM "file:///etc/passwd">)"),
+            nullptr },
+        { "a declaration after the body, before a second one", secondBody, nullptr },
+        { "the same table written in windows-1252", testpkg::questionDocumentDeclaring("windows-1252", 5), nullptr },
+        { "in US-ASCII", testpkg::questionDocumentDeclaring("US-ASCII", 5), nullptr },
+        { "in single bytes that say they are UTF-16", testpkg::questionDocumentDeclaring("UTF-16", 5), nullptr },
+        { "in Latin-1", testpkg::questionDocumentDeclaring("ISO-8859-1", 5), "café naïve ½ 1:" },
+        { "in UTF-16, after its mark", testpkg::inUtf16(testpkg::questionDocument(5)), "Question 1:" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("questions.docx"));
+        ASSERT_TRUE(testpkg::write(path, { c.document }));
+        WordQuestionTable table;
+        const bool read = table.open(path);
+        if (!c.firstQuestion) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(table.errorString(), QStringLiteral("'%1' is a damaged Word document.").arg(path));
+            EXPECT_EQ(table.rowCount(), 0);
+            continue;
+        }
+        ASSERT_TRUE(read) << table.errorString().toStdString();
+        EXPECT_EQ(table.rowCount(), 6);
+        EXPECT_TRUE(table.text(2, 2).startsWith(QString::fromUtf8(c.firstQuestion))) << table.text(2, 2).toStdString();
+    }
+}
+
+// The count that guards the parser passes over comments, character data, instructions and the values
+// of attributes as the parser does, and stops at a declaration: the parser never sees a cell it did not
+// count. Texts the parser refuses are refused whatever the count says.
+TEST(WordTableTest, TheParserNeverSeesACellTheCountDidNotCount)
+{
+    const QByteArray table
+        = "<w:tbl><w:tr><w:tc><w:p/></w:tc><w:tc><w:tbl><w:tr><w:tc/></w:tr></w:tbl></w:tc></w:tr></w:tbl>";
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        bool declaration;
+        qint64 parsedCells; // -1 when the parser refuses the text
+    } cases[] = {
+        { "plain", "<w:document><w:body>" + table + "</w:body></w:document>", false, 3 },
+        { "a \">\" in an attribute's value",
+            "<w:document><w:body a=\"<w:tc>\" b='>'>" + table + "</w:body></w:document>", false, 3 },
+        { "a comment holding a cell", "<w:document><!-- <w:tc> -->" + table + "</w:document>", false, 3 },
+        { "character data holding a cell", "<w:document><w:t><![CDATA[<w:tc>]]></w:t>" + table + "</w:document>", false,
+            3 },
+        { "an instruction holding \">\"", "<?x a>b?><w:document>" + table + "</w:document>", false, 3 },
+        { "a document type whose entity hides the rest",
+            testpkg::kHidingDocumentType + ("<w:document>" + table) + "</w:document>", true, -1 },
+        { "a document type after the root, before a second root",
+            "<w:document/><!DOCTYPE x [ <!ENTITY a \"<!--\"> ]><w:document>" + table + "</w:document>", true, -1 },
+        { "another declaration", "<w:document><!ELEMENT w:tc ANY>" + table + "</w:document>", true, -1 },
+        { "a comment that never ends", "<w:document><!-- " + table + "</w:document>", false, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocxReader::TableCount counted = DocxReader::countTables(c.text);
+        EXPECT_EQ(counted.declaration, c.declaration);
+        const std::optional<DocxReader::TableCount> parsed = DocxReader::parsedTables(c.text);
+        EXPECT_EQ(parsed ? parsed->cells : -1, c.parsedCells);
+        if (parsed && !counted.declaration) {
+            EXPECT_LE(parsed->cells, counted.cells);
+            EXPECT_LE(parsed->innerCells, counted.innerCells);
+        }
+    }
+}
+
 // A picture linked to a file outside the package is never opened, even where that file exists: the
 // target here is a pipe that would hand over a picture to whoever opened it.
 TEST(WordTableTest, LinkedPictureIsNeverOpened)
@@ -620,9 +707,9 @@ TEST(WordTableTest, AllTypesRowsNameTheirType)
     }
     EXPECT_FALSE(questionType(QStringLiteral("x")));
     // Every row is read, the one of type 13 too.
-    EXPECT_EQ(questionRows(
-                  table.rowCount(), [&](int row) { return table.text(row, ColQuestionText); },
-                  [](int) { return false; }),
+    EXPECT_EQ(
+        questionRows(
+            table.rowCount(), [&](int row) { return table.text(row, ColQuestionText); }, [](int) { return false; }),
         (QList<int> { 2, 3, 4, 5 }));
 }
 
@@ -692,12 +779,10 @@ TEST(WordTableTest, StepsTypesAndOneDigitAnswersReadBack)
         const char* correct;
         bool named;
     } cells[] = {
-        { { "7", "", "", "", "" }, "A", true },
-        { { "7", "", "", "", "" }, " a ", true },
+        { { "7", "", "", "", "" }, "A", true }, { { "7", "", "", "", "" }, " a ", true },
         { { "7", "", "", "", "" }, "B", false }, // names an empty option
         { { "7", "8", "", "", "" }, "A", false }, // two answers
-        { { "", "", "7", "", "" }, "C", true },
-        { { "", "", "", "", "" }, "A", false },
+        { { "", "", "7", "", "" }, "C", true }, { { "", "", "", "", "" }, "A", false },
         { { "7", "", "", "", "" }, "7", false }, // the answer itself again
     };
     const QStringList letters { "A", "B", "C", "D", "E" };

@@ -29,7 +29,8 @@ TEST(PptxReader, ReadsTheParagraphsOfEachSlideInListOrder)
         slide("<a:p><a:r><a:rPr/><a:t>one</a:t></a:r><a:br/><a:fld><a:t>two</a:t></a:fld>"
               "<a:r><a:t>&amp;<x>hidden</x> three</a:t></a:r></a:p><a:p><a:r><a:t> </a:t></a:r></a:p>"
               "<a:p><a:r><a:t>four</a:t></a:r></a:p>"))
-            << testpkg::fixed(QStringLiteral("ppt/slides/slide1.xml"), slide("<a:p><a:r><a:t>a &lt; b</a:t></a:r></a:p>"));
+            << testpkg::fixed(
+                   QStringLiteral("ppt/slides/slide1.xml"), slide("<a:p><a:r><a:t>a &lt; b</a:t></a:r></a:p>"));
     ASSERT_TRUE(testpkg::write(path, members));
     PptxReader deck;
     ASSERT_TRUE(deck.open(path)) << deck.errorString().toStdString();
@@ -94,13 +95,29 @@ INSTANTIATE_TEST_SUITE_P(Decks, PptxRefusal,
         // A list of exactly the most slides passes the count (its first slide is then missing).
         RefusalCase { "ThousandSlides", [] { return testpkg::presentationParts(slideTargets(1000)); },
             "Slide 1 of '%1' is missing or damaged.", PptxReader::Failure::Damaged },
+        // No part may declare a document type.
+        RefusalCase { "SlideBehindADocumentType",
+            [] {
+                QList<testpkg::Member> m = testpkg::presentationParts({ QStringLiteral("slides/slide1.xml") });
+                m << testpkg::fixed(QStringLiteral("ppt/slides/slide1.xml"),
+                    R"(<!DOCTYPE p:sld [ <!ENTITY e "card"> ]>)" + slide("<a:p><a:r><a:t>&e;</a:t></a:r></a:p>"));
+                return m;
+            },
+            "Slide 1 of '%1' is missing or damaged.", PptxReader::Failure::Damaged },
+        RefusalCase { "SlideListBehindADocumentType",
+            [] {
+                QList<testpkg::Member> m = testpkg::presentationParts({ QStringLiteral("slides/slide1.xml") });
+                m[0].head.prepend("<!DOCTYPE p:presentation>");
+                m << testpkg::fixed(QStringLiteral("ppt/slides/slide1.xml"), slide({}));
+                return m;
+            },
+            "'%1' is no presentation, or it is damaged.", PptxReader::Failure::NotAPresentation },
         RefusalCase { "ThousandAndOneSlides", [] { return testpkg::presentationParts(slideTargets(1001)); },
             "'%1' is too large: its slide list holds more than 1,000 slides.", PptxReader::Failure::TooLarge },
         RefusalCase { "OnePartTwice",
             [] {
-                QList<testpkg::Member> m = testpkg::presentationParts(
-                    { QStringLiteral("slides/slide1.xml"), QStringLiteral("slides/slide2.xml"),
-                        QStringLiteral("/ppt/slides/slide1.xml") });
+                QList<testpkg::Member> m = testpkg::presentationParts({ QStringLiteral("slides/slide1.xml"),
+                    QStringLiteral("slides/slide2.xml"), QStringLiteral("/ppt/slides/slide1.xml") });
                 m << testpkg::fixed(QStringLiteral("ppt/slides/slide1.xml"), slide({}))
                   << testpkg::fixed(QStringLiteral("ppt/slides/slide2.xml"), slide({}));
                 return m;

@@ -19,15 +19,17 @@ const char* const kWorkbook
     = R"(<workbook xmlns:r="r"><sheets><sheet name="One" sheetId="1" r:id="rId1"/></sheets></workbook>)";
 const char* const kRels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
 
-// A workbook of one sheet with the given sheet and shared-string members.
-QString writeWorkbook(const QTemporaryDir& dir, const QByteArray& sheet, const QByteArray& sharedStrings = {})
+// A workbook of one sheet with the given sheet and shared-string members (and workbook part and its
+// relationships).
+QString writeWorkbook(const QTemporaryDir& dir, const QByteArray& sheet, const QByteArray& sharedStrings = {},
+    const QByteArray& workbook = kWorkbook, const QByteArray& rels = kRels)
 {
     const QString path = dir.filePath(QStringLiteral("book.xlsx"));
     int err = 0;
     zip_t* archive = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     EXPECT_NE(archive, nullptr);
     const QList<QPair<const char*, QByteArray>> members
-        = { { "xl/workbook.xml", kWorkbook }, { "xl/_rels/workbook.xml.rels", kRels },
+        = { { "xl/workbook.xml", workbook }, { "xl/_rels/workbook.xml.rels", rels },
               { "xl/worksheets/sheet1.xml", sheet }, { "xl/sharedStrings.xml", sharedStrings } };
     for (const auto& [name, data] : members) {
         zip_source_t* source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
@@ -266,7 +268,8 @@ TEST(XlsxReader, ReadsOnlyTheSheetAskedFor)
     members << testpkg::fixed(QStringLiteral("xl/worksheets/sheet1.xml"),
         sheetWithCells(R"(<c r="A1" t="s"><v>1</v></c><c r="B1"><v>2.5</v></c>)"))
             << testpkg::fixed(QStringLiteral("xl/worksheets/sheet2.xml"), "<worksheet><sheetData><row>")
-            << testpkg::fixed(QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>zero</t></si><si><t>one</t></si></sst>");
+            << testpkg::fixed(
+                   QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>zero</t></si><si><t>one</t></si></sst>");
     ASSERT_TRUE(testpkg::write(path, members));
     XlsxReader book;
     ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
@@ -349,6 +352,105 @@ TEST(XlsxReader, RefusesADamagedListOfSharedTexts)
         EXPECT_EQ(book.failure(), XlsxReader::Failure::Damaged);
         EXPECT_EQ(book.errorString(), c.refusal);
         EXPECT_EQ(sheet.rowCount(), 0);
+    }
+}
+
+// A part that declares a document type, which no part may, or an encoding that is not read is refused
+// as the damaged part it is then taken for, wherever the declaration stands. Latin-1 is read as it says.
+TEST(XlsxReader, RefusesAPartDeclaringADocumentTypeOrAnEncodingNotRead)
+{
+    const QByteArray cells = R"(<c r="A1" t="inlineStr"><is><t>caf)"
+                             "\xc3\xa9"
+                             R"(</t></is></c><c r="B1" t="s"><v>0</v></c>)";
+    const QByteArray sheet = sheetWithCells(cells);
+    const QByteArray texts = "<sst><si><t>shared</t></si></sst>";
+    const QByteArray latin1Sheet = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)"
+        + sheetWithCells(QByteArray(cells).replace("\xc3\xa9", "\xe9"));
+    const QByteArray windowsSheet = QByteArray(latin1Sheet).replace("ISO-8859-1", "windows-1252");
+    const QByteArray entities = R"(<!DOCTYPE x [ <!ENTITY e "shared"> ]>)";
+    const QString sheetDamaged = QStringLiteral("The worksheet \"One\" cannot be read: it is damaged.");
+    const QString textsDamaged = QStringLiteral("The workbook cannot be read: its list of shared texts is damaged.");
+    const struct
+    {
+        const char* name;
+        QByteArray sheet, texts, workbook, rels;
+        QString refusal; // of open() when it names the file (%1), else of readSheet(); "" when it is read
+    } cases[] = {
+        { "a sheet behind a small document type", entities + sheet, texts, kWorkbook, kRels, sheetDamaged },
+        { "a sheet with a document type after its root", sheet + "<!DOCTYPE worksheet>", texts, kWorkbook, kRels,
+            sheetDamaged },
+        { "a sheet in windows-1252", windowsSheet, texts, kWorkbook, kRels, sheetDamaged },
+        { "shared texts behind a document type", sheet, entities + texts, kWorkbook, kRels, textsDamaged },
+        { "shared texts in windows-1252", sheet, R"(<?xml version="1.0" encoding="windows-1252"?>)" + texts, kWorkbook,
+            kRels, textsDamaged },
+        { "relationships behind a document type", sheet, texts, kWorkbook, entities + kRels, sheetDamaged },
+        { "the workbook behind a document type", sheet, texts, entities + kWorkbook, kRels,
+            QStringLiteral("'%1' is no workbook.") },
+        { "a sheet in Latin-1", latin1Sheet, texts, kWorkbook, kRels, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = writeWorkbook(dir, c.sheet, c.texts, c.workbook, c.rels);
+        XlsxReader book;
+        if (c.refusal.contains(QLatin1String("%1"))) {
+            EXPECT_FALSE(book.open(path));
+            EXPECT_EQ(book.errorString(), c.refusal.arg(path));
+            continue;
+        }
+        ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+        XlsxSheet read;
+        if (c.refusal.isEmpty()) {
+            ASSERT_TRUE(book.readSheet(0, read)) << book.errorString().toStdString();
+            EXPECT_EQ(read.text(1, 1), QStringLiteral("café"));
+            EXPECT_EQ(read.text(1, 2), QStringLiteral("shared"));
+            continue;
+        }
+        EXPECT_FALSE(book.readSheet(0, read));
+        EXPECT_EQ(book.failure(), XlsxReader::Failure::Damaged);
+        EXPECT_EQ(book.errorString(), c.refusal);
+    }
+}
+
+// The shared texts are read from the part the workbook's relationship names, wherever it lies, its
+// name matched whatever case its letters are written in; from xl/sharedStrings.xml when no relationship
+// names a list or the one named is not there. The list is missing only when neither is there.
+TEST(XlsxReader, ReadsTheSharedTextsWhereTheWorkbookNamesThem)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray target; // "" for no relationship
+        QString member; // the list's member, "" for none
+        bool read;
+    } cases[] = {
+        { "xl/strings.xml", "strings.xml", QStringLiteral("xl/strings.xml"), true },
+        { "xl/SharedStrings.xml", "SharedStrings.xml", QStringLiteral("xl/SharedStrings.xml"), true },
+        { "an absolute /xl/shared/sst1.xml", "/xl/shared/sst1.xml", QStringLiteral("xl/shared/sst1.xml"), true },
+        { "named in other letters' case", "STRINGS.xml", QStringLiteral("xl/Strings.XML"), true },
+        { "by a way out of the folder and back", "./../xl/strings.xml", QStringLiteral("xl/strings.xml"), true },
+        { "no relationship, the usual name", "", QStringLiteral("xl/sharedStrings.xml"), true },
+        { "named but not there, the usual name there", "strings.xml", QStringLiteral("xl/sharedStrings.xml"), true },
+        { "named but not there, nor the usual name", "strings.xml", QStringLiteral("xl/texts.xml"), false },
+        { "no relationship, nor the usual name", "", QStringLiteral("xl/strings.xml"), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+        ASSERT_TRUE(testpkg::write(path, testpkg::sharedTextsNamed(5, c.target, c.member)));
+        XlsxReader book;
+        ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+        XlsxSheet sheet;
+        if (!c.read) {
+            EXPECT_FALSE(book.readSheet(0, sheet));
+            EXPECT_EQ(book.errorString(),
+                QStringLiteral("The workbook cannot be read: its list of shared texts is missing."));
+            continue;
+        }
+        ASSERT_TRUE(book.readSheet(0, sheet)) << book.errorString().toStdString();
+        EXPECT_EQ(sheet.text(1, 2), QStringLiteral("Question Text"));
+        EXPECT_EQ(sheet.text(6, 6), QStringLiteral("option D of 5"));
     }
 }
 
