@@ -21,16 +21,27 @@ namespace {
 constexpr qsizetype kMaxPartSize = 16 * 1024 * 1024;
 
 // A part's text (UTF-8) as a tree. A part that declares a document type is refused with those that are
-// not well-formed: no part may hold one.
+// not well-formed: no part may hold one. So is a part whose XML declaration stands anywhere but at its
+// very start, where alone it tells the encoding the part was read in.
 bool parse(QByteArrayView text, pugi::xml_document& doc)
 {
     if (!doc.load_buffer(text.data(), size_t(text.size()),
-            pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype, pugi::encoding_utf8))
+            pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype | pugi::parse_declaration,
+            pugi::encoding_utf8))
         return false;
-    for (const pugi::xml_node n : doc.children())
+    // The parser refuses a declaration inside an element; one before or after the root is a node.
+    int declarations = 0;
+    for (const pugi::xml_node n : doc.children()) {
         if (n.type() == pugi::node_doctype)
             return false;
-    return true;
+        if (n.type() == pugi::node_declaration)
+            ++declarations;
+    }
+    if (declarations == 0)
+        return true;
+    const QByteArrayView start = text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    return declarations == 1 && start.size() > 5 && start.startsWith("<?xml") && isSpace(start.at(5));
 }
 
 // A part read as its text says, whatever encoding it is written in, and parsed; false when it is

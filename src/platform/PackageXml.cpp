@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <zip.h>
@@ -12,16 +13,29 @@ namespace {
 
 // How a part is written, as an XML parser tells it by its first bytes: readable or not, and the
 // encoding to decode it from (none for UTF-8, handed on as it is). Parts are written in UTF-8 or UTF-16
-// (UTF-32, and Latin-1 where the part declares it, are decoded as well); a part that declares any other
-// encoding is not read, for no reader here would decode it as it says.
+// (UTF-32, and Latin-1 where the part declares it, are decoded as well; US-ASCII is UTF-8 of single
+// bytes); a part that declares any other encoding is not read, for no reader here would decode it as
+// it says.
 struct PartEncoding
 {
     bool readable = true;
     std::optional<QStringConverter::Encoding> decodeFrom;
+    bool ascii = false; // declared US-ASCII: no byte may be 0x80 or above
 };
 
 // As much of a part's beginning as its declaration is looked for in: far more than one takes.
 constexpr qsizetype kDeclarationWindow = 1024;
+
+// An encoding's name as names of encodings are compared: its letters in lower case, without the
+// hyphens, underscores and spaces that are written between its parts ("ISO_8859-1" is "iso88591").
+QString encodingKey(const QString& name)
+{
+    QString key;
+    for (const QChar c : name)
+        if (c != u'-' && c != u'_' && c != u' ')
+            key += c.toLower();
+    return key;
+}
 
 PartEncoding partEncoding(QByteArrayView first)
 {
@@ -47,13 +61,10 @@ PartEncoding partEncoding(QByteArrayView first)
         if (starts({ 0xFF, 0xFE }) || starts({ '<', 0x00 }))
             return { true, E::Utf16LE };
     }
-    // A part of single bytes: UTF-8 unless its declaration names another encoding. Some parsers pass
-    // over white space before it, so it is looked for after any.
+    // A part of single bytes: UTF-8 unless the declaration it starts with names another encoding. A
+    // declaration anywhere else is no declaration of its encoding: the parsers refuse it.
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    qsizetype at = utf8Mark ? 3 : 0;
-    while (at < first.size() && isSpace(first.at(at)))
-        ++at;
-    const QByteArrayView rest = first.sliced(at);
+    const QByteArrayView rest = first.sliced(utf8Mark ? 3 : 0);
     if (rest.size() < 6 || !rest.startsWith("<?xml") || !isSpace(rest.at(5)))
         return {};
     const qsizetype end = rest.indexOf("?>");
@@ -62,16 +73,26 @@ PartEncoding partEncoding(QByteArrayView first)
     const QString declaration = QString::fromLatin1(rest.first(end));
     if (!declaration.contains(QLatin1String("encoding")))
         return {};
-    static const QRegularExpression declared(QStringLiteral("\\sencoding\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"));
+    // The name as a declaration may write it: a letter, then letters, digits, ".", "_" and "-".
+    static const QRegularExpression declared(
+        QStringLiteral("\\sencoding\\s*=\\s*(?:\"([A-Za-z][A-Za-z0-9._-]*)\"|'([A-Za-z][A-Za-z0-9._-]*)')"));
     const QRegularExpressionMatch m = declared.match(declaration);
     if (!m.hasMatch())
         return { false, {} };
-    const QString name = m.captured(1).isNull() ? m.captured(2) : m.captured(1);
-    const auto is = [&](const char* known) { return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0; };
-    if (is("utf-8") || is("utf8"))
+    const QString key = encodingKey(m.captured(1).isNull() ? m.captured(2) : m.captured(1));
+    const auto among = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (key == QLatin1String(n))
+                return true;
+        return false;
+    };
+    if (key == QLatin1String("utf8"))
         return {};
-    if (!utf8Mark && (is("iso-8859-1") || is("latin1")))
+    // The usual names of Latin-1 and of US-ASCII. A part that starts with UTF-8's mark is in neither.
+    if (!utf8Mark && among({ "iso88591", "latin1", "l1", "ibm819", "cp819", "csisolatin1", "isoir100" }))
         return { true, E::Latin1 };
+    if (!utf8Mark && among({ "usascii", "ascii", "ansix3.41968", "us", "iso646us" }))
+        return { true, {}, true };
     return { false, {} };
 }
 
@@ -79,16 +100,14 @@ PartEncoding partEncoding(QByteArrayView first)
 
 PackageXmlStream::PackageXmlStream(
     zip_t* archive, const QString& member, PackageBudget& budget, PackagePartDevice::Reading reading)
-    : m_part(archive, member, budget, reading)
+    : m_part(archive, member, budget, reading, PackageTextDevice::Output::AsWritten)
 {
     // Parts name elements by prefix; their namespaces are not looked at, so a prefix nobody declares
     // is no fault.
     m_xml.setNamespaceProcessing(false);
-    if (!m_part.isOpen())
-        return;
-    // The parser decodes what it reads itself, but would also decode encodings no reader here takes.
-    m_refused = !partEncoding(m_part.peek(kDeclarationWindow)).readable;
-    if (!m_refused)
+    // The parser decodes the part by the name its declaration gives, and knows each name the device
+    // lets through; what it would decode otherwise never reaches it.
+    if (m_part.isOpen())
         m_xml.setDevice(&m_part);
 }
 
@@ -184,11 +203,34 @@ PackageBudget::Result PackageXmlStream::result() const
 }
 
 PackageTextDevice::PackageTextDevice(
-    zip_t* archive, const QString& member, PackageBudget& budget, PackagePartDevice::Reading reading)
+    zip_t* archive, const QString& member, PackageBudget& budget, PackagePartDevice::Reading reading, Output output)
     : m_part(archive, member, budget, reading)
+    , m_reading(reading)
+    , m_output(output)
 {
     if (m_part.isOpen())
         QIODevice::open(QIODevice::ReadOnly);
+}
+
+bool PackageTextDevice::inEncoding()
+{
+    if (m_check == Check::Ascii)
+        return std::all_of(m_text.cbegin(), m_text.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // A character the piece ends within: its first byte among the last three, with fewer bytes after it
+    // than it announces.
+    qsizetype cut = m_text.size();
+    for (qsizetype back = 1; back <= qMin<qsizetype>(3, m_text.size()); ++back) {
+        const auto b = static_cast<unsigned char>(m_text.at(m_text.size() - back));
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > back)
+            cut = m_text.size() - back;
+        break;
+    }
+    m_carried = m_text.sliced(cut);
+    m_text.truncate(cut);
+    return QByteArrayView(m_text).isValidUtf8();
 }
 
 qint64 PackageTextDevice::readData(char* data, qint64 maxSize)
@@ -198,31 +240,48 @@ qint64 PackageTextDevice::readData(char* data, qint64 maxSize)
     constexpr qsizetype kPiece = 64 * 1024;
     if (m_refused)
         return -1;
-    while (m_handed >= m_decoded.size()) {
-        m_decoded.resize(kPiece);
+    while (m_handed >= m_text.size()) {
+        const qsizetype carried = m_carried.size();
+        m_text.resize(carried + kPiece);
+        memcpy(m_text.data(), m_carried.constData(), size_t(carried));
+        m_carried.clear();
         m_handed = 0;
-        const qint64 got = m_part.read(m_decoded.data(), kPiece);
+        const qint64 got = m_part.read(m_text.data() + carried, kPiece);
         if (got <= 0) {
-            m_decoded.clear();
-            return got < 0 || m_part.result() != PackageBudget::Result::Ok ? -1 : 0;
-        }
-        m_decoded.resize(got);
-        if (!m_started) {
-            m_started = true;
-            const PartEncoding encoding = partEncoding(m_decoded);
-            if (!encoding.readable) {
+            m_text.clear();
+            // A part that ends within a character is not in its encoding; a beginning taken may cut one.
+            if (got == 0 && carried > 0 && m_reading == PackagePartDevice::Reading::Whole) {
                 m_refused = true;
-                m_decoded.clear();
                 return -1;
             }
-            if (encoding.decodeFrom)
-                m_decoder.emplace(*encoding.decodeFrom);
+            return got < 0 || m_part.result() != PackageBudget::Result::Ok ? -1 : 0;
         }
-        if (m_decoder)
-            m_decoded = QString((*m_decoder)(m_decoded)).toUtf8();
+        m_text.resize(carried + got);
+        if (!m_started) {
+            m_started = true;
+            const PartEncoding encoding = partEncoding(m_text);
+            if (!encoding.readable) {
+                m_refused = true;
+                m_text.clear();
+                return -1;
+            }
+            if (encoding.decodeFrom) {
+                if (m_output == Output::Utf8)
+                    m_decoder.emplace(*encoding.decodeFrom);
+            } else {
+                m_check = encoding.ascii ? Check::Ascii : Check::Utf8;
+            }
+        }
+        if (m_decoder) {
+            m_text = QString((*m_decoder)(m_text)).toUtf8();
+        } else if (m_check != Check::None && !inEncoding()) {
+            m_refused = true;
+            m_text.clear();
+            return -1;
+        }
     }
-    const qint64 n = qMin<qint64>(maxSize, m_decoded.size() - m_handed);
-    memcpy(data, m_decoded.constData() + m_handed, size_t(n));
+    const qint64 n = qMin<qint64>(maxSize, m_text.size() - m_handed);
+    memcpy(data, m_text.constData() + m_handed, size_t(n));
     m_handed += n;
     return n;
 }

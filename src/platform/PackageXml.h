@@ -13,6 +13,59 @@
 
 namespace platform {
 
+// A part of a package as its text, in whatever encoding it is written. The encoding is decided as an
+// XML parser decides it: a byte-order mark, a first "<" written in two or four bytes, or the encoding
+// named by the declaration at the part's very start (names compared whatever their case, hyphens,
+// underscores and spaces). A part of single bytes is UTF-8 unless it declares Latin-1 or US-ASCII; a
+// part that declares any other encoding is not read, nor one whose bytes are not in the encoding it
+// is read in (UTF-8 that is not, a byte of 0x80 or above in US-ASCII). Either way it is Damaged.
+// The text is handed on in UTF-8, so that what is counted in its bytes is what the part says and a
+// parser told they are UTF-8 reads what it would have read from the part; or, for a parser that
+// decodes the part itself, as the part holds it.
+class PackageTextDevice : public QIODevice
+{
+public:
+    // What is handed on: the text in UTF-8, or the bytes as the part holds them (checked as above).
+    enum class Output { Utf8, AsWritten };
+
+    PackageTextDevice(zip_t* archive, const QString& member, PackageBudget& budget,
+        PackagePartDevice::Reading reading = PackagePartDevice::Reading::Whole, Output output = Output::Utf8);
+
+    // As the part's own device: the budget and the sizes hold for the bytes as the package holds them;
+    // Damaged as well when it is not in an encoding that is read, or its bytes are not in it.
+    PackageBudget::Result result() const
+    {
+        return m_part.result() != PackageBudget::Result::Ok ? m_part.result()
+            : m_refused                                     ? PackageBudget::Result::Damaged
+                                                            : PackageBudget::Result::Ok;
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Whether the piece just read (in m_text) is in the part's encoding; a character it ends within is
+    // carried into the next.
+    bool inEncoding();
+
+    enum class Check { None, Utf8, Ascii };
+
+    PackagePartDevice m_part;
+    PackagePartDevice::Reading m_reading;
+    Output m_output;
+    bool m_started = false;
+    bool m_refused = false; // not in an encoding that is read, or not in its own
+    std::optional<QStringDecoder> m_decoder; // none: the part is handed on as it is
+    Check m_check = Check::None; // what its bytes are checked against where they are not decoded
+    QByteArray m_text; // to be handed on, from m_handed
+    qsizetype m_handed = 0;
+    QByteArray m_carried; // the start of a character the last piece ended within
+};
+
+// A part read token by token. The parser decodes the part itself: its bytes reach it as written,
+// through a text device that holds them to the encoding they are read in.
 class PackageXmlStream
 {
 public:
@@ -45,53 +98,19 @@ public:
     int depth() const { return m_depth; }
 
     // Ok when the part is present, within the budget and (once read through) well-formed; Damaged as
-    // well when it is written in an encoding no reader here takes or declares a document type, which
-    // no part may.
+    // well when it is not in an encoding that is read (as its text device tells) or declares a
+    // document type, which no part may.
     PackageBudget::Result result() const;
 
 private:
-    PackagePartDevice m_part;
+    PackageTextDevice m_part;
     QXmlStreamReader m_xml;
     // The start tag's attributes, taken from the reader when first asked for.
     mutable QXmlStreamAttributes m_attributes;
     mutable bool m_attributesTaken = false;
     int m_depth = 0;
     bool m_closing = false;
-    bool m_refused = false; // its encoding or a document type declaration: read no further
-};
-
-// A part of a package as UTF-8, whatever encoding it is written in. The encoding is decided as an XML
-// parser decides it: a byte-order mark, a first "<" written in two or four bytes, or a declaration of
-// Latin-1; a part of single bytes that declares no encoding, or UTF-8, is handed on as it is. What is
-// counted in its bytes is what the part says, and a parser told they are UTF-8 reads what it would
-// have read from the part. A part that declares any other encoding is not read: it is Damaged.
-class PackageTextDevice : public QIODevice
-{
-public:
-    PackageTextDevice(zip_t* archive, const QString& member, PackageBudget& budget,
-        PackagePartDevice::Reading reading = PackagePartDevice::Reading::Whole);
-
-    // As the part's own device: the budget and the sizes hold for the bytes as the package holds them;
-    // Damaged as well when it declares an encoding that is not decoded.
-    PackageBudget::Result result() const
-    {
-        return m_part.result() != PackageBudget::Result::Ok ? m_part.result()
-            : m_refused                                     ? PackageBudget::Result::Damaged
-                                                            : PackageBudget::Result::Ok;
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override;
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    PackagePartDevice m_part;
-    bool m_started = false;
-    bool m_refused = false; // it declares an encoding that is not decoded
-    std::optional<QStringDecoder> m_decoder; // none: the part is handed on as it is
-    QByteArray m_decoded; // decoded and not handed on yet, from m_handed
-    qsizetype m_handed = 0;
+    bool m_refused = false; // a document type declaration: read no further
 };
 
 // Figures as the readers' messages write them: a count with its thousands grouped ("250,000"), a size

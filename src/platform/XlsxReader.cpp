@@ -553,11 +553,12 @@ bool XlsxReader::readSheetPart(int index, XlsxSheet& sheet)
             return tooLarge(r, QStringLiteral("its list of shared texts"),
                 firstRowBeyond > 0 ? splitAdvice(firstRowBeyond - 1) : QString());
         }
-        // The cells that show them would be stored empty, or with what a damaged part made of them.
+        // The cells that show them would be stored empty, or with what a damaged part made of them: so
+        // would they from a part that is no list of texts, or a list that ends before a text they show.
         if (r == Result::Missing)
             return refuse(
                 Failure::Damaged, QStringLiteral("The workbook cannot be read: its list of shared texts is missing."));
-        if (r != Result::Ok)
+        if (r != Result::Ok || !complete)
             return refuse(
                 Failure::Damaged, QStringLiteral("The workbook cannot be read: its list of shared texts is damaged."));
     }

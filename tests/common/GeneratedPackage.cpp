@@ -509,12 +509,17 @@ Member behindDocumentType(const Member& member, const QByteArray& declaration)
     return out;
 }
 
-Member questionDocumentDeclaring(const QByteArray& encoding, qint64 questions)
+Member questionDocumentInSingleBytes(const QByteArray& prologue, qint64 questions)
 {
     Member m = questionDocument(questions);
-    m.head = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + m.head;
+    m.head = prologue + m.head;
     m.piece = [piece = m.piece](qint64 i) { return piece(i).replace("Question ", "caf\xe9 na\xefve \xbd "); };
     return m;
+}
+
+Member questionDocumentDeclaring(const QByteArray& encoding, qint64 questions)
+{
+    return questionDocumentInSingleBytes("<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n", questions);
 }
 
 Oversized oneHugeSheet()

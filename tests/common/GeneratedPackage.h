@@ -89,8 +89,9 @@ inline constexpr char kHidingDocumentType[] = R"(<!DOCTYPE w:document [ <!ENTITY
 // The part behind an XML declaration and, on the next line, the document type declaration.
 Member behindDocumentType(const Member& member, const QByteArray& declaration = kHidingDocumentType);
 // A question document of `questions` questions whose texts start "café naïve ½ <n>", written in single
-// bytes (these letters are the same bytes in Latin-1 and windows-1252) after a declaration of
-// `encoding`.
+// bytes (these letters are the same bytes in Latin-1 and windows-1252) after `prologue`.
+Member questionDocumentInSingleBytes(const QByteArray& prologue, qint64 questions);
+// That document after a declaration of `encoding`.
 Member questionDocumentDeclaring(const QByteArray& encoding, qint64 questions);
 
 // Files an import must refuse: their members, the worksheet the import names (empty for a

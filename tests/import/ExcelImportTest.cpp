@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <zip.h>
 
 namespace {
@@ -549,22 +550,51 @@ TEST_F(ExcelImportTest, ADamagedListOfSharedTextsIsRefusedAndNothingIsStored)
     }
 }
 
-// A sheet behind a document type, which no part may declare, is refused as damaged with nothing stored;
-// a workbook whose list of shared texts lies where its relationship names it imports whole.
-TEST_F(ExcelImportTest, ASheetDeclaringADocumentTypeIsRefusedAndAListNamedElsewhereIsRead)
+// A sheet behind a document type, which no part may declare, or not in the encoding it is read in, is
+// refused as damaged with nothing stored; so is a workbook whose list of shared texts is no list, or
+// holds fewer texts than its cells show. A workbook whose list lies where its relationship names it,
+// and sheets in Latin-1 under its other names and in US-ASCII, import whole, their texts as written.
+TEST_F(ExcelImportTest, APartNotReadAsWrittenIsRefusedAndTheRestImportWhole)
 {
     QList<testpkg::Member> behindADocumentType = testpkg::sharedAnswerWorkbook(5, false);
     behindADocumentType[2].head.prepend(R"(<!DOCTYPE worksheet [ <!ENTITY e "x"> ]>)");
+    const auto sheetDeclaring = [](const QByteArray& encoding, const QByteArray& questionWords) {
+        QList<testpkg::Member> m = testpkg::sharedAnswerWorkbook(5, false);
+        // The questions' own texts, not the column "Question Text".
+        m[2].head = QString::fromLatin1(m[2].head)
+                        .replace(QRegularExpression(QStringLiteral("<t>Question (\\d)")),
+                            QStringLiteral("<t>") + QString::fromLatin1(questionWords) + QStringLiteral("\\1"))
+                        .toLatin1()
+                        .prepend(R"(<?xml version="1.0" encoding=")" + encoding + R"("?>)");
+        return m;
+    };
+    QList<testpkg::Member> listEndingEarly = testpkg::sharedAnswerWorkbook(5, false);
+    listEndingEarly.last() = testpkg::fixed(QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>one</t></si></sst>");
+    const char* const sheetDamaged = "The worksheet \"Sheet1\" cannot be read: it is damaged.";
+    const char* const listDamaged = "The workbook cannot be read: its list of shared texts is damaged.";
     const struct
     {
         const char* name;
         QList<testpkg::Member> members;
         const char* refusal; // none when it is imported
+        QString firstQuestion = {};
     } cases[] = {
-        { "a sheet behind a small document type", behindADocumentType,
-            "The worksheet \"Sheet1\" cannot be read: it is damaged." },
+        { "a sheet behind a small document type", behindADocumentType, sheetDamaged },
+        { "a sheet declared US-ASCII holding windows-1252", sheetDeclaring("US-ASCII", "caf\xe9 na\xefve "),
+            sheetDamaged },
+        { "the workbook part named as its list",
+            testpkg::sharedTextsNamed(5, "workbook.xml", QStringLiteral("xl/sharedStrings.xml")), listDamaged },
+        { "its sheet named as its list",
+            testpkg::sharedTextsNamed(5, "worksheets/sheet1.xml", QStringLiteral("xl/sharedStrings.xml")),
+            listDamaged },
+        { "a list of one text where its cells show more", listEndingEarly, listDamaged },
         { "the list at xl/strings.xml", testpkg::sharedTextsNamed(5, "strings.xml", QStringLiteral("xl/strings.xml")),
-            nullptr },
+            nullptr, QStringLiteral("Question 1") },
+        { "a sheet declared latin-1", sheetDeclaring("latin-1", "caf\xe9 na\xefve "), nullptr,
+            QStringLiteral("café naïve 1") },
+        { "a sheet declared ISO8859-1", sheetDeclaring("ISO8859-1", "caf\xe9 na\xefve "), nullptr,
+            QStringLiteral("café naïve 1") },
+        { "a sheet declared US-ASCII", sheetDeclaring("US-ASCII", "Question "), nullptr, QStringLiteral("Question 1") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -584,6 +614,10 @@ TEST_F(ExcelImportTest, ASheetDeclaringADocumentTypeIsRefusedAndAListNamedElsewh
         EXPECT_TRUE(shown.contains(QStringLiteral("Import completed successfully."))) << shown.join('|').toStdString();
         EXPECT_EQ(count(QStringLiteral("CC_Question")), questions + 5);
         EXPECT_EQ(count(QStringLiteral("CC_Answer")), answers + 20);
+        EXPECT_EQ(value(QStringLiteral("SELECT QuestionText FROM CC_Question ORDER BY QuestionID LIMIT 1 OFFSET %1")
+                            .arg(questions))
+                      .toString(),
+            scrambled(c.firstQuestion));
     }
 }
 

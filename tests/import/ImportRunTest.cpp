@@ -7,8 +7,10 @@
 #include "ImportTestSupport.h"
 #include "LibreOffice.h"
 
+#include "core/Scrambler.h"
 #include "core/Texts.h"
 #include "platform/ComboList.h"
+#include "richcontent/modHTML.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -203,6 +205,7 @@ TEST_F(ImportTest, AFileThatIsNoWordDocumentEndsTheRunWithItsMessage)
 // the window as damaged, nothing stored; the same document in Latin-1 imports whole.
 TEST_F(ImportTest, ADocumentDeclaringWhatNoPartMayIsRefusedAndNothingStored)
 {
+    const QByteArray windows = R"(<?xml version="1.0" encoding="windows-1252"?>)";
     const struct
     {
         const char* name;
@@ -214,7 +217,14 @@ TEST_F(ImportTest, ADocumentDeclaringWhatNoPartMayIsRefusedAndNothingStored)
                 testpkg::questionDocument(2), R"(<!DOCTYPE w:document [ <!ENTITY q "Question"> ]>)"),
             false },
         { "written in windows-1252", testpkg::questionDocumentDeclaring("windows-1252", 5), false },
+        { "written in windows-1252, declared after 1,100 spaces",
+            testpkg::questionDocumentInSingleBytes(QByteArray(1100, ' ') + windows, 5), false },
+        { "written in windows-1252, declared after a comment",
+            testpkg::questionDocumentInSingleBytes("<!-- x -->" + windows, 5), false },
+        { "written in windows-1252, declared nowhere", testpkg::questionDocumentInSingleBytes({}, 5), false },
+        { "written in windows-1252, declared US-ASCII", testpkg::questionDocumentDeclaring("US-ASCII", 5), false },
         { "written in Latin-1", testpkg::questionDocumentDeclaring("ISO-8859-1", 5), true },
+        { "written in Latin-1, declared latin-1", testpkg::questionDocumentDeclaring("latin-1", 5), true },
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -225,7 +235,13 @@ TEST_F(ImportTest, ADocumentDeclaringWhatNoPartMayIsRefusedAndNothingStored)
         importFile(path, kSingle);
         if (c.imported) {
             EXPECT_EQ(messages(), QStringList { QStringLiteral("Import completed successfully.") });
-            EXPECT_EQ(count(QStringLiteral("CC_Question")), before.first() + 5);
+            EXPECT_EQ(count(QStringLiteral("CC_Question")), before.at(0) + 5);
+            EXPECT_EQ(count(QStringLiteral("CC_Answer")), before.at(1) + 20);
+            const QString last = modHTML::StripHTMLTags(DecryptText(
+                value(QStringLiteral("SELECT QuestionText FROM CC_Question ORDER BY QuestionID DESC LIMIT 1"))
+                    .toString(),
+                1));
+            EXPECT_TRUE(last.startsWith(QStringLiteral("café naïve ½ 5"))) << last.toStdString();
             continue;
         }
         EXPECT_EQ(messages(), QStringList { QStringLiteral("'%1' is a damaged Word document.").arg(path) });

@@ -505,18 +505,38 @@ TEST(WordTableTest, FilesThatAreNoWordDocumentAreRefused)
 }
 
 // A part that declares a document type, which no part may, or an encoding that is not read is refused
-// as damaged before a cell of it is counted or parsed, whatever stands behind the declaration. Latin-1
-// and UTF-16 are read as they say.
-TEST(WordTableTest, APartDeclaringADocumentTypeOrAnEncodingNotReadIsDamaged)
+// as damaged before a cell of it is counted or parsed, whatever stands behind the declaration. So is a
+// part not in the encoding it is read in: a declaration anywhere but at its very start declares
+// nothing, and a part read as UTF-8 whose bytes are not UTF-8 is damaged, however far into it they
+// stand. Latin-1 and US-ASCII under their usual names, and UTF-16, are read as they say.
+TEST(WordTableTest, APartDeclaringWhatNoPartMayOrNotInItsEncodingIsDamaged)
 {
     testpkg::Member secondBody = testpkg::questionDocument(2);
     secondBody.tail += R"(<!DOCTYPE w:document [ <!ENTITY hide "<!--"> ]>)" + testpkg::questionDocument(0).head
         + "</w:tbl></w:body></w:document>";
+    const QByteArray windows = R"(<?xml version="1.0" encoding="windows-1252"?>)";
+    const QByteArray ascii = R"(<?xml version="1.0" encoding="US-ASCII"?>)";
+    const auto after = [](const QByteArray& prologue, testpkg::Member m) {
+        m.head.prepend(prologue);
+        return m;
+    };
+    testpkg::Member declaredAgainAfterTheBody = testpkg::questionDocument(5);
+    declaredAgainAfterTheBody.tail += R"(<?xml version="1.0" encoding="UTF-8"?>)";
+    testpkg::Member endingWithinACharacter = testpkg::questionDocument(5);
+    endingWithinACharacter.tail += "\n\xE2\x98";
+    // Characters of two, three and four bytes throughout a part of many pieces: some stand across
+    // the seams between the pieces it is read in.
+    testpkg::Member manyPieces = testpkg::questionDocument(1000);
+    manyPieces.piece = [piece = manyPieces.piece](qint64 i) {
+        return piece(i).replace("Question ", "caf\xC3\xA9 \xE2\x98\x83 \xF0\x9D\x84\x9E ");
+    };
+    const char* const cafe = "café naïve ½ 1:";
     const struct
     {
         const char* name;
         testpkg::Member document;
         const char* firstQuestion; // how its first question starts; none when it is refused as damaged
+        qint64 rows = 6;
     } cases[] = {
         { "100 questions each holding a table of 70 by 70 cells, behind a declaration hiding them",
             testpkg::tablesInsideCellsBehindADocumentType().members.first(), nullptr },
@@ -532,10 +552,23 @@ TEST(WordTableTest, APartDeclaringADocumentTypeOrAnEncodingNotReadIsDamaged)
             nullptr },
         { "a declaration after the body, before a second one", secondBody, nullptr },
         { "the same table written in windows-1252", testpkg::questionDocumentDeclaring("windows-1252", 5), nullptr },
-        { "in US-ASCII", testpkg::questionDocumentDeclaring("US-ASCII", 5), nullptr },
+        { "in windows-1252 declared after 1,100 spaces",
+            testpkg::questionDocumentInSingleBytes(QByteArray(1100, ' ') + windows, 5), nullptr },
+        { "in windows-1252 declared after a comment", testpkg::questionDocumentInSingleBytes("<!-- x -->" + windows, 5),
+            nullptr },
+        { "in windows-1252 declared nowhere", testpkg::questionDocumentInSingleBytes({}, 5), nullptr },
+        { "in windows-1252 declared US-ASCII", testpkg::questionDocumentInSingleBytes(ascii, 5), nullptr },
         { "in single bytes that say they are UTF-16", testpkg::questionDocumentDeclaring("UTF-16", 5), nullptr },
-        { "in Latin-1", testpkg::questionDocumentDeclaring("ISO-8859-1", 5), "café naïve ½ 1:" },
+        { "in UTF-8 declared after a comment", after("<!-- x --><?xml version=\"1.0\"?>", testpkg::questionDocument(5)),
+            nullptr },
+        { "declared again after its body", declaredAgainAfterTheBody, nullptr },
+        { "ending within a character", endingWithinACharacter, nullptr },
+        { "in Latin-1", testpkg::questionDocumentDeclaring("ISO-8859-1", 5), cafe },
+        { "in Latin-1 declared latin-1", testpkg::questionDocumentDeclaring("latin-1", 5), cafe },
+        { "in Latin-1 declared ISO8859-1", testpkg::questionDocumentDeclaring("ISO8859-1", 5), cafe },
+        { "in US-ASCII holding only ASCII", after(ascii, testpkg::questionDocument(5)), "Question 1:" },
         { "in UTF-16, after its mark", testpkg::inUtf16(testpkg::questionDocument(5)), "Question 1:" },
+        { "in UTF-8 across the seams of its pieces", manyPieces, "café ☃ 𝄞 1:", 1001 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -551,8 +584,12 @@ TEST(WordTableTest, APartDeclaringADocumentTypeOrAnEncodingNotReadIsDamaged)
             continue;
         }
         ASSERT_TRUE(read) << table.errorString().toStdString();
-        EXPECT_EQ(table.rowCount(), 6);
-        EXPECT_TRUE(table.text(2, 2).startsWith(QString::fromUtf8(c.firstQuestion))) << table.text(2, 2).toStdString();
+        EXPECT_EQ(table.rowCount(), c.rows);
+        const QString first = QString::fromUtf8(c.firstQuestion);
+        EXPECT_TRUE(table.text(2, 2).startsWith(first)) << table.text(2, 2).toStdString();
+        // The last question as well: its text starts as the first's does, up to its number.
+        EXPECT_TRUE(table.text(int(c.rows), 2).startsWith(first.chopped(2)))
+            << table.text(int(c.rows), 2).toStdString();
     }
 }
 

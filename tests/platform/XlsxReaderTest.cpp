@@ -454,6 +454,108 @@ TEST(XlsxReader, ReadsTheSharedTextsWhereTheWorkbookNamesThem)
     }
 }
 
+// The part a workbook names as its list of shared texts must be one, and hold every text its cells
+// show: else the cells that show them would be stored empty.
+TEST(XlsxReader, RefusesAListOfSharedTextsThatIsNoneOrHoldsTooFew)
+{
+    const QByteArray showingThree
+        = sheetWithCells(R"(<c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c>)");
+    const struct
+    {
+        const char* name;
+        std::function<QString(const QTemporaryDir&)> write;
+    } cases[] = {
+        { "the workbook part named as the list",
+            [](const QTemporaryDir& dir) {
+                const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+                EXPECT_TRUE(testpkg::write(
+                    path, testpkg::sharedTextsNamed(5, "workbook.xml", QStringLiteral("xl/sharedStrings.xml"))));
+                return path;
+            } },
+        { "a sheet named as the list",
+            [](const QTemporaryDir& dir) {
+                const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+                EXPECT_TRUE(testpkg::write(path,
+                    testpkg::sharedTextsNamed(5, "worksheets/sheet1.xml", QStringLiteral("xl/sharedStrings.xml"))));
+                return path;
+            } },
+        { "a list of one text where the cells show three",
+            [&](const QTemporaryDir& dir) {
+                return writeWorkbook(dir, showingThree, "<sst><si><t>one</t></si></sst>");
+            } },
+        { "a list of no text", [&](const QTemporaryDir& dir) { return writeWorkbook(dir, showingThree, "<sst/>"); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = c.write(dir);
+        XlsxReader book;
+        ASSERT_TRUE(book.open(path)) << book.errorString().toStdString();
+        XlsxSheet sheet;
+        EXPECT_FALSE(book.readSheet(0, sheet));
+        EXPECT_EQ(book.failure(), XlsxReader::Failure::Damaged);
+        EXPECT_EQ(
+            book.errorString(), QStringLiteral("The workbook cannot be read: its list of shared texts is damaged."));
+        EXPECT_EQ(sheet.rowCount(), 0);
+    }
+}
+
+// A sheet and its list of shared texts are read only in the encoding they are written in: Latin-1 and
+// US-ASCII under each of their usual names, UTF-8 only while its bytes are.
+TEST(XlsxReader, ReadsPartsOnlyInTheEncodingTheyAreWrittenIn)
+{
+    const QByteArray cells = R"(<c r="A1" t="inlineStr"><is><t>caf)"
+                             "\xE9"
+                             R"(</t></is></c><c r="B1" t="s"><v>0</v></c>)";
+    const QByteArray texts = "<sst><si><t>na\xEFve</t></si></sst>";
+    const auto declaring = [](const char* name, const QByteArray& part) {
+        return R"(<?xml version="1.0" encoding=")" + QByteArray(name) + R"("?>)" + part;
+    };
+    const auto utf8 = [](QByteArray part) { return part.replace("\xE9", "\xC3\xA9").replace("\xEF", "\xC3\xAF"); };
+    const auto ascii = [](QByteArray part) { return part.replace("\xE9", "e").replace("\xEF", "i"); };
+    const QString sheetDamaged = QStringLiteral("The worksheet \"One\" cannot be read: it is damaged.");
+    const QString textsDamaged = QStringLiteral("The workbook cannot be read: its list of shared texts is damaged.");
+    struct Case
+    {
+        std::string name;
+        QByteArray sheet, texts;
+        QString refusal; // "" when it is read
+        const char* first = "caf\xC3\xA9"; // A1 and B1 as read
+        const char* second = "na\xC3\xAFve";
+    };
+    std::vector<Case> cases;
+    for (const char* name : { "latin-1", "ISO8859-1", "l1", "IBM819", "CP819", "csISOLatin1", "iso-ir-100" })
+        cases.push_back(
+            { std::string("declared ") + name, declaring(name, sheetWithCells(cells)), declaring(name, texts), {} });
+    for (const char* name : { "US-ASCII", "ASCII", "ANSI_X3.4-1968", "us", "ISO646-US" })
+        cases.push_back({ std::string("ASCII declared ") + name, declaring(name, sheetWithCells(ascii(cells))),
+            declaring(name, ascii(texts)), {}, "cafe", "naive" });
+    cases.push_back({ "a sheet declared US-ASCII holding a byte above it", declaring("US-ASCII", sheetWithCells(cells)),
+        utf8(texts), sheetDamaged });
+    cases.push_back(
+        { "a sheet ending within a character", sheetWithCells(utf8(cells)) + "\n\xC3", utf8(texts), sheetDamaged });
+    cases.push_back({ "shared texts declared US-ASCII holding a byte above it", sheetWithCells(utf8(cells)),
+        declaring("US-ASCII", texts), textsDamaged });
+    cases.push_back({ "shared texts ending within a character", sheetWithCells(utf8(cells)), utf8(texts) + "\n\xE2\x98",
+        textsDamaged });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        XlsxReader book;
+        ASSERT_TRUE(book.open(writeWorkbook(dir, c.sheet, c.texts))) << book.errorString().toStdString();
+        XlsxSheet read;
+        if (!c.refusal.isEmpty()) {
+            EXPECT_FALSE(book.readSheet(0, read));
+            EXPECT_EQ(book.failure(), XlsxReader::Failure::Damaged);
+            EXPECT_EQ(book.errorString(), c.refusal);
+            continue;
+        }
+        ASSERT_TRUE(book.readSheet(0, read)) << book.errorString().toStdString();
+        EXPECT_EQ(read.text(1, 1), QString::fromUtf8(c.first));
+        EXPECT_EQ(read.text(1, 2), QString::fromUtf8(c.second));
+    }
+}
+
 // A sheet that shows shared texts in a workbook without a list of them is refused as well.
 TEST(XlsxReader, RefusesASheetShowingSharedTextsOfAMissingList)
 {
