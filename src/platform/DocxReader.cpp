@@ -37,11 +37,7 @@ bool parse(QByteArrayView text, pugi::xml_document& doc)
         if (n.type() == pugi::node_declaration)
             ++declarations;
     }
-    if (declarations == 0)
-        return true;
-    const QByteArrayView start = text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    return declarations == 1 && start.size() > 5 && start.startsWith("<?xml") && isSpace(start.at(5));
+    return declarations == 0 || (declarations == 1 && startsWithDeclaration(text));
 }
 
 // A part read as its text says, whatever encoding it is written in, and parsed; false when it is

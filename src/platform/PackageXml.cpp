@@ -63,10 +63,9 @@ PartEncoding partEncoding(QByteArrayView first)
     }
     // A part of single bytes: UTF-8 unless the declaration it starts with names another encoding. A
     // declaration anywhere else is no declaration of its encoding: the parsers refuse it.
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    const QByteArrayView rest = first.sliced(utf8Mark ? 3 : 0);
-    if (rest.size() < 6 || !rest.startsWith("<?xml") || !isSpace(rest.at(5)))
+    if (!startsWithDeclaration(first))
         return {};
+    const QByteArrayView rest = first.sliced(utf8Mark ? 3 : 0);
     const qsizetype end = rest.indexOf("?>");
     if (end < 0)
         return { false, {} };
@@ -97,6 +96,14 @@ PartEncoding partEncoding(QByteArrayView first)
 }
 
 } // namespace
+
+bool startsWithDeclaration(QByteArrayView text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    return text.size() > 5 && text.startsWith("<?xml") && isSpace(text.at(5));
+}
 
 PackageXmlStream::PackageXmlStream(
     zip_t* archive, const QString& member, PackageBudget& budget, PackagePartDevice::Reading reading)

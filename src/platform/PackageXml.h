@@ -113,6 +113,10 @@ private:
     bool m_refused = false; // a document type declaration: read no further
 };
 
+// Whether a part's text (in UTF-8 or single bytes) starts with an XML declaration, after UTF-8's mark
+// when it has one: the only place where one may stand.
+bool startsWithDeclaration(QByteArrayView text);
+
 // Figures as the readers' messages write them: a count with its thousands grouped ("250,000"), a size
 // in whole megabytes ("64 MB").
 QString countText(qint64 n);
